@@ -1,0 +1,33 @@
+# The two commands of the README, and a few conveniences around the CMake presets.
+JOBS ?= $(shell nproc)
+PRESET ?= default
+DEMO_DATA ?= build/demo-data
+
+.PHONY: test demo deps configure build asan bench clean format
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+demo: build
+	./build/$(PRESET)/app/player/pmodule --demo --content content/demo --data $(DEMO_DATA)
+
+deps:
+	@bash scripts/setup-deps.sh
+
+configure: deps
+	@if [ ! -f build/$(PRESET)/build.ninja ]; then cmake --preset $(PRESET); fi
+
+build: configure
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+asan:
+	$(MAKE) test PRESET=asan
+
+bench: build
+	@for b in build/$(PRESET)/bench/bench_*; do echo "== $$b"; $$b; done
+
+format:
+	@find src app tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

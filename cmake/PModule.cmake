@@ -1,0 +1,41 @@
+# Project-wide compile options and the helpers that declare libraries and tests.
+
+set(PM_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+if(PM_WERROR)
+  list(APPEND PM_WARNINGS -Werror)
+endif()
+
+if(PM_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# pm_library(<folder-name> SOURCES ... DEPS ...): the static library pm_<name>.
+# A library links only what stands below it, so an upward include fails to build.
+function(pm_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(pm_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(pm_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(pm_${name} PRIVATE ${PM_WARNINGS})
+  target_link_libraries(pm_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# pm_test(<name> SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
+function(pm_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(test_${name} ${ARG_SOURCES})
+  target_compile_options(test_${name} PRIVATE ${PM_WARNINGS})
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} pm_test_support GTest::gtest GTest::gmock)
+  gtest_discover_tests(test_${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "PM_SOURCE_DIR=${PROJECT_SOURCE_DIR};TZ=UTC")
+endfunction()
+
+function(pm_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(bench_${name} ${ARG_SOURCES})
+  target_compile_options(bench_${name} PRIVATE ${PM_WARNINGS})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,538 @@
+#pragma once
+
+// Registration of C++ classes with the type registry: conversions between Values and C++
+// types, and a builder that turns member and free functions into registered methods.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "base/TypeRegistry.h"
+#include "base/Value.h"
+
+namespace base {
+
+template <class T, class = void>
+struct Conv;
+
+namespace detail {
+template <class T>
+TypeRef NamedRef() {
+    return TypeRef::Of(TypeRegistry::Instance().Declare(typeid(T)));
+}
+}  // namespace detail
+
+template <>
+struct Conv<Value> {
+    static Value From(const Value& v) { return v; }
+    static Value To(Value v) { return v; }
+    static TypeRef Type() { return TypeRef::Of(TypeRegistry::Instance().Object()); }
+};
+
+template <>
+struct Conv<bool> {
+    static bool From(const Value& v) { return v.AsBool(); }
+    static Value To(bool b) { return b; }
+    static TypeRef Type() { return detail::NamedRef<bool>(); }
+};
+
+template <class T>
+struct Conv<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static T From(const Value& v) {
+        if constexpr (std::is_unsigned_v<T>) return static_cast<T>(v.AsInt64());
+        else if constexpr (sizeof(T) <= 4) return static_cast<T>(v.AsInt());
+        else return static_cast<T>(v.AsInt64());
+    }
+    static Value To(T i) {
+        if constexpr (sizeof(T) < 4 || (sizeof(T) == 4 && std::is_signed_v<T>)) return Value(static_cast<std::int32_t>(i));
+        else if constexpr (std::is_same_v<T, std::uint32_t>) return Value(i);
+        else return Value(static_cast<std::int64_t>(i));
+    }
+    static TypeRef Type() {
+        if constexpr (std::is_same_v<T, long long>) return detail::NamedRef<std::int64_t>();
+        else if constexpr (std::is_same_v<T, unsigned long long>) return detail::NamedRef<std::uint64_t>();
+        else if constexpr (std::is_same_v<T, char>) return detail::NamedRef<std::int8_t>();
+        else return detail::NamedRef<T>();
+    }
+};
+
+template <class T>
+struct Conv<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static T From(const Value& v) { return static_cast<T>(v.AsDouble()); }
+    static Value To(T d) { return Value(static_cast<double>(d)); }
+    static TypeRef Type() { return detail::NamedRef<T>(); }
+};
+
+template <class T>
+struct Conv<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static T From(const Value& v) { return static_cast<T>(v.AsInt64()); }
+    static Value To(T e) { return Value(static_cast<std::int64_t>(e)).IsInt() ? Value(static_cast<std::int32_t>(e)) : Value(static_cast<std::int64_t>(e)); }
+    static TypeRef Type() { return detail::NamedRef<T>(); }
+};
+
+template <>
+struct Conv<std::string> {
+    static std::string From(const Value& v) { return v.AsString(); }
+    static Value To(std::string s) { return Value(std::move(s)); }
+    static TypeRef Type() { return detail::NamedRef<std::string>(); }
+};
+
+template <>
+struct Conv<std::string_view> {
+    static std::string_view From(const Value& v) { return v.AsStringView(); }
+    static Value To(std::string_view s) { return Value(s); }
+    static TypeRef Type() { return detail::NamedRef<std::string>(); }
+};
+
+template <>
+struct Conv<ListPtr> {
+    static ListPtr From(const Value& v) { return v.AsList(); }
+    static Value To(ListPtr l) { return Value(std::move(l)); }
+    static TypeRef Type() { return detail::NamedRef<ListPtr>(); }
+};
+
+template <>
+struct Conv<DictPtr> {
+    static DictPtr From(const Value& v) { return v.AsDict(); }
+    static Value To(DictPtr d) { return Value(std::move(d)); }
+    static TypeRef Type() { return detail::NamedRef<DictPtr>(); }
+};
+
+template <>
+struct Conv<BytesPtr> {
+    static BytesPtr From(const Value& v) { return v.AsBytes(); }
+    static Value To(BytesPtr b) { return Value(std::move(b)); }
+    static TypeRef Type() { return detail::NamedRef<BytesPtr>(); }
+};
+
+template <>
+struct Conv<FunctionPtr> {
+    static FunctionPtr From(const Value& v) { return v.AsFunction(); }
+    static Value To(FunctionPtr f) { return Value(std::move(f)); }
+    static TypeRef Type() { return detail::NamedRef<FunctionPtr>(); }
+};
+
+template <class T>
+struct Conv<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+    static std::shared_ptr<T> From(const Value& v) { return v.As<T>(); }
+    static Value To(std::shared_ptr<T> p) { return Value(std::move(p)); }
+    static TypeRef Type() { return detail::NamedRef<T>(); }
+};
+
+template <class T>
+struct Conv<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+    static T* From(const Value& v) { return dynamic_cast<T*>(v.AsObject().get()); }
+    static Value To(T* p) {
+        if (!p) return {};
+        // Objects not owned by a shared_ptr cannot be handed out by reference.
+        ObjectPtr sp = std::const_pointer_cast<Object>(static_cast<const Object*>(p)->weak_from_this().lock());
+        return Value(std::move(sp));
+    }
+    static TypeRef Type() { return detail::NamedRef<std::remove_const_t<T>>(); }
+};
+
+template <class T>
+struct Conv<std::vector<T>> {
+    static std::vector<T> From(const Value& v) {
+        std::vector<T> out;
+        if (const ListPtr& l = v.AsList()) {
+            out.reserve(l->size());
+            for (const Value& e : *l) out.push_back(Conv<T>::From(e));
+        }
+        return out;
+    }
+    static Value To(const std::vector<T>& vec) {
+        auto l = std::make_shared<List>();
+        l->reserve(vec.size());
+        for (const T& e : vec) l->push_back(Conv<T>::To(e));
+        return Value(std::move(l));
+    }
+    static TypeRef Type() { return TypeRef::ArrayOf(Conv<T>::Type()); }
+};
+
+template <class T>
+struct Conv<std::map<std::string, T>> {
+    static std::map<std::string, T> From(const Value& v) {
+        std::map<std::string, T> out;
+        if (const DictPtr& d = v.AsDict())
+            for (const auto& [k, e] : *d) out.emplace(k, Conv<T>::From(e));
+        return out;
+    }
+    static Value To(const std::map<std::string, T>& m) {
+        auto d = std::make_shared<Dict>();
+        for (const auto& [k, e] : m) d->Append(k, Conv<T>::To(e));
+        return Value(std::move(d));
+    }
+    static TypeRef Type() { return detail::NamedRef<DictPtr>(); }
+};
+
+// Script and C++ callbacks: a function value becomes a std::function that converts its
+// arguments and its result.
+template <class R, class... A>
+struct Conv<std::function<R(A...)>> {
+    static std::function<R(A...)> From(const Value& v) {
+        FunctionPtr f = v.AsFunction();
+        if (!f) return {};
+        return [f](A... a) -> R {
+            Value args[] = {Conv<std::decay_t<A>>::To(a)..., Value()};
+            Value r = f->Invoke(std::span<const Value>(args, sizeof...(A)));
+            if constexpr (!std::is_void_v<R>) return Conv<std::decay_t<R>>::From(r);
+        };
+    }
+    static Value To(std::function<R(A...)> fn) {
+        if (!fn) return {};
+        return Value(MakeFunction([fn = std::move(fn)](std::span<const Value> args) -> Value {
+            return CallConverted(fn, args, std::index_sequence_for<A...>{});
+        }));
+    }
+    static TypeRef Type() { return detail::NamedRef<FunctionPtr>(); }
+
+private:
+    template <std::size_t... I>
+    static Value CallConverted(const std::function<R(A...)>& fn, std::span<const Value> args,
+                               std::index_sequence<I...>) {
+        static const Value kNull;
+        if constexpr (std::is_void_v<R>) {
+            fn(Conv<std::decay_t<A>>::From(I < args.size() ? args[I] : kNull)...);
+            return {};
+        } else {
+            return Conv<std::decay_t<R>>::To(fn(Conv<std::decay_t<A>>::From(I < args.size() ? args[I] : kNull)...));
+        }
+    }
+};
+
+template <class T>
+Value ToValue(T&& t) {
+    return Conv<std::decay_t<T>>::To(std::forward<T>(t));
+}
+template <class T>
+T FromValue(const Value& v) {
+    return Conv<std::decay_t<T>>::From(v);
+}
+
+namespace detail {
+
+template <class F>
+struct Sig;
+template <class R, class... A>
+struct Sig<R(A...)> {
+    using Ret = R;
+    using ArgTuple = std::tuple<A...>;
+    static constexpr std::size_t Arity = sizeof...(A);
+};
+template <class F>
+struct FnTraits : FnTraits<decltype(&F::operator())> {
+    static constexpr bool IsMember = false;
+};
+template <class R, class... A>
+struct FnTraits<R (*)(A...)> : Sig<R(A...)> {
+    static constexpr bool IsMember = false;
+};
+template <class R, class... A>
+struct FnTraits<R (*)(A...) noexcept> : Sig<R(A...)> {
+    static constexpr bool IsMember = false;
+};
+template <class R, class L, class... A>
+struct FnTraits<R (L::*)(A...) const> : Sig<R(A...)> {};
+template <class R, class L, class... A>
+struct FnTraits<R (L::*)(A...)> : Sig<R(A...)> {};
+template <class R, class L, class... A>
+struct FnTraits<R (L::*)(A...) const noexcept> : Sig<R(A...)> {};
+template <class R, class L, class... A>
+struct FnTraits<R (L::*)(A...) noexcept> : Sig<R(A...)> {};
+
+template <class M>
+struct MemberTraits;
+template <class R, class C, class... A>
+struct MemberTraits<R (C::*)(A...)> : Sig<R(A...)> {
+    using Class = C;
+};
+template <class R, class C, class... A>
+struct MemberTraits<R (C::*)(A...) const> : Sig<R(A...)> {
+    using Class = C;
+};
+template <class R, class C, class... A>
+struct MemberTraits<R (C::*)(A...) noexcept> : Sig<R(A...)> {
+    using Class = C;
+};
+template <class R, class C, class... A>
+struct MemberTraits<R (C::*)(A...) const noexcept> : Sig<R(A...)> {
+    using Class = C;
+};
+
+template <class A>
+constexpr bool IsOutParam = std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>;
+
+template <class A>
+TypeRef ParamRef() {
+    TypeRef t = Conv<std::decay_t<A>>::Type();
+    if (IsOutParam<A>) t.byRef = true;
+    return t;
+}
+
+template <class Tuple, std::size_t... I>
+std::vector<ParamInfo> ParamsOf(std::index_sequence<I...>) {
+    return {ParamInfo{"", ParamRef<std::tuple_element_t<I, Tuple>>(), false, Value()}...};
+}
+
+// Calls `fn` with the converted arguments; by-reference parameters are written back.
+template <class R, class Tuple, class Fn, std::size_t... I>
+Value CallWithValues(Fn&& fn, std::span<Value> args, std::index_sequence<I...>) {
+    static const Value kNull;
+    std::tuple<std::decay_t<std::tuple_element_t<I, Tuple>>...> locals{
+        Conv<std::decay_t<std::tuple_element_t<I, Tuple>>>::From(I < args.size() ? args[I] : kNull)...};
+    auto writeBack = [&]() {
+        ((IsOutParam<std::tuple_element_t<I, Tuple>> && I < args.size()
+              ? (void)(args[I] = Conv<std::decay_t<std::tuple_element_t<I, Tuple>>>::To(std::get<I>(locals)))
+              : (void)0),
+         ...);
+    };
+    if constexpr (std::is_void_v<R>) {
+        fn(std::get<I>(locals)...);
+        writeBack();
+        return {};
+    } else {
+        Value r = Conv<std::decay_t<R>>::To(fn(std::get<I>(locals)...));
+        writeBack();
+        return r;
+    }
+}
+
+template <class C>
+C* SelfAs(const Value& self) {
+    if constexpr (std::is_base_of_v<Object, C>) return dynamic_cast<C*>(self.AsObject().get());
+    else return nullptr;
+}
+
+}  // namespace detail
+
+// Builds the registration of one class:
+//   ClassBuilder<PSltCtr>("PModule.PSltCtr", TypeKind::Static, "PModule")
+//       .Static("DestroySlt", &PSltCtr::DestroySltByName)
+//       .Method("OnInitSlt", &PSlt::OnInitSlt);
+template <class C>
+class ClassBuilder {
+public:
+    ClassBuilder(std::string fullName, TypeKind kind, std::string module = "PModule")
+        : info_(TypeRegistry::Instance().Add(std::move(fullName), kind, &typeid(C), std::move(module))) {
+        if constexpr (std::is_base_of_v<Object, C> && std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
+            if (!info_->factory) info_->factory = [] { return ObjectPtr(std::make_shared<C>()); };
+        }
+    }
+
+    TypeInfo* Info() const { return info_; }
+
+    template <class B>
+    ClassBuilder& Base() {
+        info_->base = TypeRegistry::Instance().Declare(typeid(B));
+        return *this;
+    }
+    template <class I>
+    ClassBuilder& Implements() {
+        info_->interfaces.push_back(TypeRegistry::Instance().Declare(typeid(I)));
+        return *this;
+    }
+    ClassBuilder& Factory(std::function<ObjectPtr()> f) {
+        info_->factory = std::move(f);
+        return *this;
+    }
+    ClassBuilder& NoFactory() {
+        info_->factory = nullptr;
+        return *this;
+    }
+
+    // An instance method: a member function pointer, or a callable whose first parameter is C&.
+    template <class F>
+    ClassBuilder& Method(std::string name, F fn, std::vector<Value> defaults = {}) {
+        auto m = std::make_shared<MethodInfo>();
+        m->name = std::move(name);
+        m->owner = info_;
+        if constexpr (std::is_member_function_pointer_v<F>) {
+            using T = detail::MemberTraits<F>;
+            using Tuple = typename T::ArgTuple;
+            m->params = detail::ParamsOf<Tuple>(std::make_index_sequence<T::Arity>{});
+            m->ret = ReturnRef<typename T::Ret>();
+            m->invoke = [fn](const Value& self, std::span<Value> args) -> Value {
+                C* obj = detail::SelfAs<C>(self);
+                if (!obj) return {};
+                return detail::CallWithValues<typename T::Ret, Tuple>(
+                    [&](auto&&... a) -> decltype(auto) { return (obj->*fn)(std::forward<decltype(a)>(a)...); }, args,
+                    std::make_index_sequence<T::Arity>{});
+            };
+        } else {
+            using T = detail::FnTraits<F>;
+            using Full = typename T::ArgTuple;
+            static_assert(std::tuple_size_v<Full> >= 1, "an instance method takes the object first");
+            using Tuple = TupleTail<Full>;
+            constexpr std::size_t N = std::tuple_size_v<Tuple>;
+            m->params = detail::ParamsOf<Tuple>(std::make_index_sequence<N>{});
+            m->ret = ReturnRef<typename T::Ret>();
+            m->invoke = [fn](const Value& self, std::span<Value> args) -> Value {
+                C* obj = detail::SelfAs<C>(self);
+                if (!obj) return {};
+                return detail::CallWithValues<typename T::Ret, Tuple>(
+                    [&](auto&&... a) -> decltype(auto) { return fn(*obj, std::forward<decltype(a)>(a)...); }, args,
+                    std::make_index_sequence<N>{});
+            };
+        }
+        ApplyDefaults(*m, std::move(defaults));
+        info_->methods.push_back(std::move(m));
+        return *this;
+    }
+
+    // A static method: a free function, a static member function or a lambda.
+    template <class F>
+    ClassBuilder& Static(std::string name, F fn, std::vector<Value> defaults = {}) {
+        using T = detail::FnTraits<F>;
+        using Tuple = typename T::ArgTuple;
+        auto m = std::make_shared<MethodInfo>();
+        m->name = std::move(name);
+        m->owner = info_;
+        m->isStatic = true;
+        m->params = detail::ParamsOf<Tuple>(std::make_index_sequence<T::Arity>{});
+        m->ret = ReturnRef<typename T::Ret>();
+        m->invoke = [fn](const Value&, std::span<Value> args) -> Value {
+            return detail::CallWithValues<typename T::Ret, Tuple>(fn, args, std::make_index_sequence<T::Arity>{});
+        };
+        ApplyDefaults(*m, std::move(defaults));
+        info_->methods.push_back(std::move(m));
+        return *this;
+    }
+
+    // A method described by hand (generic methods, non-public members, unusual signatures).
+    ClassBuilder& Raw(MethodInfo m) {
+        m.owner = info_;
+        info_->methods.push_back(std::make_shared<MethodInfo>(std::move(m)));
+        return *this;
+    }
+
+    template <class M>
+    ClassBuilder& Field(std::string name, M C::*member, bool isPublic = true) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.owner = info_;
+        f.isPublic = isPublic;
+        f.type = Conv<M>::Type();
+        f.get = [member](const Value& self) -> Value {
+            C* obj = detail::SelfAs<C>(self);
+            return obj ? Conv<M>::To(obj->*member) : Value();
+        };
+        if constexpr (!std::is_const_v<M>) {
+            f.set = [member](const Value& self, const Value& v) {
+                if (C* obj = detail::SelfAs<C>(self)) obj->*member = Conv<M>::From(v);
+            };
+        }
+        info_->fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class M>
+    ClassBuilder& StaticField(std::string name, M* var, bool isPublic = true) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.owner = info_;
+        f.isStatic = true;
+        f.isPublic = isPublic;
+        f.type = Conv<std::remove_const_t<M>>::Type();
+        f.get = [var](const Value&) -> Value { return Conv<std::remove_const_t<M>>::To(*var); };
+        if constexpr (!std::is_const_v<M>) {
+            f.set = [var](const Value&, const Value& v) { *var = Conv<M>::From(v); };
+        }
+        info_->fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // An instance property from a getter (C& or a member function) and an optional setter.
+    template <class G, class S = std::nullptr_t>
+    ClassBuilder& Property(std::string name, G getter, S setter = nullptr) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.owner = info_;
+        f.isProperty = true;
+        using R = decltype(std::invoke(getter, std::declval<C&>()));
+        f.type = Conv<std::decay_t<R>>::Type();
+        f.get = [getter](const Value& self) -> Value {
+            C* obj = detail::SelfAs<C>(self);
+            return obj ? Conv<std::decay_t<R>>::To(std::invoke(getter, *obj)) : Value();
+        };
+        if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+            f.set = [setter](const Value& self, const Value& v) {
+                if (C* obj = detail::SelfAs<C>(self)) std::invoke(setter, *obj, Conv<std::decay_t<R>>::From(v));
+            };
+        }
+        info_->fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class G, class S = std::nullptr_t>
+    ClassBuilder& StaticProperty(std::string name, G getter, S setter = nullptr) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.owner = info_;
+        f.isStatic = true;
+        f.isProperty = true;
+        using R = decltype(getter());
+        f.type = Conv<std::decay_t<R>>::Type();
+        f.get = [getter](const Value&) -> Value { return Conv<std::decay_t<R>>::To(getter()); };
+        if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+            f.set = [setter](const Value&, const Value& v) { setter(Conv<std::decay_t<R>>::From(v)); };
+        }
+        info_->fields.push_back(std::move(f));
+        return *this;
+    }
+
+    ClassBuilder& Event(EventInfo e) {
+        e.owner = info_;
+        info_->events.push_back(std::move(e));
+        return *this;
+    }
+
+    ClassBuilder& EnumValues(std::vector<std::pair<std::string, std::int64_t>> values) {
+        info_->enumValues = std::move(values);
+        return *this;
+    }
+
+private:
+    template <class Tuple>
+    struct TupleTailT;
+    template <class H, class... R>
+    struct TupleTailT<std::tuple<H, R...>> {
+        using type = std::tuple<R...>;
+    };
+    template <class Tuple>
+    using TupleTail = typename TupleTailT<Tuple>::type;
+
+    template <class R>
+    static TypeRef ReturnRef() {
+        if constexpr (std::is_void_v<R>) return TypeRef::Of(TypeRegistry::Instance().Declare(typeid(void)));
+        else return Conv<std::decay_t<R>>::Type();
+    }
+
+    static void ApplyDefaults(MethodInfo& m, std::vector<Value> defaults) {
+        std::size_t n = std::min(defaults.size(), m.params.size());
+        std::size_t first = m.params.size() - n;
+        for (std::size_t i = 0; i < n; ++i) {
+            m.params[first + i].hasDefault = true;
+            m.params[first + i].defaultValue = std::move(defaults[defaults.size() - n + i]);
+        }
+    }
+
+    TypeInfo* info_;
+};
+
+// Registers an enumeration with its names.
+template <class E>
+ClassBuilder<E> RegisterEnum(std::string fullName, std::vector<std::pair<std::string, std::int64_t>> values,
+                             std::string module = "PModule") {
+    ClassBuilder<E> b(std::move(fullName), TypeKind::Enum, std::move(module));
+    b.EnumValues(std::move(values));
+    return b;
+}
+
+}  // namespace base

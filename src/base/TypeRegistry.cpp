@@ -1,0 +1,386 @@
+#include "base/TypeRegistry.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace base {
+
+TypeRef TypeRef::ArrayOf(TypeRef elem) {
+    TypeRef r;
+    r.form = Form::Array;
+    r.args.push_back(std::move(elem));
+    return r;
+}
+
+TypeRef TypeRef::GenericOf(const TypeInfo* def, std::vector<TypeRef> args) {
+    TypeRef r;
+    r.form = Form::Generic;
+    r.type = def;
+    r.args = std::move(args);
+    return r;
+}
+
+std::string TypeRef::Name() const {
+    std::string s;
+    switch (form) {
+        case Form::Named: s = type ? type->fullName : "?"; break;
+        case Form::Array: s = (args.empty() ? std::string("?") : args[0].Name()) + "[]"; break;
+        case Form::Generic: {
+            s = type ? type->fullName : "?";
+            s += "[";
+            for (std::size_t i = 0; i < args.size(); ++i) {
+                if (i) s += ",";
+                s += args[i].Name();
+            }
+            s += "]";
+            break;
+        }
+        case Form::GenericParam: s = "T" + std::to_string(paramIndex); break;
+        case Form::Placeholder: s = "T"; break;
+    }
+    if (byRef) s += "&";
+    return s;
+}
+
+bool operator==(const TypeRef& a, const TypeRef& b) {
+    return a.form == b.form && a.byRef == b.byRef && a.type == b.type && a.paramIndex == b.paramIndex &&
+           a.args == b.args;
+}
+
+std::size_t MethodInfo::RequiredCount() const {
+    std::size_t n = params.size();
+    while (n > 0 && params[n - 1].hasDefault) --n;
+    return n;
+}
+
+Value MethodInfo::Invoke(const Value& self, std::span<Value> args) const {
+    if (args.size() < params.size()) {
+        std::vector<Value> full(args.begin(), args.end());
+        for (std::size_t i = args.size(); i < params.size(); ++i)
+            full.push_back(params[i].hasDefault ? params[i].defaultValue : Value());
+        Value r = Invoke(self, std::span<Value>(full));
+        std::copy(full.begin(), full.begin() + static_cast<long>(args.size()), args.begin());
+        return r;
+    }
+    if (!genericArgs.empty() && genericInvoke) return genericInvoke(self, args, genericArgs);
+    if (invoke) return invoke(self, args);
+    return {};
+}
+
+bool TypeInfo::IsA(const TypeInfo* other) const {
+    if (!other) return false;
+    for (const TypeInfo* t = this; t; t = t->base) {
+        if (t == other) return true;
+        for (const TypeInfo* i : t->interfaces)
+            if (i == other || i->IsA(other)) return true;
+    }
+    return false;
+}
+
+std::vector<MethodPtr> TypeInfo::FindMethods(std::string_view name, unsigned flags) const {
+    std::vector<MethodPtr> out;
+    bool wantStatic = flags & Bind::Static;
+    bool wantInstance = flags & Bind::Instance;
+    bool wantPublic = flags & Bind::Public;
+    bool wantNonPublic = flags & Bind::NonPublic;
+    for (const TypeInfo* t = this; t; t = t->base) {
+        bool inherited = t != this;
+        for (const MethodPtr& m : t->methods) {
+            if (m->name != name) continue;
+            if (m->isStatic ? !wantStatic : !wantInstance) continue;
+            if (m->isPublic ? !wantPublic : !wantNonPublic) continue;
+            // Static members of bases only with FlattenHierarchy.
+            if (inherited && m->isStatic && !(flags & Bind::FlattenHierarchy)) continue;
+            // A derived method with the same parameter list hides the inherited one.
+            bool hidden = std::any_of(out.begin(), out.end(), [&](const MethodPtr& o) {
+                if (o->params.size() != m->params.size()) return false;
+                for (std::size_t i = 0; i < o->params.size(); ++i)
+                    if (!(o->params[i].type == m->params[i].type)) return false;
+                return true;
+            });
+            if (!hidden) out.push_back(m);
+        }
+    }
+    return out;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view name, unsigned flags) const {
+    for (const TypeInfo* t = this; t; t = t->base) {
+        bool inherited = t != this;
+        for (const FieldInfo& f : t->fields) {
+            if (f.name != name) continue;
+            if (f.isStatic ? !(flags & Bind::Static) : !(flags & Bind::Instance)) continue;
+            if (f.isPublic ? !(flags & Bind::Public) : !(flags & Bind::NonPublic)) continue;
+            if (inherited && f.isStatic && !(flags & Bind::FlattenHierarchy)) continue;
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+const EventInfo* TypeInfo::FindEvent(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const EventInfo& e : t->events)
+            if (e.name == name) return &e;
+    return nullptr;
+}
+
+bool TypeInfo::EnumValue(std::string_view name, std::int64_t& out) const {
+    for (const auto& [n, v] : enumValues)
+        if (n == name) {
+            out = v;
+            return true;
+        }
+    return false;
+}
+
+const std::string* TypeInfo::EnumName(std::int64_t value) const {
+    for (const auto& [n, v] : enumValues)
+        if (v == value) return &n;
+    return nullptr;
+}
+
+TypeRegistry& TypeRegistry::Instance() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+TypeRegistry::TypeRegistry() {
+    struct B {
+        ValueKind kind;
+        const char* name;
+        const std::type_info* cpp;
+    };
+    const B builtins[] = {
+        {ValueKind::Null, "System.Object", &typeid(Value)},
+        {ValueKind::Bool, "System.Boolean", &typeid(bool)},
+        {ValueKind::Int, "System.Int32", &typeid(std::int32_t)},
+        {ValueKind::Int64, "System.Int64", &typeid(std::int64_t)},
+        {ValueKind::Double, "System.Double", &typeid(double)},
+        {ValueKind::String, "System.String", &typeid(std::string)},
+        {ValueKind::Bytes, "System.Byte[]", &typeid(BytesPtr)},
+        {ValueKind::List, "System.Object[]", &typeid(ListPtr)},
+        {ValueKind::Dict, "System.Collections.Generic.Dictionary", &typeid(DictPtr)},
+        {ValueKind::Object, "System.Object", nullptr},
+        {ValueKind::Function, "System.Delegate", &typeid(FunctionPtr)},
+    };
+    for (const B& b : builtins) {
+        if (b.kind == ValueKind::Object) {
+            builtins_[static_cast<int>(b.kind)] = object_;
+            continue;
+        }
+        TypeInfo* t = Add(b.name, TypeKind::Builtin, b.cpp, "System");
+        builtins_[static_cast<int>(b.kind)] = t;
+        if (b.kind == ValueKind::Null) object_ = t;
+    }
+    const std::pair<const char*, const std::type_info*> more[] = {
+        {"System.UInt32", &typeid(std::uint32_t)}, {"System.UInt64", &typeid(std::uint64_t)},
+        {"System.Single", &typeid(float)},         {"System.Int16", &typeid(std::int16_t)},
+        {"System.UInt16", &typeid(std::uint16_t)}, {"System.Byte", &typeid(std::uint8_t)},
+        {"System.SByte", &typeid(std::int8_t)},    {"System.Void", &typeid(void)},
+    };
+    for (const auto& [name, cpp] : more) Add(name, TypeKind::Builtin, cpp, "System");
+    // The shared root of engine objects and records.
+    Add("System.ObjectRef", TypeKind::Builtin, &typeid(base::Object), "System");
+    TypeInfo* list = Add("System.Collections.Generic.List`1", TypeKind::Builtin, nullptr, "System");
+    list->genericArity = 1;
+    TypeInfo* dict = Add("System.Collections.Generic.Dictionary`2", TypeKind::Builtin, nullptr, "System");
+    dict->genericArity = 2;
+}
+
+TypeInfo* TypeRegistry::Declare(const std::type_info& t) {
+    {
+        std::shared_lock lock(mu_);
+        auto it = byCpp_.find(std::type_index(t));
+        if (it != byCpp_.end()) return it->second;
+    }
+    std::unique_lock lock(mu_);
+    auto it = byCpp_.find(std::type_index(t));
+    if (it != byCpp_.end()) return it->second;
+    auto info = std::make_unique<TypeInfo>();
+    info->cpp = &t;
+    info->fullName = t.name();
+    info->shortName = info->fullName;
+    TypeInfo* p = info.get();
+    all_.push_back(std::move(info));
+    byCpp_.emplace(std::type_index(t), p);
+    return p;
+}
+
+TypeInfo* TypeRegistry::Add(std::string fullName, TypeKind kind, const std::type_info* cpp, std::string module) {
+    TypeInfo* info = nullptr;
+    if (cpp) info = Declare(*cpp);
+    std::unique_lock lock(mu_);
+    if (!info) {
+        auto it = byFullName_.find(fullName);
+        if (it != byFullName_.end()) return it->second;
+        all_.push_back(std::make_unique<TypeInfo>());
+        info = all_.back().get();
+    }
+    if (info->registered) return info;
+    info->fullName = fullName;
+    auto dot = fullName.rfind('.');
+    info->shortName = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
+    info->kind = kind;
+    info->module = module;
+    info->registered = true;
+    byFullName_[fullName] = info;
+    byShortName_[info->shortName].push_back(info);
+    if (std::find(modules_.begin(), modules_.end(), module) == modules_.end()) modules_.push_back(module);
+    return info;
+}
+
+const TypeInfo* TypeRegistry::FindByFullName(std::string_view fullName) const {
+    std::shared_lock lock(mu_);
+    auto it = byFullName_.find(std::string(fullName));
+    return it == byFullName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    std::shared_lock lock(mu_);
+    auto it = byFullName_.find(std::string(name));
+    if (it != byFullName_.end()) return it->second;
+    auto s = byShortName_.find(std::string(name));
+    if (s != byShortName_.end() && s->second.size() == 1) return s->second.front();
+    return nullptr;
+}
+
+const TypeInfo* TypeRegistry::Find(const std::type_info& t) const {
+    std::shared_lock lock(mu_);
+    auto it = byCpp_.find(std::type_index(t));
+    if (it == byCpp_.end() || !it->second->registered) return nullptr;
+    return it->second;
+}
+
+std::vector<std::string> TypeRegistry::Modules() const {
+    std::shared_lock lock(mu_);
+    return modules_;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::TypesOf(std::string_view module) const {
+    std::shared_lock lock(mu_);
+    std::vector<const TypeInfo*> out;
+    for (const auto& t : all_)
+        if (t->registered && t->module == module && !t->genericDefinition && !t->elementType) out.push_back(t.get());
+    return out;
+}
+
+const TypeInfo* TypeRegistry::ArrayType(const TypeInfo* element) {
+    if (!element) return nullptr;
+    {
+        std::shared_lock lock(mu_);
+        auto it = arrays_.find(element);
+        if (it != arrays_.end()) return it->second;
+    }
+    std::unique_lock lock(mu_);
+    auto it = arrays_.find(element);
+    if (it != arrays_.end()) return it->second;
+    all_.push_back(std::make_unique<TypeInfo>());
+    TypeInfo* t = all_.back().get();
+    t->fullName = element->fullName + "[]";
+    t->shortName = element->shortName + "[]";
+    t->module = element->module;
+    t->kind = TypeKind::Builtin;
+    t->registered = true;
+    t->elementType = element;
+    arrays_.emplace(element, t);
+    return t;
+}
+
+const TypeInfo* TypeRegistry::ConstructGeneric(const TypeInfo* definition, std::vector<const TypeInfo*> args) {
+    if (!definition || definition->genericArity == 0 ||
+        args.size() != static_cast<std::size_t>(definition->genericArity))
+        return nullptr;
+    for (const TypeInfo* a : args)
+        if (!a) return nullptr;
+    std::string name = definition->fullName + "[";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i) name += ",";
+        name += args[i]->fullName;
+    }
+    name += "]";
+    std::unique_lock lock(mu_);
+    auto it = byFullName_.find(name);
+    if (it != byFullName_.end()) return it->second;
+    all_.push_back(std::make_unique<TypeInfo>());
+    TypeInfo* t = all_.back().get();
+    t->fullName = name;
+    t->shortName = definition->shortName;
+    t->module = definition->module;
+    t->kind = definition->kind;
+    t->registered = true;
+    t->genericDefinition = definition;
+    t->genericArgs = std::move(args);
+    byFullName_.emplace(name, t);
+    return t;
+}
+
+const TypeInfo* TypeRegistry::Builtin(ValueKind kind) const { return builtins_[static_cast<int>(kind)]; }
+
+int FitScore(const TypeRef& param, const Value& v) {
+    auto& reg = TypeRegistry::Instance();
+    if (param.form == TypeRef::Form::Array) return v.IsNull() || v.IsList() || v.IsBytes() ? 2 : 0;
+    if (param.form == TypeRef::Form::Generic) return v.IsNull() || v.IsList() || v.IsDict() ? 1 : 0;
+    if (param.form != TypeRef::Form::Named) return 1;
+    const TypeInfo* t = param.type;
+    if (!t || t == reg.Object()) return 1;
+    const std::string& n = t->fullName;
+    switch (v.Kind()) {
+        case ValueKind::Null:
+            return t->kind == TypeKind::Builtin && (n == "System.Boolean" ||
+                                                    n.find("Int") != std::string::npos || n == "System.Single" ||
+                                                    n == "System.Double" || n == "System.Byte")
+                       ? 0
+                       : 1;
+        case ValueKind::Bool: return n == "System.Boolean" ? 2 : 0;
+        case ValueKind::Int:
+        case ValueKind::Int64:
+            if (n == "System.Int32" || n == "System.UInt32" || n == "System.Int64" || n == "System.UInt64" ||
+                n == "System.Int16" || n == "System.UInt16" || n == "System.Byte" || n == "System.SByte")
+                return 2;
+            if (n == "System.Single" || n == "System.Double" || t->kind == TypeKind::Enum) return 1;
+            return 0;
+        case ValueKind::Double:
+            if (n == "System.Single" || n == "System.Double") return 2;
+            return 0;
+        case ValueKind::String: return n == "System.String" ? 2 : 0;
+        case ValueKind::Bytes: return n == "System.Byte[]" ? 2 : 0;
+        case ValueKind::List: return n == "System.Object[]" ? 2 : 0;
+        case ValueKind::Dict: return n == "System.Collections.Generic.Dictionary" ? 2 : 0;
+        case ValueKind::Function: return n == "System.Delegate" ? 2 : 0;
+        case ValueKind::Object: {
+            const TypeInfo* vt = v.AsObject()->Type();
+            if (vt && vt->IsA(t)) return vt == t ? 2 : 1;
+            return n == "System.ObjectRef" ? 1 : 0;
+        }
+    }
+    return 0;
+}
+
+MethodPtr SelectOverload(const std::vector<MethodPtr>& candidates, std::span<const Value> args) {
+    MethodPtr best;
+    long bestScore = -1;
+    for (const MethodPtr& m : candidates) {
+        if (args.size() > m->params.size() || args.size() < m->RequiredCount()) continue;
+        long score = 0;
+        bool ok = true;
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            int s = FitScore(m->params[i].type, args[i]);
+            if (s == 0) {
+                ok = false;
+                break;
+            }
+            score += s;
+        }
+        if (!ok) continue;
+        // Prefer the overload that needs fewer defaults.
+        score = score * 64 - static_cast<long>(m->params.size() - args.size());
+        if (score > bestScore) {
+            bestScore = score;
+            best = m;
+        }
+    }
+    return best;
+}
+
+}  // namespace base

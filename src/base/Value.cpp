@@ -1,0 +1,260 @@
+#include "base/Value.h"
+
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+#include "base/TypeRegistry.h"
+
+namespace base {
+
+const TypeInfo* Object::Type() const { return TypeRegistry::Instance().Find(typeid(*this)); }
+
+const char* KindName(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Null: return "null";
+        case ValueKind::Bool: return "bool";
+        case ValueKind::Int: return "int";
+        case ValueKind::Int64: return "int64";
+        case ValueKind::Double: return "double";
+        case ValueKind::String: return "string";
+        case ValueKind::Bytes: return "bytes";
+        case ValueKind::List: return "list";
+        case ValueKind::Dict: return "dict";
+        case ValueKind::Object: return "object";
+        case ValueKind::Function: return "function";
+    }
+    return "?";
+}
+
+namespace {
+const std::string kEmptyString;
+const BytesPtr kNullBytes;
+const ListPtr kNullList;
+const DictPtr kNullDict;
+const ObjectPtr kNullObject;
+const FunctionPtr kNullFunction;
+const Value kNullValue;
+
+template <class I>
+I TruncateDouble(double d, I fallback) {
+    if (std::isnan(d)) return fallback;
+    if (d >= static_cast<double>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
+    if (d <= static_cast<double>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
+    return static_cast<I>(d);
+}
+}  // namespace
+
+bool Value::AsBool(bool fallback) const {
+    switch (Kind()) {
+        case ValueKind::Bool: return std::get<bool>(v_);
+        case ValueKind::Int: return std::get<std::int32_t>(v_) != 0;
+        case ValueKind::Int64: return std::get<std::int64_t>(v_) != 0;
+        case ValueKind::Double: return std::get<double>(v_) != 0.0;
+        default: return fallback;
+    }
+}
+
+std::int32_t Value::AsInt(std::int32_t fallback) const {
+    switch (Kind()) {
+        case ValueKind::Int: return std::get<std::int32_t>(v_);
+        case ValueKind::Int64: return static_cast<std::int32_t>(std::get<std::int64_t>(v_));
+        case ValueKind::Double: return TruncateDouble<std::int32_t>(std::get<double>(v_), fallback);
+        case ValueKind::Bool: return std::get<bool>(v_) ? 1 : 0;
+        default: return fallback;
+    }
+}
+
+std::int64_t Value::AsInt64(std::int64_t fallback) const {
+    switch (Kind()) {
+        case ValueKind::Int: return std::get<std::int32_t>(v_);
+        case ValueKind::Int64: return std::get<std::int64_t>(v_);
+        case ValueKind::Double: return TruncateDouble<std::int64_t>(std::get<double>(v_), fallback);
+        case ValueKind::Bool: return std::get<bool>(v_) ? 1 : 0;
+        default: return fallback;
+    }
+}
+
+double Value::AsDouble(double fallback) const {
+    switch (Kind()) {
+        case ValueKind::Int: return std::get<std::int32_t>(v_);
+        case ValueKind::Int64: return static_cast<double>(std::get<std::int64_t>(v_));
+        case ValueKind::Double: return std::get<double>(v_);
+        case ValueKind::Bool: return std::get<bool>(v_) ? 1.0 : 0.0;
+        default: return fallback;
+    }
+}
+
+const std::string& Value::AsString() const {
+    if (auto* s = std::get_if<std::string>(&v_)) return *s;
+    return kEmptyString;
+}
+const BytesPtr& Value::AsBytes() const {
+    if (auto* p = std::get_if<BytesPtr>(&v_)) return *p;
+    return kNullBytes;
+}
+const ListPtr& Value::AsList() const {
+    if (auto* p = std::get_if<ListPtr>(&v_)) return *p;
+    return kNullList;
+}
+const DictPtr& Value::AsDict() const {
+    if (auto* p = std::get_if<DictPtr>(&v_)) return *p;
+    return kNullDict;
+}
+const ObjectPtr& Value::AsObject() const {
+    if (auto* p = std::get_if<ObjectPtr>(&v_)) return *p;
+    return kNullObject;
+}
+const FunctionPtr& Value::AsFunction() const {
+    if (auto* p = std::get_if<FunctionPtr>(&v_)) return *p;
+    return kNullFunction;
+}
+
+bool operator==(const Value& a, const Value& b) {
+    if (a.IsNumber() && b.IsNumber()) {
+        if (a.IsInteger() && b.IsInteger()) return a.AsInt64() == b.AsInt64();
+        return a.AsDouble() == b.AsDouble();
+    }
+    if (a.Kind() != b.Kind()) return false;
+    switch (a.Kind()) {
+        case ValueKind::Null: return true;
+        case ValueKind::Bool: return a.AsBool() == b.AsBool();
+        case ValueKind::String: return a.AsString() == b.AsString();
+        case ValueKind::Bytes: return a.AsBytes() == b.AsBytes() || *a.AsBytes() == *b.AsBytes();
+        case ValueKind::List: {
+            const auto& x = *a.AsList();
+            const auto& y = *b.AsList();
+            if (&x == &y) return true;
+            if (x.size() != y.size()) return false;
+            for (std::size_t i = 0; i < x.size(); ++i)
+                if (!(x[i] == y[i])) return false;
+            return true;
+        }
+        case ValueKind::Dict: {
+            const auto& x = *a.AsDict();
+            const auto& y = *b.AsDict();
+            if (&x == &y) return true;
+            if (x.Size() != y.Size()) return false;
+            for (const auto& [k, v] : x) {
+                const Value* o = y.Find(k);
+                if (!o || !(*o == v)) return false;
+            }
+            return true;
+        }
+        case ValueKind::Object: return a.AsObject() == b.AsObject();
+        case ValueKind::Function: return a.AsFunction() == b.AsFunction();
+        default: return false;
+    }
+}
+
+// ---- Dict ----
+
+struct Dict::Index {
+    std::unordered_map<std::string_view, std::size_t> map;
+};
+
+namespace {
+constexpr std::size_t kIndexThreshold = 12;
+}
+
+Dict::Dict(std::initializer_list<Entry> init) {
+    for (const auto& e : init) Set(e.first, e.second);
+}
+
+Dict& Dict::operator=(const Dict& other) {
+    if (this != &other) {
+        entries_ = other.entries_;
+        index_.reset();
+    }
+    return *this;
+}
+
+void Dict::Reindex() const {
+    if (entries_.size() < kIndexThreshold) {
+        index_.reset();
+        return;
+    }
+    auto idx = std::make_shared<Index>();
+    idx->map.reserve(entries_.size() * 2);
+    for (std::size_t i = 0; i < entries_.size(); ++i) idx->map.emplace(entries_[i].first, i);
+    index_ = std::move(idx);
+}
+
+long Dict::IndexOf(std::string_view key) const {
+    if (entries_.size() >= kIndexThreshold) {
+        if (!index_ || index_->map.size() != entries_.size()) Reindex();
+        auto it = index_->map.find(key);
+        return it == index_->map.end() ? -1 : static_cast<long>(it->second);
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].first == key) return static_cast<long>(i);
+    return -1;
+}
+
+const Value* Dict::Find(std::string_view key) const {
+    long i = IndexOf(key);
+    return i < 0 ? nullptr : &entries_[static_cast<std::size_t>(i)].second;
+}
+
+Value* Dict::Find(std::string_view key) {
+    long i = IndexOf(key);
+    return i < 0 ? nullptr : &entries_[static_cast<std::size_t>(i)].second;
+}
+
+const Value& Dict::Get(std::string_view key) const {
+    const Value* v = Find(key);
+    return v ? *v : kNullValue;
+}
+
+void Dict::Set(std::string key, Value value) {
+    if (Value* v = Find(key)) {
+        *v = std::move(value);
+        return;
+    }
+    Append(std::move(key), std::move(value));
+}
+
+void Dict::Append(std::string key, Value value) {
+    // A reallocation moves the strings the index points into, so the index is rebuilt then.
+    bool moves = entries_.size() == entries_.capacity();
+    entries_.emplace_back(std::move(key), std::move(value));
+    if (index_) {
+        if (moves)
+            index_.reset();
+        else
+            index_->map.emplace(entries_.back().first, entries_.size() - 1);
+    }
+}
+
+bool Dict::Erase(std::string_view key) {
+    long i = IndexOf(key);
+    if (i < 0) return false;
+    entries_.erase(entries_.begin() + i);
+    index_.reset();
+    return true;
+}
+
+void Dict::Clear() {
+    entries_.clear();
+    index_.reset();
+}
+
+Value& Dict::operator[](std::string_view key) {
+    if (Value* v = Find(key)) return *v;
+    Append(std::string(key), Value());
+    return entries_.back().second;
+}
+
+std::vector<std::string> Dict::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(entries_.size());
+    for (const auto& e : entries_) keys.push_back(e.first);
+    return keys;
+}
+
+Value Call(const FunctionPtr& f, std::span<const Value> args) {
+    if (!f || !f->IsCallable()) return {};
+    return f->Invoke(args);
+}
+
+}  // namespace base
