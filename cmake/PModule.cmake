@@ -10,20 +10,28 @@ if(PM_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# pm_library(<folder-name> SOURCES ... DEPS ...): the static library pm_<name>.
-# A library links only what stands below it, so an upward include fails to build.
+# pm_library(<name> [RECURSE] DEPS ...): the static library pm_<name> from the .cpp files of the
+# calling folder (and its subfolders with RECURSE). A library links only what stands below it,
+# so an upward include fails to build.
 function(pm_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(pm_${name} STATIC ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "RECURSE" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(pm_${name} STATIC ${found} ${ARG_SOURCES})
   target_include_directories(pm_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(pm_${name} PRIVATE ${PM_WARNINGS})
   target_link_libraries(pm_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# pm_test(<name> SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
+# pm_test(<name> DEPS ...): one GoogleTest executable from the .cpp files of the calling folder
+# (and its subfolders), registered with CTest.
 function(pm_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(test_${name} ${ARG_SOURCES})
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(test_${name} ${found} ${ARG_SOURCES})
   target_compile_options(test_${name} PRIVATE ${PM_WARNINGS})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} pm_test_support GTest::gtest GTest::gmock)
@@ -33,6 +41,7 @@ function(pm_test name)
     PROPERTIES ENVIRONMENT "PM_SOURCE_DIR=${PROJECT_SOURCE_DIR};TZ=UTC")
 endfunction()
 
+# pm_bench(<name> SOURCES ... DEPS ...): one Google Benchmark executable.
 function(pm_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(bench_${name} ${ARG_SOURCES})
