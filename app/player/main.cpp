@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "Player.h"
+
+int main(int argc, char** argv) { return player::Main(argc, argv); }

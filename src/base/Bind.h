@@ -72,7 +72,10 @@ struct Conv<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <class T>
 struct Conv<T, std::enable_if_t<std::is_enum_v<T>>> {
     static T From(const Value& v) { return static_cast<T>(v.AsInt64()); }
-    static Value To(T e) { return Value(static_cast<std::int64_t>(e)).IsInt() ? Value(static_cast<std::int32_t>(e)) : Value(static_cast<std::int64_t>(e)); }
+    static Value To(T e) {
+        auto i = static_cast<std::int64_t>(e);
+        return i >= INT32_MIN && i <= INT32_MAX ? Value(static_cast<std::int32_t>(i)) : Value(i);
+    }
     static TypeRef Type() { return detail::NamedRef<T>(); }
 };
 
@@ -181,7 +184,7 @@ struct Conv<std::function<R(A...)>> {
         if (!f) return {};
         return [f](A... a) -> R {
             Value args[] = {Conv<std::decay_t<A>>::To(a)..., Value()};
-            Value r = f->Invoke(std::span<const Value>(args, sizeof...(A)));
+            Value r = Call(f, std::span<const Value>(args, sizeof...(A)));
             if constexpr (!std::is_void_v<R>) return Conv<std::decay_t<R>>::From(r);
         };
     }

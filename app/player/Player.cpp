@@ -1,0 +1,197 @@
+#include "Player.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/FileUtil.h"
+#include "engine/Types.h"
+
+namespace player {
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnSignal(int) { g_stop = 1; }
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "pmodule: %s\n", message.c_str());
+    return 2;
+}
+
+bool ParseNumber(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0';
+}
+
+base::Value JsonToValue(const nlohmann::json& j) {
+    using t = nlohmann::json::value_t;
+    switch (j.type()) {
+        case t::boolean: return j.get<bool>();
+        case t::number_integer:
+        case t::number_unsigned: {
+            auto i = j.get<std::int64_t>();
+            return i >= INT32_MIN && i <= INT32_MAX ? base::Value(static_cast<std::int32_t>(i)) : base::Value(i);
+        }
+        case t::number_float: return j.get<double>();
+        case t::string: return j.get<std::string>();
+        case t::array: {
+            auto l = base::MakeList();
+            for (auto& e : j) l->push_back(JsonToValue(e));
+            return l;
+        }
+        case t::object: {
+            auto d = base::MakeDict();
+            for (auto it = j.begin(); it != j.end(); ++it) d->Set(it.key(), JsonToValue(it.value()));
+            return d;
+        }
+        default: return {};
+    }
+}
+
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--content") {
+            if (!value(out.content)) return false;
+        } else if (a == "--data") {
+            if (!value(out.data)) return false;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            double n;
+            if (!ParseNumber(v, n) || n < 0 || n != static_cast<long>(n)) {
+                error = "--frames needs a whole number, not '" + v + "'";
+                return false;
+            }
+            out.frames = static_cast<long>(n);
+        } else if (a == "--fixed-dt") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.fixedDt) || out.fixedDt <= 0 || out.fixedDt > 10) {
+                error = "--fixed-dt needs seconds above 0, not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--demo") {
+            out.demo = true;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    if (out.content.empty()) {
+        if (!out.demo) {
+            error = "--content DIR is required";
+            return false;
+        }
+        out.content = "content/demo";
+    }
+    return true;
+}
+
+int Run(const Options& options) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(options.content, ec)) return Fail("content folder '" + options.content + "' does not exist");
+    std::string content = fs::absolute(options.content, ec).lexically_normal().string();
+    std::string data = options.data.empty() ? (fs::current_path() / "pmodule-data").string() : options.data;
+    data = fs::absolute(data, ec).lexically_normal().string();
+    if (!fs::create_directories(data, ec) && ec) return Fail("cannot create data folder '" + data + "'");
+
+    base::DictPtr settings = base::MakeDict();
+    std::string settingsPath = content + "/settings.json";
+    if (fs::exists(settingsPath, ec)) {
+        std::string text;
+        if (!engine::ReadWholeFile(settingsPath, text)) return Fail("cannot read " + settingsPath);
+        auto j = nlohmann::json::parse(text, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) return Fail(settingsPath + ": not a JSON object");
+        settings = JsonToValue(j).AsDict();
+    }
+
+    engine::RegisterEngineTypes();
+
+    std::shared_ptr<engine::ManualClock> manual;
+    engine::EngineOptions eo;
+    if (options.fixedDt > 0) {
+        manual = std::make_shared<engine::ManualClock>();
+        eo.clock = manual;
+    }
+    engine::Engine eng(eo);
+    auto& app = eng.Application();
+    app.streamingAssetsPath = content;
+    app.persistentDataPath = data + "/persistent";
+    app.temporaryCachePath = data + "/cache";
+    fs::create_directories(app.persistentDataPath, ec);
+    fs::create_directories(app.temporaryCachePath, ec);
+    if (auto& p = settings->Get("productName"); p.IsString()) app.productName = p.AsString();
+    if (auto& v = settings->Get("version"); v.IsString()) app.version = v.AsString();
+    eng.SetSettings(settings);
+    eng.Prefs().SetPath(data + "/prefs.json");
+    eng.Prefs().Load();
+
+    std::string error;
+    if (!eng.RegisterScenesFromFolder(content + "/scenes", error)) return Fail(error);
+    std::string first = settings->Get("firstScene").IsString() ? settings->Get("firstScene").AsString() : "GameLogin";
+    if (!eng.HasScene(first)) return Fail("content has no scene '" + first + "'");
+    if (!eng.LoadScene(first)) return Fail("cannot load scene '" + first + "'");
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    const double frameTime = 1.0 / std::max(1, app.targetFrameRate);
+    double last = eng.GetClock().Now();
+    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (g_stop) eng.RequestQuit();
+        if (eng.QuitRequested()) break;
+        double dt;
+        if (manual) {
+            dt = options.fixedDt;
+            manual->Advance(dt);
+        } else {
+            double next = last + frameTime;
+            double now = eng.GetClock().Now();
+            if (now < next) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+            now = eng.GetClock().Now();
+            dt = now - last;
+            last = now;
+        }
+        eng.RunFrame(dt);
+    }
+    eng.Shutdown();
+    return 0;
+}
+
+int Main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Options options;
+    std::string error;
+    if (!ParseOptions(args, options, error)) {
+        std::fprintf(stderr, "pmodule: %s\n", error.c_str());
+        std::fprintf(stderr, "usage: pmodule --content DIR [--data DIR] [--frames N] [--fixed-dt S] [--demo]\n");
+        return 2;
+    }
+    try {
+        return Run(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pmodule: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace player

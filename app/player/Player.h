@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace player {
+
+struct Options {
+    std::string content;
+    std::string data;
+    long frames = -1;     // -1: run until asked to quit
+    double fixedDt = 0;   // 0: real time
+    bool demo = false;
+};
+
+// Parses the command line. False with a one-line message on a bad option.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+
+// Runs the player: settings, scenes, the first scene, frames, a clean quit. Returns the exit
+// status: 0 on success, 2 on bad input (message on standard error).
+int Run(const Options& options);
+int Main(int argc, char** argv);
+
+}  // namespace player

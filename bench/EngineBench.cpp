@@ -1,0 +1,46 @@
+#include <benchmark/benchmark.h>
+
+#include "engine/Engine.h"
+
+namespace {
+
+struct Ticker : engine::Component {
+    int ticks = 0;
+    void Update() override { ++ticks; }
+};
+
+struct Host : engine::Component {};
+
+// One frame over N components that each have an update callback.
+void BM_FrameUpdates(benchmark::State& state) {
+    auto clock = std::make_shared<engine::ManualClock>();
+    engine::Engine e(engine::EngineOptions{clock, nullptr});
+    e.GetTime().fixedDeltaTime = 0;  // updates only
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) engine::Node::Create("n")->AddComponent<Ticker>();
+    e.RunFrame(0.016);  // start pass
+    for (auto _ : state) e.RunFrame(0.016);
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_FrameUpdates)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+
+engine::Routine WaitOneFrame() { co_await engine::NextFrame{}; }
+
+// Starting N routines that each wait one frame, and the frame that finishes them.
+void BM_RoutinesOneFrame(benchmark::State& state) {
+    auto clock = std::make_shared<engine::ManualClock>();
+    engine::Engine e(engine::EngineOptions{clock, nullptr});
+    e.GetTime().fixedDeltaTime = 0;
+    auto host = engine::Node::Create("host")->AddComponent<Host>();
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i) host->StartRoutine(WaitOneFrame());
+        e.RunFrame(0.016);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_RoutinesOneFrame)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+
+}  // namespace

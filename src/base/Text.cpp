@@ -1,0 +1,1292 @@
+#include "base/Text.h"
+
+#include <utf8.h>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <vector>
+
+#include "base/TypeRegistry.h"
+
+namespace base {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view TrimWhite(std::string_view s) {
+    while (!s.empty() && IsWhite(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsWhite(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (ToUpper(a[i]) != ToUpper(b[i])) return false;
+    return true;
+}
+
+void AppendPadded(std::string& out, std::uint64_t value, int minDigits) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    auto len = static_cast<int>(r.ptr - buf);
+    if (minDigits > len) out.append(static_cast<std::size_t>(minDigits - len), '0');
+    out.append(buf, r.ptr);
+}
+
+// ======================================================================================
+// Numbers: a decimal digit string with a scale, formatted by the runtime's rules.
+// ======================================================================================
+
+struct Num {
+    std::string digits;  // no leading or trailing zeros; empty for zero
+    int scale = 0;       // the value is 0.digits x 10^scale
+    bool negative = false;
+    bool floating = false;  // a floating-point source keeps the sign of a zero result
+};
+
+void Trim(Num& n) {
+    std::size_t lead = n.digits.find_first_not_of('0');
+    if (lead == std::string::npos) {
+        n.digits.clear();
+        n.scale = 0;
+        return;
+    }
+    n.digits.erase(0, lead);
+    n.scale -= static_cast<int>(lead);
+    n.digits.resize(n.digits.find_last_not_of('0') + 1);
+}
+
+// Reads std::to_chars output ("123.45", "1.2345e+02", "5e-07").
+void ReadChars(std::string_view s, Num& n) {
+    n.digits.clear();
+    int point = -1;
+    std::size_t i = 0;
+    for (; i < s.size() && s[i] != 'e'; ++i) {
+        if (s[i] == '.')
+            point = static_cast<int>(n.digits.size());
+        else
+            n.digits.push_back(s[i]);
+    }
+    int exp = 0;
+    if (i + 1 < s.size()) {
+        std::size_t j = i + 1;
+        bool neg = s[j] == '-';
+        if (s[j] == '+' || s[j] == '-') ++j;
+        std::from_chars(s.data() + j, s.data() + s.size(), exp);
+        if (neg) exp = -exp;
+    }
+    if (point < 0) point = static_cast<int>(n.digits.size());
+    n.scale = point + exp;
+    Trim(n);
+}
+
+enum class Cut { Shortest, Significant, Fraction };
+
+// Exact decimal digits of a finite value, correctly rounded (ties to even) at the cut.
+template <class F>
+Num FloatDigits(F v, Cut cut, int count) {
+    Num n;
+    n.floating = true;
+    n.negative = std::signbit(v);
+    F a = std::fabs(v);
+    if (a == 0) return n;
+    std::string buf(static_cast<std::size_t>(340 + count), '\0');
+    char* b = buf.data();
+    char* e = b + buf.size();
+    std::to_chars_result r{};
+    switch (cut) {
+        case Cut::Shortest: r = std::to_chars(b, e, a, std::chars_format::scientific); break;
+        case Cut::Significant: r = std::to_chars(b, e, a, std::chars_format::scientific, count - 1); break;
+        case Cut::Fraction: r = std::to_chars(b, e, a, std::chars_format::fixed, count); break;
+    }
+    ReadChars(std::string_view(b, static_cast<std::size_t>(r.ptr - b)), n);
+    return n;
+}
+
+std::uint64_t Magnitude(std::int64_t v) {
+    return v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+}
+
+Num IntDigits(std::int64_t v) {
+    Num n;
+    n.negative = v < 0;
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, Magnitude(v));
+    n.digits.assign(buf, r.ptr);
+    n.scale = static_cast<int>(n.digits.size());
+    Trim(n);
+    if (n.digits.empty()) n.negative = false;
+    return n;
+}
+
+// Keeps `pos` digits. Digits that are already correctly rounded are only cut; others round half
+// away from zero on the digit string.
+void RoundNumber(Num& n, int pos, bool correctlyRounded) {
+    std::string& d = n.digits;
+    int len = static_cast<int>(d.size());
+    int i = std::clamp(pos, 0, len);
+    if (i == pos && i < len && !correctlyRounded && d[static_cast<std::size_t>(i)] >= '5') {
+        while (i > 0 && d[static_cast<std::size_t>(i - 1)] == '9') --i;
+        if (i > 0) {
+            ++d[static_cast<std::size_t>(i - 1)];
+        } else {
+            ++n.scale;
+            d[0] = '1';
+            i = 1;
+        }
+    } else {
+        while (i > 0 && d[static_cast<std::size_t>(i - 1)] == '0') --i;
+    }
+    d.resize(static_cast<std::size_t>(i));
+    if (i == 0) {
+        if (!n.floating) n.negative = false;
+        n.scale = 0;
+    }
+}
+
+void AppendExponent(std::string& out, int value, char expChar, int minDigits, bool positiveSign) {
+    out.push_back(expChar);
+    if (value < 0) {
+        out.push_back('-');
+        value = -value;
+    } else if (positiveSign) {
+        out.push_back('+');
+    }
+    AppendPadded(out, static_cast<std::uint64_t>(value), minDigits);
+}
+
+// The integer part (grouped by three when asked) and `decimals` fractional digits.
+void AppendFixed(std::string& out, const Num& n, int decimals, bool group) {
+    const std::string& d = n.digits;
+    std::size_t cur = 0;
+    int digPos = n.scale;
+    if (digPos > 0) {
+        for (int left = digPos - 1; left >= 0; --left) {
+            out.push_back(cur < d.size() ? d[cur++] : '0');
+            if (group && left > 0 && left % 3 == 0) out.push_back(',');
+        }
+    } else {
+        out.push_back('0');
+    }
+    if (decimals <= 0) return;
+    out.push_back('.');
+    if (digPos < 0) {
+        int zeros = std::min(-digPos, decimals);
+        out.append(static_cast<std::size_t>(zeros), '0');
+        decimals -= zeros;
+    }
+    for (; decimals > 0; --decimals) out.push_back(cur < d.size() ? d[cur++] : '0');
+}
+
+void AppendGeneral(std::string& out, const Num& n, int maxDigits, char expChar) {
+    const std::string& d = n.digits;
+    int digPos = n.scale;
+    bool scientific = false;
+    if (digPos > maxDigits || digPos < -3) {
+        digPos = 1;
+        scientific = true;
+    }
+    std::size_t cur = 0;
+    if (digPos > 0) {
+        for (; digPos > 0; --digPos) out.push_back(cur < d.size() ? d[cur++] : '0');
+    } else {
+        out.push_back('0');
+    }
+    if (cur < d.size() || digPos < 0) {
+        out.push_back('.');
+        for (; digPos < 0; ++digPos) out.push_back('0');
+        out.append(d, cur);
+    }
+    if (scientific) AppendExponent(out, n.scale - 1, expChar, 2, true);
+}
+
+void AppendScientific(std::string& out, const Num& n, int digits, char expChar) {
+    const std::string& d = n.digits;
+    std::size_t cur = 0;
+    out.push_back(cur < d.size() ? d[cur++] : '0');
+    if (digits != 1) out.push_back('.');
+    while (--digits > 0) out.push_back(cur < d.size() ? d[cur++] : '0');
+    AppendExponent(out, d.empty() ? 0 : n.scale - 1, expChar, 3, true);
+}
+
+constexpr std::string_view kCurrencySymbol = "\xC2\xA4";  // the invariant culture's generic sign
+constexpr std::string_view kPerMille = "\xE2\x80\xB0";
+
+void AppendNumber(std::string& out, const Num& n, int decimals) {
+    if (n.negative) out.push_back('-');
+    AppendFixed(out, n, decimals, true);
+}
+
+void AppendPercent(std::string& out, const Num& n, int decimals) {
+    if (n.negative) out.push_back('-');
+    AppendFixed(out, n, decimals, true);
+    out.append(" %");
+}
+
+void AppendCurrency(std::string& out, const Num& n, int decimals) {
+    if (n.negative) out.push_back('(');
+    out.append(kCurrencySymbol);
+    AppendFixed(out, n, decimals, true);
+    if (n.negative) out.push_back(')');
+}
+
+// ---- custom numeric formats: "0.00", "#,##0", "0.###E+0", "0;(0);zero", "0%" ----
+
+bool IsPerMilleAt(std::string_view f, std::size_t i) { return f.substr(i, kPerMille.size()) == kPerMille; }
+
+// Start of the format section for positive (0), negative (1) or zero (2) numbers; an absent or
+// empty section falls back to the first.
+std::size_t FindSection(std::string_view f, int section) {
+    if (section == 0) return 0;
+    std::size_t src = 0;
+    while (src < f.size()) {
+        char ch = f[src++];
+        if (ch == '\'' || ch == '"') {
+            while (src < f.size() && f[src++] != ch) {
+            }
+        } else if (ch == '\\') {
+            if (src < f.size()) ++src;
+        } else if (ch == ';') {
+            if (--section != 0) continue;
+            return src < f.size() && f[src] != ';' ? src : 0;
+        }
+    }
+    return 0;
+}
+
+void AppendCustom(std::string& out, Num n, std::string_view f) {
+    const std::size_t start = out.size();
+    std::size_t section = FindSection(f, n.digits.empty() ? 2 : n.negative ? 1 : 0);
+    int digitCount, decimalPos, firstDigit, lastDigit, thousandPos, thousandCount = 0, scaleAdjust;
+    bool scientific, thousandSeps;
+    while (true) {
+        digitCount = 0;
+        decimalPos = -1;
+        firstDigit = INT_MAX;
+        lastDigit = 0;
+        scientific = false;
+        thousandPos = -1;
+        thousandSeps = false;
+        scaleAdjust = 0;
+        std::size_t src = section;
+        while (src < f.size() && f[src] != ';') {
+            char ch = f[src++];
+            switch (ch) {
+                case '#': ++digitCount; break;
+                case '0':
+                    if (firstDigit == INT_MAX) firstDigit = digitCount;
+                    lastDigit = ++digitCount;
+                    break;
+                case '.':
+                    if (decimalPos < 0) decimalPos = digitCount;
+                    break;
+                case ',':
+                    if (digitCount > 0 && decimalPos < 0) {
+                        if (thousandPos >= 0) {
+                            if (thousandPos == digitCount) {
+                                ++thousandCount;
+                                break;
+                            }
+                            thousandSeps = true;
+                        }
+                        thousandPos = digitCount;
+                        thousandCount = 1;
+                    }
+                    break;
+                case '%': scaleAdjust += 2; break;
+                case '\'':
+                case '"':
+                    while (src < f.size() && f[src++] != ch) {
+                    }
+                    break;
+                case '\\':
+                    if (src < f.size()) ++src;
+                    break;
+                case 'E':
+                case 'e':
+                    if ((src < f.size() && f[src] == '0') ||
+                        (src + 1 < f.size() && (f[src] == '+' || f[src] == '-') && f[src + 1] == '0')) {
+                        while (++src < f.size() && f[src] == '0') {
+                        }
+                        scientific = true;
+                    }
+                    break;
+                default:
+                    if (IsPerMilleAt(f, src - 1)) {
+                        scaleAdjust += 3;
+                        src += kPerMille.size() - 1;
+                    }
+                    break;
+            }
+        }
+        if (decimalPos < 0) decimalPos = digitCount;
+        if (thousandPos >= 0) {
+            // Commas right before the point divide by a thousand each.
+            if (thousandPos == decimalPos)
+                scaleAdjust -= thousandCount * 3;
+            else
+                thousandSeps = true;
+        }
+        if (!n.digits.empty()) {
+            n.scale += scaleAdjust;
+            RoundNumber(n, scientific ? digitCount : n.scale + digitCount - decimalPos, false);
+            if (n.digits.empty()) {
+                std::size_t zero = FindSection(f, 2);
+                if (zero != section) {
+                    section = zero;
+                    continue;
+                }
+            }
+        } else {
+            if (!n.floating) n.negative = false;
+            n.scale = 0;
+        }
+        break;
+    }
+
+    firstDigit = firstDigit < decimalPos ? decimalPos - firstDigit : 0;
+    lastDigit = lastDigit > decimalPos ? decimalPos - lastDigit : 0;
+    int digPos, adjust;
+    if (scientific) {
+        digPos = decimalPos;
+        adjust = 0;
+    } else {
+        digPos = std::max(n.scale, decimalPos);
+        adjust = n.scale - decimalPos;
+    }
+    std::vector<int> seps;  // integer positions, counted from the point, that get a separator
+    if (thousandSeps) {
+        int total = digPos + std::min(adjust, 0);
+        int numDigits = std::max(firstDigit, total);
+        for (int g = 3; numDigits > g; g += 3) seps.push_back(g);
+    }
+    int sepIdx = static_cast<int>(seps.size()) - 1;
+
+    if (n.negative && section == 0 && n.scale != 0) out.push_back('-');
+    bool decimalWritten = false;
+    const std::string& d = n.digits;
+    std::size_t cur = 0;
+    auto emitDigit = [&](char c) {
+        out.push_back(c);
+        if (thousandSeps && digPos > 1 && sepIdx >= 0 && digPos == seps[static_cast<std::size_t>(sepIdx)] + 1) {
+            out.push_back(',');
+            --sepIdx;
+        }
+    };
+    std::size_t src = section;
+    while (src < f.size() && f[src] != ';') {
+        char ch = f[src++];
+        if (adjust > 0 && (ch == '#' || ch == '0' || ch == '.')) {
+            // More integer digits than placeholders: they all go before the first one.
+            for (; adjust > 0; --adjust, --digPos) emitDigit(cur < d.size() ? d[cur++] : '0');
+        }
+        switch (ch) {
+            case '#':
+            case '0': {
+                char c = 0;
+                if (adjust < 0) {
+                    ++adjust;
+                    c = digPos <= firstDigit ? '0' : 0;
+                } else {
+                    c = cur < d.size() ? d[cur++] : digPos > lastDigit ? '0' : 0;
+                }
+                if (c) emitDigit(c);
+                --digPos;
+                break;
+            }
+            case '.':
+                if (digPos != 0 || decimalWritten) break;
+                if (lastDigit < 0 || (decimalPos < digitCount && cur < d.size())) {
+                    out.push_back('.');
+                    decimalWritten = true;
+                }
+                break;
+            case '%': out.push_back('%'); break;
+            case ',': break;
+            case '\'':
+            case '"':
+                while (src < f.size() && f[src] != ch) out.push_back(f[src++]);
+                if (src < f.size()) ++src;
+                break;
+            case '\\':
+                if (src < f.size()) out.push_back(f[src++]);
+                break;
+            case 'E':
+            case 'e': {
+                if (!scientific) {
+                    out.push_back(ch);
+                    if (src < f.size() && (f[src] == '+' || f[src] == '-')) out.push_back(f[src++]);
+                    while (src < f.size() && f[src] == '0') out.push_back(f[src++]);
+                    break;
+                }
+                bool positiveSign = false;
+                int zeros = 0;
+                if (src < f.size() && f[src] == '0') {
+                    ++zeros;
+                } else if (src + 1 < f.size() && (f[src] == '+' || f[src] == '-') && f[src + 1] == '0') {
+                    positiveSign = f[src] == '+';
+                } else {
+                    out.push_back(ch);
+                    break;
+                }
+                while (++src < f.size() && f[src] == '0') ++zeros;
+                AppendExponent(out, d.empty() ? 0 : n.scale - decimalPos, ch, std::min(zeros, 10), positiveSign);
+                scientific = false;
+                break;
+            }
+            default:
+                if (IsPerMilleAt(f, src - 1)) {
+                    out.append(kPerMille);
+                    src += kPerMille.size() - 1;
+                } else {
+                    out.push_back(ch);
+                }
+                break;
+        }
+    }
+    if (n.negative && section == 0 && n.scale == 0 && out.size() > start) out.insert(start, 1, '-');
+}
+
+// ---- standard numeric formats ----
+
+constexpr int kMaxPrecision = 999;
+
+struct Spec {
+    char letter = 'G';
+    int precision = -1;  // -1: none given
+    bool custom = false;
+    bool valid = true;
+};
+
+Spec ParseSpec(std::string_view f) {
+    Spec s;
+    if (f.empty()) return s;
+    if (IsAsciiLetter(f[0])) {
+        std::size_t i = 1;
+        long n = 0;
+        while (i < f.size() && IsDigit(f[i])) {
+            if (n <= kMaxPrecision) n = n * 10 + (f[i] - '0');
+            ++i;
+        }
+        if (i == f.size()) {
+            s.letter = f[0];
+            s.precision = i == 1 ? -1 : static_cast<int>(std::min<long>(n, kMaxPrecision + 1));
+            s.valid = s.precision <= kMaxPrecision;
+            return s;
+        }
+    }
+    s.custom = true;
+    return s;
+}
+
+template <class F>
+bool FormatFloating(F v, std::string_view format, std::string& out) {
+    if (std::isnan(v)) {
+        out.append("NaN");
+        return true;
+    }
+    if (std::isinf(v)) {
+        out.append(v < 0 ? "-Infinity" : "Infinity");
+        return true;
+    }
+    constexpr bool kSingle = std::is_same_v<F, float>;
+    Spec s = ParseSpec(format);
+    if (!s.valid) return false;
+    if (s.custom) {
+        // Custom formats see only the leading 15 (single: 7) digits, then round half away from zero.
+        AppendCustom(out, FloatDigits(v, Cut::Significant, kSingle ? 7 : 15), format);
+        return true;
+    }
+    int p = s.precision;
+    bool lower = s.letter >= 'a';
+    switch (ToUpper(s.letter)) {
+        case 'R': p = -1; [[fallthrough]];
+        case 'G': {
+            Num n;
+            int maxDigits;
+            if (p <= 0) {
+                n = FloatDigits(v, Cut::Shortest, 0);
+                // Short numbers stay in fixed notation up to the round-trip digit count.
+                maxDigits = std::max(static_cast<int>(n.digits.size()), kSingle ? 9 : 17);
+            } else {
+                n = FloatDigits(v, Cut::Significant, p);
+                maxDigits = p;
+            }
+            if (n.negative) out.push_back('-');
+            AppendGeneral(out, n, maxDigits, lower ? 'e' : 'E');
+            return true;
+        }
+        case 'E': {
+            if (p < 0) p = 6;
+            Num n = FloatDigits(v, Cut::Significant, p + 1);
+            if (n.negative) out.push_back('-');
+            AppendScientific(out, n, p + 1, s.letter);
+            return true;
+        }
+        case 'F': {
+            if (p < 0) p = 2;
+            Num n = FloatDigits(v, Cut::Fraction, p);
+            if (n.negative) out.push_back('-');
+            AppendFixed(out, n, p, false);
+            return true;
+        }
+        case 'N': {
+            if (p < 0) p = 2;
+            AppendNumber(out, FloatDigits(v, Cut::Fraction, p), p);
+            return true;
+        }
+        case 'C': {
+            if (p < 0) p = 2;
+            AppendCurrency(out, FloatDigits(v, Cut::Fraction, p), p);
+            return true;
+        }
+        case 'P': {
+            if (p < 0) p = 2;
+            Num n = FloatDigits(v, Cut::Fraction, p + 2);
+            n.scale += 2;
+            RoundNumber(n, n.scale + p, true);
+            AppendPercent(out, n, p);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+bool FormatInteger(std::int64_t v, bool is32, std::string_view format, std::string& out) {
+    Spec s = ParseSpec(format);
+    if (!s.valid) return false;
+    if (s.custom) {
+        AppendCustom(out, IntDigits(v), format);
+        return true;
+    }
+    int p = s.precision;
+    char up = ToUpper(s.letter);
+    if ((up == 'G' && p < 1) || up == 'D') {
+        if (v < 0) out.push_back('-');
+        AppendPadded(out, Magnitude(v), up == 'D' ? p : 0);
+        return true;
+    }
+    if (up == 'X') {
+        // Negative numbers show their two's complement at the width of their type.
+        std::uint64_t bits = is32 ? static_cast<std::uint32_t>(v) : static_cast<std::uint64_t>(v);
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, bits, 16);
+        auto len = static_cast<int>(r.ptr - buf);
+        if (p > len) out.append(static_cast<std::size_t>(p - len), '0');
+        for (char* c = buf; c != r.ptr; ++c) out.push_back(s.letter == 'X' ? ToUpper(*c) : *c);
+        return true;
+    }
+    Num n = IntDigits(v);
+    switch (up) {
+        case 'G':
+            RoundNumber(n, p, false);
+            if (n.negative) out.push_back('-');
+            AppendGeneral(out, n, p, s.letter == 'g' ? 'e' : 'E');
+            return true;
+        case 'E':
+            if (p < 0) p = 6;
+            RoundNumber(n, p + 1, false);
+            if (n.negative) out.push_back('-');
+            AppendScientific(out, n, p + 1, s.letter);
+            return true;
+        case 'F':
+            if (p < 0) p = 2;
+            if (n.negative) out.push_back('-');
+            AppendFixed(out, n, p, false);
+            return true;
+        case 'N':
+            AppendNumber(out, n, p < 0 ? 2 : p);
+            return true;
+        case 'C':
+            AppendCurrency(out, n, p < 0 ? 2 : p);
+            return true;
+        case 'P':
+            if (p < 0) p = 2;
+            n.scale += 2;
+            RoundNumber(n, n.scale + p, false);
+            AppendPercent(out, n, p);
+            return true;
+        default: return false;
+    }
+}
+
+bool AppendValue(std::string& out, const Value& v, std::string_view format) {
+    switch (v.Kind()) {
+        case ValueKind::Int: return FormatInteger(v.AsInt(), true, format, out);
+        case ValueKind::Int64: return FormatInteger(v.AsInt64(), false, format, out);
+        case ValueKind::Double: return FormatFloating(v.AsDouble(), format, out);
+        default: out.append(ToText(v)); return true;
+    }
+}
+
+// ======================================================================================
+// Composite formatting
+// ======================================================================================
+
+constexpr long kMaxItemNumber = 1000000;
+
+bool ParseNumber(std::string_view f, std::size_t& j, long& value) {
+    if (j >= f.size() || !IsDigit(f[j])) return false;
+    value = 0;
+    while (j < f.size() && IsDigit(f[j])) {
+        value = value * 10 + (f[j++] - '0');
+        if (value >= kMaxItemNumber) return false;
+    }
+    return true;
+}
+
+void SkipBlanks(std::string_view f, std::size_t& j) {
+    while (j < f.size() && f[j] == ' ') ++j;
+}
+
+struct Item {
+    long index = 0;
+    long width = 0;
+    bool left = false;
+    std::string_view format;
+    std::size_t end = 0;  // one past the closing brace
+};
+
+// Parses the item that starts at the '{' at position i.
+bool ParseItem(std::string_view f, std::size_t i, Item& item) {
+    std::size_t j = i + 1;
+    if (!ParseNumber(f, j, item.index)) return false;
+    SkipBlanks(f, j);
+    if (j < f.size() && f[j] == ',') {
+        ++j;
+        SkipBlanks(f, j);
+        if (j < f.size() && f[j] == '-') {
+            item.left = true;
+            ++j;
+        }
+        if (!ParseNumber(f, j, item.width)) return false;
+        SkipBlanks(f, j);
+    }
+    if (j < f.size() && f[j] == ':') {
+        std::size_t start = ++j;
+        while (j < f.size() && f[j] != '}') {
+            if (f[j] == '{') return false;
+            ++j;
+        }
+        item.format = f.substr(start, j - start);
+    }
+    if (j >= f.size() || f[j] != '}') return false;
+    item.end = j + 1;
+    return true;
+}
+
+bool FormatComposite(std::string_view f, std::span<const Value> args, std::string& out) {
+    out.clear();
+    out.reserve(f.size() + 16 * args.size());
+    bool ok = true;
+    std::size_t i = 0;
+    std::string text;
+    while (i < f.size()) {
+        std::size_t brace = f.find_first_of("{}", i);
+        if (brace == std::string_view::npos) {
+            out.append(f.substr(i));
+            break;
+        }
+        out.append(f.substr(i, brace - i));
+        i = brace;
+        bool doubled = i + 1 < f.size() && f[i + 1] == f[i];
+        if (f[i] == '}') {
+            // A lone closing brace is kept as it is.
+            if (!doubled) ok = false;
+            out.push_back('}');
+            i += doubled ? 2 : 1;
+            continue;
+        }
+        if (doubled) {
+            out.push_back('{');
+            i += 2;
+            continue;
+        }
+        Item item;
+        if (ParseItem(f, i, item)) {
+            std::string_view written = f.substr(i, item.end - i);
+            text.clear();
+            if (static_cast<std::size_t>(item.index) < args.size() &&
+                AppendValue(text, args[static_cast<std::size_t>(item.index)], item.format)) {
+                std::size_t len = Utf16Length(text);
+                auto width = static_cast<std::size_t>(item.width);
+                std::size_t pad = width > len ? width - len : 0;
+                if (!item.left) out.append(pad, ' ');
+                out.append(text);
+                if (item.left) out.append(pad, ' ');
+            } else {
+                ok = false;
+                out.append(written);
+            }
+            i = item.end;
+            continue;
+        }
+        ok = false;
+        // A malformed item is kept up to its closing brace, or just its '{' when it never closes.
+        std::size_t close = f.find_first_of("{}", i + 1);
+        if (close != std::string_view::npos && f[close] == '}') {
+            out.append(f.substr(i, close + 1 - i));
+            i = close + 1;
+        } else {
+            out.push_back('{');
+            ++i;
+        }
+    }
+    return ok;
+}
+
+std::span<const Value> Elements(const Args& args) {
+    return args ? std::span<const Value>(*args) : std::span<const Value>();
+}
+
+// ======================================================================================
+// UTF-8 and UTF-16
+// ======================================================================================
+
+// Length of the maximal ill-formed subsequence at the start of `s`, which is known to be invalid.
+std::size_t IllFormedLength(const char* s, const char* end) {
+    auto b = static_cast<unsigned char>(*s);
+    std::size_t need;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        need = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        need = 3;
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        need = 4;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;
+    } else {
+        return 1;
+    }
+    auto avail = static_cast<std::size_t>(end - s);
+    std::size_t k = 1;
+    if (k < avail && static_cast<unsigned char>(s[k]) >= lo && static_cast<unsigned char>(s[k]) <= hi) {
+        ++k;
+        while (k < need && k < avail && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) ++k;
+    }
+    return std::min(k, need - 1);
+}
+
+// Calls valid(begin, end) for each well-formed run and bad() for each ill-formed subsequence.
+template <class Valid, class Bad>
+void WalkUtf8(std::string_view s, Valid valid, Bad bad) {
+    const char* p = s.data();
+    const char* end = p + s.size();
+    while (p < end) {
+        const char* q = utf8::find_invalid(p, end);
+        if (q != p) valid(p, q);
+        if (q == end) break;
+        bad();
+        p = q + IllFormedLength(q, end);
+    }
+}
+
+// ======================================================================================
+// Dates
+// ======================================================================================
+
+constexpr std::int64_t kMsPerDay = 86400000;
+
+std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
+    y -= m <= 2;
+    std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    std::int64_t yoe = y - era * 400;
+    std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
+    z += 719468;
+    std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    std::int64_t doe = z - era * 146097;
+    std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    std::int64_t mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+int WeekdayOf(std::int64_t days) { return static_cast<int>(((days % 7) + 11) % 7); }  // day 0 was a Thursday
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                       "July",    "August",   "September", "October", "November", "December"};
+constexpr const char* kMonthAbbr[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* kDayAbbr[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
+// Out-of-range fields still pick a name instead of reading past the table.
+std::size_t NameIndex(int i, int count) { return static_cast<std::size_t>(i < 0 ? 0 : i >= count ? count - 1 : i); }
+
+int RepeatCount(std::string_view f, std::size_t i) {
+    std::size_t j = i;
+    while (j < f.size() && f[j] == f[i]) ++j;
+    return static_cast<int>(j - i);
+}
+
+int EffectiveOffset(const DateParts& d) { return d.kind == DateKind::Utc ? 0 : d.offsetMinutes; }
+
+void AppendOffset(std::string& out, int minutes, int tokenLen) {
+    out.push_back(minutes < 0 ? '-' : '+');
+    int a = std::abs(minutes);
+    AppendPadded(out, static_cast<std::uint64_t>(a / 60), tokenLen <= 1 ? 1 : 2);
+    if (tokenLen >= 3) {
+        out.push_back(':');
+        AppendPadded(out, static_cast<std::uint64_t>(a % 60), 2);
+    }
+}
+
+// Literal text between quotes; a backslash inside escapes the next character.
+std::size_t AppendQuoted(std::string& out, std::string_view f, std::size_t i) {
+    char quote = f[i];
+    std::size_t j = i + 1;
+    while (j < f.size()) {
+        char ch = f[j++];
+        if (ch == quote) break;
+        if (ch == '\\' && j < f.size()) ch = f[j++];
+        out.push_back(ch);
+    }
+    return j - i;
+}
+
+void FormatCustomDate(std::string& out, const DateParts& d, std::string_view f) {
+    std::size_t i = 0;
+    while (i < f.size()) {
+        char ch = f[i];
+        int n = 1;
+        switch (ch) {
+            case 'g':
+                n = RepeatCount(f, i);
+                out.append("A.D.");
+                break;
+            case 'h': {
+                n = RepeatCount(f, i);
+                int h12 = d.hour % 12 == 0 ? 12 : d.hour % 12;
+                AppendPadded(out, static_cast<std::uint64_t>(h12), std::min(n, 2));
+                break;
+            }
+            case 'H':
+                n = RepeatCount(f, i);
+                AppendPadded(out, static_cast<std::uint64_t>(d.hour), std::min(n, 2));
+                break;
+            case 'm':
+                n = RepeatCount(f, i);
+                AppendPadded(out, static_cast<std::uint64_t>(d.minute), std::min(n, 2));
+                break;
+            case 's':
+                n = RepeatCount(f, i);
+                AppendPadded(out, static_cast<std::uint64_t>(d.second), std::min(n, 2));
+                break;
+            case 'f':
+            case 'F': {
+                n = RepeatCount(f, i);
+                if (n > 7) {
+                    out.append(f.substr(i, static_cast<std::size_t>(n)));  // more digits than exist
+                    break;
+                }
+                int frac = d.fraction < 0 ? 0 : d.fraction > 9999999 ? 9999999 : d.fraction;
+                for (int k = n; k < 7; ++k) frac /= 10;
+                int digits = n;
+                if (ch == 'F') {
+                    while (digits > 0 && frac % 10 == 0) {
+                        frac /= 10;
+                        --digits;
+                    }
+                }
+                if (digits > 0)
+                    AppendPadded(out, static_cast<std::uint64_t>(frac), digits);
+                else if (!out.empty() && out.back() == '.')
+                    out.pop_back();  // no fraction, so no separator before it either
+                break;
+            }
+            case 't': {
+                n = RepeatCount(f, i);
+                const char* designator = d.hour < 12 ? "AM" : "PM";
+                out.append(designator, n == 1 ? 1 : 2);
+                break;
+            }
+            case 'd':
+                n = RepeatCount(f, i);
+                if (n <= 2)
+                    AppendPadded(out, static_cast<std::uint64_t>(std::max(d.day, 0)), n);
+                else
+                    out.append((n == 3 ? kDayAbbr : kDayNames)[NameIndex(d.dayOfWeek, 7)]);
+                break;
+            case 'M':
+                n = RepeatCount(f, i);
+                if (n <= 2)
+                    AppendPadded(out, static_cast<std::uint64_t>(std::max(d.month, 0)), n);
+                else
+                    out.append((n == 3 ? kMonthAbbr : kMonthNames)[NameIndex(d.month - 1, 12)]);
+                break;
+            case 'y': {
+                n = RepeatCount(f, i);
+                int year = std::max(d.year, 0);
+                AppendPadded(out, static_cast<std::uint64_t>(n <= 2 ? year % 100 : year), n);
+                break;
+            }
+            case 'z':
+                n = RepeatCount(f, i);
+                AppendOffset(out, EffectiveOffset(d), n);
+                break;
+            case 'K':
+                if (d.kind == DateKind::Utc)
+                    out.push_back('Z');
+                else if (d.kind == DateKind::Local)
+                    AppendOffset(out, d.offsetMinutes, 3);
+                break;
+            case ':': out.push_back(':'); break;
+            case '/': out.push_back('/'); break;
+            case '\'':
+            case '"': n = static_cast<int>(AppendQuoted(out, f, i)); break;
+            case '%':
+                // "%d" is the one-letter custom format "d", not the standard one.
+                if (i + 1 < f.size() && f[i + 1] != '%') {
+                    FormatCustomDate(out, d, f.substr(i + 1, 1));
+                    n = 2;
+                } else {
+                    out.push_back('%');
+                }
+                break;
+            case '\\':
+                if (i + 1 < f.size()) {
+                    out.push_back(f[i + 1]);
+                    n = 2;
+                } else {
+                    out.push_back('\\');
+                }
+                break;
+            default: out.push_back(ch); break;
+        }
+        i += static_cast<std::size_t>(n);
+    }
+}
+
+std::string_view StandardDatePattern(char c) {
+    switch (c) {
+        case 'd': return "MM/dd/yyyy";
+        case 'D': return "dddd, dd MMMM yyyy";
+        case 'f': return "dddd, dd MMMM yyyy HH:mm";
+        case 'F': return "dddd, dd MMMM yyyy HH:mm:ss";
+        case 'g': return "MM/dd/yyyy HH:mm";
+        case 'G': return "MM/dd/yyyy HH:mm:ss";
+        case 'm':
+        case 'M': return "MMMM dd";
+        case 'o':
+        case 'O': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
+        case 'r':
+        case 'R': return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
+        case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+        case 't': return "HH:mm";
+        case 'T': return "HH:mm:ss";
+        case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+        case 'U': return "dddd, dd MMMM yyyy HH:mm:ss";
+        case 'y':
+        case 'Y': return "yyyy MMMM";
+        default: return {};
+    }
+}
+
+}  // namespace
+
+// ======================================================================================
+// Public functions
+// ======================================================================================
+
+std::string Format(std::string_view fmt, std::span<const Value> args) {
+    std::string out;
+    FormatComposite(fmt, args, out);
+    return out;
+}
+
+std::string Format(std::string_view fmt, const Args& args) { return Format(fmt, Elements(args)); }
+
+bool TryFormat(std::string_view fmt, std::span<const Value> args, std::string& out) {
+    return FormatComposite(fmt, args, out);
+}
+
+bool TryFormat(std::string_view fmt, const Args& args, std::string& out) {
+    return FormatComposite(fmt, Elements(args), out);
+}
+
+std::string ToText(const Value& v) {
+    switch (v.Kind()) {
+        case ValueKind::Null: return {};
+        case ValueKind::Bool: return BoolText(v.AsBool());
+        case ValueKind::Int:
+        case ValueKind::Int64: return std::to_string(v.AsInt64());
+        case ValueKind::Double: return FormatRoundTrip(v.AsDouble());
+        case ValueKind::String: return v.AsString();
+        case ValueKind::Bytes: return "System.Byte[]";
+        case ValueKind::List: return "System.Collections.Generic.List`1[System.Object]";
+        case ValueKind::Dict: return "System.Collections.Generic.Dictionary`2[System.String,System.Object]";
+        case ValueKind::Object: {
+            const TypeInfo* t = v.AsObject()->Type();
+            return t ? t->fullName : "System.Object";
+        }
+        case ValueKind::Function: return "System.Delegate";
+    }
+    return {};
+}
+
+bool TryToText(const Value& v, std::string_view format, std::string& out) {
+    std::string text;
+    if (!AppendValue(text, v, format)) return false;
+    out = std::move(text);
+    return true;
+}
+
+std::string ToText(const Value& v, std::string_view format) {
+    std::string out;
+    return TryToText(v, format, out) ? out : ToText(v);
+}
+
+std::string FormatRoundTrip(double d) {
+    std::string out;
+    FormatFloating(d, {}, out);
+    return out;
+}
+
+std::string FormatFloat(float f) {
+    std::string out;
+    FormatFloating(f, {}, out);
+    return out;
+}
+
+std::string FormatFloat(float f, std::string_view format) {
+    std::string out;
+    return FormatFloating(f, format, out) ? out : FormatFloat(f);
+}
+
+std::string BoolText(bool b) { return b ? "True" : "False"; }
+
+bool TryParseBool(std::string_view s, bool& out) {
+    s = TrimWhite(s);
+    while (!s.empty() && s.back() == '\0') s = TrimWhite(s.substr(0, s.size() - 1));
+    if (EqualsIgnoreCase(s, "true")) {
+        out = true;
+        return true;
+    }
+    if (EqualsIgnoreCase(s, "false")) {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+template <class I>
+bool ParseInteger(std::string_view s, I& out) {
+    s = TrimWhite(s);
+    bool neg = false;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+        neg = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty() || !std::all_of(s.begin(), s.end(), IsDigit)) return false;
+    std::uint64_t mag = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), mag);
+    if (r.ec != std::errc()) return false;
+    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<I>::max());
+    if (mag > kMax + (neg ? 1 : 0)) return false;
+    out = neg && mag != 0 ? static_cast<I>(-static_cast<std::int64_t>(mag - 1) - 1) : static_cast<I>(mag);
+    return true;
+}
+
+}  // namespace
+
+bool TryParseInt32(std::string_view s, std::int32_t& out) { return ParseInteger(s, out); }
+bool TryParseInt64(std::string_view s, std::int64_t& out) { return ParseInteger(s, out); }
+
+bool TryParseDouble(std::string_view s, double& out) {
+    s = TrimWhite(s);
+    bool neg = false;
+    std::string_view body = s;
+    if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
+        neg = body[0] == '-';
+        body.remove_prefix(1);
+    }
+    if (EqualsIgnoreCase(body, "Infinity")) {
+        out = neg ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return true;
+    }
+    if (EqualsIgnoreCase(body, "NaN")) {
+        out = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    // digits [. digits] [e [sign] digits], with at least one mantissa digit
+    std::size_t i = 0;
+    int intDigits = 0, leadingZeros = 0, mantissaDigits = 0;
+    bool seenNonZero = false;
+    for (; i < body.size() && IsDigit(body[i]); ++i, ++mantissaDigits) {
+        if (body[i] != '0') seenNonZero = true;
+        if (seenNonZero) ++intDigits;
+    }
+    if (i < body.size() && body[i] == '.') {
+        for (++i; i < body.size() && IsDigit(body[i]); ++i, ++mantissaDigits) {
+            if (body[i] != '0') seenNonZero = true;
+            if (!seenNonZero) ++leadingZeros;
+        }
+    }
+    if (mantissaDigits == 0) return false;
+    long exp = 0;
+    if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
+        ++i;
+        bool expNeg = false;
+        if (i < body.size() && (body[i] == '+' || body[i] == '-')) expNeg = body[i++] == '-';
+        if (i >= body.size() || !IsDigit(body[i])) return false;
+        for (; i < body.size() && IsDigit(body[i]); ++i) exp = std::min(exp * 10 + (body[i] - '0'), 100000L);
+        if (expNeg) exp = -exp;
+    }
+    if (i != body.size()) return false;
+    double v = 0;
+    auto r = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range) {
+        long magnitude = intDigits > 0 ? intDigits - 1 + exp : exp - leadingZeros - 1;
+        v = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (r.ec != std::errc() || r.ptr != body.data() + body.size()) {
+        return false;
+    }
+    out = neg ? -v : v;
+    return true;
+}
+
+std::size_t Utf16Length(std::string_view utf8) {
+    std::size_t units = 0;
+    WalkUtf8(
+        utf8,
+        [&](const char* b, const char* e) {
+            for (; b != e; ++b) {
+                auto c = static_cast<unsigned char>(*b);
+                if ((c & 0xC0) != 0x80) ++units;
+                if (c >= 0xF0) ++units;  // a supplementary character takes a surrogate pair
+            }
+        },
+        [&] { ++units; });
+    return units;
+}
+
+std::u16string ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    WalkUtf8(
+        utf8, [&](const char* b, const char* e) { utf8::unchecked::utf8to16(b, e, std::back_inserter(out)); },
+        [&] { out.push_back(u'\xFFFD'); });
+    return out;
+}
+
+std::string ToUtf8(std::u16string_view utf16) {
+    std::string out;
+    out.reserve(utf16.size());
+    auto sink = std::back_inserter(out);
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        std::uint32_t c = utf16[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00u);
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        sink = utf8::unchecked::append(c, sink);
+    }
+    return out;
+}
+
+std::string Utf16Substring(std::string_view utf8, std::size_t start, std::size_t length) {
+    std::u16string u = ToUtf16(utf8);
+    if (start >= u.size()) return {};
+    return ToUtf8(std::u16string_view(u).substr(start, length));
+}
+
+bool IsValidUtf8(std::string_view s) { return utf8::is_valid(s.begin(), s.end()); }
+
+std::string SanitizeUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    WalkUtf8(
+        s, [&](const char* b, const char* e) { out.append(b, e); }, [&] { out.append("\xEF\xBF\xBD"); });
+    return out;
+}
+
+DateParts DateFromUnixMs(std::int64_t unixMs, int offsetSeconds, DateKind kind) {
+    static const std::int64_t kMinMs = DaysFromCivil(1, 1, 1) * kMsPerDay;
+    static const std::int64_t kMaxMs = DaysFromCivil(10000, 1, 1) * kMsPerDay - 1;
+    int offsetMinutes = offsetSeconds / 60;
+    std::int64_t local = std::clamp(unixMs, kMinMs - 2 * kMsPerDay, kMaxMs + 2 * kMsPerDay);
+    local = std::clamp(local + offsetMinutes * std::int64_t{60000}, kMinMs, kMaxMs);
+    std::int64_t days = FloorDiv(local, kMsPerDay);
+    std::int64_t msOfDay = local - days * kMsPerDay;
+    DateParts d;
+    CivilFromDays(days, d.year, d.month, d.day);
+    d.hour = static_cast<int>(msOfDay / 3600000);
+    d.minute = static_cast<int>(msOfDay / 60000 % 60);
+    d.second = static_cast<int>(msOfDay / 1000 % 60);
+    d.fraction = static_cast<int>(msOfDay % 1000) * 10000;
+    d.dayOfWeek = WeekdayOf(days);
+    d.offsetMinutes = offsetMinutes;
+    d.kind = kind;
+    return d;
+}
+
+DateParts MakeDate(int year, int month, int day, int hour, int minute, int second, int millisecond,
+                   int offsetMinutes, DateKind kind) {
+    DateParts d;
+    d.year = year;
+    d.month = month;
+    d.day = day;
+    d.hour = hour;
+    d.minute = minute;
+    d.second = second;
+    d.fraction = millisecond * 10000;
+    d.dayOfWeek = WeekdayOf(DaysFromCivil(year, month, day));
+    d.offsetMinutes = offsetMinutes;
+    d.kind = kind;
+    return d;
+}
+
+std::int64_t ToUnixMs(const DateParts& d) {
+    std::int64_t ms = DaysFromCivil(d.year, d.month, d.day) * kMsPerDay;
+    ms += ((d.hour * std::int64_t{60} + d.minute) * 60 + d.second) * 1000 + d.fraction / 10000;
+    return ms - EffectiveOffset(d) * std::int64_t{60000};
+}
+
+std::string FormatDate(const DateParts& d, std::string_view fmt) {
+    std::string out;
+    if (fmt.empty()) fmt = "G";
+    if (fmt.size() == 1) {
+        std::string_view pattern = StandardDatePattern(fmt[0]);
+        if (!pattern.empty()) {
+            if (fmt[0] == 'U' && d.kind != DateKind::Utc) {
+                DateParts utc = DateFromUnixMs(ToUnixMs(d), 0, DateKind::Utc);
+                utc.fraction = d.fraction;
+                FormatCustomDate(out, utc, pattern);
+            } else {
+                FormatCustomDate(out, d, pattern);
+            }
+            return out;
+        }
+    }
+    FormatCustomDate(out, d, fmt);
+    return out;
+}
+
+}  // namespace base

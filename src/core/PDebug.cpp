@@ -1,0 +1,243 @@
+#include "core/PDebug.h"
+
+#include <cxxabi.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "base/Text.h"
+#include "engine/Console.h"
+#include "engine/Engine.h"
+
+namespace PModule::PDebuger {
+
+std::atomic<int> PDebug::level_{static_cast<int>(DebugLevel::Log)};
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file state is shared by every thread that logs errors; one lock serialises it.
+struct FileState {
+    std::mutex mu;
+    std::string dir;
+    std::string name;
+    FILE* file = nullptr;
+    int errNum = 0;
+};
+
+FileState& State() {
+    static FileState s;
+    return s;
+}
+
+base::DateParts LocalNow() {
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    static engine::SystemWallClock systemClock;
+    const engine::WallClock& wc = e ? e->GetWallClock() : static_cast<const engine::WallClock&>(systemClock);
+    std::int64_t ms = wc.NowUnixMs();
+    return base::DateFromUnixMs(ms, wc.LocalOffsetSeconds(ms));
+}
+
+std::string Line(const char* open, const std::string& stamp, const char* close, std::string_view msg) {
+    std::string s;
+    s.reserve(std::char_traits<char>::length(open) + stamp.size() + msg.size() + 16);
+    s += open;
+    s += stamp;
+    s += close;
+    s += msg;
+    return s;
+}
+
+std::string Formatted(std::string line, std::span<const base::Value> args) {
+    std::string out;
+    if (!base::TryFormat(line, args, out))
+        throw base::FormatError("Input string was not in a correct format: " + line);
+    return out;
+}
+
+// The caller's frames, the two innermost skipped, as function names without files or lines.
+std::string StackTrace() {
+    void* frames[64];
+    int n = backtrace(frames, 64);
+    std::unique_ptr<char*, void (*)(void*)> syms(backtrace_symbols(frames, n), std::free);
+    std::string out;
+    if (!syms) return out;
+    for (int i = 3; i < n; ++i) {  // this function, the file step and LogError itself
+        std::string s = syms.get()[i];
+        auto open = s.find('(');
+        auto plus = s.find('+', open == std::string::npos ? 0 : open);
+        std::string name;
+        if (open != std::string::npos && plus != std::string::npos && plus > open + 1) {
+            name = s.substr(open + 1, plus - open - 1);
+            int status = 0;
+            std::unique_ptr<char, void (*)(void*)> dem(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
+                                                       std::free);
+            if (status == 0 && dem) name = dem.get();
+        } else {
+            name = "?";
+        }
+        out += "  at " + name + "\n";
+    }
+    return out;
+}
+
+void WriteErrorFile(const std::string& stamp, std::string_view msg) {
+    FileState& st = State();
+    std::lock_guard lock(st.mu);
+    if (st.dir.empty()) return;
+    if (!st.file) {
+        std::string name = PDebug::GenLogFileName();
+        std::string path = st.dir + "/" + name;
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) return;
+        st.file = ::fdopen(fd, "a");
+        if (!st.file) {
+            ::close(fd);
+            return;
+        }
+        st.name = name;
+    }
+    if (st.errNum > PDebug::logMaxNum) return;
+    std::string entry = "\n" + stamp + std::string(msg) + "\n" + StackTrace();
+    std::fwrite(entry.data(), 1, entry.size(), st.file);
+    std::fflush(st.file);
+    ++st.errNum;
+}
+
+bool Enabled(DebugLevel need) { return static_cast<int>(PDebug::GetDebugLevel()) >= static_cast<int>(need); }
+
+// A log folder must be a dedicated folder inside the application's own folders, so that the
+// wipe of a full folder can never reach other data.
+bool InsideAppFolders(const fs::path& dir) {
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    if (!e) return false;
+    for (const std::string& rootText : {e->Application().persistentDataPath, e->Application().temporaryCachePath}) {
+        if (rootText.empty()) continue;
+        std::error_code ec;
+        fs::path root = fs::weakly_canonical(fs::absolute(rootText, ec), ec);
+        if (ec) continue;
+        auto rel = dir.lexically_relative(root);
+        if (rel.empty() || rel == "." || *rel.begin() == "..") continue;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void PDebug::Log(std::string_view msg) {
+    if (!Enabled(DebugLevel::Log)) return;
+    engine::Console::Write(Line("", TimeStamp(), "", msg));
+}
+
+void PDebug::Log(std::string_view msg, std::span<const base::Value> args) {
+    if (!Enabled(DebugLevel::Log)) return;
+    engine::Console::Write(Formatted(Line("", TimeStamp(), "", msg), args));
+}
+
+void PDebug::Log(std::string_view msg, const base::Args& args) {
+    Log(msg, args ? std::span<const base::Value>(*args) : std::span<const base::Value>());
+}
+
+void PDebug::LogWarning(std::string_view msg) {
+    if (!Enabled(DebugLevel::Warning)) return;
+    engine::Console::Write(Line("<color=yellow>", TimeStamp(), "</color>", msg));
+}
+
+void PDebug::LogWarning(std::string_view msg, std::span<const base::Value> args) {
+    if (!Enabled(DebugLevel::Warning)) return;
+    engine::Console::Write(Formatted(Line("<color=yellow>", TimeStamp(), "</color>", msg), args));
+}
+
+void PDebug::LogWarning(std::string_view msg, const base::Args& args) {
+    LogWarning(msg, args ? std::span<const base::Value>(*args) : std::span<const base::Value>());
+}
+
+void PDebug::LogError(std::string_view msg) {
+    if (!Enabled(DebugLevel::Error)) return;
+    std::string stamp = TimeStamp();
+    engine::Console::Write(Line("<color=red>", stamp, "</color>", msg));
+    WriteErrorFile(stamp, msg);
+}
+
+void PDebug::LogError(std::string_view msg, std::span<const base::Value> args) {
+    if (!Enabled(DebugLevel::Error)) return;
+    engine::Console::Write(Formatted(Line("<color=red>", TimeStamp(), "</color>", msg), args));
+}
+
+void PDebug::LogError(std::string_view msg, const base::Args& args) {
+    LogError(msg, args ? std::span<const base::Value>(*args) : std::span<const base::Value>());
+}
+
+std::string PDebug::TimeStamp() { return base::FormatDate(LocalNow(), "[HH:mm:ss:fff] "); }
+
+std::string PDebug::GenLogFileName() { return base::FormatDate(LocalNow(), "yyyy_MM_ddTHH_mm_ss") + ".log"; }
+
+std::string PDebug::GetLogFileDir() {
+    std::lock_guard lock(State().mu);
+    return State().dir;
+}
+
+int PDebug::ErrNum() {
+    std::lock_guard lock(State().mu);
+    return State().errNum;
+}
+
+std::string PDebug::LogFileName() {
+    std::lock_guard lock(State().mu);
+    return State().name;
+}
+
+bool PDebug::SetLogFileDir(const std::string& dirText) {
+    std::error_code ec;
+    if (dirText.empty()) {
+        LogError("PDebug.logFileDir refused: empty folder");
+        return false;
+    }
+    fs::path dir = fs::weakly_canonical(fs::absolute(dirText, ec), ec);
+    if (ec || !InsideAppFolders(dir)) {
+        LogError("PDebug.logFileDir refused, not a folder of the application: " + dirText);
+        return false;
+    }
+    auto status = fs::symlink_status(dir, ec);
+    if (fs::is_symlink(status)) {
+        LogError("PDebug.logFileDir refused, the folder is a link: " + dirText);
+        return false;
+    }
+    if (fs::is_directory(status)) {
+        std::size_t files = 0;
+        for (auto it = fs::directory_iterator(dir); it != fs::directory_iterator(); ++it) ++files;
+        if (files > static_cast<std::size_t>(logFileMaxNum)) {
+            // remove_all removes links themselves, never what they point to.
+            fs::remove_all(dir);
+        }
+    }
+    if (!fs::exists(dir, ec)) {
+        if (!fs::create_directories(dir, ec) || ec) return false;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    }
+    std::lock_guard lock(State().mu);
+    State().dir = dir.string();
+    return true;
+}
+
+void PDebug::Reset() {
+    SetDebugLevel(DebugLevel::Log);
+    FileState& st = State();
+    std::lock_guard lock(st.mu);
+    if (st.file) std::fclose(st.file);
+    st.file = nullptr;
+    st.dir.clear();
+    st.name.clear();
+    st.errNum = 0;
+}
+
+}  // namespace PModule::PDebuger

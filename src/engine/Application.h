@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+// Facts about the application, the device and the screen. Everything is settable; the
+// defaults describe a phone held upright.
+struct ApplicationInfo {
+    bool isPlaying = true;
+    bool isFocused = true;
+    bool isPaused = false;
+    std::string platform = "ANDROID";
+    int platformId = 11;  // the runtime-platform number of Android
+    bool isMobilePlatform = true;
+    bool isConsolePlatform = false;
+    bool isEditor = false;
+    std::string productName = "PModule";
+    std::string companyName = "PModule";
+    std::string identifier = "com.pmodule.demo";
+    std::string version = "1.0.0";
+    std::string persistentDataPath;  // the data folder given to the player
+    std::string temporaryCachePath;
+    std::string streamingAssetsPath;  // the packaged content folder
+    int targetFrameRate = 60;
+};
+
+struct DeviceInfo {
+    std::string operatingSystem = "Linux";
+    std::string deviceModel = "PModule Player";
+    std::string deviceName = "pmodule";
+    std::string deviceUniqueIdentifier;
+    int systemMemorySize = 4096;  // MB
+    int processorCount = 8;
+    int systemLanguage = 10;       // English
+    int internetReachability = 2;  // 0 none, 1 carrier, 2 local network
+};
+
+struct ScreenInfo {
+    int width = 1080;
+    int height = 1920;
+    int orientation = 1;  // 1 portrait, 3 landscape
+    float dpi = 440;
+    bool keyboardVisible = false;
+    Rect safeArea{0, 0, 1080, 1920};
+};
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Value.h"
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Component.h"
+#include "engine/Node.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/SceneFormat.h"
+#include "engine/Signal.h"
+
+namespace engine {
+
+struct Time {
+    double time = 0;                  // scaled seconds since start
+    double unscaledTime = 0;
+    double realtimeSinceStartup = 0;  // from the real-time clock
+    double fixedTime = 0;
+    float deltaTime = 0;  // scaled; the fixed step inside fixed updates
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;  // fixed steps per frame are capped by this much time
+    std::int64_t frameCount = 0;
+    bool inFixedTimeStep = false;
+};
+
+enum class FramePhase { BeforeUpdate, AfterUpdate, AfterLateUpdate, EndOfFrame };
+
+struct EngineOptions {
+    std::shared_ptr<Clock> clock;          // real time; a system clock when null
+    std::shared_ptr<WallClock> wallClock;  // calendar time; the system's when null
+};
+
+// The platform stand-in: owns scenes and nodes, runs the frame, keeps time and the
+// application's facts. One engine is current at a time; components reach it through Current().
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    // One frame: start pass, fixed steps by accumulated time, updates, routines waiting for a
+    // frame, seconds or a condition, late updates, end-of-frame waits, deferred destruction.
+    // `dt` is the unscaled frame time in seconds.
+    void RunFrame(double dt);
+    bool InFrame() const { return inFrame_; }
+
+    Time& GetTime() { return time_; }
+    const Time& GetTime() const { return time_; }
+    Clock& GetClock() const { return *clock_; }
+    WallClock& GetWallClock() const { return *wallClock_; }
+    void SetWallClock(std::shared_ptr<WallClock> c) { wallClock_ = std::move(c); }
+
+    ApplicationInfo& Application() { return app_; }
+    DeviceInfo& Device() { return device_; }
+    ScreenInfo& Screen() { return screen_; }
+    PlayerPrefs& Prefs() { return prefs_; }
+    // The deployment's settings (the settings file of the content folder).
+    const base::DictPtr& Settings() const { return settings_; }
+    void SetSettings(base::DictPtr s) { settings_ = std::move(s); }
+
+    // Scenes.
+    void RegisterScene(std::string name, NodeTemplatePtr scene);
+    // Registers every scene file ("*.json") of a folder under the name it declares.
+    bool RegisterScenesFromFolder(const std::string& folder, std::string& error);
+    bool HasScene(std::string_view name) const;
+    // Loads a registered scene. Single mode destroys the active scene's nodes (survivors
+    // stay) and makes the new scene active. False with a message when the name is unknown.
+    bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    Scene* GetActiveScene() const { return activeScene_; }
+    bool SetActiveScene(Scene* scene);
+    // The scene that holds the nodes that survive scene loads.
+    Scene* SurvivorScene() const { return survivors_.get(); }
+    std::vector<Scene*> LoadedScenes() const;
+    Signal<Scene*, LoadSceneMode>& SceneLoaded() { return sceneLoaded_; }
+    Signal<Scene*>& SceneUnloaded() { return sceneUnloaded_; }
+    Signal<Scene*, Scene*>& ActiveSceneChanged() { return activeSceneChanged_; }
+    // Every live node of every loaded scene, in scene then hierarchy order, inactive included.
+    std::vector<Node*> AllNodes() const;
+
+    // Instantiates a node template under `parent` (null: a root of the active scene).
+    std::shared_ptr<Node> Instantiate(const NodeDesc& desc, Node* parent);
+    // Deep copy of a node with its components (registered fields copied) and children.
+    std::shared_ptr<Node> Clone(Node* original, Node* parent, bool worldPositionStays = false);
+
+    // Destruction. Deferred: the object stays in place until the end of the frame.
+    void Destroy(Object* obj);
+    // Immediate: detached, and the destroy callbacks of the whole subtree run now.
+    void DestroyImmediate(Object* obj);
+
+    // Application events, sent to the components of active nodes.
+    void SetPaused(bool paused);
+    void SetFocused(bool focused);
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    // Quit callbacks, preferences saved, every node destroyed. Runs once.
+    void Shutdown();
+    bool IsShutDown() const { return shutDown_; }
+
+    // Errors from callbacks and routines: logged, then the frame goes on.
+    void ReportError(std::string_view where, std::string_view what);
+    using ErrorHandler = std::function<void(std::string_view where, std::string_view what)>;
+    void SetErrorHandler(ErrorHandler h) { errorHandler_ = std::move(h); }
+    std::uint64_t ErrorCount() const { return errorCount_; }
+
+    // Hooks for engine services that run once per frame (transports, drawing).
+    std::uint32_t AddFrameHook(FramePhase phase, std::function<void()> f);
+    void RemoveFrameHook(std::uint32_t id);
+
+    // Routine waits (used by the awaitables).
+    void AddWait(const std::shared_ptr<RoutineState>& s, WaitKind kind, double target = 0,
+                 std::function<bool()> pred = {});
+
+private:
+    friend class Node;
+    friend class Component;
+    friend struct RoutineState;
+
+    struct List {
+        std::vector<Component*> items;
+        std::size_t holes = 0;
+        int iterating = 0;
+        void Add(Component* c, int& slot);
+        void Remove(int& slot);
+        void Compact(int Component::*slotMember);
+    };
+    struct WaitEntry {
+        std::shared_ptr<RoutineState> state;
+        std::uint64_t seq;
+        WaitKind kind;
+        double target;
+        std::function<bool()> pred;
+        std::int64_t stamp;  // frame (or fixed step) in which the wait began
+    };
+
+    // Lifecycle plumbing.
+    void Activate(Component* c);
+    void Deactivate(Component* c);
+    void PropagateActive(Node* n, bool active);
+    void QueueStart(Component* c);
+    void StartPass();
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void DestroyComponentNow(Component* c);
+    void DestroyNodeNow(Node* n);
+    void CallSafe(Component* c, const char* what, void (Component::*fn)());
+    template <class F>
+    void CallSafe(Component* c, const char* what, F&& f);
+    void RunList(List& list, int Component::*slot, void (Component::*fn)(), const char* what);
+    void RunWaits(std::vector<WaitEntry>& waits, bool fixed);
+    void RunHooks(FramePhase phase);
+    void ProcessDeferredDestroys();
+    Scene* NewScene(std::string name);
+    void UnloadScene(Scene* s);
+    void BuildNode(const NodeDesc& d, Node* node);
+
+    static Engine* current_;
+
+    std::shared_ptr<Clock> clock_;
+    std::shared_ptr<WallClock> wallClock_;
+    double startReal_ = 0;
+    Time time_;
+    double fixedAccumulator_ = 0;
+    std::int64_t fixedStepCount_ = 0;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+
+    ApplicationInfo app_;
+    DeviceInfo device_;
+    ScreenInfo screen_;
+    PlayerPrefs prefs_;
+    base::DictPtr settings_;
+
+    List updates_, lates_, fixeds_;
+    std::vector<std::shared_ptr<Component>> startQueue_;
+    std::vector<WaitEntry> frameWaits_, endWaits_, fixedWaits_;
+    std::vector<std::shared_ptr<Object>> deferred_;
+
+    std::map<std::string, NodeTemplatePtr, std::less<>> sceneTemplates_;
+    std::vector<std::shared_ptr<Scene>> scenes_;
+    std::shared_ptr<Scene> survivors_;
+    Scene* activeScene_ = nullptr;
+    int nextSceneHandle_ = 1;
+    Signal<Scene*, LoadSceneMode> sceneLoaded_;
+    Signal<Scene*> sceneUnloaded_;
+    Signal<Scene*, Scene*> activeSceneChanged_;
+
+    std::vector<std::pair<std::uint32_t, std::pair<FramePhase, std::function<void()>>>> hooks_;
+    std::uint32_t nextHookId_ = 0;
+
+    ErrorHandler errorHandler_;
+    std::uint64_t errorCount_ = 0;
+};
+
+// Shorthands for the current engine.
+inline Time& GetTime() { return Engine::Current().GetTime(); }
+inline void Destroy(Object* o) { Engine::Current().Destroy(o); }
+inline void DestroyImmediate(Object* o) { Engine::Current().DestroyImmediate(o); }
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Reads a whole file as bytes. False when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& out);
+// Writes through a temporary file in the same folder, flushed to disk, then renamed over the
+// target, so readers see either the old or the new file. Creates the folder first.
+bool WriteFileAtomic(const std::string& path, std::string_view data);
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/SceneFormat.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/FileUtil.h"
+
+namespace engine {
+
+namespace {
+
+using json = nlohmann::json;
+
+base::Value ToValue(const json& j) {
+    switch (j.type()) {
+        case json::value_t::null: return {};
+        case json::value_t::boolean: return j.get<bool>();
+        case json::value_t::number_integer: {
+            auto i = j.get<std::int64_t>();
+            if (i >= INT32_MIN && i <= INT32_MAX) return static_cast<std::int32_t>(i);
+            return i;
+        }
+        case json::value_t::number_unsigned: {
+            auto u = j.get<std::uint64_t>();
+            if (u <= INT32_MAX) return static_cast<std::int32_t>(u);
+            return static_cast<std::int64_t>(u);
+        }
+        case json::value_t::number_float: return j.get<double>();
+        case json::value_t::string: return j.get<std::string>();
+        case json::value_t::array: {
+            auto l = base::MakeList();
+            for (const auto& e : j) l->push_back(ToValue(e));
+            return l;
+        }
+        case json::value_t::object: {
+            auto d = base::MakeDict();
+            for (auto it = j.begin(); it != j.end(); ++it) d->Set(it.key(), ToValue(it.value()));
+            return d;
+        }
+        default: return {};
+    }
+}
+
+struct Parser {
+    std::string error;
+
+    bool Fail(const std::string& where, const std::string& what) {
+        error = where + ": " + what;
+        return false;
+    }
+
+    bool Vec3(const json& j, const char* key, Vector3& out, const std::string& where) {
+        auto it = j.find(key);
+        if (it == j.end()) return true;
+        if (!it->is_array() || it->size() != 3) return Fail(where, std::string("\"") + key + "\" must be 3 numbers");
+        for (const auto& e : *it)
+            if (!e.is_number()) return Fail(where, std::string("\"") + key + "\" must be 3 numbers");
+        out = Vector3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+        return true;
+    }
+
+    bool Node(const json& j, NodeDesc& d, const std::string& where) {
+        if (!j.is_object()) return Fail(where, "a node must be an object");
+        auto name = j.find("name");
+        if (name == j.end() || !name->is_string()) return Fail(where, "a node needs a \"name\" string");
+        d.name = name->get<std::string>();
+        std::string here = where + "/" + d.name;
+        if (auto a = j.find("active"); a != j.end()) {
+            if (!a->is_boolean()) return Fail(here, "\"active\" must be true or false");
+            d.active = a->get<bool>();
+        }
+        if (auto l = j.find("layer"); l != j.end()) {
+            if (!l->is_number_integer() || l->get<int>() < 0 || l->get<int>() > 31)
+                return Fail(here, "\"layer\" must be an integer from 0 to 31");
+            d.layer = l->get<int>();
+        }
+        if (auto t = j.find("tag"); t != j.end()) {
+            if (!t->is_string()) return Fail(here, "\"tag\" must be a string");
+            d.tag = t->get<std::string>();
+        }
+        if (!Vec3(j, "position", d.position, here) || !Vec3(j, "rotation", d.rotation, here) ||
+            !Vec3(j, "scale", d.scale, here))
+            return false;
+        if (auto cs = j.find("components"); cs != j.end()) {
+            if (!cs->is_array()) return Fail(here, "\"components\" must be a list");
+            for (const auto& c : *cs) {
+                if (!c.is_object()) return Fail(here, "a component must be an object");
+                auto type = c.find("type");
+                if (type == c.end() || !type->is_string() || type->get<std::string>().empty())
+                    return Fail(here, "a component needs a \"type\" string");
+                ComponentDesc cd;
+                cd.type = type->get<std::string>();
+                if (auto e = c.find("enabled"); e != c.end()) {
+                    if (!e->is_boolean()) return Fail(here, "\"enabled\" must be true or false");
+                    cd.enabled = e->get<bool>();
+                }
+                if (auto p = c.find("properties"); p != c.end()) {
+                    if (!p->is_object()) return Fail(here, "\"properties\" must be an object");
+                    cd.properties = ToValue(*p).AsDict();
+                }
+                d.components.push_back(std::move(cd));
+            }
+        }
+        if (auto ch = j.find("children"); ch != j.end()) {
+            if (!ch->is_array()) return Fail(here, "\"children\" must be a list");
+            for (const auto& c : *ch) {
+                NodeDesc child;
+                if (!Node(c, child, here)) return false;
+                d.children.push_back(std::move(child));
+            }
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+bool ParseNodeTemplate(std::string_view text, NodeTemplate& out, std::string& error) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = "not valid JSON";
+        return false;
+    }
+    if (!j.is_object()) {
+        error = "the document must be an object";
+        return false;
+    }
+    Parser p;
+    auto name = j.find("name");
+    if (name == j.end() || !name->is_string() || name->get<std::string>().empty()) {
+        error = "the document needs a \"name\" string";
+        return false;
+    }
+    out.name = name->get<std::string>();
+    out.nodes.clear();
+    auto nodes = j.find("nodes");
+    if (nodes == j.end() || !nodes->is_array()) {
+        error = "the document needs a \"nodes\" list";
+        return false;
+    }
+    for (const auto& n : *nodes) {
+        NodeDesc d;
+        if (!p.Node(n, d, out.name)) {
+            error = p.error;
+            return false;
+        }
+        out.nodes.push_back(std::move(d));
+    }
+    return true;
+}
+
+bool LoadNodeTemplateFile(const std::string& path, NodeTemplate& out, std::string& error) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (!ParseNodeTemplate(text, out, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

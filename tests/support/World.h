@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Console.h"
+#include "engine/Engine.h"
+
+namespace test {
+
+// An engine on a manual clock: each Step advances real time by the frame time and runs one
+// frame, so nothing depends on the machine's speed.
+class World {
+public:
+    World();
+    ~World();
+
+    engine::Engine& Engine() { return *engine_; }
+    engine::ManualClock& Clock() { return *clock_; }
+    engine::FixedWallClock& Wall() { return *wall_; }
+
+    void Step(double dt = 1.0 / 60.0);
+    void Steps(int n, double dt = 1.0 / 60.0) {
+        for (int i = 0; i < n; ++i) Step(dt);
+    }
+
+    // Errors the engine caught from callbacks and routines.
+    const std::vector<std::string>& Errors() const { return errors_; }
+
+private:
+    std::shared_ptr<engine::ManualClock> clock_;
+    std::shared_ptr<engine::FixedWallClock> wall_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::vector<std::string> errors_;
+};
+
+// Collects console lines while alive.
+class ConsoleCapture {
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    std::vector<std::string> Lines() const;
+    std::string Text() const;
+    void Clear();
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+    engine::Console::Sink previous_;
+};
+
+// A fresh folder under the system's temporary folder, removed with its contents at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+
+private:
+    std::string path_;
+};
+
+// Writes a file (creating folders) for fixtures.
+void WriteFile(const std::string& path, const std::string& content);
+std::string ReadFile(const std::string& path);
+
+}  // namespace test
