@@ -858,7 +858,7 @@ struct Plane {
 // ---------------------------------------------------------------------------------------------------------
 
 // Process-wide xorshift128 generator: the same seed gives the same sequence. It is seeded from the
-// system at start-up. Not synchronised: use it from the main thread only.
+// system on first use. Not synchronised: use it from the main thread only.
 class Random {
 public:
     struct State {
