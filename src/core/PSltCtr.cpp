@@ -1,0 +1,264 @@
+#include "core/PSltCtr.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <shared_mutex>
+#include <thread>
+
+#include "base/Bind.h"
+#include "core/MConfig.h"
+#include "core/PAutoId.h"
+#include "core/PDebug.h"
+#include "core/PReflectCtr.h"
+#include "engine/Engine.h"
+
+namespace PModule {
+
+namespace {
+
+struct Registry {
+    // Look-ups take the shared lock; creation of a type is serialised by `create`, held from
+    // construction through OnInitSlt so that two threads never initialise two instances, while a
+    // look-up of the same type from inside its own OnInitSlt still finds it.
+    std::shared_mutex mapMu;
+    std::map<const base::TypeInfo*, std::shared_ptr<IPSlt>> map;
+    std::recursive_mutex create;
+    std::mutex idMu;
+    PAutoId ids{static_cast<std::uint32_t>(MConfig::SLT_PREORITY.size() + 1), 0xFFFFFFFEu};
+    std::atomic<bool> gateOpen{true};
+    bool mainKnown = false;
+    std::thread::id main;
+};
+
+Registry& Reg() {
+    static Registry r;
+    return r;
+}
+
+bool OnMainThread() {
+    Registry& r = Reg();
+    std::lock_guard lock(r.idMu);
+    if (!r.mainKnown) {
+        r.mainKnown = true;
+        r.main = std::this_thread::get_id();
+    }
+    return r.main == std::this_thread::get_id();
+}
+
+std::uint32_t IdFor(const base::TypeInfo* type) {
+    const std::string& shortName = type->shortName;
+    const auto& prio = MConfig::SLT_PREORITY;
+    for (std::size_t i = 0; i < prio.size(); ++i)
+        if (prio[i] == shortName) return static_cast<std::uint32_t>(i + 1);
+    Registry& r = Reg();
+    std::lock_guard lock(r.idMu);
+    return r.ids.AutoId();
+}
+
+std::vector<std::shared_ptr<IPSlt>> SnapshotHighestFirst() {
+    Registry& r = Reg();
+    std::vector<std::shared_ptr<IPSlt>> all;
+    {
+        std::shared_lock lock(r.mapMu);
+        for (auto& [t, s] : r.map) all.push_back(s);
+    }
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a->GetSltId() > b->GetSltId(); });
+    return all;
+}
+
+template <class F>
+void Guarded(const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        PDebug::LogError(std::string("PSltCtr.") + what + " error:" + e.what());
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<IPSlt> PSltCtr::Lookup(const base::TypeInfo* type) {
+    Registry& r = Reg();
+    std::shared_lock lock(r.mapMu);
+    auto it = r.map.find(type);
+    return it == r.map.end() ? nullptr : it->second;
+}
+
+bool PSltCtr::MayCreate() {
+    Registry& r = Reg();
+    if (!OnMainThread()) return true;  // the gate guards the main thread only
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    bool running = e && e->Application().isPlaying;
+    return !running || r.gateOpen;
+}
+
+std::shared_ptr<IPSlt> PSltCtr::CreateGuarded(const base::TypeInfo* type,
+                                             const std::function<std::shared_ptr<IPSlt>()>& make) {
+    Registry& r = Reg();
+    std::lock_guard lock(r.create);
+    if (auto found = Lookup(type)) return found;  // another thread made it meanwhile
+    std::shared_ptr<IPSlt> made;
+    try {
+        made = make();
+        if (!made) return nullptr;
+        {
+            std::unique_lock mapLock(r.mapMu);
+            r.map.emplace(type, made);
+        }
+        made->SetSltId(IdFor(type));
+        made->OnInitSlt();
+        return made;
+    } catch (const std::exception& e) {
+        // An instance that failed in OnInitSlt stays registered, so later look-ups find it.
+        PDebug::LogError("PSltCtr.Slt<{0}>error:{1}", type->fullName, std::string(e.what()));
+        return nullptr;
+    }
+}
+
+std::shared_ptr<IPSlt> PSltCtr::CreateByType(const base::TypeInfo* type) {
+    static const base::TypeInfo* mono = base::TypeRegistry::Instance().Declare(typeid(PSltMono));
+    static const base::TypeInfo* plain = base::TypeRegistry::Instance().Declare(typeid(PSlt));
+    if (type->IsA(mono)) {
+        auto c = PSltMono::CreateNew(type);
+        return c ? std::static_pointer_cast<IPSlt>(c) : nullptr;
+    }
+    if (type->IsA(plain)) {
+        auto o = type->Create();
+        auto p = std::dynamic_pointer_cast<PSlt>(o);
+        return p ? std::static_pointer_cast<IPSlt>(p) : nullptr;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<IPSlt> PSltCtr::Slt(const base::TypeInfo* type, bool emptyCreate) {
+    if (!type) return nullptr;
+    if (auto found = Lookup(type)) return found;
+    if (!emptyCreate || !MayCreate()) return nullptr;
+    static const base::TypeInfo* mono = base::TypeRegistry::Instance().Declare(typeid(PSltMono));
+    static const base::TypeInfo* plain = base::TypeRegistry::Instance().Declare(typeid(PSlt));
+    if (!type->IsA(mono) && !type->IsA(plain)) return nullptr;
+    return CreateGuarded(type, [type] { return CreateByType(type); });
+}
+
+namespace {
+const base::TypeInfo* Resolve(std::string_view name) {
+    if (const base::TypeInfo* t = PReflectCtr::FindType(name)) return t;
+    if (name.find('.') == std::string_view::npos) return PReflectCtr::FindType("PModule." + std::string(name));
+    return nullptr;
+}
+}  // namespace
+
+std::shared_ptr<IPSlt> PSltCtr::Slt(std::string_view typeName, bool emptyCreate) {
+    return Slt(Resolve(typeName), emptyCreate);
+}
+
+bool PSltCtr::DestroySlt(const base::TypeInfo* type) {
+    if (!type) return false;
+    Registry& r = Reg();
+    std::shared_ptr<IPSlt> removed;
+    {
+        std::unique_lock lock(r.mapMu);
+        auto it = r.map.find(type);
+        if (it == r.map.end()) return false;
+        removed = std::move(it->second);
+        r.map.erase(it);
+    }
+    Guarded("DestroySlt", [&] { removed->DestroySlt(); });
+    return true;
+}
+
+bool PSltCtr::DestroySlt(std::string_view typeName) { return DestroySlt(Resolve(typeName)); }
+
+void PSltCtr::DestroySltAll() {
+    Registry& r = Reg();
+    if (!r.gateOpen.exchange(false)) return;
+    for (auto& s : SnapshotHighestFirst()) {
+        Guarded("DestroySltAll", [&] {
+            s->OnDestroySlt();
+            s->DestroySlt();
+        });
+    }
+    std::unique_lock lock(r.mapMu);
+    r.map.clear();
+}
+
+void PSltCtr::RestartSltAll() {
+    Registry& r = Reg();
+    if (!r.gateOpen.exchange(false)) return;
+    for (auto& s : SnapshotHighestFirst()) Guarded("RestartSltAll", [&] { s->OnRestartSlt(); });
+    {
+        std::unique_lock lock(r.mapMu);
+        r.map.clear();
+    }
+    r.gateOpen = true;
+}
+
+void PSltCtr::RunOnStart() {
+    Registry& r = Reg();
+    std::lock_guard lock(r.create);
+    {
+        std::lock_guard idLock(r.idMu);
+        r.ids.Reset();
+        r.mainKnown = true;
+        r.main = std::this_thread::get_id();
+    }
+    {
+        std::unique_lock mapLock(r.mapMu);
+        r.map.clear();
+    }
+    r.gateOpen = true;
+}
+
+bool PSltCtr::IsCreationOpen() { return Reg().gateOpen; }
+
+std::size_t PSltCtr::Count() {
+    Registry& r = Reg();
+    std::shared_lock lock(r.mapMu);
+    return r.map.size();
+}
+
+std::vector<std::shared_ptr<IPSlt>> PSltCtr::All() {
+    auto all = SnapshotHighestFirst();
+    std::reverse(all.begin(), all.end());
+    return all;
+}
+
+void PSltCtr::RegisterTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto toValue = [](const std::shared_ptr<IPSlt>& s) { return s ? base::Value(s->AsObject()) : base::Value(); };
+    base::ClassBuilder<IPSlt>("PModule.IPSlt", base::TypeKind::Interface)
+        .NoFactory();
+    base::ClassBuilder<PSlt>("PModule.PSlt", base::TypeKind::Plain)
+        .Base<base::Object>()
+        .Implements<IPSlt>()
+        .NoFactory()
+        .Field("m_IsDestroy", &PSlt::m_IsDestroy)
+        .Property("SltId", &PSlt::GetSltId)
+        .Method("OnInitSlt", &PSlt::OnInitSlt)
+        .Method("OnDestroySlt", &PSlt::OnDestroySlt)
+        .Method("OnRestartSlt", &PSlt::OnRestartSlt)
+        .Method("DestroySlt", &PSlt::DestroySlt);
+    base::ClassBuilder<PSltMono>("PModule.PSltMono", base::TypeKind::Component)
+        .Base<engine::Component>()
+        .Implements<IPSlt>()
+        .NoFactory()
+        .Field("m_IsDestroy", &PSltMono::m_IsDestroy)
+        .Property("SltId", &PSltMono::GetSltId)
+        .Method("OnInitSlt", &PSltMono::OnInitSlt)
+        .Method("OnDestroySlt", &PSltMono::OnDestroySlt)
+        .Method("OnRestartSlt", &PSltMono::OnRestartSlt)
+        .Method("DestroySlt", &PSltMono::DestroySlt);
+    base::ClassBuilder<PSltCtr>("PModule.PSltCtr", base::TypeKind::Static)
+        .NoFactory()
+        .Static("Slt", [toValue](std::string name, bool create) { return toValue(Slt(std::string_view(name), create)); },
+                {true})
+        .Static("DestroySlt", [](std::string name) { return DestroySlt(std::string_view(name)); })
+        .Static("DestroySltAll", &PSltCtr::DestroySltAll)
+        .Static("RestartSltAll", &PSltCtr::RestartSltAll)
+        .Static("RunOnStart", &PSltCtr::RunOnStart);
+}
+
+}  // namespace PModule
