@@ -415,8 +415,10 @@ public:
         return *this;
     }
 
-    template <class M>
-    ClassBuilder& Field(std::string name, M C::*member, bool isPublic = true) {
+    // The owner D is deduced so that the declaration stays valid for enumerations, and so that
+    // members inherited from a base class can be bound too.
+    template <class M, class D>
+    ClassBuilder& Field(std::string name, M D::*member, bool isPublic = true) {
         FieldInfo f;
         f.name = std::move(name);
         f.owner = info_;

@@ -16,10 +16,18 @@ namespace base {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+char ToUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+bool IsWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view TrimWhite(std::string_view s) {
     while (!s.empty() && IsWhite(s.front())) s.remove_prefix(1);
@@ -104,9 +112,15 @@ Num FloatDigits(F v, Cut cut, int count) {
     char* e = b + buf.size();
     std::to_chars_result r{};
     switch (cut) {
-        case Cut::Shortest: r = std::to_chars(b, e, a, std::chars_format::scientific); break;
-        case Cut::Significant: r = std::to_chars(b, e, a, std::chars_format::scientific, count - 1); break;
-        case Cut::Fraction: r = std::to_chars(b, e, a, std::chars_format::fixed, count); break;
+        case Cut::Shortest:
+            r = std::to_chars(b, e, a, std::chars_format::scientific);
+            break;
+        case Cut::Significant:
+            r = std::to_chars(b, e, a, std::chars_format::scientific, count - 1);
+            break;
+        case Cut::Fraction:
+            r = std::to_chars(b, e, a, std::chars_format::fixed, count);
+            break;
     }
     ReadChars(std::string_view(b, static_cast<std::size_t>(r.ptr - b)), n);
     return n;
@@ -241,7 +255,9 @@ void AppendCurrency(std::string& out, const Num& n, int decimals) {
 
 // ---- custom numeric formats: "0.00", "#,##0", "0.###E+0", "0;(0);zero", "0%" ----
 
-bool IsPerMilleAt(std::string_view f, std::size_t i) { return f.substr(i, kPerMille.size()) == kPerMille; }
+bool IsPerMilleAt(std::string_view f, std::size_t i) {
+    return f.substr(i, kPerMille.size()) == kPerMille;
+}
 
 // Start of the format section for positive (0), negative (1) or zero (2) numbers; an absent or
 // empty section falls back to the first.
@@ -281,7 +297,9 @@ void AppendCustom(std::string& out, Num n, std::string_view f) {
         while (src < f.size() && f[src] != ';') {
             char ch = f[src++];
             switch (ch) {
-                case '#': ++digitCount; break;
+                case '#':
+                    ++digitCount;
+                    break;
                 case '0':
                     if (firstDigit == INT_MAX) firstDigit = digitCount;
                     lastDigit = ++digitCount;
@@ -302,7 +320,9 @@ void AppendCustom(std::string& out, Num n, std::string_view f) {
                         thousandCount = 1;
                     }
                     break;
-                case '%': scaleAdjust += 2; break;
+                case '%':
+                    scaleAdjust += 2;
+                    break;
                 case '\'':
                 case '"':
                     while (src < f.size() && f[src++] != ch) {
@@ -377,7 +397,8 @@ void AppendCustom(std::string& out, Num n, std::string_view f) {
     std::size_t cur = 0;
     auto emitDigit = [&](char c) {
         out.push_back(c);
-        if (thousandSeps && digPos > 1 && sepIdx >= 0 && digPos == seps[static_cast<std::size_t>(sepIdx)] + 1) {
+        if (thousandSeps && digPos > 1 && sepIdx >= 0 &&
+            digPos == seps[static_cast<std::size_t>(sepIdx)] + 1) {
             out.push_back(',');
             --sepIdx;
         }
@@ -410,8 +431,11 @@ void AppendCustom(std::string& out, Num n, std::string_view f) {
                     decimalWritten = true;
                 }
                 break;
-            case '%': out.push_back('%'); break;
-            case ',': break;
+            case '%':
+                out.push_back('%');
+                break;
+            case ',':
+                break;
             case '\'':
             case '"':
                 while (src < f.size() && f[src] != ch) out.push_back(f[src++]);
@@ -439,7 +463,8 @@ void AppendCustom(std::string& out, Num n, std::string_view f) {
                     break;
                 }
                 while (++src < f.size() && f[src] == '0') ++zeros;
-                AppendExponent(out, d.empty() ? 0 : n.scale - decimalPos, ch, std::min(zeros, 10), positiveSign);
+                AppendExponent(out, d.empty() ? 0 : n.scale - decimalPos, ch, std::min(zeros, 10),
+                               positiveSign);
                 scientific = false;
                 break;
             }
@@ -509,7 +534,9 @@ bool FormatFloating(F v, std::string_view format, std::string& out) {
     int p = s.precision;
     bool lower = s.letter >= 'a';
     switch (ToUpper(s.letter)) {
-        case 'R': p = -1; [[fallthrough]];
+        case 'R':
+            p = -1;
+            [[fallthrough]];
         case 'G': {
             Num n;
             int maxDigits;
@@ -557,7 +584,8 @@ bool FormatFloating(F v, std::string_view format, std::string& out) {
             AppendPercent(out, n, p);
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -615,16 +643,22 @@ bool FormatInteger(std::int64_t v, bool is32, std::string_view format, std::stri
             RoundNumber(n, n.scale + p, false);
             AppendPercent(out, n, p);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 bool AppendValue(std::string& out, const Value& v, std::string_view format) {
     switch (v.Kind()) {
-        case ValueKind::Int: return FormatInteger(v.AsInt(), true, format, out);
-        case ValueKind::Int64: return FormatInteger(v.AsInt64(), false, format, out);
-        case ValueKind::Double: return FormatFloating(v.AsDouble(), format, out);
-        default: out.append(ToText(v)); return true;
+        case ValueKind::Int:
+            return FormatInteger(v.AsInt(), true, format, out);
+        case ValueKind::Int64:
+            return FormatInteger(v.AsInt64(), false, format, out);
+        case ValueKind::Double:
+            return FormatFloating(v.AsDouble(), format, out);
+        default:
+            out.append(ToText(v));
+            return true;
     }
 }
 
@@ -820,7 +854,9 @@ void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
-int WeekdayOf(std::int64_t days) { return static_cast<int>(((days % 7) + 11) % 7); }  // day 0 was a Thursday
+int WeekdayOf(std::int64_t days) {
+    return static_cast<int>(((days % 7) + 11) % 7);
+}  // day 0 was a Thursday
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     std::int64_t q = a / b;
@@ -831,11 +867,19 @@ constexpr const char* kMonthNames[] = {"January", "February", "March",     "Apri
                                        "July",    "August",   "September", "October", "November", "December"};
 constexpr const char* kMonthAbbr[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr const char* kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                     "Thursday", "Friday", "Saturday"};
 constexpr const char* kDayAbbr[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 // Out-of-range fields still pick a name instead of reading past the table.
-std::size_t NameIndex(int i, int count) { return static_cast<std::size_t>(i < 0 ? 0 : i >= count ? count - 1 : i); }
+std::size_t NameIndex(int i, int count) {
+    return static_cast<std::size_t>(i < 0 ? 0 : i >= count ? count - 1 : i);
+}
+
+// A negative field prints as 0 rather than as a huge unsigned number.
+void AppendField(std::string& out, int value, int minDigits) {
+    AppendPadded(out, static_cast<std::uint64_t>(std::max(value, 0)), minDigits);
+}
 
 int RepeatCount(std::string_view f, std::size_t i) {
     std::size_t j = i;
@@ -843,7 +887,9 @@ int RepeatCount(std::string_view f, std::size_t i) {
     return static_cast<int>(j - i);
 }
 
-int EffectiveOffset(const DateParts& d) { return d.kind == DateKind::Utc ? 0 : d.offsetMinutes; }
+int EffectiveOffset(const DateParts& d) {
+    return d.kind == DateKind::Utc ? 0 : d.offsetMinutes;
+}
 
 void AppendOffset(std::string& out, int minutes, int tokenLen) {
     out.push_back(minutes < 0 ? '-' : '+');
@@ -881,20 +927,20 @@ void FormatCustomDate(std::string& out, const DateParts& d, std::string_view f) 
             case 'h': {
                 n = RepeatCount(f, i);
                 int h12 = d.hour % 12 == 0 ? 12 : d.hour % 12;
-                AppendPadded(out, static_cast<std::uint64_t>(h12), std::min(n, 2));
+                AppendField(out, h12, std::min(n, 2));
                 break;
             }
             case 'H':
                 n = RepeatCount(f, i);
-                AppendPadded(out, static_cast<std::uint64_t>(d.hour), std::min(n, 2));
+                AppendField(out, d.hour, std::min(n, 2));
                 break;
             case 'm':
                 n = RepeatCount(f, i);
-                AppendPadded(out, static_cast<std::uint64_t>(d.minute), std::min(n, 2));
+                AppendField(out, d.minute, std::min(n, 2));
                 break;
             case 's':
                 n = RepeatCount(f, i);
-                AppendPadded(out, static_cast<std::uint64_t>(d.second), std::min(n, 2));
+                AppendField(out, d.second, std::min(n, 2));
                 break;
             case 'f':
             case 'F': {
@@ -927,21 +973,21 @@ void FormatCustomDate(std::string& out, const DateParts& d, std::string_view f) 
             case 'd':
                 n = RepeatCount(f, i);
                 if (n <= 2)
-                    AppendPadded(out, static_cast<std::uint64_t>(std::max(d.day, 0)), n);
+                    AppendField(out, d.day, n);
                 else
                     out.append((n == 3 ? kDayAbbr : kDayNames)[NameIndex(d.dayOfWeek, 7)]);
                 break;
             case 'M':
                 n = RepeatCount(f, i);
                 if (n <= 2)
-                    AppendPadded(out, static_cast<std::uint64_t>(std::max(d.month, 0)), n);
+                    AppendField(out, d.month, n);
                 else
                     out.append((n == 3 ? kMonthAbbr : kMonthNames)[NameIndex(d.month - 1, 12)]);
                 break;
             case 'y': {
                 n = RepeatCount(f, i);
                 int year = std::max(d.year, 0);
-                AppendPadded(out, static_cast<std::uint64_t>(n <= 2 ? year % 100 : year), n);
+                AppendField(out, n <= 2 ? year % 100 : year, n);
                 break;
             }
             case 'z':
@@ -954,10 +1000,16 @@ void FormatCustomDate(std::string& out, const DateParts& d, std::string_view f) 
                 else if (d.kind == DateKind::Local)
                     AppendOffset(out, d.offsetMinutes, 3);
                 break;
-            case ':': out.push_back(':'); break;
-            case '/': out.push_back('/'); break;
+            case ':':
+                out.push_back(':');
+                break;
+            case '/':
+                out.push_back('/');
+                break;
             case '\'':
-            case '"': n = static_cast<int>(AppendQuoted(out, f, i)); break;
+            case '"':
+                n = static_cast<int>(AppendQuoted(out, f, i));
+                break;
             case '%':
                 // "%d" is the one-letter custom format "d", not the standard one.
                 if (i + 1 < f.size() && f[i + 1] != '%') {
@@ -975,7 +1027,9 @@ void FormatCustomDate(std::string& out, const DateParts& d, std::string_view f) 
                     out.push_back('\\');
                 }
                 break;
-            default: out.push_back(ch); break;
+            default:
+                out.push_back(ch);
+                break;
         }
         i += static_cast<std::size_t>(n);
     }
@@ -983,26 +1037,42 @@ void FormatCustomDate(std::string& out, const DateParts& d, std::string_view f) 
 
 std::string_view StandardDatePattern(char c) {
     switch (c) {
-        case 'd': return "MM/dd/yyyy";
-        case 'D': return "dddd, dd MMMM yyyy";
-        case 'f': return "dddd, dd MMMM yyyy HH:mm";
-        case 'F': return "dddd, dd MMMM yyyy HH:mm:ss";
-        case 'g': return "MM/dd/yyyy HH:mm";
-        case 'G': return "MM/dd/yyyy HH:mm:ss";
+        case 'd':
+            return "MM/dd/yyyy";
+        case 'D':
+            return "dddd, dd MMMM yyyy";
+        case 'f':
+            return "dddd, dd MMMM yyyy HH:mm";
+        case 'F':
+            return "dddd, dd MMMM yyyy HH:mm:ss";
+        case 'g':
+            return "MM/dd/yyyy HH:mm";
+        case 'G':
+            return "MM/dd/yyyy HH:mm:ss";
         case 'm':
-        case 'M': return "MMMM dd";
+        case 'M':
+            return "MMMM dd";
         case 'o':
-        case 'O': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
+        case 'O':
+            return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
         case 'r':
-        case 'R': return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
-        case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
-        case 't': return "HH:mm";
-        case 'T': return "HH:mm:ss";
-        case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
-        case 'U': return "dddd, dd MMMM yyyy HH:mm:ss";
+        case 'R':
+            return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
+        case 's':
+            return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+        case 't':
+            return "HH:mm";
+        case 'T':
+            return "HH:mm:ss";
+        case 'u':
+            return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+        case 'U':
+            return "dddd, dd MMMM yyyy HH:mm:ss";
         case 'y':
-        case 'Y': return "yyyy MMMM";
-        default: return {};
+        case 'Y':
+            return "yyyy MMMM";
+        default:
+            return {};
     }
 }
 
@@ -1018,7 +1088,9 @@ std::string Format(std::string_view fmt, std::span<const Value> args) {
     return out;
 }
 
-std::string Format(std::string_view fmt, const Args& args) { return Format(fmt, Elements(args)); }
+std::string Format(std::string_view fmt, const Args& args) {
+    return Format(fmt, Elements(args));
+}
 
 bool TryFormat(std::string_view fmt, std::span<const Value> args, std::string& out) {
     return FormatComposite(fmt, args, out);
@@ -1030,20 +1102,29 @@ bool TryFormat(std::string_view fmt, const Args& args, std::string& out) {
 
 std::string ToText(const Value& v) {
     switch (v.Kind()) {
-        case ValueKind::Null: return {};
-        case ValueKind::Bool: return BoolText(v.AsBool());
+        case ValueKind::Null:
+            return {};
+        case ValueKind::Bool:
+            return BoolText(v.AsBool());
         case ValueKind::Int:
-        case ValueKind::Int64: return std::to_string(v.AsInt64());
-        case ValueKind::Double: return FormatRoundTrip(v.AsDouble());
-        case ValueKind::String: return v.AsString();
-        case ValueKind::Bytes: return "System.Byte[]";
-        case ValueKind::List: return "System.Collections.Generic.List`1[System.Object]";
-        case ValueKind::Dict: return "System.Collections.Generic.Dictionary`2[System.String,System.Object]";
+        case ValueKind::Int64:
+            return std::to_string(v.AsInt64());
+        case ValueKind::Double:
+            return FormatRoundTrip(v.AsDouble());
+        case ValueKind::String:
+            return v.AsString();
+        case ValueKind::Bytes:
+            return "System.Byte[]";
+        case ValueKind::List:
+            return "System.Collections.Generic.List`1[System.Object]";
+        case ValueKind::Dict:
+            return "System.Collections.Generic.Dictionary`2[System.String,System.Object]";
         case ValueKind::Object: {
             const TypeInfo* t = v.AsObject()->Type();
             return t ? t->fullName : "System.Object";
         }
-        case ValueKind::Function: return "System.Delegate";
+        case ValueKind::Function:
+            return "System.Delegate";
     }
     return {};
 }
@@ -1077,7 +1158,9 @@ std::string FormatFloat(float f, std::string_view format) {
     return FormatFloating(f, format, out) ? out : FormatFloat(f);
 }
 
-std::string BoolText(bool b) { return b ? "True" : "False"; }
+std::string BoolText(bool b) {
+    return b ? "True" : "False";
+}
 
 bool TryParseBool(std::string_view s, bool& out) {
     s = TrimWhite(s);
@@ -1115,8 +1198,12 @@ bool ParseInteger(std::string_view s, I& out) {
 
 }  // namespace
 
-bool TryParseInt32(std::string_view s, std::int32_t& out) { return ParseInteger(s, out); }
-bool TryParseInt64(std::string_view s, std::int64_t& out) { return ParseInteger(s, out); }
+bool TryParseInt32(std::string_view s, std::int32_t& out) {
+    return ParseInteger(s, out);
+}
+bool TryParseInt64(std::string_view s, std::int64_t& out) {
+    return ParseInteger(s, out);
+}
 
 bool TryParseDouble(std::string_view s, double& out) {
     s = TrimWhite(s);
@@ -1201,7 +1288,8 @@ std::string ToUtf8(std::u16string_view utf16) {
     auto sink = std::back_inserter(out);
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         std::uint32_t c = utf16[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+            utf16[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00u);
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
@@ -1217,7 +1305,9 @@ std::string Utf16Substring(std::string_view utf8, std::size_t start, std::size_t
     return ToUtf8(std::u16string_view(u).substr(start, length));
 }
 
-bool IsValidUtf8(std::string_view s) { return utf8::is_valid(s.begin(), s.end()); }
+bool IsValidUtf8(std::string_view s) {
+    return utf8::is_valid(s.begin(), s.end());
+}
 
 std::string SanitizeUtf8(std::string_view s) {
     std::string out;
@@ -1256,7 +1346,7 @@ DateParts MakeDate(int year, int month, int day, int hour, int minute, int secon
     d.hour = hour;
     d.minute = minute;
     d.second = second;
-    d.fraction = millisecond * 10000;
+    d.fraction = std::clamp(millisecond, 0, 999) * 10000;
     d.dayOfWeek = WeekdayOf(DaysFromCivil(year, month, day));
     d.offsetMinutes = offsetMinutes;
     d.kind = kind;

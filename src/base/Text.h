@@ -35,13 +35,13 @@ bool TryFormat(std::string_view fmt, const Args& args, std::string& out);
 
 namespace detail {
 template <class A>
-inline constexpr bool kIsArgList = std::is_convertible_v<A, std::span<const Value>> ||
-                                   std::is_same_v<std::remove_cvref_t<A>, Args>;
+inline constexpr bool kIsArgList =
+    std::is_convertible_v<A, std::span<const Value>> || std::is_same_v<std::remove_cvref_t<A>, Args>;
 }
 
 template <class... A>
-    requires(!(sizeof...(A) == 1 && (detail::kIsArgList<A> && ...)))
-std::string Format(std::string_view fmt, A&&... a) {
+requires(!(sizeof...(A) == 1 && (detail::kIsArgList<A> && ...))) std::string
+    Format(std::string_view fmt, A&&... a) {
     const Value args[] = {Value(std::forward<A>(a))..., Value()};
     return Format(fmt, std::span<const Value>(args, sizeof...(A)));
 }
@@ -94,10 +94,10 @@ enum class DateKind : std::uint8_t { Unspecified, Utc, Local };
 
 // A calendar date and time of day as the runtime's date type holds it.
 struct DateParts {
-    int year = 1;           // 1..9999
-    int month = 1;          // 1..12
-    int day = 1;            // 1..31
-    int hour = 0;           // 0..23
+    int year = 1;   // 1..9999
+    int month = 1;  // 1..12
+    int day = 1;    // 1..31
+    int hour = 0;   // 0..23
     int minute = 0;
     int second = 0;
     int fraction = 0;       // 100-nanosecond units within the second, 0..9999999
@@ -111,7 +111,8 @@ struct DateParts {
 // The local time of a Unix time in milliseconds at a UTC offset (truncated to whole minutes);
 // clamped to the years 1..9999.
 DateParts DateFromUnixMs(std::int64_t unixMs, int offsetSeconds, DateKind kind = DateKind::Local);
-// A date from its fields; the day of the week is computed.
+// A date from its fields (not normalised; the milliseconds are clamped to 0..999); the day of the
+// week is computed.
 DateParts MakeDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                    int millisecond = 0, int offsetMinutes = 0, DateKind kind = DateKind::Unspecified);
 std::int64_t ToUnixMs(const DateParts& d);
