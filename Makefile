@@ -2,6 +2,8 @@
 JOBS ?= $(shell nproc)
 PRESET ?= default
 DEMO_DATA ?= build/demo-data
+# The demo has no quit of its own yet, so it runs a fixed number of real-time frames.
+DEMO_FRAMES ?= 300
 
 .PHONY: test demo deps configure build asan bench clean format
 
@@ -9,7 +11,7 @@ test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
 demo: build
-	./build/$(PRESET)/app/player/pmodule --demo --content content/demo --data $(DEMO_DATA)
+	./build/$(PRESET)/app/player/pmodule --demo --content content/demo --data $(DEMO_DATA) --frames $(DEMO_FRAMES)
 
 deps:
 	@bash scripts/setup-deps.sh

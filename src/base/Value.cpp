@@ -161,10 +161,12 @@ Dict::Dict(std::initializer_list<Entry> init) {
     for (const auto& e : init) Set(e.first, e.second);
 }
 
+Dict::Dict(const Dict& other) : entries_(other.entries_) { Reindex(); }
+
 Dict& Dict::operator=(const Dict& other) {
     if (this != &other) {
         entries_ = other.entries_;
-        index_.reset();
+        Reindex();
     }
     return *this;
 }
@@ -180,9 +182,9 @@ void Dict::Reindex() const {
     index_ = std::move(idx);
 }
 
+// Only the mutators touch the index, so concurrent readers of one dictionary never race.
 long Dict::IndexOf(std::string_view key) const {
-    if (entries_.size() >= kIndexThreshold) {
-        if (!index_ || index_->map.size() != entries_.size()) Reindex();
+    if (index_) {
         auto it = index_->map.find(key);
         return it == index_->map.end() ? -1 : static_cast<long>(it->second);
     }
@@ -218,19 +220,17 @@ void Dict::Append(std::string key, Value value) {
     // A reallocation moves the strings the index points into, so the index is rebuilt then.
     bool moves = entries_.size() == entries_.capacity();
     entries_.emplace_back(std::move(key), std::move(value));
-    if (index_) {
-        if (moves)
-            index_.reset();
-        else
-            index_->map.emplace(entries_.back().first, entries_.size() - 1);
-    }
+    if (index_ && !moves)
+        index_->map.emplace(entries_.back().first, entries_.size() - 1);
+    else if (entries_.size() >= kIndexThreshold)
+        Reindex();
 }
 
 bool Dict::Erase(std::string_view key) {
     long i = IndexOf(key);
     if (i < 0) return false;
     entries_.erase(entries_.begin() + i);
-    index_.reset();
+    Reindex();
     return true;
 }
 

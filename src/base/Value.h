@@ -82,6 +82,7 @@ public:
     Value(std::string s) : v_(std::move(s)) {}
     Value(std::string_view s) : v_(std::string(s)) {}
     Value(const char* s) : v_(s ? Storage(std::string(s)) : Storage()) {}
+    Value(char* s) : Value(static_cast<const char*>(s)) {}
     Value(BytesPtr b) : v_(b ? Storage(std::move(b)) : Storage()) {}
     Value(ListPtr l) : v_(l ? Storage(std::move(l)) : Storage()) {}
     Value(DictPtr d) : v_(d ? Storage(std::move(d)) : Storage()) {}
@@ -151,7 +152,7 @@ public:
 
     Dict() = default;
     Dict(std::initializer_list<Entry> init);
-    Dict(const Dict& other) : entries_(other.entries_) {}
+    Dict(const Dict& other);
     Dict& operator=(const Dict& other);
     Dict(Dict&&) noexcept = default;
     Dict& operator=(Dict&&) noexcept = default;
