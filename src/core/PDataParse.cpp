@@ -1,0 +1,568 @@
+#include "core/PDataParse.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "base/Bind.h"
+#include "base/Text.h"
+
+namespace PModule {
+
+namespace {
+
+using base::Value;
+
+enum : unsigned char {
+    kSpace = 1,      // white space between tokens
+    kDelimiter = 2,  // ends a number or a word
+    kPlain = 4,      // written as it is inside a JSON string
+};
+
+constexpr std::array<unsigned char, 256> MakeClasses() {
+    std::array<unsigned char, 256> t{};
+    for (int c : {' ', '\t', '\n', '\r', '\v', '\f'}) t[static_cast<unsigned char>(c)] |= kSpace | kDelimiter;
+    for (int c : {'{', '}', '[', ']', ',', ':', '"'}) t[static_cast<unsigned char>(c)] |= kDelimiter;
+    for (int c = 32; c <= 126; ++c)
+        if (c != '"' && c != '\\') t[static_cast<unsigned char>(c)] |= kPlain;
+    return t;
+}
+constexpr std::array<unsigned char, 256> kClass = MakeClasses();
+
+inline bool Is(char c, unsigned char cls) { return (kClass[static_cast<unsigned char>(c)] & cls) != 0; }
+
+void AppendUtf8(std::string& s, char32_t cp) {
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// ---- the generic reader ----
+
+// One pass of recursive descent over the bytes. Structural faults (unterminated containers and
+// strings, unknown words, a missing separator) fail silently; faults of a token's content (a
+// number with a "." that is no number, a bad "\u" escape) and excessive nesting fail with an
+// error text.
+class Reader {
+public:
+    explicit Reader(std::string_view text) : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool Read(Value& out) {
+        SkipSpace();
+        return ReadValue(out, 0);
+    }
+    const std::string& Error() const { return error_; }
+
+private:
+    bool Fail(std::string_view what) { return Fail(what, p_); }
+    bool Fail(std::string_view what, const char* at) {
+        error_ = std::string(what) + " at position " + std::to_string(at - begin_);
+        return false;
+    }
+
+    void SkipSpace() {
+        while (p_ < end_ && Is(*p_, kSpace)) ++p_;
+    }
+
+    std::string_view Token() {
+        const char* start = p_;
+        while (p_ < end_ && !Is(*p_, kDelimiter)) ++p_;
+        return {start, static_cast<std::size_t>(p_ - start)};
+    }
+
+    bool ReadValue(Value& out, int depth) {
+        if (p_ == end_) return false;
+        switch (*p_) {
+            case '{': return ReadObject(out, depth + 1);
+            case '[': return ReadArray(out, depth + 1);
+            case '"': {
+                ++p_;
+                return ReadString(out.Raw().emplace<std::string>());
+            }
+            case '-':
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7':
+            case '8':
+            case '9': return ReadNumber(out);
+            default: return ReadWord(out);
+        }
+    }
+
+    bool ReadWord(Value& out) {
+        std::string_view w = Token();
+        if (w == "true") out = true;
+        else if (w == "false") out = false;
+        else if (w == "null") out = Value();
+        else return false;
+        return true;
+    }
+
+    bool ReadNumber(Value& out) {
+        std::string_view tok = Token();
+        const char* b = tok.data();
+        const char* e = b + tok.size();
+        bool point = false, exponent = false;
+        for (char c : tok) {
+            point |= c == '.';
+            exponent |= (c == 'e') | (c == 'E');
+        }
+        if (point) {
+            double d = 0;
+            if (!ReadDouble(tok, d)) return Fail("Invalid number '" + std::string(tok) + "'", b);
+            out.Raw().emplace<double>(d);
+            return true;
+        }
+        std::int64_t i = 0;
+        auto [ptr, ec] = std::from_chars(b, e, i);
+        if (ec == std::errc() && ptr == e) {
+            if (i >= INT32_MIN && i <= INT32_MAX) out.Raw().emplace<std::int32_t>(static_cast<std::int32_t>(i));
+            else out.Raw().emplace<std::int64_t>(i);
+            return true;
+        }
+        // An exponent, or more digits than 64 bits hold: the number's value as a double rather
+        // than a silent 0.
+        double d = 0;
+        if ((exponent || (ec == std::errc::result_out_of_range && ptr == e)) && ReadDouble(tok, d)) {
+            out.Raw().emplace<double>(d);
+            return true;
+        }
+        out.Raw().emplace<std::int64_t>(0);
+        return true;
+    }
+
+    static bool ReadDouble(std::string_view tok, double& d) {
+        const char* e = tok.data() + tok.size();
+        auto [ptr, ec] = std::from_chars(tok.data(), e, d);
+        if (ptr != e) return false;
+        if (ec == std::errc()) return true;
+        // Out of range: infinity or zero, as the text helpers give.
+        return ec == std::errc::result_out_of_range && base::TryParseDouble(tok, d);
+    }
+
+    // After the opening quote.
+    bool ReadString(std::string& s) {
+        const char* q = static_cast<const char*>(std::memchr(p_, '"', static_cast<std::size_t>(end_ - p_)));
+        if (!q) return false;
+        const char* bs = static_cast<const char*>(std::memchr(p_, '\\', static_cast<std::size_t>(q - p_)));
+        if (!bs) {
+            s.assign(p_, q);
+            p_ = q + 1;
+            return true;
+        }
+        s.reserve(static_cast<std::size_t>(q - p_));
+        s.assign(p_, bs);
+        p_ = bs;
+        return ReadEscaped(s);
+    }
+
+    // A key without escapes is a view into the text; one with escapes is decoded into scratch_.
+    bool ReadKey(std::string_view& key) {
+        const char* q = static_cast<const char*>(std::memchr(p_, '"', static_cast<std::size_t>(end_ - p_)));
+        if (!q) return false;
+        if (!std::memchr(p_, '\\', static_cast<std::size_t>(q - p_))) {
+            key = std::string_view(p_, static_cast<std::size_t>(q - p_));
+            p_ = q + 1;
+            return true;
+        }
+        scratch_.clear();
+        if (!ReadString(scratch_)) return false;
+        key = scratch_;
+        return true;
+    }
+
+    bool ReadEscaped(std::string& s) {
+        while (p_ < end_) {
+            char c = *p_;
+            if (c == '"') {
+                ++p_;
+                return true;
+            }
+            if (c != '\\') {
+                const char* r = p_;
+                while (r < end_ && *r != '"' && *r != '\\') ++r;
+                s.append(p_, r);
+                p_ = r;
+                continue;
+            }
+            if (++p_ == end_) return false;
+            switch (char esc = *p_++) {
+                case 'b': s += '\b'; break;
+                case 'f': s += '\f'; break;
+                case 'n': s += '\n'; break;
+                case 'r': s += '\r'; break;
+                case 't': s += '\t'; break;
+                case 'u': {
+                    char32_t unit = 0;
+                    if (!ReadHex4(unit)) return false;
+                    if (unit >= 0xD800 && unit <= 0xDBFF) {
+                        char32_t low = 0;
+                        if (end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u' && PeekHex4(p_ + 2, low) && low >= 0xDC00 &&
+                            low <= 0xDFFF) {
+                            p_ += 6;
+                            AppendUtf8(s, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                        } else {
+                            AppendUtf8(s, 0xFFFD);
+                        }
+                    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                        AppendUtf8(s, 0xFFFD);
+                    } else {
+                        AppendUtf8(s, unit);
+                    }
+                    break;
+                }
+                // '"', '\\', '/' and any unknown escape give the character itself.
+                default: s += esc; break;
+            }
+        }
+        return false;
+    }
+
+    static bool PeekHex4(const char* p, char32_t& out) {
+        char32_t v = 0;
+        for (int i = 0; i < 4; ++i) {
+            char c = p[i];
+            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (d < 0) return false;
+            v = (v << 4) | static_cast<char32_t>(d);
+        }
+        out = v;
+        return true;
+    }
+
+    bool ReadHex4(char32_t& out) {
+        if (end_ - p_ < 4) {
+            p_ = end_;
+            return false;
+        }
+        if (!PeekHex4(p_, out)) return Fail("Invalid \\u escape '" + std::string(p_, 4) + "'");
+        p_ += 4;
+        return true;
+    }
+
+    bool ReadObject(Value& out, int depth) {
+        if (depth > dataparse_detail::kMaxDepth) return Fail("JSON nested deeper than 512 levels");
+        ++p_;
+        auto dict = std::make_shared<base::Dict>();
+        SkipSpace();
+        if (p_ < end_ && *p_ == '}') {
+            ++p_;
+            out = std::move(dict);
+            return true;
+        }
+        while (true) {
+            if (p_ == end_ || *p_ != '"') return false;
+            ++p_;
+            std::string_view key;
+            if (!ReadKey(key)) return false;
+            SkipSpace();
+            if (p_ == end_ || *p_ != ':') return false;
+            ++p_;
+            SkipSpace();
+            // A repeated key overwrites the value in the first key's place.
+            if (!ReadValue((*dict)[key], depth)) return false;
+            SkipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                SkipSpace();
+                continue;
+            }
+            if (*p_ != '}') return false;
+            ++p_;
+            out = std::move(dict);
+            return true;
+        }
+    }
+
+    bool ReadArray(Value& out, int depth) {
+        if (depth > dataparse_detail::kMaxDepth) return Fail("JSON nested deeper than 512 levels");
+        ++p_;
+        auto list = std::make_shared<base::List>();
+        SkipSpace();
+        if (p_ < end_ && *p_ == ']') {
+            ++p_;
+            out = std::move(list);
+            return true;
+        }
+        while (true) {
+            if (!ReadValue(list->emplace_back(), depth)) return false;
+            SkipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                SkipSpace();
+                continue;
+            }
+            if (*p_ != ']') return false;
+            ++p_;
+            out = std::move(list);
+            return true;
+        }
+    }
+
+    const char* begin_;
+    const char* p_;
+    const char* end_;
+    std::string error_;
+    std::string scratch_;
+};
+
+// ---- the generic writer ----
+
+constexpr char kHex[] = "0123456789abcdef";
+
+class Writer {
+public:
+    explicit Writer(std::string& out) : out_(out) {}
+
+    void Write(const Value& v, int depth) {
+        switch (v.Kind()) {
+            case base::ValueKind::Null: out_ += "null"; break;
+            case base::ValueKind::Bool: out_ += v.AsBool() ? "true" : "false"; break;
+            case base::ValueKind::Int: WriteInteger(std::get<std::int32_t>(v.Raw())); break;
+            case base::ValueKind::Int64: WriteInteger(std::get<std::int64_t>(v.Raw())); break;
+            case base::ValueKind::Double: out_ += base::FormatRoundTrip(std::get<double>(v.Raw())); break;
+            case base::ValueKind::String: WriteString(std::get<std::string>(v.Raw())); break;
+            case base::ValueKind::Bytes: {
+                out_ += '[';
+                bool first = true;
+                for (std::uint8_t b : *v.AsBytes()) {
+                    if (!first) out_ += ',';
+                    first = false;
+                    WriteInteger(b);
+                }
+                out_ += ']';
+                break;
+            }
+            case base::ValueKind::List: {
+                const base::List* list = v.AsList().get();
+                if (!Enter(list, depth)) {
+                    out_ += "null";
+                    break;
+                }
+                out_ += '[';
+                bool first = true;
+                for (const Value& e : *list) {
+                    if (!first) out_ += ',';
+                    first = false;
+                    Write(e, depth + 1);
+                }
+                out_ += ']';
+                path_.pop_back();
+                break;
+            }
+            case base::ValueKind::Dict: {
+                const base::Dict* dict = v.AsDict().get();
+                if (!Enter(dict, depth)) {
+                    out_ += "null";
+                    break;
+                }
+                out_ += '{';
+                bool first = true;
+                for (const auto& [k, e] : *dict) {
+                    if (!first) out_ += ',';
+                    first = false;
+                    WriteString(k);
+                    out_ += ':';
+                    Write(e, depth + 1);
+                }
+                out_ += '}';
+                path_.pop_back();
+                break;
+            }
+            case base::ValueKind::Object:
+                if (auto token = v.As<JToken>()) WriteString(token->ToString());
+                else WriteString(base::ToText(v));
+                break;
+            case base::ValueKind::Function: WriteString(base::ToText(v)); break;
+        }
+    }
+
+private:
+    // False for a container already being written (it would never end) or one nested too deep.
+    bool Enter(const void* container, int depth) {
+        if (depth >= dataparse_detail::kMaxDepth) return false;
+        for (const void* p : path_)
+            if (p == container) return false;
+        path_.push_back(container);
+        return true;
+    }
+
+    template <class I>
+    void WriteInteger(I i) {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, i);
+        out_.append(buf, r.ptr);
+    }
+
+    void WriteUnit(char16_t u) {
+        const char buf[6] = {'\\', 'u', kHex[(u >> 12) & 15], kHex[(u >> 8) & 15], kHex[(u >> 4) & 15], kHex[u & 15]};
+        out_.append(buf, 6);
+    }
+
+    void WriteString(std::string_view s) {
+        out_ += '"';
+        const char* p = s.data();
+        const char* e = p + s.size();
+        while (p < e) {
+            const char* r = p;
+            while (r < e && Is(*r, kPlain)) ++r;
+            out_.append(p, r);
+            p = r;
+            if (p == e) break;
+            auto c = static_cast<unsigned char>(*p);
+            if (c >= 0x80) {
+                // A run of non-ASCII bytes holds whole sequences (ASCII bytes always end one), so
+                // decoding it alone gives the same units, U+FFFD for ill-formed parts included.
+                while (r < e && static_cast<unsigned char>(*r) >= 0x80) ++r;
+                for (char16_t u : base::ToUtf16(std::string_view(p, static_cast<std::size_t>(r - p)))) WriteUnit(u);
+                p = r;
+                continue;
+            }
+            switch (c) {
+                case '"': out_ += "\\\""; break;
+                case '\\': out_ += "\\\\"; break;
+                case '\b': out_ += "\\b"; break;
+                case '\f': out_ += "\\f"; break;
+                case '\n': out_ += "\\n"; break;
+                case '\r': out_ += "\\r"; break;
+                case '\t': out_ += "\\t"; break;
+                default: WriteUnit(c); break;
+            }
+            ++p;
+        }
+        out_ += '"';
+    }
+
+    std::string& out_;
+    std::vector<const void*> path_;
+};
+
+std::vector<std::string_view> Split(std::string_view s, std::string_view sep) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t at = s.find(sep, start);
+        if (at == std::string_view::npos) {
+            parts.push_back(s.substr(start));
+            return parts;
+        }
+        parts.push_back(s.substr(start, at - start));
+        start = at + sep.size();
+    }
+}
+
+// The script form of the typed parse: an object gives a dictionary of texts in document order,
+// an array a list of texts.
+Value ParseTextsValue(std::string_view json) {
+    try {
+        if (json.find_first_not_of(" \t\r\n") == std::string_view::npos) return {};
+        nlohmann::ordered_json j = dataparse_detail::ParseTree(json);
+        if (j.is_null()) return {};
+        if (j.is_object()) {
+            auto dict = std::make_shared<base::Dict>();
+            for (const auto& [k, v] : j.items()) dict->Set(k, dataparse_detail::ScalarText(v));
+            return dict;
+        }
+        if (j.is_array()) {
+            auto list = std::make_shared<base::List>();
+            list->reserve(j.size());
+            for (const auto& v : j) list->emplace_back(dataparse_detail::ScalarText(v));
+            return list;
+        }
+        throw DataParseError("expected a JSON object or array, found " + std::string(j.type_name()));
+    } catch (const std::exception& e) {
+        dataparse_detail::LogWarning("JSONParseLit Error: {0}", e.what());
+        return {};
+    }
+}
+
+Value OptionalText(std::optional<std::string> s) { return s ? Value(std::move(*s)) : Value(); }
+
+}  // namespace
+
+base::Value PDataParse::JSONParse(std::string_view json) {
+    try {
+        Reader reader(json);
+        Value v;
+        if (reader.Read(v)) return v;
+        if (!reader.Error().empty()) dataparse_detail::LogWarning("JSONParse Error: {0}", reader.Error().c_str());
+    } catch (const std::exception& e) {
+        dataparse_detail::LogWarning("JSONParse Error: {0}", e.what());
+    }
+    return {};
+}
+
+std::string PDataParse::JSONStringify(const base::Value& data) {
+    std::string out;
+    Writer(out).Write(data, 0);
+    return out;
+}
+
+base::Value PDataParse::CSVParse(std::string_view text) {
+    auto table = std::make_shared<base::List>();
+    std::vector<std::string_view> lines = Split(text, "\r\n");
+    if (lines.size() < 2) return table;
+    std::vector<std::string_view> headers = Split(lines[0], ",");
+    table->reserve(lines.size() - 1);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        std::vector<std::string_view> fields = Split(lines[i], ",");
+        if (fields.size() < headers.size())
+            throw DataParseError(base::Format("CSVParse: line {0} has {1} fields but the header has {2} names", i + 1,
+                                              fields.size(), headers.size()));
+        auto row = std::make_shared<base::Dict>();
+        for (std::size_t j = 0; j < headers.size(); ++j) row->Set(std::string(headers[j]), Value(fields[j]));
+        table->emplace_back(std::move(row));
+    }
+    return table;
+}
+
+void RegisterDataParseTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    base::RegisterEnum<JsonFormatting>("PModule.JsonFormatting", {{"None", 0}, {"Indented", 1}});
+
+    base::ClassBuilder<JToken>("PModule.JToken", base::TypeKind::Plain, "PModule")
+        .Method("Get", &JToken::Get)
+        .Method("Set", &JToken::Set)
+        .Method("ToString", &JToken::ToString);
+
+    base::ClassBuilder<PDataParse>("PModule.PDataParse", base::TypeKind::Static, "PModule")
+        .Static("JSONParse", [](std::string_view json) { return PDataParse::JSONParse(json); })
+        .Static("JSONStringify", [](const Value& data) { return PDataParse::JSONStringify(data); })
+        .Static("JSONParseLit", [](std::string_view json) { return ParseTextsValue(json); })
+        .Static("JSONStringifyLit", [](const Value& obj) { return PDataParse::JSONStringifyLit(obj); })
+        .Static("JSONParseNewtom", [](std::string_view json) { return PDataParse::JSONParseNewtom(json); })
+        .Static("JSONStringifyNewton", [](const Value& obj) { return OptionalText(PDataParse::JSONStringifyNewton(obj)); })
+        .Static("JSONStringifyNewtonSafe",
+                [](const Value& obj) { return OptionalText(PDataParse::JSONStringifyNewtonSafe(obj)); })
+        .Static("Dump", [](const Value& obj, JsonFormatting formatting) { return PDataParse::Dump(obj, formatting); },
+                {Value(0)})
+        .Static("CSVParse", [](const Value& text) {
+            if (!text.IsString()) throw DataParseError("CSVParse: the text is null");
+            return PDataParse::CSVParse(text.AsStringView());
+        });
+}
+
+}  // namespace PModule
