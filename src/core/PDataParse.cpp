@@ -1,8 +1,10 @@
 #include "core/PDataParse.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <system_error>
 
@@ -297,15 +299,18 @@ private:
     bool ReadArray(Value& out, int depth) {
         if (depth > dataparse_detail::kMaxDepth) return Fail("JSON nested deeper than 512 levels");
         ++p_;
-        auto list = std::make_shared<base::List>();
         SkipSpace();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
-            out = std::move(list);
+            out = std::make_shared<base::List>();
             return true;
         }
+        // Elements gather in a buffer kept per depth, so the list is allocated once at its size.
+        if (elements_.size() <= static_cast<std::size_t>(depth)) elements_.resize(static_cast<std::size_t>(depth) + 1);
+        std::vector<Value>& items = elements_[static_cast<std::size_t>(depth)];
+        items.clear();
         while (true) {
-            if (!ReadValue(list->emplace_back(), depth)) return false;
+            if (!ReadValue(items.emplace_back(), depth)) return false;
             SkipSpace();
             if (p_ == end_) return false;
             if (*p_ == ',') {
@@ -315,7 +320,8 @@ private:
             }
             if (*p_ != ']') return false;
             ++p_;
-            out = std::move(list);
+            out = std::make_shared<base::List>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+            items.clear();
             return true;
         }
     }
@@ -325,6 +331,7 @@ private:
     const char* end_;
     std::string error_;
     std::string scratch_;
+    std::deque<std::vector<Value>> elements_;  // growing keeps references to earlier buffers valid
 };
 
 // ---- the generic writer ----
@@ -333,60 +340,74 @@ constexpr char kHex[] = "0123456789abcdef";
 
 class Writer {
 public:
-    explicit Writer(std::string& out) : out_(out) {}
+    // Writes into `buf`, whose whole size is working space.
+    explicit Writer(std::string& buf) : buf_(buf) {
+        if (buf_.size() < 4096) buf_.resize(4096);
+        cur_ = buf_.data();
+        lim_ = cur_ + buf_.size();
+    }
+
+    std::string Text() const { return std::string(buf_.data(), cur_); }
 
     void Write(const Value& v, int depth) {
         switch (v.Kind()) {
-            case base::ValueKind::Null: out_ += "null"; break;
-            case base::ValueKind::Bool: out_ += v.AsBool() ? "true" : "false"; break;
+            case base::ValueKind::Null: Put("null", 4); break;
+            case base::ValueKind::Bool:
+                if (v.AsBool()) Put("true", 4);
+                else Put("false", 5);
+                break;
             case base::ValueKind::Int: WriteInteger(std::get<std::int32_t>(v.Raw())); break;
             case base::ValueKind::Int64: WriteInteger(std::get<std::int64_t>(v.Raw())); break;
-            case base::ValueKind::Double: out_ += base::FormatRoundTrip(std::get<double>(v.Raw())); break;
+            case base::ValueKind::Double: {
+                std::string d = base::FormatRoundTrip(std::get<double>(v.Raw()));
+                Put(d.data(), d.size());
+                break;
+            }
             case base::ValueKind::String: WriteString(std::get<std::string>(v.Raw())); break;
             case base::ValueKind::Bytes: {
-                out_ += '[';
+                Put('[');
                 bool first = true;
                 for (std::uint8_t b : *v.AsBytes()) {
-                    if (!first) out_ += ',';
+                    if (!first) Put(',');
                     first = false;
                     WriteInteger(b);
                 }
-                out_ += ']';
+                Put(']');
                 break;
             }
             case base::ValueKind::List: {
                 const base::List* list = v.AsList().get();
                 if (!Enter(list, depth)) {
-                    out_ += "null";
+                    Put("null", 4);
                     break;
                 }
-                out_ += '[';
+                Put('[');
                 bool first = true;
                 for (const Value& e : *list) {
-                    if (!first) out_ += ',';
+                    if (!first) Put(',');
                     first = false;
                     Write(e, depth + 1);
                 }
-                out_ += ']';
+                Put(']');
                 path_.pop_back();
                 break;
             }
             case base::ValueKind::Dict: {
                 const base::Dict* dict = v.AsDict().get();
                 if (!Enter(dict, depth)) {
-                    out_ += "null";
+                    Put("null", 4);
                     break;
                 }
-                out_ += '{';
+                Put('{');
                 bool first = true;
                 for (const auto& [k, e] : *dict) {
-                    if (!first) out_ += ',';
+                    if (!first) Put(',');
                     first = false;
                     WriteString(k);
-                    out_ += ':';
+                    Put(':');
                     Write(e, depth + 1);
                 }
-                out_ += '}';
+                Put('}');
                 path_.pop_back();
                 break;
             }
@@ -399,6 +420,23 @@ public:
     }
 
 private:
+    void Reserve(std::size_t n) {
+        if (static_cast<std::size_t>(lim_ - cur_) >= n) return;
+        std::size_t used = static_cast<std::size_t>(cur_ - buf_.data());
+        buf_.resize(std::max(buf_.size() * 2, used + n));
+        cur_ = buf_.data() + used;
+        lim_ = buf_.data() + buf_.size();
+    }
+    void Put(char c) {
+        Reserve(1);
+        *cur_++ = c;
+    }
+    void Put(const char* s, std::size_t n) {
+        Reserve(n);
+        std::memcpy(cur_, s, n);
+        cur_ += n;
+    }
+
     // False for a container already being written (it would never end) or one nested too deep.
     bool Enter(const void* container, int depth) {
         if (depth >= dataparse_detail::kMaxDepth) return false;
@@ -410,51 +448,66 @@ private:
 
     template <class I>
     void WriteInteger(I i) {
-        char buf[24];
-        auto r = std::to_chars(buf, buf + sizeof buf, i);
-        out_.append(buf, r.ptr);
+        Reserve(24);
+        cur_ = std::to_chars(cur_, lim_, i).ptr;
     }
 
-    void WriteUnit(char16_t u) {
-        const char buf[6] = {'\\', 'u', kHex[(u >> 12) & 15], kHex[(u >> 8) & 15], kHex[(u >> 4) & 15], kHex[u & 15]};
-        out_.append(buf, 6);
+    void PutUnit(char16_t u) {
+        cur_[0] = '\\';
+        cur_[1] = 'u';
+        cur_[2] = kHex[(u >> 12) & 15];
+        cur_[3] = kHex[(u >> 8) & 15];
+        cur_[4] = kHex[(u >> 4) & 15];
+        cur_[5] = kHex[u & 15];
+        cur_ += 6;
     }
 
     void WriteString(std::string_view s) {
-        out_ += '"';
+        // No byte writes more than six: a control character as \u00XX; a UTF-8 sequence of n
+        // bytes gives at most 2n units of six, plus the U+FFFD units of ill-formed bytes.
+        Reserve(s.size() * 6 + 2);
+        *cur_++ = '"';
         const char* p = s.data();
         const char* e = p + s.size();
         while (p < e) {
-            const char* r = p;
-            while (r < e && Is(*r, kPlain)) ++r;
-            out_.append(p, r);
-            p = r;
-            if (p == e) break;
-            auto c = static_cast<unsigned char>(*p);
-            if (c >= 0x80) {
+            char c = *p;
+            if (Is(c, kPlain)) {
+                *cur_++ = c;
+                ++p;
+                continue;
+            }
+            auto u = static_cast<unsigned char>(c);
+            if (u >= 0x80) {
                 // A run of non-ASCII bytes holds whole sequences (ASCII bytes always end one), so
                 // decoding it alone gives the same units, U+FFFD for ill-formed parts included.
+                const char* r = p;
                 while (r < e && static_cast<unsigned char>(*r) >= 0x80) ++r;
-                for (char16_t u : base::ToUtf16(std::string_view(p, static_cast<std::size_t>(r - p)))) WriteUnit(u);
+                for (char16_t unit : base::ToUtf16(std::string_view(p, static_cast<std::size_t>(r - p)))) PutUnit(unit);
                 p = r;
                 continue;
             }
-            switch (c) {
-                case '"': out_ += "\\\""; break;
-                case '\\': out_ += "\\\\"; break;
-                case '\b': out_ += "\\b"; break;
-                case '\f': out_ += "\\f"; break;
-                case '\n': out_ += "\\n"; break;
-                case '\r': out_ += "\\r"; break;
-                case '\t': out_ += "\\t"; break;
-                default: WriteUnit(c); break;
+            *cur_++ = '\\';
+            switch (u) {
+                case '"': *cur_++ = '"'; break;
+                case '\\': *cur_++ = '\\'; break;
+                case '\b': *cur_++ = 'b'; break;
+                case '\f': *cur_++ = 'f'; break;
+                case '\n': *cur_++ = 'n'; break;
+                case '\r': *cur_++ = 'r'; break;
+                case '\t': *cur_++ = 't'; break;
+                default:
+                    --cur_;
+                    PutUnit(u);
+                    break;
             }
             ++p;
         }
-        out_ += '"';
+        *cur_++ = '"';
     }
 
-    std::string& out_;
+    std::string& buf_;
+    char* cur_;
+    char* lim_;
     std::vector<const void*> path_;
 };
 
@@ -514,9 +567,23 @@ base::Value PDataParse::JSONParse(std::string_view json) {
 }
 
 std::string PDataParse::JSONStringify(const base::Value& data) {
-    std::string out;
-    Writer(out).Write(data, 0);
-    return out;
+    // The working space stays with the thread, so large texts are not grown again each time.
+    constexpr std::size_t kKeep = std::size_t{8} << 20;
+    thread_local std::string space;
+    thread_local bool busy = false;
+    if (busy) {
+        std::string own;
+        Writer w(own);
+        w.Write(data, 0);
+        return w.Text();
+    }
+    busy = true;
+    Writer w(space);
+    w.Write(data, 0);
+    std::string text = w.Text();
+    if (space.size() > kKeep) std::string().swap(space);
+    busy = false;
+    return text;
 }
 
 base::Value PDataParse::CSVParse(std::string_view text) {

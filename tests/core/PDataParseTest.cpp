@@ -245,7 +245,8 @@ TEST_F(PDataParseTest, WritesNumbersAsDigitsAndShortestRoundTripText) {
         {Value(-0.0), "-0"},
         {Value(1e20), "1E+20"},
         {Value(1e-5), "1E-05"},
-        {Value(0.1f), base::FormatRoundTrip(static_cast<double>(0.1f)).c_str()},
+        // A single-precision value is held as its double and written as one.
+        {Value(0.1f), "0.10000000149011612"},
     };
     for (const auto& c : cases) EXPECT_EQ(PDataParse::JSONStringify(c.v), c.json) << c.json;
     // Every number written reads back as the same value.
