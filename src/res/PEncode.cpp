@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 #include <xxhash.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -36,14 +37,7 @@ struct Keys {
     std::string aesProblem;
 };
 
-// Reads the entries without Dict::Find, which may build its index lazily: several threads may
-// read the settings at once.
-const base::Value* Setting(const base::DictPtr& s, std::string_view key) {
-    if (!s) return nullptr;
-    for (const auto& [k, v] : s->Entries())
-        if (k == key) return &v;
-    return nullptr;
-}
+const base::Value* Setting(const base::DictPtr& s, std::string_view key) { return s ? s->Find(key) : nullptr; }
 
 template <std::size_t N>
 bool ReadBase64Key(const base::DictPtr& s, const char* name, std::array<std::uint8_t, N>& out) {
