@@ -112,6 +112,7 @@ bool IsNull(const T& obj) {
 template <class T>
 nlohmann::ordered_json ToTree(const T& obj) {
     if constexpr (std::is_same_v<T, std::nullptr_t>) return nullptr;
+    else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) return obj ? nlohmann::ordered_json(obj) : nullptr;
     else if constexpr (std::is_same_v<T, base::DictPtr> || std::is_same_v<T, base::ListPtr>) return ValueToTree(obj);
     else if constexpr (std::is_pointer_v<T> || IsNullable<T>::value) return obj ? ToTree(*obj) : nullptr;
     else if constexpr (std::is_same_v<T, base::Value>) return ValueToTree(obj);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/Bind.h"
@@ -293,6 +294,7 @@ TEST_F(PDataParseTest, AContainerThatHoldsItselfWritesNullWhereItRecurs) {
     list->push_back(dict);
     list->push_back(list);
     EXPECT_EQ(PDataParse::JSONStringify(list), R"([1,{"list":null},null])");
+    list->clear();  // break the cycle
     // The same container twice side by side is no loop.
     auto shared = base::MakeList({1});
     EXPECT_EQ(PDataParse::JSONStringify(base::MakeList({shared, shared})), "[[1],[1]]");
@@ -307,6 +309,28 @@ TEST_F(PDataParseTest, ParseAndWriteRoundTrip) {
     std::string expected = text;
     expected.replace(expected.find("\\/"), 2, "/");
     EXPECT_EQ(written, expected);
+}
+
+TEST_F(PDataParseTest, ThreadsParseAndWriteIndependently) {
+    std::vector<std::string> texts;
+    for (int t = 0; t < 4; ++t) {
+        std::string s = "[";
+        for (int i = 0; i < 200 * (t + 1); ++i) {
+            if (i) s += ',';
+            s += R"({"t":)" + std::to_string(t) + R"(,"s":"\u00e9)" + std::to_string(i) + "\"}";
+        }
+        texts.push_back(s + "]");
+    }
+    std::vector<int> mismatches(texts.size(), 0);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 50; ++round)
+                if (PDataParse::JSONStringify(PDataParse::JSONParse(texts[t])) != texts[t]) ++mismatches[t];
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(mismatches, std::vector<int>(texts.size(), 0));
 }
 
 // ---- typed mapper ----
@@ -365,6 +389,9 @@ TEST_F(PDataParseTest, TypedWriteIsCompactAndNullWritesNull) {
     EXPECT_EQ(PDataParse::JSONStringifyLit(nullptr), "null");
     EXPECT_EQ(PDataParse::JSONStringifyLit(std::shared_ptr<Profile>()), "null");
     EXPECT_EQ(PDataParse::JSONStringifyLit(Value()), "null");
+    const char* text = "t\"x";
+    EXPECT_EQ(PDataParse::JSONStringifyLit(text), R"("t\"x")");
+    EXPECT_EQ(PDataParse::JSONStringifyLit(static_cast<const char*>(nullptr)), "null");
     EXPECT_EQ(PDataParse::JSONStringifyLit(std::map<std::string, int>{{"b", 1}, {"a", 2}}), R"({"a":2,"b":1})");
     Profile p{"ann \xC3\xA9", 3, {"x"}, nullptr};
     EXPECT_EQ(PDataParse::JSONStringifyLit(p), "{\"name\":\"ann \xC3\xA9\",\"level\":3,\"tags\":[\"x\"],\"note\":null}");
@@ -430,6 +457,7 @@ TEST_F(PDataParseTest, SafeSerializerSkipsReferencesBack) {
     root->Set("self", root);
     EXPECT_EQ(PDataParse::JSONStringifyNewtonSafe(Value(root)),
               "{\n  \"name\": \"root\",\n  \"children\": [\n    1\n  ]\n}");
+    root->Clear();  // break the cycle
 }
 
 TEST_F(PDataParseTest, DumpLeavesOutNullMembersAtEveryDepth) {
