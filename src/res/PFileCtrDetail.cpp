@@ -1,0 +1,234 @@
+#include "res/PFileCtrDetail.h"
+
+#include <cxxabi.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <typeinfo>
+
+#include "core/PMTDispatcher.h"
+#include "engine/Console.h"
+
+namespace PModule::filedetail {
+
+namespace fs = std::filesystem;
+
+std::vector<Entry> List(const std::string& dir) {
+    std::vector<Entry> out;
+    for (const fs::directory_entry& de : fs::directory_iterator(dir)) {
+        Entry e;
+        e.name = de.path().filename().string();
+        std::error_code ec;
+        e.isLink = de.is_symlink(ec);
+        e.isDir = de.is_directory(ec);
+        e.isFile = !e.isDir;
+        out.push_back(std::move(e));
+    }
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return out;
+}
+
+std::string FullPath(const std::string& path) {
+    if (path.empty()) Fail("Could not open folder", path, ENOENT);
+    std::string s = fs::absolute(path).lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+std::string Join(const std::string& dir, std::string_view name) {
+    std::string out = dir;
+    if (!out.empty() && out.back() != '/') out += '/';
+    out += name;
+    return out;
+}
+
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+    // The runtime reads "*.*" as every name.
+    if (pattern == "*.*") return true;
+    std::size_t p = 0, n = 0, star = std::string::npos, mark = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (star != std::string::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+namespace {
+std::string TypeName(const std::type_info& t) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && d ? std::string(d.get()) : std::string(t.name());
+}
+}  // namespace
+
+std::string Describe(const std::exception& e) { return TypeName(typeid(e)) + ": " + e.what(); }
+
+std::string DescribeCurrent() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return Describe(e);
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+void Fail(const std::string& what, const std::string& path, int err) {
+    throw fs::filesystem_error(what, fs::path(path), std::error_code(err, std::generic_category()));
+}
+
+base::Bytes ReadAll(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Fail("Could not open file", path, errno);
+    base::Bytes out;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        out.reserve(static_cast<std::size_t>(st.st_size));
+    constexpr std::size_t kChunk = 1 << 16;
+    for (;;) {
+        std::size_t have = out.size();
+        out.resize(have + kChunk);
+        ssize_t n = ::read(fd, out.data() + have, kChunk);
+        if (n < 0) {
+            if (errno == EINTR) {
+                out.resize(have);
+                continue;
+            }
+            int err = errno;
+            ::close(fd);
+            Fail("Could not read file", path, err);
+        }
+        out.resize(have + static_cast<std::size_t>(n));
+        if (n == 0) break;
+    }
+    ::close(fd);
+    return out;
+}
+
+FileStage::FileStage(std::string target) : target_(std::move(target)) {
+    static std::atomic<unsigned> counter{0};
+    std::size_t slash = target_.find_last_of('/');
+    std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    // A hidden name keeps the stage out of the walks, which skip dot names.
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        temp_ = dir + "." + name + "." + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".tmp";
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && (errno != EEXIST || attempt > 100)) Fail("Could not create file", target_, errno);
+    }
+    struct stat st {};
+    if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)::fchmod(fd_, st.st_mode & 07777);
+}
+
+FileStage::~FileStage() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void FileStage::Write(const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd_, p, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail("Could not write file", target_, errno);
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void FileStage::Close() {
+    if (::fsync(fd_) != 0) Fail("Could not write file", target_, errno);
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Fail("Could not write file", target_, errno);
+}
+
+void FileStage::Commit() {
+    Close();
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail("Could not replace file", target_, errno);
+    temp_.clear();
+}
+
+void FileStage::CommitNoReplace() {
+    Close();
+    if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {
+        temp_.clear();
+        return;
+    }
+    if (errno != EINVAL && errno != ENOSYS) Fail("Could not create file", target_, errno);
+    // File systems without the no-replace rename: a hard link is just as exclusive.
+    if (::link(temp_.c_str(), target_.c_str()) != 0) Fail("Could not create file", target_, errno);
+}
+
+void CopyInto(const std::string& src, FileStage& stage) {
+    int fd = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Fail("Could not open file", src, errno);
+    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            Fail("Could not read file", src, err);
+        }
+        if (n == 0) break;
+        try {
+            stage.Write(buf, static_cast<std::size_t>(n));
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+    }
+    ::close(fd);
+}
+
+void ErrorLog(const std::string& line) { engine::Console::Write(line); }
+
+namespace {
+thread_local bool tlWorker = false;
+}
+
+void RunOnWorker(std::function<void()> work) {
+    std::thread([work = std::move(work)] {
+        tlWorker = true;
+        try {
+            work();
+        } catch (...) {
+            ErrorLog("PFileCtr worker error:" + DescribeCurrent());
+        }
+    }).detach();
+}
+
+bool OnFileWorker() { return tlWorker; }
+
+void ReturnToStarter(bool startedOnWorker, std::function<void()> step) {
+    if (startedOnWorker) step();
+    else PMTDispatcher::Enqueue(std::move(step));
+}
+
+}  // namespace PModule::filedetail
