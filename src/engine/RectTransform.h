@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+// The rectangle placement of a UI node inside its parent's rectangle.
+//
+// The node's local position stays the one source of truth: the anchored position is read from
+// it and written into it, so moving the node and moving its rectangle never disagree. With P the
+// parent's rectangle (the parent's RectTransform rect, or an empty rectangle at the parent's
+// origin when the parent has none):
+//   anchor reference = P.min + P.size * Lerp(anchorMin, anchorMax, pivot)
+//   local position xy = anchor reference + anchoredPosition
+//   rect size         = sizeDelta + P.size * (anchorMax - anchorMin)
+//   rect position     = -pivot * rect size   (the rect is relative to the pivot)
+// Changing anchors or pivot keeps the local position, so the anchored position follows.
+class RectTransform : public Component {
+public:
+    const Vector2& GetAnchorMin() const { return anchorMin_; }
+    void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
+    const Vector2& GetAnchorMax() const { return anchorMax_; }
+    void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
+    const Vector2& GetPivot() const { return pivot_; }
+    void SetPivot(Vector2 v) { pivot_ = v; }
+    const Vector2& GetSizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
+
+    // Zero, and ignored when written, while the component is on no node.
+    Vector2 GetAnchoredPosition() const;
+    void SetAnchoredPosition(Vector2 v);
+    // (anchored x, anchored y, local z).
+    Vector3 GetAnchoredPosition3D() const;
+    void SetAnchoredPosition3D(Vector3 v);
+
+    // In the node's local space, relative to the pivot.
+    Rect GetRect() const;
+
+private:
+    Rect ParentRect() const;
+    Vector2 AnchorReference() const;
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 sizeDelta_{100.0f, 100.0f};
+};
+
+// Registers "engine.RectTransform". Vectors cross the registry as {x, y} dictionaries; writes
+// also take a list [x, y].
+void RegisterRectTransformType();
+
+}  // namespace engine
