@@ -86,6 +86,7 @@ struct MethodInfo {
     TypeRef ret;
     int genericArity = 0;                           // > 0: an open generic method
     std::vector<const TypeInfo*> genericArgs;       // a closed generic method: its type arguments
+    std::vector<const TypeInfo*> genericBounds;     // per generic parameter: the type its argument must be (null: any)
     Invoker invoke;
     GenericInvoker genericInvoke;
 
