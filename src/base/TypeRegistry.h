@@ -86,7 +86,8 @@ struct MethodInfo {
     TypeRef ret;
     int genericArity = 0;                           // > 0: an open generic method
     std::vector<const TypeInfo*> genericArgs;       // a closed generic method: its type arguments
-    std::vector<const TypeInfo*> genericBounds;     // per generic parameter: the type its argument must be (null: any)
+    // Per generic parameter, the type its argument must be or derive from (null: any).
+    std::vector<const TypeInfo*> genericBounds;
     Invoker invoke;
     GenericInvoker genericInvoke;
 

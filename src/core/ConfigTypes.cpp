@@ -21,7 +21,9 @@ namespace {
 using base::Value;
 
 // Vectors cross to scripts as {x = .., y = ..} tables.
-Value FromVector2Int(const engine::Vector2Int& v) { return Value(base::MakeDict({{"x", v.x}, {"y", v.y}})); }
+Value FromVector2Int(const engine::Vector2Int& v) {
+    return Value(base::MakeDict({{"x", v.x}, {"y", v.y}}));
+}
 Value FromVector4(const engine::Vector4& v) {
     return Value(base::MakeDict({{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}));
 }
@@ -46,11 +48,15 @@ base::MethodInfo SingletonMethod(std::string name, std::function<void(IPSingleto
 }
 
 void RegisterRecords() {
-    base::RegisterEnum<HF_ResMode>("PModule.HF_ResMode", {{"IDE", 0}, {"Debug_Test", 1}, {"Debug_Normal", 2}, {"Release", 3}});
+    base::RegisterEnum<HF_ResMode>("PModule.HF_ResMode",
+                                   {{"IDE", 0}, {"Debug_Test", 1}, {"Debug_Normal", 2}, {"Release", 3}});
     base::ClassBuilder<MConfig>("PModule.MConfig", base::TypeKind::Static)
         .StaticField("SLT_PREORITY", &MConfig::SLT_PREORITY)
         .StaticProperty("HF_ResMode_Name",
-                        [] { return std::vector<std::string>(MConfig::HF_ResMode_Name.begin(), MConfig::HF_ResMode_Name.end()); })
+                        [] {
+                            return std::vector<std::string>(MConfig::HF_ResMode_Name.begin(),
+                                                            MConfig::HF_ResMode_Name.end());
+                        })
         .StaticField("HF_TYPE", &MConfig::HF_TYPE)
         .StaticField("VERSION_CLIENT", &MConfig::VERSION_CLIENT)
         .StaticField("VERSION_RES", &MConfig::VERSION_RES)
@@ -68,7 +74,8 @@ void RegisterRecords() {
         .StaticProperty("QUALITY_KEYS",
                         [] {
                             auto d = base::MakeDict();
-                            for (const auto& [id, key] : MConfig::QUALITY_KEYS) d->Append(std::to_string(id), key);
+                            for (const auto& [id, key] : MConfig::QUALITY_KEYS)
+                                d->Append(std::to_string(id), key);
                             return d;
                         })
         .StaticField("URP_SUPPORT", &MConfig::URP_SUPPORT)
@@ -77,8 +84,9 @@ void RegisterRecords() {
         .StaticProperty(
             "ScreenSize", [] { return FromVector2Int(MGameCfg::ScreenSize); },
             [](Value v) {
-                MGameCfg::ScreenSize = {static_cast<int>(Component(v, "x", static_cast<float>(MGameCfg::ScreenSize.x))),
-                                        static_cast<int>(Component(v, "y", static_cast<float>(MGameCfg::ScreenSize.y)))};
+                MGameCfg::ScreenSize = {
+                    static_cast<int>(Component(v, "x", static_cast<float>(MGameCfg::ScreenSize.x))),
+                    static_cast<int>(Component(v, "y", static_cast<float>(MGameCfg::ScreenSize.y)))};
             })
         .StaticProperty(
             "ScreenSafeAreaPadding", [] { return FromVector4(MGameCfg::ScreenSafeAreaPadding); },
@@ -119,10 +127,13 @@ void RegisterRecords() {
         .Field("version_preload", &MCFGData::version_preload);
     base::ClassBuilder<SysCfgKeys>("PModule.SysCfgKeys", base::TypeKind::Static)
         .StaticField("sys_getLoginUrl", &SysCfgKeys::sys_getLoginUrl);
-    base::ClassBuilder<PReadOnlyAttribute>("PModule.PReadOnlyAttribute", base::TypeKind::Record).Base<base::Object>();
-    base::ClassBuilder<PBeginReadOnlyGroupAttribute>("PModule.PBeginReadOnlyGroupAttribute", base::TypeKind::Record)
+    base::ClassBuilder<PReadOnlyAttribute>("PModule.PReadOnlyAttribute", base::TypeKind::Record)
         .Base<base::Object>();
-    base::ClassBuilder<PEndReadOnlyGroupAttribute>("PModule.PEndReadOnlyGroupAttribute", base::TypeKind::Record)
+    base::ClassBuilder<PBeginReadOnlyGroupAttribute>("PModule.PBeginReadOnlyGroupAttribute",
+                                                     base::TypeKind::Record)
+        .Base<base::Object>();
+    base::ClassBuilder<PEndReadOnlyGroupAttribute>("PModule.PEndReadOnlyGroupAttribute",
+                                                   base::TypeKind::Record)
         .Base<base::Object>();
 }
 
@@ -134,7 +145,8 @@ void RegisterPlayerPrefsCtr() {
                     auto v = c.GetData(key);
                     return v ? Value(std::move(*v)) : Value();
                 })
-        .Method("SetData", [](PlayerPrefsCtr& c, std::string key, std::string value) { c.SetData(key, std::move(value)); })
+        .Method("SetData", [](PlayerPrefsCtr& c, std::string key,
+                              std::string value) { c.SetData(key, std::move(value)); })
         .Method("HasKey", [](PlayerPrefsCtr& c, std::string key) { return c.HasKey(key); })
         .Method("DeleteKey", [](PlayerPrefsCtr& c, std::string key) { c.DeleteKey(key); })
         .Method("DeleteKeyAll", &PlayerPrefsCtr::DeleteKeyAll)
@@ -146,9 +158,11 @@ void RegisterSingletonBases() {
     base::ParamInfo destroyNode{"destroyNode", base::Conv<bool>::Type(), false, Value()};
     base::ClassBuilder<IPSingleton>("PModule.IPSingleton", base::TypeKind::Interface)
         .Raw(SingletonMethod("InitSingleton", [](IPSingleton& s, std::span<Value>) { s.InitSingleton(); }))
-        .Raw(SingletonMethod("OnDestroySingleton", [](IPSingleton& s, std::span<Value>) { s.OnDestroySingleton(); }))
+        .Raw(SingletonMethod("OnDestroySingleton",
+                             [](IPSingleton& s, std::span<Value>) { s.OnDestroySingleton(); }))
         .Raw(SingletonMethod(
-            "DestroySingleton", [](IPSingleton& s, std::span<Value> a) { s.DestroySingleton(!a.empty() && a[0].AsBool()); },
+            "DestroySingleton",
+            [](IPSingleton& s, std::span<Value> a) { s.DestroySingleton(!a.empty() && a[0].AsBool()); },
             {destroyNode}));
     base::ClassBuilder<PSingleton<>>("PModule.PSingleton", base::TypeKind::Static)
         .StaticProperty(

@@ -11,7 +11,8 @@ namespace PModule {
 class MCFGData : public base::Object {
 public:
     MCFGData() = default;
-    MCFGData(std::string clientf, std::string client, std::string force, std::string normal, std::string preload)
+    MCFGData(std::string clientf, std::string client, std::string force, std::string normal,
+             std::string preload)
         : version_clientf(std::move(clientf)),
           version_client(std::move(client)),
           version_force(std::move(force)),

@@ -3,7 +3,6 @@
 #include <array>
 #include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/HF_ResMode.h"
@@ -18,20 +17,20 @@ struct MConfig {
     static const std::array<std::string, 4> HF_ResMode_Name;
     static constexpr HF_ResMode HF_TYPE = HF_ResMode::Release;
 
-    static constexpr std::string_view VERSION_CLIENT = "0.0.0.1";
+    static inline const std::string VERSION_CLIENT = "0.0.0.1";
     // The packaged resource version until the update flow reads the local manifest.
     static std::string VERSION_RES;
 
-    static constexpr std::string_view ASSET_DIR = "UsrAssets";
-    static constexpr std::string_view MRES_NAME = "MRes.txt";
-    static constexpr std::string_view MRES_CONFIG_NAME = "MResCfg.txt";
-    static constexpr std::string_view MRES_INNER_NAME = "MResInner.txt";
-    static constexpr std::string_view SCENE_FIRST = "GameLogin";
-    static constexpr std::string_view MANIFEST_NAME = "AssetManifest.txt";
-    static constexpr std::string_view TC_NAME = "TCData.txt";
-    static constexpr std::string_view TCDIR = "TCDir";
-    static constexpr std::string_view TCSDIR = "TCSDir";
-    static constexpr std::string_view CFG_NAME = "HotFixConfig.txt";
+    static inline const std::string ASSET_DIR = "UsrAssets";
+    static inline const std::string MRES_NAME = "MRes.txt";
+    static inline const std::string MRES_CONFIG_NAME = "MResCfg.txt";
+    static inline const std::string MRES_INNER_NAME = "MResInner.txt";
+    static inline const std::string SCENE_FIRST = "GameLogin";
+    static inline const std::string MANIFEST_NAME = "AssetManifest.txt";
+    static inline const std::string TC_NAME = "TCData.txt";
+    static inline const std::string TCDIR = "TCDir";
+    static inline const std::string TCSDIR = "TCSDir";
+    static inline const std::string CFG_NAME = "HotFixConfig.txt";
 
     // Resource quality ids (bits) and their keys.
     static const std::map<int, std::string> QUALITY_KEYS;

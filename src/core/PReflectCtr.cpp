@@ -22,7 +22,8 @@ Cache& TheCache() {
 }  // namespace
 
 const base::TypeInfo* PReflectCtr::FindType(std::string_view name, bool engineDomain) {
-    std::string key = engineDomain ? std::string(kEngineNamespace) + "." + std::string(name) : std::string(name);
+    std::string key =
+        engineDomain ? std::string(kEngineNamespace) + "." + std::string(name) : std::string(name);
     Cache& c = TheCache();
     {
         std::lock_guard lock(c.mu);
@@ -64,7 +65,6 @@ std::size_t PReflectCtr::SearchCount() {
     std::lock_guard lock(c.mu);
     return c.searches;
 }
-
 
 namespace {
 
@@ -115,9 +115,12 @@ bool SameType(const TypeRef& a0, const TypeRef& b0) {
     TypeRef a = Stripped(a0), b = Stripped(b0);
     if (a.form != b.form) return false;
     switch (a.form) {
-        case Form::Named: return a.type && a.type == b.type;
-        case Form::GenericParam: return a.paramIndex == b.paramIndex;
-        case Form::Placeholder: return true;
+        case Form::Named:
+            return a.type && a.type == b.type;
+        case Form::GenericParam:
+            return a.paramIndex == b.paramIndex;
+        case Form::Placeholder:
+            return true;
         case Form::Array:
         case Form::Generic:
             if (a.form == Form::Generic && a.type != b.type) return false;
@@ -129,7 +132,9 @@ bool SameType(const TypeRef& a0, const TypeRef& b0) {
     return false;
 }
 
-bool IsGenericLike(const TypeRef& r) { return r.form == Form::GenericParam || r.form == Form::Placeholder; }
+bool IsGenericLike(const TypeRef& r) {
+    return r.form == Form::GenericParam || r.form == Form::Placeholder;
+}
 
 // The interfaces an interface extends, its own first, each once.
 void CollectInterfaces(const TypeInfo* t, std::vector<const TypeInfo*>& out) {
@@ -142,7 +147,8 @@ void CollectInterfaces(const TypeInfo* t, std::vector<const TypeInfo*>& out) {
 }
 
 TypeRef Substitute(const TypeRef& r, const std::vector<const TypeInfo*>& args) {
-    if (r.form == Form::GenericParam && r.paramIndex >= 0 && static_cast<std::size_t>(r.paramIndex) < args.size()) {
+    if (r.form == Form::GenericParam && r.paramIndex >= 0 &&
+        static_cast<std::size_t>(r.paramIndex) < args.size()) {
         TypeRef out = TypeRef::Of(args[static_cast<std::size_t>(r.paramIndex)]);
         out.byRef = r.byRef;
         return out;
@@ -174,8 +180,8 @@ MethodPtr Close(const MethodPtr& method, const std::vector<const TypeInfo*>& arg
         }
         const TypeInfo* bound = i < method->genericBounds.size() ? method->genericBounds[i] : nullptr;
         if (bound && !args[i]->IsA(bound)) {
-            error = "PReflectCtr: " + args[i]->fullName + " does not satisfy the constraint " + bound->fullName +
-                    " of " + method->name;
+            error = "PReflectCtr: " + args[i]->fullName + " does not satisfy the constraint " +
+                    bound->fullName + " of " + method->name;
             return nullptr;
         }
     }
@@ -186,7 +192,8 @@ MethodPtr Close(const MethodPtr& method, const std::vector<const TypeInfo*>& arg
     return closed;
 }
 
-const base::FieldInfo* FindMember(const TypeInfo* type, std::string_view name, unsigned flags, bool property) {
+const base::FieldInfo* FindMember(const TypeInfo* type, std::string_view name, unsigned flags,
+                                  bool property) {
     for (const TypeInfo* t = type; t; t = t->base) {
         bool inherited = t != type;
         for (const base::FieldInfo& f : t->fields) {
@@ -202,7 +209,9 @@ const base::FieldInfo* FindMember(const TypeInfo* type, std::string_view name, u
 
 }  // namespace
 
-base::TypeRef PReflectCtr::Placeholder() { return TypeRef::Of(PlaceholderType()); }
+base::TypeRef PReflectCtr::Placeholder() {
+    return TypeRef::Of(PlaceholderType());
+}
 
 bool PReflectCtr::MatchParamType(const base::TypeRef& declared, const base::TypeRef& given) {
     TypeRef d = Stripped(declared), g = Stripped(given);
@@ -397,7 +406,8 @@ TypeRef ParseTypeName(std::string_view s) {
         int depth = 0;
         std::size_t open = std::string_view::npos;
         for (std::size_t i = s.size(); i-- > 0;) {
-            if (s[i] == ']') ++depth;
+            if (s[i] == ']')
+                ++depth;
             else if (s[i] == '[' && --depth == 0) {
                 open = i;
                 break;
@@ -430,7 +440,8 @@ TypeRef ParseTypeName(std::string_view s) {
 std::vector<TypeRef> ParamTypesOf(const base::Value& v) {
     std::vector<TypeRef> out;
     if (const base::ListPtr& l = v.AsList())
-        for (const base::Value& e : *l) out.push_back(e.IsString() ? ParseTypeName(e.AsString()) : TypeRef::Of(nullptr));
+        for (const base::Value& e : *l)
+            out.push_back(e.IsString() ? ParseTypeName(e.AsString()) : TypeRef::Of(nullptr));
     return out;
 }
 
@@ -441,7 +452,9 @@ const TypeInfo* TypeByName(const base::Value& v) {
     return t;
 }
 
-base::Value NameOf(const TypeInfo* t) { return t ? base::Value(t->fullName) : base::Value(); }
+base::Value NameOf(const TypeInfo* t) {
+    return t ? base::Value(t->fullName) : base::Value();
+}
 
 }  // namespace
 
@@ -452,7 +465,8 @@ void PReflectCtr::RegisterTypes() {
     using base::Value;
     base::ClassBuilder<PReflectCtr::T>("PModule.PReflectCtr+T", base::TypeKind::Plain);
     base::ClassBuilder<PReflectCtr>("PModule.PReflectCtr", base::TypeKind::Static)
-        .Static("FindType", [](std::string name, bool engineDomain) { return NameOf(FindType(name, engineDomain)); },
+        .Static("FindType",
+                [](std::string name, bool engineDomain) { return NameOf(FindType(name, engineDomain)); },
                 {false})
         .Static("RemoveCacheType", [](std::string name) { RemoveCacheType(name); })
         .Static("ClearCacheTypes", &PReflectCtr::ClearCacheTypes)
@@ -466,8 +480,8 @@ void PReflectCtr::RegisterTypes() {
                 })
         .Static("GetReflectMethod",
                 [](std::string className, std::string methodName, Value paramTypes, Value genericArg) {
-                    return ToFunction(
-                        GetReflectMethod(className, methodName, ParamTypesOf(paramTypes), TypeByName(genericArg)));
+                    return ToFunction(GetReflectMethod(className, methodName, ParamTypesOf(paramTypes),
+                                                       TypeByName(genericArg)));
                 },
                 {Value(), Value()})
         .Static("MakeGenericMethodExt",
@@ -476,12 +490,12 @@ void PReflectCtr::RegisterTypes() {
                     return f ? ToFunction(MakeGenericMethodExt(f->method, typeNames)) : Value();
                 })
         .Static("ReflectMethodInvoke",
-                [](std::string className, std::string methodName, Value paramTypes, Value genericArg, Value target,
-                   Value args) {
+                [](std::string className, std::string methodName, Value paramTypes, Value genericArg,
+                   Value target, Value args) {
                     base::ListPtr list = args.AsList();
                     std::span<Value> span = list ? std::span<Value>(*list) : std::span<Value>();
-                    return ReflectMethodInvoke(className, methodName, ParamTypesOf(paramTypes), TypeByName(genericArg),
-                                               target, span);
+                    return ReflectMethodInvoke(className, methodName, ParamTypesOf(paramTypes),
+                                               TypeByName(genericArg), target, span);
                 })
         .Static("GetReflectGenericType",
                 [](Value genericType, std::vector<std::string> typeArgs) {

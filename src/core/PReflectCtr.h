@@ -53,7 +53,8 @@ public:
                                             const std::vector<base::TypeRef>& paramTypes = {},
                                             const base::TypeInfo* genericArg = nullptr);
     // The generic method closed over the named types; null on any failure.
-    static base::MethodPtr MakeGenericMethodExt(const base::MethodPtr& method, const std::vector<std::string>& typeNames);
+    static base::MethodPtr MakeGenericMethodExt(const base::MethodPtr& method,
+                                                const std::vector<std::string>& typeNames);
     // Finds the method as GetReflectMethod does and invokes it on `target` (null for static
     // methods); by-reference arguments are written back into `args`. Null when the method is
     // not found; errors of the lookup and of the method reach the caller.
@@ -78,7 +79,8 @@ public:
     static bool RemoveAllEvents(const base::Value& obj, std::string_view eventName) {
         return RemoveAllEvents(obj, base::TypeRegistry::Instance().Find<E>(), eventName);
     }
-    static bool RemoveAllEvents(const base::Value& obj, const base::TypeInfo* declaring, std::string_view eventName);
+    static bool RemoveAllEvents(const base::Value& obj, const base::TypeInfo* declaring,
+                                std::string_view eventName);
 
     // Registers the operations that scripts reach. Types cross to scripts as their full names,
     // methods as function values (target first, then the arguments).

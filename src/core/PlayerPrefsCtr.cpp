@@ -57,9 +57,12 @@ void PlayerPrefsCtr::DeleteKeyAll() {
 void PlayerPrefsCtr::Save() {
     engine::PlayerPrefs* prefs = Store();
     // Preferences without a file (a headless run) have nothing to write.
-    if (prefs && !prefs->Path().empty() && !prefs->Save()) PDebug::LogError("PlayerPrefsCtr.Save Error: " + prefs->Path());
+    if (prefs && !prefs->Path().empty() && !prefs->Save())
+        PDebug::LogError("PlayerPrefsCtr.Save Error: " + prefs->Path());
 }
 
-bool PlayerPrefsCtr::IsCached(std::string_view key) { return Cache().contains(key); }
+bool PlayerPrefsCtr::IsCached(std::string_view key) {
+    return Cache().contains(key);
+}
 
 }  // namespace PModule

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string_view>
+#include <string>
 
 namespace PModule {
 
 // Keys of the server-configuration store.
 struct SysCfgKeys {
-    static constexpr std::string_view sys_getLoginUrl = "sys_getLoginUrl";
+    static inline const std::string sys_getLoginUrl = "sys_getLoginUrl";
 };
 
 }  // namespace PModule

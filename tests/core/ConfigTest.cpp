@@ -78,7 +78,8 @@ TEST_F(ConfigTest, ConstantsReadByName) {
 
 TEST_F(ConfigTest, ListsAndMapsKeepTheirOrder) {
     EXPECT_EQ(Read("MConfig", "SLT_PREORITY"),
-              Value(base::MakeList({"PNotifyCtr", "PLuaCtr", "PMTDispatcher", "PAppCtr", "PTipCtr", "PResCtr", "PNodeCtr"})));
+              Value(base::MakeList(
+                  {"PNotifyCtr", "PLuaCtr", "PMTDispatcher", "PAppCtr", "PTipCtr", "PResCtr", "PNodeCtr"})));
     EXPECT_EQ(Read("MConfig", "HF_ResMode_Name"),
               Value(base::MakeList({"IDE", "Debug_Test", "Debug_Normal", "Release"})));
     // The build's mode names the release folder of the content server.
@@ -94,7 +95,8 @@ TEST_F(ConfigTest, ListsAndMapsKeepTheirOrder) {
 
 TEST_F(ConfigTest, ResourceVersionIsWritable) {
     EXPECT_EQ(MConfig::VERSION_RES, "0.0.0.0");
-    const base::FieldInfo* f = PReflectCtr::FindType("PModule.MConfig")->FindField("VERSION_RES", PReflectCtr::kMemberFlags);
+    const base::FieldInfo* f =
+        PReflectCtr::FindType("PModule.MConfig")->FindField("VERSION_RES", PReflectCtr::kMemberFlags);
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->Set(Value(), Value("1.0.3.12")));
     EXPECT_EQ(MConfig::VERSION_RES, "1.0.3.12");
@@ -113,8 +115,8 @@ TEST_F(ConfigTest, DesignScreenAndSafeAreaPadding) {
     EXPECT_EQ(Read("MGameCfg", "ScreenSafeAreaPadding"),
               Value(base::MakeDict({{"x", 0.0}, {"y", 0.0}, {"z", 0.0}, {"w", 0.0}})));
     // A script's table with missing members keeps the others.
-    const base::FieldInfo* pad =
-        PReflectCtr::FindType("PModule.MGameCfg")->FindField("ScreenSafeAreaPadding", PReflectCtr::kMemberFlags);
+    const base::FieldInfo* pad = PReflectCtr::FindType("PModule.MGameCfg")
+                                     ->FindField("ScreenSafeAreaPadding", PReflectCtr::kMemberFlags);
     pad->Set(Value(), Value(base::MakeDict({{"y", 12.5}})));
     EXPECT_EQ(MGameCfg::ScreenSafeAreaPadding, engine::Vector4(0, 12.5f, 0, 0));
     MGameCfg::ScreenSafeAreaPadding = {0, 0, 0, 0};

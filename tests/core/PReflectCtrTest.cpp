@@ -40,15 +40,28 @@ struct Other : base::Object {
 struct IBar {};
 struct IFoo {};
 
-const TypeInfo* T(const char* name) { return base::TypeRegistry::Instance().FindByFullName(name); }
-TypeRef Int() { return base::Conv<std::int32_t>::Type(); }
-TypeRef Str() { return base::Conv<std::string>::Type(); }
-const TypeInfo* ListDef() { return T("System.Collections.Generic.List`1"); }
-const TypeInfo* DictDef() { return T("System.Collections.Generic.Dictionary`2"); }
+const TypeInfo* T(const char* name) {
+    return base::TypeRegistry::Instance().FindByFullName(name);
+}
+TypeRef Int() {
+    return base::Conv<std::int32_t>::Type();
+}
+TypeRef Str() {
+    return base::Conv<std::string>::Type();
+}
+const TypeInfo* ListDef() {
+    return T("System.Collections.Generic.List`1");
+}
+const TypeInfo* DictDef() {
+    return T("System.Collections.Generic.Dictionary`2");
+}
 
-base::ParamInfo P(TypeRef t) { return base::ParamInfo{"", std::move(t), false, Value()}; }
+base::ParamInfo P(TypeRef t) {
+    return base::ParamInfo{"", std::move(t), false, Value()};
+}
 
-base::MethodInfo Generic(std::string name, std::vector<base::ParamInfo> params, std::vector<const TypeInfo*> bounds = {}) {
+base::MethodInfo Generic(std::string name, std::vector<base::ParamInfo> params,
+                         std::vector<const TypeInfo*> bounds = {}) {
     base::MethodInfo m;
     m.name = std::move(name);
     m.isStatic = true;
@@ -57,7 +70,8 @@ base::MethodInfo Generic(std::string name, std::vector<base::ParamInfo> params, 
     m.params = std::move(params);
     m.ret = Str();
     // Answers with the type argument and the size of the list it was given.
-    m.genericInvoke = [](const Value&, std::span<Value> args, std::span<const TypeInfo* const> targs) -> Value {
+    m.genericInvoke = [](const Value&, std::span<Value> args,
+                         std::span<const TypeInfo* const> targs) -> Value {
         std::size_t n = !args.empty() && args[0].AsList() ? args[0].AsList()->size() : 0;
         return targs[0]->fullName + ":" + std::to_string(n);
     };
@@ -128,16 +142,16 @@ void Register() {
         .Raw(Generic("LoadRes", {P(Str())}, {T("ReflTest.Asset")}))
         .Event(HandlerEvent(&Sample::handlers));
     base::ClassBuilder<Other>("ReflTest.Other", base::TypeKind::Plain, "ReflTest").Base<base::Object>();
-    base::ClassBuilder<IBar>("ReflTest.IBar", base::TypeKind::Interface, "ReflTest")
-        .Raw([] {
-            base::MethodInfo m;
-            m.name = "Bar";
-            m.ret = Int();
-            m.invoke = [](const Value&, std::span<Value>) -> Value { return 2; };
-            return m;
-        }());
+    base::ClassBuilder<IBar>("ReflTest.IBar", base::TypeKind::Interface, "ReflTest").Raw([] {
+        base::MethodInfo m;
+        m.name = "Bar";
+        m.ret = Int();
+        m.invoke = [](const Value&, std::span<Value>) -> Value { return 2; };
+        return m;
+    }());
     base::ClassBuilder<IFoo>("ReflTest.IFoo", base::TypeKind::Interface, "ReflTest").Implements<IBar>();
-    base::TypeInfo* box = base::TypeRegistry::Instance().Add("ReflTest.Box`1", base::TypeKind::Plain, nullptr, "ReflTest");
+    base::TypeInfo* box =
+        base::TypeRegistry::Instance().Add("ReflTest.Box`1", base::TypeKind::Plain, nullptr, "ReflTest");
     box->genericArity = 1;
 }
 
@@ -201,7 +215,10 @@ TEST_F(PReflectCtrTest, MethodLookupByParameterTypes) {
         {"Ints", {TypeRef::ArrayOf(Str())}, false},
         // Constructed generics compare argument by argument, not by definition.
         {"Pairs", {TypeRef::GenericOf(DictDef(), {Str(), Int()})}, true},
-        {"Pairs", {TypeRef::Of(base::TypeRegistry::Instance().ConstructGeneric(DictDef(), {T("System.String"), T("System.Int32")}))}, true},
+        {"Pairs",
+         {TypeRef::Of(base::TypeRegistry::Instance().ConstructGeneric(
+             DictDef(), {T("System.String"), T("System.Int32")}))},
+         true},
         {"Pairs", {TypeRef::GenericOf(DictDef(), {Int(), Int()})}, false},
         {"Gen", {TypeRef::GenericOf(T("ReflTest.Box`1"), {PReflectCtr::Placeholder()})}, true},
         // Non-public and inherited static members are visible under the method flags.
@@ -224,7 +241,8 @@ TEST_F(PReflectCtrTest, BindingFlagsNarrowTheLookup) {
     EXPECT_EQ(PReflectCtr::GetMethodExt(sample, "Bump", publicInstance, {Int().Ref(), Int()}), nullptr);
     // Without the flatten bit, a base's static methods stay hidden.
     EXPECT_EQ(PReflectCtr::GetMethodExt(sample, "Make", PReflectCtr::kMemberFlags, {}), nullptr);
-    EXPECT_NE(PReflectCtr::GetMethodExt(T("ReflTest.SampleBase"), "Make", PReflectCtr::kMemberFlags, {}), nullptr);
+    EXPECT_NE(PReflectCtr::GetMethodExt(T("ReflTest.SampleBase"), "Make", PReflectCtr::kMemberFlags, {}),
+              nullptr);
 }
 
 TEST_F(PReflectCtrTest, TwoMatchesAreAnErrorForTheCaller) {
@@ -259,12 +277,14 @@ TEST_F(PReflectCtrTest, MatchParamTypeRules) {
         {T0, TypeRef::Param(1), true},
         {T0, Int(), false},
         {Int(), PReflectCtr::Placeholder(), false},
-        {TypeRef::ArrayOf(TypeRef::ArrayOf(T0)), TypeRef::ArrayOf(TypeRef::ArrayOf(PReflectCtr::Placeholder())), true},
+        {TypeRef::ArrayOf(TypeRef::ArrayOf(T0)),
+         TypeRef::ArrayOf(TypeRef::ArrayOf(PReflectCtr::Placeholder())), true},
         {TypeRef::ArrayOf(T0), PReflectCtr::Placeholder(), false},
         {TypeRef::ArrayOf(Int().Ref()), TypeRef::ArrayOf(Int()), true},
         {TypeRef::GenericOf(ListDef(), {TypeRef::ArrayOf(T0)}),
          TypeRef::GenericOf(ListDef(), {TypeRef::ArrayOf(PReflectCtr::Placeholder())}), true},
-        {TypeRef::GenericOf(DictDef(), {T0, Int()}), TypeRef::GenericOf(ListDef(), {PReflectCtr::Placeholder()}), false},
+        {TypeRef::GenericOf(DictDef(), {T0, Int()}),
+         TypeRef::GenericOf(ListDef(), {PReflectCtr::Placeholder()}), false},
         {TypeRef::Of(nullptr), TypeRef::Of(nullptr), false},
     };
     for (const Case& c : cases)
@@ -294,7 +314,8 @@ TEST_F(PReflectCtrTest, GetReflectMethodFindsAndClosesOrFailsPerCase) {
                  std::runtime_error);
     EXPECT_THROW(PReflectCtr::GetReflectMethod("ReflTest.Sample", "LoadRes", {Str()}, T("System.Int32")),
                  std::runtime_error);
-    EXPECT_NE(PReflectCtr::GetReflectMethod("ReflTest.Sample", "LoadRes", {Str()}, T("ReflTest.Texture")), nullptr);
+    EXPECT_NE(PReflectCtr::GetReflectMethod("ReflTest.Sample", "LoadRes", {Str()}, T("ReflTest.Texture")),
+              nullptr);
 }
 
 TEST_F(PReflectCtrTest, MakeGenericMethodExtAnswersNullOnEveryFailure) {
@@ -316,21 +337,25 @@ TEST_F(PReflectCtrTest, MakeGenericMethodExtAnswersNullOnEveryFailure) {
         {PReflectCtr::GetMethodExt(sample, "Add", {Int(), Int()}), {"ReflTest.Texture"}},
         {nullptr, {"ReflTest.Texture"}},
     };
-    for (const Case& c : failures) EXPECT_EQ(PReflectCtr::MakeGenericMethodExt(c.method, c.names), nullptr) << (&c - failures);
+    for (const Case& c : failures)
+        EXPECT_EQ(PReflectCtr::MakeGenericMethodExt(c.method, c.names), nullptr) << (&c - failures);
 }
 
 TEST_F(PReflectCtrTest, ReflectMethodInvokeCallsAndPassesErrorsOn) {
     auto obj = std::make_shared<Sample>();
     std::vector<Value> args = {2, 3};
-    EXPECT_EQ(PReflectCtr::ReflectMethodInvoke("ReflTest.Sample", "Add", {Int(), Int()}, nullptr, Value(obj), args),
-              Value(5));
+    EXPECT_EQ(
+        PReflectCtr::ReflectMethodInvoke("ReflTest.Sample", "Add", {Int(), Int()}, nullptr, Value(obj), args),
+        Value(5));
     // By-reference arguments come back in the list.
     std::vector<Value> bump = {10, 5};
     PReflectCtr::ReflectMethodInvoke("ReflTest.Sample", "Bump", {Int().Ref(), Int()}, nullptr, {}, bump);
     EXPECT_EQ(bump[0], Value(15));
     std::vector<Value> none;
-    EXPECT_TRUE(PReflectCtr::ReflectMethodInvoke("ReflTest.Sample", "NoSuch", {}, nullptr, {}, none).IsNull());
-    EXPECT_THROW(PReflectCtr::ReflectMethodInvoke("ReflTest.NoSuch", "Add", {}, nullptr, {}, none), std::runtime_error);
+    EXPECT_TRUE(
+        PReflectCtr::ReflectMethodInvoke("ReflTest.Sample", "NoSuch", {}, nullptr, {}, none).IsNull());
+    EXPECT_THROW(PReflectCtr::ReflectMethodInvoke("ReflTest.NoSuch", "Add", {}, nullptr, {}, none),
+                 std::runtime_error);
     try {
         PReflectCtr::ReflectMethodInvoke("ReflTest.Sample", "Fail", {}, nullptr, {}, none);
         ADD_FAILURE() << "no error";
@@ -359,7 +384,7 @@ TEST_F(PReflectCtrTest, FieldsAndPropertiesOfTheObjectsOwnType) {
     EXPECT_EQ(PReflectCtr::GetProperty(obj, "Value")->Get(obj), Value(50));
     EXPECT_EQ(PReflectCtr::GetFieldInfo(obj, "Value"), nullptr);  // a property is not a field
     EXPECT_EQ(PReflectCtr::GetProperty(obj, "value"), nullptr);
-    ASSERT_NE(PReflectCtr::GetFieldInfo(obj, "secret"), nullptr);  // non-public
+    ASSERT_NE(PReflectCtr::GetFieldInfo(obj, "secret"), nullptr);   // non-public
     EXPECT_NE(PReflectCtr::GetFieldInfo(obj, "s_count"), nullptr);  // static
     EXPECT_EQ(PReflectCtr::GetFieldInfo(obj, "nothing"), nullptr);
     EXPECT_THROW(PReflectCtr::GetProperty(Value(), "Value"), std::invalid_argument);
@@ -420,7 +445,8 @@ TEST_F(ScriptForms, TypesTravelAsTheirFullNames) {
     EXPECT_EQ(Call("FindType", {"ReflTest.Sample"}), Value("ReflTest.Sample"));
     EXPECT_EQ(Call("FindType", {"Node", true}), Value("engine.Node"));
     EXPECT_TRUE(Call("FindType", {"ReflTest.NoSuch"}).IsNull());
-    EXPECT_EQ(Call("GetReflectGenericType", {"System.Collections.Generic.List`1", Value(base::MakeList({"System.Int32"}))}),
+    EXPECT_EQ(Call("GetReflectGenericType",
+                   {"System.Collections.Generic.List`1", Value(base::MakeList({"System.Int32"}))}),
               Value("System.Collections.Generic.List`1[System.Int32]"));
     EXPECT_EQ(PReflectCtr::FindType("PModule.PReflectCtr+T"), T("PModule.PReflectCtr+T"));
 }
@@ -428,38 +454,52 @@ TEST_F(ScriptForms, TypesTravelAsTheirFullNames) {
 TEST_F(ScriptForms, MethodsByTypeNamesAndInvocation) {
     auto obj = std::make_shared<Sample>();
     auto args = base::MakeList({4, 5});
-    EXPECT_EQ(Call("ReflectMethodInvoke", {"ReflTest.Sample", "Add", Value(base::MakeList({"System.Int32", "System.Int32"})),
-                                           Value(), Value(obj), Value(args)}),
+    EXPECT_EQ(Call("ReflectMethodInvoke",
+                   {"ReflTest.Sample", "Add", Value(base::MakeList({"System.Int32", "System.Int32"})),
+                    Value(), Value(obj), Value(args)}),
               Value(9));
     // By-reference arguments are written back into the script's list.
     auto bump = base::MakeList({1, 2});
-    Call("ReflectMethodInvoke", {"ReflTest.Sample", "Bump", Value(base::MakeList({"System.Int32&", "System.Int32"})),
-                                 Value(), Value(), Value(bump)});
+    Call("ReflectMethodInvoke",
+         {"ReflTest.Sample", "Bump", Value(base::MakeList({"System.Int32&", "System.Int32"})), Value(),
+          Value(), Value(bump)});
     EXPECT_EQ((*bump)[0], Value(3));
 
     // Type names in every shape: generic with the placeholder, nested arrays, the placeholder class.
-    for (const char* listOfT : {"System.Collections.Generic.List`1[T]", "System.Collections.Generic.List`1[PModule.PReflectCtr+T]"}) {
-        Value gen = Call("GetReflectMethod", {"ReflTest.Sample", "Gen", Value(base::MakeList({listOfT})), "ReflTest.Texture"});
+    for (const char* listOfT : {"System.Collections.Generic.List`1[T]",
+                                "System.Collections.Generic.List`1[PModule.PReflectCtr+T]"}) {
+        Value gen = Call("GetReflectMethod",
+                         {"ReflTest.Sample", "Gen", Value(base::MakeList({listOfT})), "ReflTest.Texture"});
         ASSERT_TRUE(gen.IsFunction()) << listOfT;
-        EXPECT_EQ(base::CallWith(gen.AsFunction(), Value(), Value(base::MakeList({1}))), Value("ReflTest.Texture:1"));
+        EXPECT_EQ(base::CallWith(gen.AsFunction(), Value(), Value(base::MakeList({1}))),
+                  Value("ReflTest.Texture:1"));
     }
-    EXPECT_TRUE(Call("GetMethodExt", {"ReflTest.Sample", "GenArr", Value(base::MakeList({"T[]"}))}).IsFunction());
-    EXPECT_TRUE(Call("GetMethodExt", {"ReflTest.Sample", "Ints", Value(base::MakeList({"System.Int32[]"}))}).IsFunction());
-    EXPECT_TRUE(Call("GetMethodExt", {"ReflTest.Sample", "Pairs",
-                                      Value(base::MakeList({"System.Collections.Generic.Dictionary`2[System.String, System.Int32]"}))})
+    EXPECT_TRUE(
+        Call("GetMethodExt", {"ReflTest.Sample", "GenArr", Value(base::MakeList({"T[]"}))}).IsFunction());
+    EXPECT_TRUE(Call("GetMethodExt", {"ReflTest.Sample", "Ints", Value(base::MakeList({"System.Int32[]"}))})
                     .IsFunction());
-    EXPECT_TRUE(Call("GetMethodExt", {"ReflTest.Sample", "Ints", Value(base::MakeList({"No.Such[]"}))}).IsNull());
+    EXPECT_TRUE(
+        Call(
+            "GetMethodExt",
+            {"ReflTest.Sample", "Pairs",
+             Value(base::MakeList({"System.Collections.Generic.Dictionary`2[System.String, System.Int32]"}))})
+            .IsFunction());
+    EXPECT_TRUE(
+        Call("GetMethodExt", {"ReflTest.Sample", "Ints", Value(base::MakeList({"No.Such[]"}))}).IsNull());
     EXPECT_TRUE(Call("GetMethodExt", {"ReflTest.Sample", "Hidden", 20, Value()}).IsNull());
     EXPECT_TRUE(Call("GetMethodExt", {"ReflTest.Sample", "Hidden", 124, Value()}).IsFunction());
 
     // A method a script holds can be closed, and the instance form takes its target first.
-    Value load = Call("GetReflectMethod", {"ReflTest.Sample", "LoadRes", Value(base::MakeList({"System.String"}))});
+    Value load =
+        Call("GetReflectMethod", {"ReflTest.Sample", "LoadRes", Value(base::MakeList({"System.String"}))});
     Value closed = Call("MakeGenericMethodExt", {load, Value(base::MakeList({"ReflTest.Texture"}))});
     ASSERT_TRUE(closed.IsFunction());
     EXPECT_EQ(base::CallWith(closed.AsFunction(), Value(), "x"), Value("ReflTest.Texture:0"));
-    Value add = Call("GetReflectMethod", {"ReflTest.Sample", "Add", Value(base::MakeList({"System.Int32", "System.Int32"}))});
+    Value add = Call("GetReflectMethod",
+                     {"ReflTest.Sample", "Add", Value(base::MakeList({"System.Int32", "System.Int32"}))});
     EXPECT_EQ(base::CallWith(add.AsFunction(), Value(obj), 20, 22), Value(42));
-    EXPECT_TRUE(Call("MakeGenericMethodExt", {"not a method", Value(base::MakeList({"ReflTest.Texture"}))}).IsNull());
+    EXPECT_TRUE(
+        Call("MakeGenericMethodExt", {"not a method", Value(base::MakeList({"ReflTest.Texture"}))}).IsNull());
 }
 
 TEST_F(ScriptForms, FieldValuesAndEvents) {

@@ -131,8 +131,10 @@ TEST_F(SingletonBasesTest, TheGateHoldsOnlyTheMainThreadOfARunningApplication) {
             plain = Plain::GetInstance();
             if (c.mainThread) mb = Mb::Instance();  // nodes are made on the main thread only
         };
-        if (c.mainThread) get();
-        else std::thread(get).join();
+        if (c.mainThread)
+            get();
+        else
+            std::thread(get).join();
         EXPECT_EQ(plain != nullptr, c.gotInstance) << c.appRunning << c.playing << c.mainThread;
         if (c.mainThread) {
             EXPECT_EQ(mb != nullptr, c.gotInstance) << c.appRunning << c.playing;
@@ -184,8 +186,9 @@ TEST_F(SingletonBasesTest, DestroyWithTheNodeLogsEachStepOnce) {
     EXPECT_FALSE(node->IsLive());
     // The node's own destruction finds the instance already dropped.
     EXPECT_EQ(Bodies(console.Lines()),
-              (std::vector<std::string>{"OnDestroy1 PModule.TestSingletonMB", "OnDestroy2 PModule.TestSingletonMB",
-                                        "OnDestroy3 PModule.TestSingletonMB", "OnDestroy1 PModule.TestSingletonMB"}));
+              (std::vector<std::string>{
+                  "OnDestroy1 PModule.TestSingletonMB", "OnDestroy2 PModule.TestSingletonMB",
+                  "OnDestroy3 PModule.TestSingletonMB", "OnDestroy1 PModule.TestSingletonMB"}));
     EXPECT_EQ(Mb::destroys, 1);
 }
 
@@ -193,8 +196,8 @@ TEST_F(SingletonBasesTest, ANodeDestroyedElsewhereDropsTheInstance) {
     auto a = Mb::Instance();
     console.Clear();
     engine::DestroyImmediate(a->GetNode());
-    EXPECT_EQ(Bodies(console.Lines()),
-              (std::vector<std::string>{"OnDestroy1 PModule.TestSingletonMB", "OnDestroy2 PModule.TestSingletonMB"}));
+    EXPECT_EQ(Bodies(console.Lines()), (std::vector<std::string>{"OnDestroy1 PModule.TestSingletonMB",
+                                                                 "OnDestroy2 PModule.TestSingletonMB"}));
     EXPECT_EQ(Mb::destroys, 1);
     console.Clear();
     a->DestroySingleton(true);  // nothing left to tear down
@@ -222,7 +225,8 @@ TEST_F(SingletonBasesTest, BasesAreReachableByName) {
     EXPECT_NE(PModule::PReflectCtr::FindType("PModule.PSingleton`1"), nullptr);
     const base::TypeInfo* statics = PModule::PReflectCtr::FindType("PModule.PSingleton");
     ASSERT_NE(statics, nullptr);
-    EXPECT_EQ(statics->FindField("isAppRunning", PModule::PReflectCtr::kMemberFlags)->Get({}), base::Value(true));
+    EXPECT_EQ(statics->FindField("isAppRunning", PModule::PReflectCtr::kMemberFlags)->Get({}),
+              base::Value(true));
     // The contract's operations run on any object that implements it.
     auto a = Mb::Instance();
     const base::TypeInfo* contract = reg.FindByFullName("PModule.IPSingleton");
