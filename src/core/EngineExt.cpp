@@ -19,6 +19,16 @@ namespace {
 
 constexpr int kNoLimit = INT_MAX;
 
+bool Alive(const Node* n) { return n && n->IsLive(); }
+
+// The node of a node or of a live component; null otherwise.
+Node* NodeOf(engine::Object* obj) {
+    if (!obj || !obj->IsLive()) return nullptr;
+    if (auto* n = dynamic_cast<Node*>(obj)) return n;
+    if (auto* c = dynamic_cast<engine::Component*>(obj)) return Alive(c->GetNode()) ? c->GetNode() : nullptr;
+    return nullptr;
+}
+
 // One match seen: true when it is the one asked for.
 bool Hit(const base::Args& idxArr) {
     if (!idxArr || idxArr->empty()) return true;
@@ -33,7 +43,7 @@ bool Named(const Node* n, std::string_view name) { return n->GetName() == name; 
 // The child-search order: (`s` itself with `isFirst`,) its direct children, then each child's
 // branch in child order, skipping `exld` and its subtree.
 Node* ChildSearch(Node* s, std::string_view name, Node* exld, const base::Args& idxArr, bool isFirst, int depth) {
-    if (!EngineExt::Live(s) || depth <= 0) return nullptr;
+    if (!Alive(s) || depth <= 0) return nullptr;
     if (isFirst) {
         if (s == exld) return nullptr;
         if (Named(s, name) && Hit(idxArr)) return s;
@@ -72,7 +82,7 @@ Node* RootSearch(std::string_view name, int depth, Node* exld) {
 
 Node* ParentSearch(Node* s, std::string_view name, int limit) {
     Node* cur = s;
-    for (int i = 0; EngineExt::Live(cur) && (limit == kNoLimit || i < limit); ++i) {
+    for (int i = 0; Alive(cur) && (limit == kNoLimit || i < limit); ++i) {
         Node* p = cur->GetParent();
         if (!p) return RootSearch(name, kNoLimit, cur);
         if (p->IsLive() && Named(p, name)) return p;
@@ -85,7 +95,7 @@ Node* ParentSearch(Node* s, std::string_view name, int limit) {
 // Holds the node while the callback runs, and reads the children only afterwards, so a
 // callback may destroy or add nodes.
 void WalkLive(Node* n, const EngineExt::NodeCallback& cb, bool activeOnly) {
-    if (!EngineExt::Live(n) || (activeOnly && !n->ActiveInHierarchy())) return;
+    if (!Alive(n) || (activeOnly && !n->ActiveInHierarchy())) return;
     auto keep = n->SharedAs<Node>();
     cb(n);
     const auto kids = n->Children();
@@ -119,7 +129,7 @@ void DestroyNode(Node* n, bool later) {
 }
 
 Node* NodeFor(engine::Object* t, const char* op) {
-    Node* n = EngineExt::NodeOf(t);
+    Node* n = NodeOf(t);
     if (!n) PDebug::LogError(std::string("EngineExt.") + op + ": the node is not live");
     return n;
 }
@@ -128,13 +138,13 @@ engine::RectTransform* RectFor(engine::Object* t, const char* op) {
     auto* rt = dynamic_cast<engine::RectTransform*>(t);
     if (rt && !rt->IsLive()) rt = nullptr;
     if (!rt)
-        if (Node* n = EngineExt::NodeOf(t)) rt = n->GetComponent<engine::RectTransform>().get();
+        if (Node* n = NodeOf(t)) rt = n->GetComponent<engine::RectTransform>().get();
     if (!rt) PDebug::LogError(std::string("EngineExt.") + op + ": the node has no live UI rectangle");
     return rt;
 }
 
 bool NeedLive(Node* n, const char* op) {
-    if (EngineExt::Live(n)) return true;
+    if (Alive(n)) return true;
     PDebug::LogError(std::string("EngineExt.") + op + ": the node is not live");
     return false;
 }
@@ -194,7 +204,7 @@ Node* EngineExt::GetNode(Node* tr, std::string_view name, int childDepth, int pa
 
 namespace {
 std::shared_ptr<engine::Component> CpntByName(Node* n, std::string_view typeName, bool engineDomain) {
-    if (!EngineExt::Live(n)) return nullptr;
+    if (!Alive(n)) return nullptr;
     const base::TypeInfo* t = PReflectCtr::FindType(typeName, engineDomain);
     return t ? n->GetComponent(t) : nullptr;
 }
@@ -349,13 +359,6 @@ Node* EngineExt::SetActiveByName(Node* tr, std::string_view name, bool flag) {
     return n;
 }
 
-Node* EngineExt::NodeOf(engine::Object* obj) {
-    if (!obj || !obj->IsLive()) return nullptr;
-    if (auto* n = dynamic_cast<Node*>(obj)) return n;
-    if (auto* c = dynamic_cast<engine::Component*>(obj)) return Live(c->GetNode()) ? c->GetNode() : nullptr;
-    return nullptr;
-}
-
 void EngineExt::DestroyExt(engine::Object* obj, bool destroyLater) {
     if (Node* n = NodeOf(obj)) DestroyNode(n, destroyLater);
 }
@@ -489,7 +492,7 @@ Value Vec(std::initializer_list<std::pair<const char*, float>> parts) {
 
 // The typed forms by type name: the component of that type on the node found, or null.
 Value CpntValue(Node* n, const std::string& typeName) {
-    if (!EngineExt::Live(n)) return {};
+    if (!Alive(n)) return {};
     const base::TypeInfo* t = PReflectCtr::FindType(typeName);
     return t ? Value(n->GetComponent(t)) : Value();
 }
@@ -565,7 +568,7 @@ void RegisterEngineExtTypes() {
         .Static("GetNodeFromChild",
                 [](std::string typeName, NodeRef tr, Value name, NodeRef exld, base::Args idxArr) -> Value {
                     std::string_view n;
-                    if (!E::Live(tr.Get())) return {};
+                    if (!Alive(tr.Get())) return {};
                     if (!NameOf(name, n) || n.empty()) return CpntValue(tr.Get(), typeName);
                     return CpntValue(E::GetNodeFromChild(tr.Get(), n, exld.Get(), idxArr, true), typeName);
                 },
@@ -573,7 +576,7 @@ void RegisterEngineExtTypes() {
         .Static("GetNodeFromChild",
                 [](std::string typeName, NodeRef tr, Value name, int depth, NodeRef exld, base::Args idxArr) -> Value {
                     std::string_view n;
-                    if (!E::Live(tr.Get())) return {};
+                    if (!Alive(tr.Get())) return {};
                     if (!NameOf(name, n) || n.empty()) return CpntValue(tr.Get(), typeName);
                     return CpntValue(E::GetNodeFromChild(tr.Get(), n, depth, exld.Get(), idxArr, true), typeName);
                 },
@@ -651,12 +654,12 @@ void RegisterEngineExtTypes() {
         .Static("GetChildren",
                 [](NodeRef tr) -> base::ListPtr {
                     auto kids = E::GetChildren(tr.Get());
-                    return E::Live(tr.Get()) ? NodeList(kids) : nullptr;
+                    return Alive(tr.Get()) ? NodeList(kids) : nullptr;
                 })
         .Static("GetChildrenDeep",
                 [](NodeRef tr, base::ListPtr list) -> base::ListPtr {
                     auto below = E::GetChildrenDeep(tr.Get());
-                    if (!E::Live(tr.Get())) return nullptr;
+                    if (!Alive(tr.Get())) return nullptr;
                     if (!list) list = std::make_shared<base::List>();
                     for (Node* n : below) list->push_back(base::ToValue(n));
                     return list;

@@ -214,11 +214,8 @@ public:
     static engine::Vector4 GetVector4(float x, float y, float z, float w) { return {x, y, z, w}; }
     static engine::Quaternion GetQuaternion(float x, float y, float z, float w) { return {x, y, z, w}; }
 
-    static bool Live(const Node* n) { return n && n->IsLive(); }
-    // The node of a node or of a live component; null otherwise.
-    static Node* NodeOf(engine::Object* obj);
-
 private:
+    static bool Live(const Node* n) { return n && n->IsLive(); }
     template <class T>
     static std::shared_ptr<T> CpntOf(Node* n) {
         return Live(n) ? n->GetComponent<T>() : nullptr;
