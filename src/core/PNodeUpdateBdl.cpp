@@ -1,0 +1,243 @@
+#include "core/PNodeUpdateBdl.h"
+
+#include <algorithm>
+#include <exception>
+#include <iterator>
+#include <string>
+
+#include "engine/Engine.h"
+
+namespace PModule {
+
+namespace {
+
+void Report(const char* where, const char* what) {
+    if (engine::Engine* e = engine::Engine::CurrentOrNull()) e->ReportError(where, what);
+}
+
+// A throwing callback is reported and does not keep the others of its run from running.
+template <class F>
+void Guarded(const char* where, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Report(where, e.what());
+    } catch (...) {
+        Report(where, "unknown error");
+    }
+}
+
+bool ByOid(const PNodeUpdateItem& a, const PNodeUpdateItem& b) { return a.oid < b.oid; }
+
+}  // namespace
+
+void PNodeUpdateBdl::RunCbEnd(PNodeUpdateItem& item) {
+    if (!item.cbEnd) return;
+    Guarded("PNodeUpdateBdl.cbEnd", [&] { item.cbEnd(item.id, item.isNormalEnd ? 1u : 0u); });
+}
+
+void PNodeUpdateBdl::DicRunCbEnd(std::vector<PNodeUpdateItem>& list, bool isNormalEnd) {
+    for (auto& item : list) {
+        if (item.id == 0) continue;  // a cancelled pending addition
+        item.isNormalEnd = isNormalEnd;
+        RunCbEnd(item);
+    }
+}
+
+std::uint32_t PNodeUpdateBdl::NextId() {
+    // After a wrap the counter skips ids still in use.
+    std::uint32_t id = ids.AutoId();
+    while (where_.count(id)) id = ids.AutoId();
+    return id;
+}
+
+std::uint32_t PNodeUpdateBdl::ScheduleUpdate(UpdateCb callback, int type, int oid, EndCb interruptCb, float t) {
+    if (!callback || !IsLive() || m_IsDestroy) return 0;
+    const std::uint32_t id = NextId();
+    const int ch = ChannelOf(type);
+    Channel& c = channels_[ch];
+    PNodeUpdateItem item{id, std::move(callback), oid, std::move(interruptCb), t, false, false};
+    if (c.active) {
+        c.adds.push_back(std::move(item));
+        where_[id] = Where{static_cast<std::uint8_t>(ch), true, static_cast<std::uint32_t>(c.adds.size() - 1)};
+    } else {
+        c.active = std::make_shared<ItemList>();
+        c.active->push_back(std::move(item));
+        where_[id] = Where{static_cast<std::uint8_t>(ch), false, 0};
+    }
+    if (!GetEnabled()) SetEnabled(true);
+    return id;
+}
+
+const PNodeUpdateBdl::Where* PNodeUpdateBdl::Locate(std::uint32_t id, int ch) const {
+    auto it = where_.find(id);
+    if (it == where_.end()) return nullptr;
+    if (ch >= 0 && it->second.channel != ch) return nullptr;
+    return &it->second;
+}
+
+PNodeUpdateItem& PNodeUpdateBdl::ItemAt(const Where& w) {
+    Channel& c = channels_[w.channel];
+    return w.pending ? c.adds[w.pos] : (*c.active)[w.pos];
+}
+
+bool PNodeUpdateBdl::UnscheduleUpdate(std::uint32_t id, int type, bool isNormalEnd) {
+    if (id == 0) {
+        const int first = type == 0 ? 0 : ChannelOf(type);
+        const int last = type == 0 ? 2 : first;
+        for (int ch = first; ch <= last; ++ch) {
+            Channel& c = channels_[ch];
+            if (!c.active) continue;
+            ItemList taken = std::move(c.adds);
+            c.adds.clear();
+            for (const auto& a : taken)
+                if (a.id) where_.erase(a.id);
+            // The first removal asked for keeps its end flag.
+            for (auto& item : *c.active)
+                if (c.removes.insert(item.id).second) item.isNormalEnd = isNormalEnd;
+            DicRunCbEnd(taken, false);
+        }
+        return true;
+    }
+    const Where* w = Locate(id, type == 0 ? -1 : ChannelOf(type));
+    if (!w) return false;
+    Channel& c = channels_[w->channel];
+    if (!w->pending) {
+        if (c.removes.insert(id).second) ItemAt(*w).isNormalEnd = isNormalEnd;
+        return true;
+    }
+    PNodeUpdateItem taken = std::move(c.adds[w->pos]);
+    c.adds[w->pos] = PNodeUpdateItem{};  // id 0 marks the slot as cancelled
+    where_.erase(id);
+    taken.isNormalEnd = isNormalEnd;
+    RunCbEnd(taken);
+    return true;
+}
+
+bool PNodeUpdateBdl::IsScheduleUpdate(std::uint32_t id, int type) const {
+    const int ch = ChannelOf(type);
+    if (id == 0) return static_cast<bool>(channels_[ch].active);
+    const Where* w = Locate(id, ch);
+    return w && !w->pending;
+}
+
+bool PNodeUpdateBdl::PauseById(std::uint32_t id, int type) {
+    const Where* w = id ? Locate(id, type == 0 ? -1 : ChannelOf(type)) : nullptr;
+    if (!w) return false;
+    ItemAt(*w).isPause = true;
+    return true;
+}
+
+bool PNodeUpdateBdl::ResumeById(std::uint32_t id, int type) {
+    const Where* w = id ? Locate(id, type == 0 ? -1 : ChannelOf(type)) : nullptr;
+    if (!w) return false;
+    ItemAt(*w).isPause = false;
+    return true;
+}
+
+void PNodeUpdateBdl::UnscheduleAllUpdate() {
+    SetEnabled(false);
+    // Everything is detached before any end callback runs: a callback that schedules anew
+    // keeps what it scheduled, and none ends twice.
+    std::shared_ptr<ItemList> actives[3];
+    ItemList adds[3];
+    for (int ch = 0; ch < 3; ++ch) {
+        Channel& c = channels_[ch];
+        actives[ch] = std::move(c.active);
+        c.active.reset();
+        adds[ch] = std::move(c.adds);
+        c.adds.clear();
+        c.removes.clear();
+    }
+    where_.clear();
+    for (auto& a : actives)
+        if (a) DicRunCbEnd(*a, false);
+    for (auto& a : adds) DicRunCbEnd(a, false);
+}
+
+void PNodeUpdateBdl::DestroyBdl() {
+    PNodeBdlBase::DestroyBdl();
+    if (m_IsDestroy) return;
+    m_IsDestroy = true;
+    UnscheduleAllUpdate();
+}
+
+void PNodeUpdateBdl::SwitchOffWhenEmpty() {
+    if (!channels_[0].active && !channels_[1].active && !channels_[2].active) SetEnabled(false);
+}
+
+void PNodeUpdateBdl::Awake() { SwitchOffWhenEmpty(); }
+void PNodeUpdateBdl::OnEnable() { SwitchOffWhenEmpty(); }
+
+void PNodeUpdateBdl::Update() { RunChannel(0, 1, engine::GetTime().deltaTime); }
+void PNodeUpdateBdl::LateUpdate() { RunChannel(1, 2, engine::GetTime().deltaTime); }
+void PNodeUpdateBdl::FixedUpdate() { RunChannel(2, 3, engine::GetTime().fixedDeltaTime); }
+
+void PNodeUpdateBdl::Reindex(const ItemList& list, int ch, std::size_t from) {
+    for (std::size_t i = from; i < list.size(); ++i)
+        where_[list[i].id] = Where{static_cast<std::uint8_t>(ch), false, static_cast<std::uint32_t>(i)};
+}
+
+void PNodeUpdateBdl::MergeAdds(Channel& c, int ch) {
+    ItemList adds = std::move(c.adds);
+    c.adds.clear();
+    adds.erase(std::remove_if(adds.begin(), adds.end(), [](const PNodeUpdateItem& a) { return a.id == 0; }),
+               adds.end());
+    if (adds.empty()) return;
+    std::stable_sort(adds.begin(), adds.end(), ByOid);
+    ItemList& list = *c.active;
+    // The list is sorted; items up to the first new one keep their places.
+    const auto firstMoved = std::upper_bound(list.begin(), list.end(), adds.front(), ByOid) - list.begin();
+    const auto old = static_cast<std::ptrdiff_t>(list.size());
+    list.insert(list.end(), std::make_move_iterator(adds.begin()), std::make_move_iterator(adds.end()));
+    std::inplace_merge(list.begin(), list.begin() + old, list.end(), ByOid);
+    Reindex(list, ch, static_cast<std::size_t>(firstMoved));
+}
+
+void PNodeUpdateBdl::RunChannel(int ch, int type, float dt) {
+    Channel& c = channels_[ch];
+    if (!c.active || paused) return;
+    // A callback may destroy the node, which would otherwise free this component mid-walk.
+    auto keepSelf = shared_from_this();
+    std::shared_ptr<ItemList> held = c.active;
+    if (!c.adds.empty()) MergeAdds(c, ch);
+    if (!c.removes.empty()) {
+        ItemList& list = *held;
+        ItemList ended;
+        std::size_t firstGone = list.size();
+        for (std::size_t i = list.size(); i-- > 0 && !c.removes.empty();) {
+            if (!c.removes.erase(list[i].id)) continue;
+            ended.push_back(std::move(list[i]));
+            list[i].id = 0;
+            firstGone = i;
+        }
+        c.removes.clear();
+        list.erase(std::remove_if(list.begin(), list.end(), [](const PNodeUpdateItem& a) { return a.id == 0; }),
+                   list.end());
+        for (const auto& e : ended) where_.erase(e.id);
+        Reindex(list, ch, firstGone);
+        // The items are out of every list before their end callbacks run, so those callbacks
+        // may change this channel freely.
+        for (auto& e : ended) RunCbEnd(e);
+        if (c.active != held) return;
+        if (held->empty()) {
+            if (c.adds.empty()) {
+                c.active.reset();
+                SwitchOffWhenEmpty();
+            }
+            return;
+        }
+    }
+    const std::size_t n = held->size();
+    for (std::size_t i = 0; i < n; ++i) {
+        PNodeUpdateItem& item = (*held)[i];
+        if (item.isPause) continue;
+        Guarded("PNodeUpdateBdl.callback", [&] { item.cb(dt, item.id); });
+        if (item.t > 0) {
+            item.t -= dt;
+            if (item.t <= 0) UnscheduleUpdate(item.id, type, true);
+        }
+    }
+}
+
+}  // namespace PModule
