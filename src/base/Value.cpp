@@ -149,44 +149,52 @@ bool operator==(const Value& a, const Value& b) {
 
 // ---- Dict ----
 
-struct Dict::Index {
-    std::unordered_map<std::string_view, std::size_t> map;
-};
-
 namespace {
-constexpr std::size_t kIndexThreshold = 12;
-}
+constexpr std::size_t kIndexThreshold = 24;
+
+std::size_t HashKey(std::string_view k) { return std::hash<std::string_view>{}(k); }
+}  // namespace
 
 Dict::Dict(std::initializer_list<Entry> init) {
     for (const auto& e : init) Set(e.first, e.second);
 }
 
-Dict::Dict(const Dict& other) : entries_(other.entries_) { Reindex(); }
+Dict::Dict(const Dict& other) : entries_(other.entries_), slots_(other.slots_) {}
 
 Dict& Dict::operator=(const Dict& other) {
     if (this != &other) {
         entries_ = other.entries_;
-        Reindex();
+        slots_ = other.slots_;
     }
     return *this;
 }
 
-void Dict::Reindex() const {
-    if (entries_.size() < kIndexThreshold) {
-        index_.reset();
-        return;
-    }
-    auto idx = std::make_shared<Index>();
-    idx->map.reserve(entries_.size() * 2);
-    for (std::size_t i = 0; i < entries_.size(); ++i) idx->map.emplace(entries_[i].first, i);
-    index_ = std::move(idx);
+void Dict::IndexInsert(std::size_t entry) {
+    std::size_t mask = slots_.size() - 1;
+    std::size_t i = HashKey(entries_[entry].first) & mask;
+    while (slots_[i] >= 0) i = (i + 1) & mask;
+    slots_[i] = static_cast<std::int32_t>(entry);
 }
 
-// Only the mutators touch the index, so concurrent readers of one dictionary never race.
+void Dict::Reindex() {
+    if (entries_.size() < kIndexThreshold) {
+        slots_.clear();
+        return;
+    }
+    std::size_t cap = 64;
+    while (cap < entries_.size() * 2) cap *= 2;
+    slots_.assign(cap, -1);
+    for (std::size_t i = 0; i < entries_.size(); ++i) IndexInsert(i);
+}
+
 long Dict::IndexOf(std::string_view key) const {
-    if (index_) {
-        auto it = index_->map.find(key);
-        return it == index_->map.end() ? -1 : static_cast<long>(it->second);
+    if (!slots_.empty()) {
+        std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = HashKey(key) & mask;; i = (i + 1) & mask) {
+            std::int32_t e = slots_[i];
+            if (e < 0) return -1;
+            if (entries_[static_cast<std::size_t>(e)].first == key) return e;
+        }
     }
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].first == key) return static_cast<long>(i);
@@ -217,26 +225,27 @@ void Dict::Set(std::string key, Value value) {
 }
 
 void Dict::Append(std::string key, Value value) {
-    // A reallocation moves the strings the index points into, so the index is rebuilt then.
-    bool moves = entries_.size() == entries_.capacity();
     entries_.emplace_back(std::move(key), std::move(value));
-    if (index_ && !moves)
-        index_->map.emplace(entries_.back().first, entries_.size() - 1);
-    else if (entries_.size() >= kIndexThreshold)
+    if (slots_.empty()) {
+        if (entries_.size() >= kIndexThreshold) Reindex();
+    } else if (entries_.size() * 2 > slots_.size()) {
         Reindex();
+    } else {
+        IndexInsert(entries_.size() - 1);
+    }
 }
 
 bool Dict::Erase(std::string_view key) {
     long i = IndexOf(key);
     if (i < 0) return false;
     entries_.erase(entries_.begin() + i);
-    Reindex();
+    if (!slots_.empty()) Reindex();
     return true;
 }
 
 void Dict::Clear() {
     entries_.clear();
-    index_.reset();
+    slots_.clear();
 }
 
 Value& Dict::operator[](std::string_view key) {

@@ -156,6 +156,7 @@ public:
     Dict& operator=(const Dict& other);
     Dict(Dict&&) noexcept = default;
     Dict& operator=(Dict&&) noexcept = default;
+    void Reserve(std::size_t n) { entries_.reserve(n); }
 
     std::size_t Size() const { return entries_.size(); }
     bool Empty() const { return entries_.empty(); }
@@ -181,11 +182,13 @@ public:
 
 private:
     long IndexOf(std::string_view key) const;
-    void Reindex() const;
+    void Reindex();
+    void IndexInsert(std::size_t entry);
 
     std::vector<Entry> entries_;
-    struct Index;
-    mutable std::shared_ptr<Index> index_;  // built on demand for larger dictionaries
+    // Larger dictionaries keep an open-addressing table of entry positions (-1 = free slot),
+    // maintained by the mutators only, so concurrent readers never race.
+    std::vector<std::int32_t> slots_;
 };
 
 // A callable value: a C++ function or a script function. Calls take and give Values.
