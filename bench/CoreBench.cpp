@@ -12,9 +12,10 @@ void BM_SendNotify(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     int sink = 0;
     for (int i = 0; i < n; ++i)
-        bus.AddNotify("ui_ppnlctr_panelon", [&sink](const std::string&, std::uint32_t, const base::Args& args) {
-            sink += static_cast<int>(args->size());
-        });
+        bus.AddNotify("ui_ppnlctr_panelon",
+                      [&sink](const std::string&, std::uint32_t, const base::Args& args) {
+                          sink += static_cast<int>(args->size());
+                      });
     const std::string name = "ui_ppnlctr_panelon";
     const base::Args args = base::MakeArgs({"panel", "scene", 1});
     for (auto _ : state) bus.SendNotify(name, args);

@@ -25,8 +25,8 @@ std::shared_ptr<engine::Node> PNamedNodes::GetOrCreateNode(const std::string& na
     return slot.Shared();
 }
 
-std::shared_ptr<engine::Component> PNamedNodes::GetComponent(const std::string& nodeName, const base::TypeInfo* type,
-                                                             NotExistMode mode) {
+std::shared_ptr<engine::Component> PNamedNodes::GetComponent(const std::string& nodeName,
+                                                             const base::TypeInfo* type, NotExistMode mode) {
     if (!type) return nullptr;
     std::shared_ptr<engine::Node> node = GetOrCreateNode(nodeName);
     if (!node) return nullptr;

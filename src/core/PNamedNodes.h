@@ -27,8 +27,8 @@ public:
         return mode == NotExistMode::AddNew ? node->AddComponent<T>() : nullptr;
     }
     // The same for a registered component type.
-    static std::shared_ptr<engine::Component> GetComponent(const std::string& nodeName, const base::TypeInfo* type,
-                                                           NotExistMode mode);
+    static std::shared_ptr<engine::Component> GetComponent(const std::string& nodeName,
+                                                           const base::TypeInfo* type, NotExistMode mode);
 
     static void RegisterTypes();
 };

@@ -51,8 +51,8 @@ std::uint32_t PNotifyCtr::AddNotify(const std::string& name, NotifyCallback call
     return id;
 }
 
-std::uint32_t PNotifyCtr::AddNotify(const std::string& name, base::FunctionPtr callback, std::uint32_t orderId,
-                                    int unique) {
+std::uint32_t PNotifyCtr::AddNotify(const std::string& name, base::FunctionPtr callback,
+                                    std::uint32_t orderId, int unique) {
     if (!callback) return AddNotify(name, NotifyCallback{}, orderId, unique);
     return AddNotify(
         name,
@@ -120,7 +120,9 @@ void PNotifyCtr::RemoveNotifyAll() {
     idIndex_.clear();
 }
 
-bool PNotifyCtr::IsExistNotify(std::uint32_t id) const { return idIndex_.count(id) != 0; }
+bool PNotifyCtr::IsExistNotify(std::uint32_t id) const {
+    return idIndex_.count(id) != 0;
+}
 
 void PNotifyCtr::OnDestroySlt() {
     PSlt::OnDestroySlt();
@@ -136,21 +138,20 @@ void PNotifyCtr::RegisterTypes() {
         .Field("name", &PNotifyItem::name)
         .Field("id", &PNotifyItem::id)
         .Field("orderId", &PNotifyItem::orderId)
-        .Property("callback", [](PNotifyItem& item) { return base::Conv<NotifyCallback>::To(item.callback); });
+        .Property("callback",
+                  [](PNotifyItem& item) { return base::Conv<NotifyCallback>::To(item.callback); });
 
     base::ClassBuilder<PNotifyCtr>("PModule.PNotifyCtr", base::TypeKind::Singleton)
         .Base<PSlt>()
-        .Method(
-            "AddNotify",
-            [](PNotifyCtr& self, std::string name, base::FunctionPtr cb, std::uint32_t orderId, int unique) {
-                return self.AddNotify(name, std::move(cb), orderId, unique);
-            },
-            {std::int32_t{0}, std::int32_t{0}})
-        .Method(
-            "SendNotify", [](PNotifyCtr& self, std::string name, base::Args args) { self.SendNotify(name, args); },
-            {base::Value()})
-        .Method("SendNotifyByArgs",
-                [](PNotifyCtr& self, std::string name, base::Args args) { self.SendNotifyByArgs(name, args); })
+        .Method("AddNotify",
+                [](PNotifyCtr& self, std::string name, base::FunctionPtr cb, std::uint32_t orderId,
+                   int unique) { return self.AddNotify(name, std::move(cb), orderId, unique); },
+                {std::int32_t{0}, std::int32_t{0}})
+        .Method("SendNotify",
+                [](PNotifyCtr& self, std::string name, base::Args args) { self.SendNotify(name, args); },
+                {base::Value()})
+        .Method("SendNotifyByArgs", [](PNotifyCtr& self, std::string name,
+                                       base::Args args) { self.SendNotifyByArgs(name, args); })
         .Method("RemoveNotify", &PNotifyCtr::RemoveNotify)
         .Method("RemoveNotifyByName", &PNotifyCtr::RemoveNotifyByName)
         .Method("RemoveNotifyAll", &PNotifyCtr::RemoveNotifyAll)

@@ -52,8 +52,9 @@ std::string_view FormatOrDefault(std::string_view format) {
 }
 
 std::string DateTextOfMs(std::int64_t ms, std::string_view format, int type) {
-    base::DateParts d = type == 1 ? base::DateFromUnixMs(ms, 0, base::DateKind::Utc)
-                                  : base::DateFromUnixMs(ms, Wall().LocalOffsetSeconds(ms), base::DateKind::Local);
+    base::DateParts d = type == 1
+                            ? base::DateFromUnixMs(ms, 0, base::DateKind::Utc)
+                            : base::DateFromUnixMs(ms, Wall().LocalOffsetSeconds(ms), base::DateKind::Local);
     return base::FormatDate(d, FormatOrDefault(format));
 }
 
@@ -68,17 +69,27 @@ std::int64_t UtcMsOf(const base::DateParts& date) {
     return naive - offset * std::int64_t{1000};
 }
 
-std::int64_t NowIn(bool isMs) { return isMs ? PTimeCtr::GetTimeStampMSec() : PTimeCtr::GetTimeStampSec(); }
+std::int64_t NowIn(bool isMs) {
+    return isMs ? PTimeCtr::GetTimeStampMSec() : PTimeCtr::GetTimeStampSec();
+}
 
 }  // namespace
 
-std::int64_t PTimeCtr::GetTimeStampSec() { return Wall().NowUnixMs() / 1000; }
+std::int64_t PTimeCtr::GetTimeStampSec() {
+    return Wall().NowUnixMs() / 1000;
+}
 
-std::int64_t PTimeCtr::GetTimeStampMSec() { return Wall().NowUnixMs(); }
+std::int64_t PTimeCtr::GetTimeStampMSec() {
+    return Wall().NowUnixMs();
+}
 
-std::int64_t PTimeCtr::GetTimeStampSec(const base::DateParts& date) { return UtcMsOf(date) / 1000; }
+std::int64_t PTimeCtr::GetTimeStampSec(const base::DateParts& date) {
+    return UtcMsOf(date) / 1000;
+}
 
-std::int64_t PTimeCtr::GetTimeStampMSec(const base::DateParts& date) { return UtcMsOf(date); }
+std::int64_t PTimeCtr::GetTimeStampMSec(const base::DateParts& date) {
+    return UtcMsOf(date);
+}
 
 std::int64_t PTimeCtr::GetTimeStampSec(int h, int m, int s, std::int64_t t) {
     if (t == -1) t = GetTimeStampSec();
@@ -87,10 +98,13 @@ std::int64_t PTimeCtr::GetTimeStampSec(int h, int m, int s, std::int64_t t) {
 
 std::int64_t PTimeCtr::GetTimeStampMSec(int h, int m, int s, int ms, std::int64_t t) {
     if (t == -1) t = GetTimeStampMSec();
-    return t - t % kMsPerDay + h * std::int64_t{3600000} + m * std::int64_t{60000} + s * std::int64_t{1000} + ms;
+    return t - t % kMsPerDay + h * std::int64_t{3600000} + m * std::int64_t{60000} + s * std::int64_t{1000} +
+           ms;
 }
 
-double PTimeCtr::GetTimeZoneOffset() { return Wall().LocalOffsetSeconds(Wall().NowUnixMs()); }
+double PTimeCtr::GetTimeZoneOffset() {
+    return Wall().LocalOffsetSeconds(Wall().NowUnixMs());
+}
 
 std::string PTimeCtr::GetDateSec(std::int64_t timeStamp, std::string_view format, int type) {
     const std::int64_t ms = timeStamp == -1 ? Wall().NowUnixMs() : SecToMs(timeStamp);
@@ -124,7 +138,8 @@ void PTimeCtr::OutputTime(const std::function<void()>& cb) {
     PDebug::Log("共耗时{0}毫秒", elapsedMs);
 }
 
-std::int64_t PTimeCtr::DebugTimeStart(const std::string& key, bool showLog, bool isMs, const std::string& suffix) {
+std::int64_t PTimeCtr::DebugTimeStart(const std::string& key, bool showLog, bool isMs,
+                                      const std::string& suffix) {
     const std::int64_t t = NowIn(isMs);
     Starts()[key] = t;
     if (showLog) PDebug::Log("DebugTimeStart:" + key + " " + suffix);
@@ -151,7 +166,8 @@ std::int64_t PTimeCtr::DebugTimeStartSeries(const std::string& key, bool showLog
     return t;
 }
 
-std::int64_t PTimeCtr::DebugTimeSeries(const std::string& key, std::string_view subKey, bool showLog, bool isMs) {
+std::int64_t PTimeCtr::DebugTimeSeries(const std::string& key, std::string_view subKey, bool showLog,
+                                       bool isMs) {
     const std::int64_t d = DebugTime(key, showLog, isMs, "");
     base::DictPtr& series = Series()[key];
     if (!series) {
@@ -207,55 +223,51 @@ void PTimeCtr::RegisterTypes() {
     base::ClassBuilder<PTimeCtr>("PModule.PTimeCtr", base::TypeKind::Singleton)
         .Base<PSlt>()
         .Static("GetTimeStampSec", [] { return GetTimeStampSec(); })
-        .Static(
-            "GetTimeStampSec", [](int h, int m, int s, std::int64_t t) { return GetTimeStampSec(h, m, s, t); },
-            {0, 0, std::int64_t{-1}})
+        .Static("GetTimeStampSec",
+                [](int h, int m, int s, std::int64_t t) { return GetTimeStampSec(h, m, s, t); },
+                {0, 0, std::int64_t{-1}})
         .Static("GetTimeStampMSec", [] { return GetTimeStampMSec(); })
-        .Static(
-            "GetTimeStampMSec",
-            [](int h, int m, int s, int ms, std::int64_t t) { return GetTimeStampMSec(h, m, s, ms, t); },
-            {0, 0, 0, std::int64_t{-1}})
+        .Static("GetTimeStampMSec",
+                [](int h, int m, int s, int ms, std::int64_t t) { return GetTimeStampMSec(h, m, s, ms, t); },
+                {0, 0, 0, std::int64_t{-1}})
         .Static("GetTimeZoneOffset", &PTimeCtr::GetTimeZoneOffset)
-        .Static(
-            "GetDateSec",
-            [](std::int64_t timeStamp, std::string format, int type) { return GetDateSec(timeStamp, format, type); },
-            {std::int64_t{-1}, V(), 1})
-        .Static(
-            "GetDateMSec",
-            [](std::int64_t timeStamp, std::string format, int type) { return GetDateMSec(timeStamp, format, type); },
-            {std::int64_t{-1}, V(), 1})
-        .Static(
-            "GetDateString",
-            [](V timeStamp, std::string format) {
-                if (timeStamp.IsNull()) return GetDateString(std::nullopt, format);
-                return GetDateString(std::string_view(base::ToText(timeStamp)), format);
-            },
-            {V(), V()})
+        .Static("GetDateSec",
+                [](std::int64_t timeStamp, std::string format, int type) {
+                    return GetDateSec(timeStamp, format, type);
+                },
+                {std::int64_t{-1}, V(), 1})
+        .Static("GetDateMSec",
+                [](std::int64_t timeStamp, std::string format, int type) {
+                    return GetDateMSec(timeStamp, format, type);
+                },
+                {std::int64_t{-1}, V(), 1})
+        .Static("GetDateString",
+                [](V timeStamp, std::string format) {
+                    if (timeStamp.IsNull()) return GetDateString(std::nullopt, format);
+                    return GetDateString(std::string_view(base::ToText(timeStamp)), format);
+                },
+                {V(), V()})
         .Static("OutputTime", [](std::function<void()> cb) { OutputTime(cb); })
-        .Method(
-            "DebugTimeStart",
-            [](PTimeCtr& self, std::string key, bool showLog, bool isMs, std::string suffix) {
-                return self.DebugTimeStart(key, showLog, isMs, suffix);
-            },
-            {true, true, ""})
-        .Method(
-            "DebugTime",
-            [](PTimeCtr& self, std::string key, bool showLog, bool isMs, std::string suffix) {
-                return self.DebugTime(key, showLog, isMs, suffix);
-            },
-            {true, true, ""})
-        .Method(
-            "DebugTimeStartSeries",
-            [](PTimeCtr& self, std::string key, bool showLog, bool isMs) {
-                return self.DebugTimeStartSeries(key, showLog, isMs);
-            },
-            {true, true})
-        .Method(
-            "DebugTimeSeries",
-            [](PTimeCtr& self, std::string key, std::string subKey, bool showLog, bool isMs) {
-                return self.DebugTimeSeries(key, subKey, showLog, isMs);
-            },
-            {V(), true, true})
+        .Method("DebugTimeStart",
+                [](PTimeCtr& self, std::string key, bool showLog, bool isMs, std::string suffix) {
+                    return self.DebugTimeStart(key, showLog, isMs, suffix);
+                },
+                {true, true, ""})
+        .Method("DebugTime",
+                [](PTimeCtr& self, std::string key, bool showLog, bool isMs, std::string suffix) {
+                    return self.DebugTime(key, showLog, isMs, suffix);
+                },
+                {true, true, ""})
+        .Method("DebugTimeStartSeries",
+                [](PTimeCtr& self, std::string key, bool showLog, bool isMs) {
+                    return self.DebugTimeStartSeries(key, showLog, isMs);
+                },
+                {true, true})
+        .Method("DebugTimeSeries",
+                [](PTimeCtr& self, std::string key, std::string subKey, bool showLog, bool isMs) {
+                    return self.DebugTimeSeries(key, subKey, showLog, isMs);
+                },
+                {V(), true, true})
         .Method("GetDebugTimeBeginTime", &PTimeCtr::GetDebugTimeBeginTime)
         .Method("GetDebugTimeSeries", &PTimeCtr::GetDebugTimeSeries)
         .Method("GetDebugTimeSeriesStr",
@@ -263,8 +275,7 @@ void PTimeCtr::RegisterTypes() {
                     auto s = self.GetDebugTimeSeriesStr(key);
                     return s ? V(*s) : V();
                 })
-        .Method(
-            "ClearDebugTime", [](PTimeCtr& self, std::string key) { self.ClearDebugTime(key); }, {V()})
+        .Method("ClearDebugTime", [](PTimeCtr& self, std::string key) { self.ClearDebugTime(key); }, {V()})
         .Method("OnDestroySlt", &PTimeCtr::OnDestroySlt);
 }
 

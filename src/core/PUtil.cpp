@@ -32,7 +32,8 @@ Version ParseVersion(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = text.find('.', start);
-        const std::string_view p = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        const std::string_view p =
+            text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         std::int32_t n = 0;
         if (count == 4 || !base::TryParseInt32(p, n) || n < 0)
             throw PUtilError("VersionCompare: \"" + std::string(text) + "\" is not a version");
@@ -54,9 +55,11 @@ int HexDigit(char c) {
 }
 
 int HexPair(std::string_view hex, std::size_t pos) {
-    if (hex.size() < pos + 2) throw PUtilError("GetColorFromString: \"" + std::string(hex) + "\" is too short");
+    if (hex.size() < pos + 2)
+        throw PUtilError("GetColorFromString: \"" + std::string(hex) + "\" is too short");
     const int hi = HexDigit(hex[pos]), lo = HexDigit(hex[pos + 1]);
-    if (hi < 0 || lo < 0) throw PUtilError("GetColorFromString: \"" + std::string(hex) + "\" is not hexadecimal");
+    if (hi < 0 || lo < 0)
+        throw PUtilError("GetColorFromString: \"" + std::string(hex) + "\" is not hexadecimal");
     return hi * 16 + lo;
 }
 
@@ -155,21 +158,32 @@ float Field(const base::Value& v, const char* name, std::size_t index, float fal
         const base::Value* f = d->Find(name);
         return f ? f->AsFloat(fallback) : fallback;
     }
-    if (const base::ListPtr& l = v.AsList()) return index < l->size() ? (*l)[index].AsFloat(fallback) : fallback;
+    if (const base::ListPtr& l = v.AsList())
+        return index < l->size() ? (*l)[index].AsFloat(fallback) : fallback;
     return fallback;
 }
 
-engine::Vector2 ToV2(const base::Value& v) { return {Field(v, "x", 0), Field(v, "y", 1)}; }
-engine::Vector3 ToV3(const base::Value& v) { return {Field(v, "x", 0), Field(v, "y", 1), Field(v, "z", 2)}; }
+engine::Vector2 ToV2(const base::Value& v) {
+    return {Field(v, "x", 0), Field(v, "y", 1)};
+}
+engine::Vector3 ToV3(const base::Value& v) {
+    return {Field(v, "x", 0), Field(v, "y", 1), Field(v, "z", 2)};
+}
 engine::Quaternion ToQuat(const base::Value& v) {
     return {Field(v, "x", 0), Field(v, "y", 1), Field(v, "z", 2), Field(v, "w", 3, 1.0f)};
 }
 engine::Color ToColor(const base::Value& v) {
     return {Field(v, "r", 0), Field(v, "g", 1), Field(v, "b", 2), Field(v, "a", 3, 1.0f)};
 }
-base::Value Of(engine::Vector2 v) { return base::MakeDict({{"x", v.x}, {"y", v.y}}); }
-base::Value Of(const engine::Vector3& v) { return base::MakeDict({{"x", v.x}, {"y", v.y}, {"z", v.z}}); }
-base::Value Of(const engine::Color& c) { return base::MakeDict({{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}}); }
+base::Value Of(engine::Vector2 v) {
+    return base::MakeDict({{"x", v.x}, {"y", v.y}});
+}
+base::Value Of(const engine::Vector3& v) {
+    return base::MakeDict({{"x", v.x}, {"y", v.y}, {"z", v.z}});
+}
+base::Value Of(const engine::Color& c) {
+    return base::MakeDict({{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}});
+}
 
 std::span<const std::uint8_t> BytesOf(const base::BytesPtr& b) {
     return b ? std::span<const std::uint8_t>(*b) : std::span<const std::uint8_t>();
@@ -204,7 +218,8 @@ bool PUtil::IsInt(std::string_view text) {
 
 std::int32_t PUtil::Hex_to_Dec(std::string_view hex) {
     std::string_view digits = hex;
-    if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits.remove_prefix(2);
+    if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        digits.remove_prefix(2);
     if (digits.empty() || digits.size() > 8)
         throw PUtilError("Hex_to_Dec: \"" + std::string(hex) + "\" is not a 32-bit hexadecimal number");
     std::uint32_t v = 0;
@@ -216,7 +231,9 @@ std::int32_t PUtil::Hex_to_Dec(std::string_view hex) {
     return static_cast<std::int32_t>(v);
 }
 
-float PUtil::Hex_to_Dec01(std::string_view hex) { return static_cast<float>(Hex_to_Dec(hex)) / 255.0f; }
+float PUtil::Hex_to_Dec01(std::string_view hex) {
+    return static_cast<float>(Hex_to_Dec(hex)) / 255.0f;
+}
 
 std::string PUtil::Dec_to_Hex(std::int32_t value) {
     char buf[16];
@@ -224,7 +241,9 @@ std::string PUtil::Dec_to_Hex(std::int32_t value) {
     return buf;
 }
 
-std::string PUtil::Dec01_to_Hex(float value) { return Dec_to_Hex(engine::Mathf::RoundToInt(value * 255.0f)); }
+std::string PUtil::Dec01_to_Hex(float value) {
+    return Dec_to_Hex(engine::Mathf::RoundToInt(value * 255.0f));
+}
 
 int PUtil::GetSign(float value) {
     constexpr float eps = std::numeric_limits<float>::denorm_min();
@@ -277,10 +296,12 @@ std::optional<std::string> PUtil::ConvertToString(const base::TypeInfo* enumType
 }
 
 std::int64_t PUtil::ConverToEnum(const base::TypeInfo* enumType, std::string_view name) {
-    if (!enumType || enumType->kind != base::TypeKind::Enum) throw PUtilError("ConverToEnum: not an enumeration");
+    if (!enumType || enumType->kind != base::TypeKind::Enum)
+        throw PUtilError("ConverToEnum: not an enumeration");
     std::int64_t v = 0;
     if (!enumType->EnumValue(name, v))
-        throw PUtilError("ConverToEnum: \"" + std::string(name) + "\" is not a value of " + enumType->fullName);
+        throw PUtilError("ConverToEnum: \"" + std::string(name) + "\" is not a value of " +
+                         enumType->fullName);
     return v;
 }
 
@@ -311,8 +332,10 @@ std::string PUtil::GetRandomString(int length, int type) {
             ch = static_cast<char>(c < 26 ? 'a' + c : (c < 52 ? 'A' + (c - 26) : '0' + (c - 52)));
         } else {
             ch = static_cast<char>(b % 94 + 33);
-            if (ch == '"') ch = '\'';
-            else if (ch == '\\') ch = '/';
+            if (ch == '"')
+                ch = '\'';
+            else if (ch == '\\')
+                ch = '/';
         }
     }
     return bytes;
@@ -320,7 +343,9 @@ std::string PUtil::GetRandomString(int length, int type) {
 
 // ---- bytes ----
 
-base::Bytes PUtil::String2ByteArray(std::string_view text) { return base::Bytes(text.begin(), text.end()); }
+base::Bytes PUtil::String2ByteArray(std::string_view text) {
+    return base::Bytes(text.begin(), text.end());
+}
 
 std::string PUtil::ByteArray2String(std::span<const std::uint8_t> bytes) {
     std::string text =
@@ -333,8 +358,8 @@ std::string PUtil::ByteArray2String(std::span<const std::uint8_t> bytes) {
 
 base::Bytes PUtil::Int2Byte(std::int32_t value) {
     const auto u = static_cast<std::uint32_t>(value);
-    return {static_cast<std::uint8_t>(u >> 24), static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 8),
-            static_cast<std::uint8_t>(u)};
+    return {static_cast<std::uint8_t>(u >> 24), static_cast<std::uint8_t>(u >> 16),
+            static_cast<std::uint8_t>(u >> 8), static_cast<std::uint8_t>(u)};
 }
 
 std::int32_t PUtil::Byte2Int(std::span<const std::uint8_t> bytes) {
@@ -357,7 +382,9 @@ int PUtil::Wstrlen(std::span<const std::uint16_t> units) {
 
 // ---- colours ----
 
-engine::Color PUtil::GetColor(float r, float g, float b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+engine::Color PUtil::GetColor(float r, float g, float b) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+}
 
 engine::Color PUtil::GetColorFromString(std::string_view hex) {
     const float r = static_cast<float>(HexPair(hex, 0)) / 255.0f;
@@ -436,13 +463,15 @@ engine::Vector3 PUtil::GetVectorFromAngle(float angle) {
 }
 
 float PUtil::GetAngleFromDir(const engine::Vector3& a, const engine::Vector3& b) {
-    const float denominator = static_cast<float>(std::sqrt(static_cast<double>(a.sqrMagnitude() * b.sqrMagnitude())));
+    const float denominator =
+        static_cast<float>(std::sqrt(static_cast<double>(a.sqrMagnitude() * b.sqrMagnitude())));
     if (denominator < 1e-15f) return 0.0f;
     const float dot = engine::Mathf::Clamp(engine::Vector3::Dot(a, b) / denominator, -1.0f, 1.0f);
     return static_cast<float>(std::acos(static_cast<double>(dot))) * kRad2Deg;
 }
 
-float PUtil::GetAngleFromPos(const engine::Vector3& dir, const engine::Vector3& pos, const engine::Vector3& targetPos) {
+float PUtil::GetAngleFromPos(const engine::Vector3& dir, const engine::Vector3& pos,
+                             const engine::Vector3& targetPos) {
     return GetAngleFromDir(dir, (targetPos - pos).Normalized());
 }
 
@@ -450,15 +479,29 @@ float PUtil::GetAngleFromVectorFloat(const engine::Vector3& vector, int type) {
     const engine::Vector3 n = vector.Normalized();
     float first = 0, second = 0;
     switch (type) {
-        case 1: first = n.x, second = n.y; break;
-        case 2: first = n.x, second = n.z; break;
-        case 3: first = n.y, second = n.x; break;
-        case 4: first = n.y, second = n.z; break;
-        case 5: first = n.z, second = n.x; break;
-        case 6: first = n.z, second = n.y; break;
-        default: return 0.0f;
+        case 1:
+            first = n.x, second = n.y;
+            break;
+        case 2:
+            first = n.x, second = n.z;
+            break;
+        case 3:
+            first = n.y, second = n.x;
+            break;
+        case 4:
+            first = n.y, second = n.z;
+            break;
+        case 5:
+            first = n.z, second = n.x;
+            break;
+        case 6:
+            first = n.z, second = n.y;
+            break;
+        default:
+            return 0.0f;
     }
-    float angle = static_cast<float>(std::atan2(static_cast<double>(second), static_cast<double>(first))) * kRad2Deg;
+    float angle =
+        static_cast<float>(std::atan2(static_cast<double>(second), static_cast<double>(first))) * kRad2Deg;
     if (angle < 0.0f) angle += 360.0f;
     return angle;
 }
@@ -467,13 +510,15 @@ engine::Vector3 PUtil::ToEulerAngles(const engine::Quaternion& q) {
     constexpr float kHalfPi = 1.5707963705062866f;
     const float sinrCosp = 2.0f * (q.w * q.x + q.y * q.z);
     const float cosrCosp = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-    const float roll = static_cast<float>(std::atan2(static_cast<double>(sinrCosp), static_cast<double>(cosrCosp)));
+    const float roll =
+        static_cast<float>(std::atan2(static_cast<double>(sinrCosp), static_cast<double>(cosrCosp)));
     const float sinp = 2.0f * (q.w * q.y - q.z * q.x);
     const float pitch = std::fabs(sinp) >= 1.0f ? std::copysign(kHalfPi, sinp)
                                                 : static_cast<float>(std::asin(static_cast<double>(sinp)));
     const float sinyCosp = 2.0f * (q.w * q.z + q.x * q.y);
     const float cosyCosp = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
-    const float yaw = static_cast<float>(std::atan2(static_cast<double>(sinyCosp), static_cast<double>(cosyCosp)));
+    const float yaw =
+        static_cast<float>(std::atan2(static_cast<double>(sinyCosp), static_cast<double>(cosyCosp)));
     return {roll, pitch, yaw};
 }
 
@@ -484,7 +529,9 @@ engine::Vector2 PUtil::TransformVector2(engine::Vector2 v, float radians) {
 
 // ---- collections ----
 
-base::ListPtr PUtil::Clone(const base::ListPtr& list) { return list ? std::make_shared<base::List>(*list) : nullptr; }
+base::ListPtr PUtil::Clone(const base::ListPtr& list) {
+    return list ? std::make_shared<base::List>(*list) : nullptr;
+}
 
 bool PUtil::IsArrayIntersection(const base::List& a, const base::List& b) {
     for (const base::Value& x : a)
@@ -572,14 +619,17 @@ void PUtil::RegisterTypes() {
         .Static("EncodeColor", [](V c) { return EncodeColor(ToColor(c)); })
         .Static("DecodeColor", [](std::string text) { return Of(DecodeColor(text)); })
         .Static("RandomNumber", [](int min, int max) { return RandomNumber(min, max); })
-        .Static("RandomNumber", [](float min, float max, int precision) { return RandomNumber(min, max, precision); })
+        .Static("RandomNumber",
+                [](float min, float max, int precision) { return RandomNumber(min, max, precision); })
         .Static("RandomRange",
                 [](int min, int max, int count, bool repeat) { return RandomRange(min, max, count, repeat); })
         .Static("GetRandomDir", [] { return Of(GetRandomDir()); })
         .Static("GetVectorFromAngle", [](float angle) { return Of(GetVectorFromAngle(angle)); })
         .Static("GetAngleFromDir", [](V a, V b) { return GetAngleFromDir(ToV3(a), ToV3(b)); })
-        .Static("GetAngleFromPos", [](V dir, V pos, V target) { return GetAngleFromPos(ToV3(dir), ToV3(pos), ToV3(target)); })
-        .Static("GetAngleFromVectorFloat", [](V v, int type) { return GetAngleFromVectorFloat(ToV3(v), type); })
+        .Static("GetAngleFromPos",
+                [](V dir, V pos, V target) { return GetAngleFromPos(ToV3(dir), ToV3(pos), ToV3(target)); })
+        .Static("GetAngleFromVectorFloat",
+                [](V v, int type) { return GetAngleFromVectorFloat(ToV3(v), type); })
         .Static("ToEulerAngles", [](V q) { return Of(ToEulerAngles(ToQuat(q))); })
         .Static("TransformVector2", [](V v, float radians) { return Of(TransformVector2(ToV2(v), radians)); })
         .Static("Vector3Clone", [](V v) { return Of(Vector3Clone(ToV3(v))); })

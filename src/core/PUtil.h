@@ -65,7 +65,8 @@ public:
     template <class E>
     static std::optional<std::string> ConvertToString(E value) {
         static_assert(std::is_enum_v<E>, "an enumeration");
-        return ConvertToString(base::TypeRegistry::Instance().Find(typeid(E)), static_cast<std::int64_t>(value));
+        return ConvertToString(base::TypeRegistry::Instance().Find(typeid(E)),
+                               static_cast<std::int64_t>(value));
     }
     static std::optional<std::string> ConvertToString(const base::TypeInfo* enumType, std::int64_t value);
     // The value of the registered enumeration with that exact name; PUtilError when unknown.
@@ -127,7 +128,9 @@ public:
     static engine::Vector3 ToEulerAngles(const engine::Quaternion& q);
     static engine::Vector2 TransformVector2(engine::Vector2 v, float radians);
     static engine::Vector3 Vector3Clone(const engine::Vector3& v) { return v; }
-    static std::vector<engine::Vector3> Vector3ListClone(const std::vector<engine::Vector3>& list) { return list; }
+    static std::vector<engine::Vector3> Vector3ListClone(const std::vector<engine::Vector3>& list) {
+        return list;
+    }
 
     // ---- collections ----
 

@@ -41,7 +41,8 @@ bool SystemExt::IsIp(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = text.find('.', start);
-        const std::string_view part = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        const std::string_view part =
+            text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         std::int32_t v = 0;
         if (++parts > 4 || !base::TryParseInt32(part, v) || v < 0 || v > 255) return false;
         if (dot == std::string_view::npos) break;
@@ -56,7 +57,9 @@ bool SystemExt::IsIpReg(std::string_view text) {
     return std::regex_match(text.begin(), text.end(), IpRegex());
 }
 
-bool SystemExt::HasIp(std::string_view text) { return std::regex_search(text.begin(), text.end(), IpRegex()); }
+bool SystemExt::HasIp(std::string_view text) {
+    return std::regex_search(text.begin(), text.end(), IpRegex());
+}
 
 base::DictPtr SystemExt::DictionaryMerge(bool repeatedKey, std::span<const base::DictPtr> dicts) {
     auto out = std::make_shared<base::Dict>();

@@ -38,8 +38,8 @@ public:
     // `repeatedKey` a key met again keeps its first value; without it PUtilError is raised.
     static base::DictPtr DictionaryMerge(bool repeatedKey, std::span<const base::DictPtr> dicts);
     template <class... D>
-        requires(std::is_convertible_v<const D&, base::DictPtr> && ...)
-    static base::DictPtr DictionaryMerge(bool repeatedKey, const D&... dicts) {
+    requires(std::is_convertible_v<const D&, base::DictPtr>&&...) static base::DictPtr
+        DictionaryMerge(bool repeatedKey, const D&... dicts) {
         const std::array<base::DictPtr, sizeof...(D)> all{base::DictPtr(dicts)...};
         return DictionaryMerge(repeatedKey, std::span<const base::DictPtr>(all));
     }
@@ -54,9 +54,12 @@ private:
         } else {
             using U = std::make_unsigned_t<T>;
             U u = static_cast<U>(v);
-            if constexpr (sizeof(T) == 2) u = static_cast<U>(__builtin_bswap16(u));
-            else if constexpr (sizeof(T) == 4) u = __builtin_bswap32(u);
-            else u = __builtin_bswap64(u);
+            if constexpr (sizeof(T) == 2)
+                u = static_cast<U>(__builtin_bswap16(u));
+            else if constexpr (sizeof(T) == 4)
+                u = __builtin_bswap32(u);
+            else
+                u = __builtin_bswap64(u);
             return static_cast<T>(u);
         }
     }

@@ -97,13 +97,14 @@ TEST_F(PNotifyCtrTest, RemovalResults) {
 
 TEST_F(PNotifyCtrTest, ASendWalksASnapshotOfItsListeners) {
     std::uint32_t second = 0, added = 0;
-    const std::uint32_t first = bus->AddNotify("e", [&](const std::string&, std::uint32_t id, const base::Args&) {
-        calls.push_back(id);
-        if (added == 0) {
-            bus->RemoveNotify(second);
-            added = bus->AddNotify("e", Record());
-        }
-    });
+    const std::uint32_t first =
+        bus->AddNotify("e", [&](const std::string&, std::uint32_t id, const base::Args&) {
+            calls.push_back(id);
+            if (added == 0) {
+                bus->RemoveNotify(second);
+                added = bus->AddNotify("e", Record());
+            }
+        });
     second = bus->AddNotify("e", Record());
     const std::uint32_t third = bus->AddNotify("e", Record());
     bus->SendNotify("e");
@@ -157,12 +158,16 @@ TEST_F(PNotifyCtrTest, SendsNestAndErrorsReachTheSender) {
         order.push_back(name + "1");
         bus->SendNotify("inner");
     });
-    bus->AddNotify("outer", [&](const std::string& name, std::uint32_t, const base::Args&) { order.push_back(name + "2"); });
-    bus->AddNotify("inner", [&](const std::string& name, std::uint32_t, const base::Args&) { order.push_back(name); });
+    bus->AddNotify("outer", [&](const std::string& name, std::uint32_t, const base::Args&) {
+        order.push_back(name + "2");
+    });
+    bus->AddNotify("inner",
+                   [&](const std::string& name, std::uint32_t, const base::Args&) { order.push_back(name); });
     bus->SendNotify("outer");
     EXPECT_EQ(order, (std::vector<std::string>{"outer1", "inner", "outer2"}));
 
-    bus->AddNotify("boom", [](const std::string&, std::uint32_t, const base::Args&) { throw std::runtime_error("x"); });
+    bus->AddNotify(
+        "boom", [](const std::string&, std::uint32_t, const base::Args&) { throw std::runtime_error("x"); });
     bus->AddNotify("boom", Record());
     EXPECT_THROW(bus->SendNotify("boom"), std::runtime_error);
     EXPECT_TRUE(calls.empty());
@@ -178,7 +183,9 @@ TEST_F(PNotifyCtrTest, ArgsArePassedThroughAndAnswersComeBack) {
         sawNull.push_back(args == nullptr);
         if (args) args->push_back(base::Value(42));
     });
-    bus->AddNotify("q", [&](const std::string&, std::uint32_t, const base::Args& args) { sawNull.push_back(args == nullptr); });
+    bus->AddNotify("q", [&](const std::string&, std::uint32_t, const base::Args& args) {
+        sawNull.push_back(args == nullptr);
+    });
     bus->SendNotify("q");
     bus->SendNotifyByArgs("q", nullptr);
     EXPECT_EQ(sawNull, (std::vector<bool>{true, true, true, true}));
@@ -233,8 +240,10 @@ TEST_F(PNotifyCtrTest, ScriptsReachTheBusThroughTheRegistry) {
     EXPECT_EQ(t->base->fullName, "PModule.PSlt");
     const base::Value self(bus);
     int called = 0;
-    std::vector<base::Value> add{"e", base::Value(base::MakeFunction([&](std::span<const base::Value>) { ++called; }))};
-    const base::Value id = t->FindMethods("AddNotify", base::Bind::Instance | base::Bind::Public)[0]->Invoke(self, add);
+    std::vector<base::Value> add{
+        "e", base::Value(base::MakeFunction([&](std::span<const base::Value>) { ++called; }))};
+    const base::Value id =
+        t->FindMethods("AddNotify", base::Bind::Instance | base::Bind::Public)[0]->Invoke(self, add);
     EXPECT_EQ(id, base::Value(999));
     std::vector<base::Value> send{"e"};
     t->FindMethods("SendNotify", base::Bind::Instance | base::Bind::Public)[0]->Invoke(self, send);

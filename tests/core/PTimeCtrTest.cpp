@@ -44,7 +44,9 @@ struct PTimeCtrTest : ::testing::Test {
         for (const std::string& l : console.Lines()) out.push_back(l.substr(15));
         return out;
     }
-    static std::vector<std::string> Keys(const base::DictPtr& d) { return d ? d->Keys() : std::vector<std::string>{}; }
+    static std::vector<std::string> Keys(const base::DictPtr& d) {
+        return d ? d->Keys() : std::vector<std::string>{};
+    }
 };
 
 TEST_F(PTimeCtrTest, StampsComeFromTheCalendarClockTruncatedTowardZero) {
@@ -57,8 +59,10 @@ TEST_F(PTimeCtrTest, StampsComeFromTheCalendarClockTruncatedTowardZero) {
     EXPECT_EQ(PTimeCtr::GetTimeZoneOffset(), 28800.0);
 
     // Dates are converted to UTC first; a date without a zone is local.
-    EXPECT_EQ(PTimeCtr::GetTimeStampSec(base::MakeDate(1970, 1, 2, 0, 0, 0, 0, 0, base::DateKind::Utc)), 86400);
-    EXPECT_EQ(PTimeCtr::GetTimeStampMSec(base::MakeDate(1970, 1, 1, 8, 0, 0, 5, 8 * 60, base::DateKind::Local)), 5);
+    EXPECT_EQ(PTimeCtr::GetTimeStampSec(base::MakeDate(1970, 1, 2, 0, 0, 0, 0, 0, base::DateKind::Utc)),
+              86400);
+    EXPECT_EQ(
+        PTimeCtr::GetTimeStampMSec(base::MakeDate(1970, 1, 1, 8, 0, 0, 5, 8 * 60, base::DateKind::Local)), 5);
     EXPECT_EQ(PTimeCtr::GetTimeStampSec(base::MakeDate(1970, 1, 1, 8)), 0);
 }
 
@@ -123,7 +127,8 @@ TEST_F(PTimeCtrTest, DebugTimersMeasureFromTheirLastStart) {
     time->DebugTimeStart("s", false, false);
     w.Wall().Advance(61000);
     EXPECT_EQ(time->DebugTime("s", false, false), 61);
-    EXPECT_EQ(Logged(), (std::vector<std::string>{"DebugTimeStart:k go", "DebugTime k lap : 1500", "DebugTime fresh  : 0"}));
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"DebugTimeStart:k go", "DebugTime k lap : 1500",
+                                                  "DebugTime fresh  : 0"}));
 }
 
 TEST_F(PTimeCtrTest, SeriesRecordLapsInOrder) {
@@ -193,7 +198,8 @@ TEST_F(PTimeCtrTest, StoresAreSharedAndTheSingletonTeardownEmptiesThem) {
     PTimeCtr other;
     EXPECT_EQ(other.DebugTimeSeries("LoginTime", "-1", false, false), 2);
     EXPECT_EQ(time->GetDebugTimeBeginTime("LoginTime"), (kNewYearMs + 1234) / 1000);
-    EXPECT_EQ(Keys(time->GetDebugTimeSeries("LoginTime")), (std::vector<std::string>{"LoginTime_Start", "-1"}));
+    EXPECT_EQ(Keys(time->GetDebugTimeSeries("LoginTime")),
+              (std::vector<std::string>{"LoginTime_Start", "-1"}));
 
     PSltCtr::RestartSltAll();
     EXPECT_EQ(other.GetDebugTimeSeries("LoginTime"), nullptr);

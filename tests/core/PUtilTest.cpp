@@ -18,12 +18,12 @@
 
 namespace {
 
-using PModule::PUtil;
-using PModule::PUtilError;
-using PModule::SystemExt;
 using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
+using PModule::PUtil;
+using PModule::PUtilError;
+using PModule::SystemExt;
 
 enum class Fruit { Apple = 1, Pear = 2 };
 
@@ -56,8 +56,9 @@ TEST_F(PUtilTest, VersionCompare) {
         const char* b;
         int result;
     } cases[] = {
-        {"1.2.9", "1.10.0", -1}, {"1.2", "1.2.0", -1}, {"1.2.0", "1.2", 1}, {"", "1.0", -1},  {"1.0", "", 1},
-        {"", "", -1},            {"2.0.0.1", "2.0.0.1", 0}, {"3.0", "2.9.9.9", 1}, {" 1.+2", "1.2", 0},
+        {"1.2.9", "1.10.0", -1},   {"1.2", "1.2.0", -1},  {"1.2.0", "1.2", 1},
+        {"", "1.0", -1},           {"1.0", "", 1},        {"", "", -1},
+        {"2.0.0.1", "2.0.0.1", 0}, {"3.0", "2.9.9.9", 1}, {" 1.+2", "1.2", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(PUtil::VersionCompare(c.a, c.b), c.result) << c.a << " vs " << c.b;
     EXPECT_EQ(Logged().front(), "VersionCompare oriVersion:1.2.9,newVersion:1.10.0,result:-1");
@@ -67,12 +68,14 @@ TEST_F(PUtilTest, VersionCompare) {
 
 TEST_F(PUtilTest, NumberTexts) {
     for (const char* yes : {"0", "0123", "42\n"}) EXPECT_TRUE(PUtil::IsInt(yes)) << yes;
-    for (const char* no : {"", "\n", "-1", "+1", " 1", "1 ", "1.0", "42\n\n", "4\n2"}) EXPECT_FALSE(PUtil::IsInt(no)) << no;
+    for (const char* no : {"", "\n", "-1", "+1", " 1", "1 ", "1.0", "42\n\n", "4\n2"})
+        EXPECT_FALSE(PUtil::IsInt(no)) << no;
 
     struct Hex {
         const char* text;
         std::int32_t value;
-    } hexes[] = {{"FF", 255}, {"0xff", 255}, {"0X10", 16}, {"7FFFFFFF", INT32_MAX}, {"FFFFFFFF", -1}, {"80000000", INT32_MIN}};
+    } hexes[] = {{"FF", 255},      {"0xff", 255},          {"0X10", 16}, {"7FFFFFFF", INT32_MAX},
+                 {"FFFFFFFF", -1}, {"80000000", INT32_MIN}};
     for (const auto& h : hexes) EXPECT_EQ(PUtil::Hex_to_Dec(h.text), h.value) << h.text;
     for (const char* bad : {"", "0x", "#FF", "G1", "123456789", "-1", " 1"})
         EXPECT_THROW(PUtil::Hex_to_Dec(bad), PUtilError) << bad;
@@ -109,13 +112,23 @@ TEST_F(PUtilTest, NthOccurrences) {
         int result;
         int prePos;
     } cases[] = {
-        {"a.b.c", ".", 2, false, 3, 1},  {"a.b.c", ".", 3, false, -1, 3}, {"a.b.c", ".", 1, false, 1, -1},
-        {"a.b.c", ".", 0, false, -1, -1}, {"a.b.c", "x", 1, false, -1, -1}, {"aaa", "aa", 2, false, 1, 0},
-        {"a.b.c", ".", 1, true, 3, -1},   {"a.b.c", ".", 2, true, 1, 3},    {"a.b.c", ".", 3, true, -1, 1},
-        {".b", ".", 2, true, -1, 0},      {"abab", "ab", 2, true, 0, 2},    {"aaa", "aa", 2, true, -1, 1},
-        {"a.b", "", 1, false, -1, -1},    {"", ".", 1, true, -1, -1},
+        {"a.b.c", ".", 2, false, 3, 1},
+        {"a.b.c", ".", 3, false, -1, 3},
+        {"a.b.c", ".", 1, false, 1, -1},
+        {"a.b.c", ".", 0, false, -1, -1},
+        {"a.b.c", "x", 1, false, -1, -1},
+        {"aaa", "aa", 2, false, 1, 0},
+        {"a.b.c", ".", 1, true, 3, -1},
+        {"a.b.c", ".", 2, true, 1, 3},
+        {"a.b.c", ".", 3, true, -1, 1},
+        {".b", ".", 2, true, -1, 0},
+        {"abab", "ab", 2, true, 0, 2},
+        {"aaa", "aa", 2, true, -1, 1},
+        {"a.b", "", 1, false, -1, -1},
+        {"", ".", 1, true, -1, -1},
         // Positions count UTF-16 units: "中" is one unit, "😀" two.
-        {"中.😀.x", ".", 2, false, 4, 1}, {"中.😀.x", ".", 1, true, 4, -1},
+        {"中.😀.x", ".", 2, false, 4, 1},
+        {"中.😀.x", ".", 1, true, 4, -1},
     };
     for (const auto& c : cases) {
         int pre = 99;
@@ -132,8 +145,14 @@ TEST_F(PUtilTest, NthOccurrences) {
 TEST_F(PUtilTest, PathSafeNamesNeverClimbOut) {
     struct Case {
         std::string in, out;
-    } cases[] = {{".", "_"}, {"..", "__"}, {"...", "..."}, {"a/b", "a_b"}, {"../x", ".._x"},
-                 {std::string("a\0b", 3), "a_b"}, {"名前 1.txt", "名前 1.txt"}, {"", ""}};
+    } cases[] = {{".", "_"},
+                 {"..", "__"},
+                 {"...", "..."},
+                 {"a/b", "a_b"},
+                 {"../x", ".._x"},
+                 {std::string("a\0b", 3), "a_b"},
+                 {"名前 1.txt", "名前 1.txt"},
+                 {"", ""}};
     for (const auto& c : cases) EXPECT_EQ(PUtil::GetPathSafeName(c.in), c.out) << c.in;
 }
 
@@ -147,7 +166,8 @@ TEST_F(PUtilTest, EnumerationNames) {
 }
 
 TEST_F(PUtilTest, DictionaryOfTextsFromJson) {
-    auto d = PUtil::GetDicFromString(R"({"n":5,"big":12345678901,"b":true,"z":null,"s":"x","f":1.5,"o":{"k":[1]}})");
+    auto d = PUtil::GetDicFromString(
+        R"({"n":5,"big":12345678901,"b":true,"z":null,"s":"x","f":1.5,"o":{"k":[1]}})");
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Keys(), (std::vector<std::string>{"n", "big", "b", "z", "s", "f", "o"}));
     const char* texts[] = {"5", "12345678901", "True", "", "x", "1.5", R"({"k":[1]})"};
@@ -284,10 +304,11 @@ TEST_F(PUtilTest, Angles) {
         Vector3 v;
         int type;
         float angle;
-    } cases[] = {{{0, -1, 0}, 1, 270}, {{1, 1, 0}, 1, 45}, {{0, 0, 1}, 2, 90}, {{1, 0, 0}, 3, 90},
-                 {{0, 1, -1}, 4, 315}, {{1, 0, 0}, 5, 90}, {{0, 1, 0}, 6, 90}, {{1, 2, 3}, 7, 0},
-                 {{0, 0, 0}, 1, 0}};
-    for (const auto& c : cases) EXPECT_NEAR(PUtil::GetAngleFromVectorFloat(c.v, c.type), c.angle, 1e-4f) << c.type;
+    } cases[] = {{{0, -1, 0}, 1, 270}, {{1, 1, 0}, 1, 45},   {{0, 0, 1}, 2, 90},
+                 {{1, 0, 0}, 3, 90},   {{0, 1, -1}, 4, 315}, {{1, 0, 0}, 5, 90},
+                 {{0, 1, 0}, 6, 90},   {{1, 2, 3}, 7, 0},    {{0, 0, 0}, 1, 0}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(PUtil::GetAngleFromVectorFloat(c.v, c.type), c.angle, 1e-4f) << c.type;
 
     EXPECT_NEAR(PUtil::GetAngleFromDir(Vector3(1, 0, 0), Vector3(0, 5, 0)), 90.0f, 1e-4f);
     EXPECT_NEAR(PUtil::GetAngleFromDir(Vector3(1, 0, 0), Vector3(-2, 0, 0)), 180.0f, 1e-4f);
@@ -354,7 +375,8 @@ TEST_F(PUtilTest, Collections) {
 TEST_F(PUtilTest, IpTexts) {
     for (const char* yes : {"192.168.1.1", "0.0.0.0", " 1.+2.3 .4", "255.255.255.255", "1.-0.1.1"})
         EXPECT_TRUE(SystemExt::IsIp(yes)) << yes;
-    for (const char* no : {"256.1.1.1", "1.-1.1.1", "1.2.3", "1.2.3.4.5", "1..2.3", "", "a.b.c.d", "1.2.3.4x", "01.2.3.4xxxxxx"})
+    for (const char* no : {"256.1.1.1", "1.-1.1.1", "1.2.3", "1.2.3.4.5", "1..2.3", "", "a.b.c.d", "1.2.3.4x",
+                           "01.2.3.4xxxxxx"})
         EXPECT_FALSE(SystemExt::IsIp(no)) << no;
 
     for (const char* yes : {"1.0.0.0", "10.0.0.1", "255.255.255.255", "1.2.3.0", "1.2.3.4\n"})
@@ -445,7 +467,8 @@ TEST_F(PUtilTest, ScriptFormsOfTheHelpers) {
     std::vector<base::Value> name{"Test.Fruit", 2};
     EXPECT_EQ(call("PModule.PUtil", "ConvertToString", name), base::Value("Pear"));
 
-    std::vector<base::Value> merge{true, base::MakeList({base::MakeDict({{"a", 1}}), base::MakeDict({{"a", 2}})})};
+    std::vector<base::Value> merge{true,
+                                   base::MakeList({base::MakeDict({{"a", 1}}), base::MakeDict({{"a", 2}})})};
     const base::Value merged = call("PModule.SystemExt", "DictionaryMerge", merge);
     ASSERT_TRUE(merged.IsDict());
     EXPECT_EQ(merged.AsDict()->Get("a"), base::Value(1));
