@@ -1,0 +1,84 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "core/PNodeScheduleBdl.h"
+#include "core/PNodeUpdateBdl.h"
+#include "engine/Engine.h"
+
+namespace {
+
+constexpr double kFrame = 0.016;
+
+struct Scene {
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+    engine::Engine engine{engine::EngineOptions{clock, nullptr}};
+    std::shared_ptr<engine::Node> node;
+    std::shared_ptr<PModule::PNodeUpdateBdl> upd;
+    std::shared_ptr<PModule::PNodeScheduleBdl> sched;
+
+    Scene() {
+        engine.GetTime().fixedDeltaTime = 0;  // per-frame work only
+        node = engine::Node::Create("n");
+        upd = node->AddComponent<PModule::PNodeUpdateBdl>();
+        sched = node->AddComponent<PModule::PNodeScheduleBdl>();
+    }
+    void Frame() {
+        clock->Advance(kFrame);
+        engine.RunFrame(kFrame);
+    }
+};
+
+// N per-frame callbacks on the update lists, one frame per iteration.
+void BM_UpdateCallbacks(benchmark::State& state) {
+    Scene s;
+    const int n = static_cast<int>(state.range(0));
+    std::uint64_t sum = 0;
+    for (int i = 0; i < n; ++i) s.upd->ScheduleUpdate([&sum](float, std::uint32_t id) { sum += id; }, 1);
+    s.Frame();  // start pass and the merge of the pending additions
+    for (auto _ : state) s.Frame();
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_UpdateCallbacks)->Arg(10000);
+
+// N repeating schedules that fire in every frame.
+void BM_RepeatingSchedules(benchmark::State& state) {
+    Scene s;
+    const int n = static_cast<int>(state.range(0));
+    std::uint64_t sum = 0;
+    for (int i = 0; i < n; ++i)
+        s.sched->Schedule(static_cast<float>(kFrame), [&sum](int count, int, std::uint32_t id) { sum += id + count; });
+    s.Frame();
+    for (auto _ : state) s.Frame();
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_RepeatingSchedules)->Arg(10000);
+
+// Both kinds together on one node, as on the routine controller.
+void BM_MixedFrame(benchmark::State& state) {
+    Scene s;
+    const int n = static_cast<int>(state.range(0));
+    std::uint64_t sum = 0;
+    for (int i = 0; i < n; ++i) {
+        s.upd->ScheduleUpdate([&sum](float, std::uint32_t id) { sum += id; }, 1);
+        s.sched->Schedule(static_cast<float>(kFrame), [&sum](int count, int, std::uint32_t id) { sum += id + count; });
+    }
+    s.Frame();
+    for (auto _ : state) s.Frame();
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * 2 * n);
+}
+BENCHMARK(BM_MixedFrame)->Arg(10000);
+
+// An empty frame, for the engine's own share of the figures above.
+void BM_EmptyFrame(benchmark::State& state) {
+    Scene s;
+    s.Frame();
+    for (auto _ : state) s.Frame();
+}
+BENCHMARK(BM_EmptyFrame);
+
+}  // namespace
