@@ -359,7 +359,7 @@ int FitScore(const TypeRef& param, const Value& v) {
 
 MethodPtr SelectOverload(const std::vector<MethodPtr>& candidates, std::span<const Value> args) {
     MethodPtr best;
-    long bestScore = -1;
+    long bestScore = 0;
     for (const MethodPtr& m : candidates) {
         if (args.size() > m->params.size() || args.size() < m->RequiredCount()) continue;
         long score = 0;
@@ -375,7 +375,7 @@ MethodPtr SelectOverload(const std::vector<MethodPtr>& candidates, std::span<con
         if (!ok) continue;
         // Prefer the overload that needs fewer defaults.
         score = score * 64 - static_cast<long>(m->params.size() - args.size());
-        if (score > bestScore) {
+        if (!best || score > bestScore) {
             bestScore = score;
             best = m;
         }

@@ -219,6 +219,11 @@ TEST_F(Registry, SelectsOverloadsByArgumentShape) {
     EXPECT_EQ(base::SelectOverload(twice, ab)->Invoke(Value(), {Value("ab")}).AsString(), "abab");
     Value four[] = {Value(4)};
     EXPECT_EQ(base::SelectOverload(twice, four)->Invoke(Value(), {Value(4)}).AsInt(), 8);
+
+    // A call without arguments picks a method whose parameters all have defaults.
+    auto add = t->FindMethods("Add", kAll);
+    ASSERT_EQ(add.size(), 1u);
+    EXPECT_EQ(base::SelectOverload(add, std::span<const Value>()), add[0]);
 }
 
 TEST_F(Registry, FieldsAndProperties) {
