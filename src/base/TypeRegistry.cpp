@@ -345,8 +345,10 @@ int FitScore(const TypeRef& param, const Value& v) {
             return 0;
         case ValueKind::String: return n == "System.String" ? 2 : 0;
         case ValueKind::Bytes: return n == "System.Byte[]" ? 2 : 0;
-        case ValueKind::List: return n == "System.Object[]" ? 2 : 0;
-        case ValueKind::Dict: return n == "System.Collections.Generic.Dictionary" ? 2 : 0;
+        // Records (vectors, colours and the like) are built from tables.
+        case ValueKind::List: return n == "System.Object[]" ? 2 : t->kind == TypeKind::Record ? 1 : 0;
+        case ValueKind::Dict:
+            return n == "System.Collections.Generic.Dictionary" ? 2 : t->kind == TypeKind::Record ? 1 : 0;
         case ValueKind::Function: return n == "System.Delegate" ? 2 : 0;
         case ValueKind::Object: {
             const TypeInfo* vt = v.AsObject()->Type();

@@ -8,6 +8,14 @@ void RegisterEngineTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    base::ClassBuilder<Vector2>("engine.Vector2", base::TypeKind::Record, "engine");
+    base::ClassBuilder<Vector3>("engine.Vector3", base::TypeKind::Record, "engine");
+    base::ClassBuilder<Vector4>("engine.Vector4", base::TypeKind::Record, "engine");
+    base::ClassBuilder<Vector2Int>("engine.Vector2Int", base::TypeKind::Record, "engine");
+    base::ClassBuilder<Vector3Int>("engine.Vector3Int", base::TypeKind::Record, "engine");
+    base::ClassBuilder<Quaternion>("engine.Quaternion", base::TypeKind::Record, "engine");
+    base::ClassBuilder<Color>("engine.Color", base::TypeKind::Record, "engine");
+    base::ClassBuilder<Rect>("engine.Rect", base::TypeKind::Record, "engine");
     base::ClassBuilder<Object>("engine.Object", base::TypeKind::Plain, "engine")
         .Base<base::Object>()
         .NoFactory()
@@ -33,7 +41,14 @@ void RegisterEngineTypes() {
         .Method("SetParent", [](Node& n, Ref<Node> p, bool keep) { return n.SetParent(p.Get(), keep); }, {true})
         .Method("Find", [](Node& n, std::string path) { return Ref<Node>::FromRaw(n.Find(path)); })
         .Method("GetSiblingIndex", &Node::GetSiblingIndex)
-        .Method("SetSiblingIndex", &Node::SetSiblingIndex);
+        .Method("SetSiblingIndex", &Node::SetSiblingIndex)
+        .Property("localPosition", [](Node& n) { return n.GetLocalPosition(); }, &Node::SetLocalPosition)
+        .Property("position", &Node::GetPosition, &Node::SetPosition)
+        .Property("localEulerAngles", &Node::GetLocalEulerAngles, &Node::SetLocalEulerAngles)
+        .Property("eulerAngles", &Node::GetEulerAngles, &Node::SetEulerAngles)
+        .Property("localRotation", [](Node& n) { return n.GetLocalRotation(); }, &Node::SetLocalRotation)
+        .Property("rotation", &Node::GetRotation, &Node::SetRotation)
+        .Property("localScale", [](Node& n) { return n.GetLocalScale(); }, &Node::SetLocalScale);
 }
 
 }  // namespace engine

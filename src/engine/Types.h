@@ -20,6 +20,119 @@ struct Conv<engine::Ref<T>> {
     static TypeRef Type() { return detail::NamedRef<T>(); }
 };
 
+namespace detail {
+// Engine value types cross the registry as dictionaries with named members ({x = .., y = ..});
+// lists in member order are read too.
+template <class T, class F, std::size_t N>
+T FromMembers(const Value& v, const char* const (&names)[N], F make) {
+    float m[N] = {};
+    if (const DictPtr& d = v.AsDict()) {
+        for (std::size_t i = 0; i < N; ++i) m[i] = d->Get(names[i]).AsFloat();
+    } else if (const ListPtr& l = v.AsList()) {
+        for (std::size_t i = 0; i < N && i < l->size(); ++i) m[i] = (*l)[i].AsFloat();
+    }
+    return make(m);
+}
+template <std::size_t N>
+Value ToMembers(const char* const (&names)[N], const float (&m)[N]) {
+    auto d = std::make_shared<Dict>();
+    for (std::size_t i = 0; i < N; ++i) d->Append(names[i], Value(static_cast<double>(m[i])));
+    return Value(std::move(d));
+}
+inline constexpr const char* kXY[] = {"x", "y"};
+inline constexpr const char* kXYZ[] = {"x", "y", "z"};
+inline constexpr const char* kXYZW[] = {"x", "y", "z", "w"};
+inline constexpr const char* kRGBA[] = {"r", "g", "b", "a"};
+inline constexpr const char* kRect[] = {"x", "y", "width", "height"};
+}  // namespace detail
+
+template <>
+struct Conv<engine::Vector2> {
+    static engine::Vector2 From(const Value& v) {
+        return detail::FromMembers<engine::Vector2>(v, detail::kXY, [](float* m) { return engine::Vector2(m[0], m[1]); });
+    }
+    static Value To(const engine::Vector2& v) { return detail::ToMembers(detail::kXY, {v.x, v.y}); }
+    static TypeRef Type() { return detail::NamedRef<engine::Vector2>(); }
+};
+template <>
+struct Conv<engine::Vector3> {
+    static engine::Vector3 From(const Value& v) {
+        return detail::FromMembers<engine::Vector3>(v, detail::kXYZ,
+                                                    [](float* m) { return engine::Vector3(m[0], m[1], m[2]); });
+    }
+    static Value To(const engine::Vector3& v) { return detail::ToMembers(detail::kXYZ, {v.x, v.y, v.z}); }
+    static TypeRef Type() { return detail::NamedRef<engine::Vector3>(); }
+};
+template <>
+struct Conv<engine::Vector4> {
+    static engine::Vector4 From(const Value& v) {
+        return detail::FromMembers<engine::Vector4>(
+            v, detail::kXYZW, [](float* m) { return engine::Vector4(m[0], m[1], m[2], m[3]); });
+    }
+    static Value To(const engine::Vector4& v) { return detail::ToMembers(detail::kXYZW, {v.x, v.y, v.z, v.w}); }
+    static TypeRef Type() { return detail::NamedRef<engine::Vector4>(); }
+};
+template <>
+struct Conv<engine::Vector2Int> {
+    static engine::Vector2Int From(const Value& v) {
+        return detail::FromMembers<engine::Vector2Int>(v, detail::kXY, [](float* m) {
+            return engine::Vector2Int(static_cast<int>(m[0]), static_cast<int>(m[1]));
+        });
+    }
+    static Value To(const engine::Vector2Int& v) {
+        auto d = std::make_shared<Dict>();
+        d->Append("x", v.x);
+        d->Append("y", v.y);
+        return Value(std::move(d));
+    }
+    static TypeRef Type() { return detail::NamedRef<engine::Vector2Int>(); }
+};
+template <>
+struct Conv<engine::Vector3Int> {
+    static engine::Vector3Int From(const Value& v) {
+        return detail::FromMembers<engine::Vector3Int>(v, detail::kXYZ, [](float* m) {
+            return engine::Vector3Int(static_cast<int>(m[0]), static_cast<int>(m[1]), static_cast<int>(m[2]));
+        });
+    }
+    static Value To(const engine::Vector3Int& v) {
+        auto d = std::make_shared<Dict>();
+        d->Append("x", v.x);
+        d->Append("y", v.y);
+        d->Append("z", v.z);
+        return Value(std::move(d));
+    }
+    static TypeRef Type() { return detail::NamedRef<engine::Vector3Int>(); }
+};
+template <>
+struct Conv<engine::Quaternion> {
+    static engine::Quaternion From(const Value& v) {
+        return detail::FromMembers<engine::Quaternion>(
+            v, detail::kXYZW, [](float* m) { return engine::Quaternion(m[0], m[1], m[2], m[3]); });
+    }
+    static Value To(const engine::Quaternion& q) { return detail::ToMembers(detail::kXYZW, {q.x, q.y, q.z, q.w}); }
+    static TypeRef Type() { return detail::NamedRef<engine::Quaternion>(); }
+};
+template <>
+struct Conv<engine::Color> {
+    static engine::Color From(const Value& v) {
+        return detail::FromMembers<engine::Color>(v, detail::kRGBA,
+                                                  [](float* m) { return engine::Color(m[0], m[1], m[2], m[3]); });
+    }
+    static Value To(const engine::Color& c) { return detail::ToMembers(detail::kRGBA, {c.r, c.g, c.b, c.a}); }
+    static TypeRef Type() { return detail::NamedRef<engine::Color>(); }
+};
+template <>
+struct Conv<engine::Rect> {
+    static engine::Rect From(const Value& v) {
+        return detail::FromMembers<engine::Rect>(v, detail::kRect,
+                                                 [](float* m) { return engine::Rect(m[0], m[1], m[2], m[3]); });
+    }
+    static Value To(const engine::Rect& r) {
+        return detail::ToMembers(detail::kRect, {r.x, r.y, r.width, r.height});
+    }
+    static TypeRef Type() { return detail::NamedRef<engine::Rect>(); }
+};
+
 }  // namespace base
 
 namespace engine {

@@ -136,3 +136,25 @@ TEST(Scene, TransformsComposeThroughParents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Scene, TransformsAndVectorsCrossTheRegistryAsTables) {
+    test::World w;
+    auto n = engine::Node::Create("n");
+    const base::TypeInfo* t = base::TypeRegistry::Instance().Find("engine.Node");
+    ASSERT_NE(t, nullptr);
+    base::Value self(std::static_pointer_cast<base::Object>(n));
+    const base::FieldInfo* pos = t->FindField("localPosition", base::Bind::Instance | base::Bind::Public);
+    ASSERT_NE(pos, nullptr);
+    ASSERT_TRUE(pos->Set(self, base::MakeDict({{"x", 1}, {"y", 2.5}, {"z", -3}})));
+    EXPECT_EQ(n->GetLocalPosition(), engine::Vector3(1, 2.5f, -3));
+    ASSERT_TRUE(pos->Set(self, base::MakeList({4, 5, 6})));
+    base::Value back = pos->Get(self);
+    ASSERT_TRUE(back.IsDict());
+    EXPECT_EQ(back.AsDict()->Get("y").AsDouble(), 5.0);
+    base::Value arg[] = {base::MakeDict({{"x", 1}})};
+    EXPECT_GT(base::FitScore(base::Conv<engine::Vector3>::Type(), arg[0]), 0);
+}
+
+}  // namespace
