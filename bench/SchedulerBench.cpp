@@ -49,7 +49,8 @@ void BM_RepeatingSchedules(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::uint64_t sum = 0;
     for (int i = 0; i < n; ++i)
-        s.sched->Schedule(static_cast<float>(kFrame), [&sum](int count, int, std::uint32_t id) { sum += id + count; });
+        s.sched->Schedule(static_cast<float>(kFrame),
+                          [&sum](int count, int, std::uint32_t id) { sum += id + count; });
     s.Frame();
     for (auto _ : state) s.Frame();
     benchmark::DoNotOptimize(sum);
@@ -64,7 +65,8 @@ void BM_MixedFrame(benchmark::State& state) {
     std::uint64_t sum = 0;
     for (int i = 0; i < n; ++i) {
         s.upd->ScheduleUpdate([&sum](float, std::uint32_t id) { sum += id; }, 1);
-        s.sched->Schedule(static_cast<float>(kFrame), [&sum](int count, int, std::uint32_t id) { sum += id + count; });
+        s.sched->Schedule(static_cast<float>(kFrame),
+                          [&sum](int count, int, std::uint32_t id) { sum += id + count; });
     }
     s.Frame();
     for (auto _ : state) s.Frame();

@@ -19,7 +19,9 @@ void PCoroutineCtr::AddCompanions() {
     if (!n->GetComponent<PNodeUpdateBdl>()) n->AddComponent<PNodeUpdateBdl>();
 }
 
-void PCoroutineCtr::Awake() { AddCompanions(); }
+void PCoroutineCtr::Awake() {
+    AddCompanions();
+}
 
 void PCoroutineCtr::OnInitSlt() {
     PSltMono::OnInitSlt();
@@ -64,7 +66,8 @@ std::uint32_t PCoroutineCtr::StartCRTQueue(Actions actions, int maxNum, QueueCb 
     return id;
 }
 
-engine::Routine PCoroutineCtr::Driver(std::shared_ptr<PCoroutineCtr> self, std::shared_ptr<CrtQueueItem> item) {
+engine::Routine PCoroutineCtr::Driver(std::shared_ptr<PCoroutineCtr> self,
+                                      std::shared_ptr<CrtQueueItem> item) {
     item->total = static_cast<int>(item->actions->size());
     item->finished = 0;
     item->running = 0;
@@ -87,8 +90,9 @@ engine::Routine PCoroutineCtr::Driver(std::shared_ptr<PCoroutineCtr> self, std::
     }
 }
 
-engine::Routine PCoroutineCtr::Wrapper(std::shared_ptr<PCoroutineCtr> self, std::shared_ptr<CrtQueueItem> item,
-                                       std::int64_t key, int index, engine::Routine routine) {
+engine::Routine PCoroutineCtr::Wrapper(std::shared_ptr<PCoroutineCtr> self,
+                                       std::shared_ptr<CrtQueueItem> item, std::int64_t key, int index,
+                                       engine::Routine routine) {
     // An error inside the routine ends the wrapper here, without a report (the engine logs it).
     co_await std::move(routine);
     ++item->finished;
@@ -162,18 +166,20 @@ std::uint32_t PCoroutineCtr::ScheduleExt(float deltaT, RepeatCb callback, int ti
     return s ? s->ScheduleExt(deltaT, std::move(callback), times, std::move(interruptCb), cbFirstTime) : 0;
 }
 
-std::uint32_t PCoroutineCtr::ScheduleOnce(float delayT, IdCb callback, int isRealTime, InterruptCb interruptCb) {
+std::uint32_t PCoroutineCtr::ScheduleOnce(float delayT, IdCb callback, int isRealTime,
+                                          InterruptCb interruptCb) {
     auto* s = scheduleBdl.Get();
     return s ? s->ScheduleOnce(delayT, std::move(callback), isRealTime, std::move(interruptCb)) : 0;
 }
 
-std::uint32_t PCoroutineCtr::ScheduleOnceExt(float delayT, IdCb callback, int isRealTime, InterruptCb interruptCb) {
+std::uint32_t PCoroutineCtr::ScheduleOnceExt(float delayT, IdCb callback, int isRealTime,
+                                             InterruptCb interruptCb) {
     auto* s = scheduleBdl.Get();
     return s ? s->ScheduleOnceExt(delayT, std::move(callback), isRealTime, std::move(interruptCb)) : 0;
 }
 
-std::uint32_t PCoroutineCtr::ScheduleCount(float t, float from, float to, CountCb callback, InterruptCb interruptCb,
-                                           bool cbFirstTime) {
+std::uint32_t PCoroutineCtr::ScheduleCount(float t, float from, float to, CountCb callback,
+                                           InterruptCb interruptCb, bool cbFirstTime) {
     auto* s = scheduleBdl.Get();
     return s ? s->ScheduleCount(t, from, to, std::move(callback), std::move(interruptCb), cbFirstTime) : 0;
 }
@@ -222,7 +228,8 @@ void PCoroutineCtr::UnscheduleAllSchedule() {
 
 // ---- forwarded to the update component ----
 
-std::uint32_t PCoroutineCtr::ScheduleUpdate(UpdateCb func, int type, int oid, InterruptCb interruptCb, float t) {
+std::uint32_t PCoroutineCtr::ScheduleUpdate(UpdateCb func, int type, int oid, InterruptCb interruptCb,
+                                            float t) {
     auto* u = updateBdl.Get();
     return u ? u->ScheduleUpdate(std::move(func), type, oid, std::move(interruptCb), t) : 0;
 }
@@ -253,7 +260,9 @@ void PCoroutineCtr::UnscheduleAllUpdate() {
 
 namespace {
 
-engine::Routine TakeRoutine(const std::shared_ptr<PRoutineObj>& r) { return r ? r->Take() : engine::Routine(); }
+engine::Routine TakeRoutine(const std::shared_ptr<PRoutineObj>& r) {
+    return r ? r->Take() : engine::Routine();
+}
 
 template <class T>
 using StartCrtFn = std::uint32_t (T::*)(engine::Routine, std::uint32_t, PNodeScheduleBdl::IdCb,
@@ -263,7 +272,9 @@ using StartCrtFn = std::uint32_t (T::*)(engine::Routine, std::uint32_t, PNodeSch
 template <class T>
 auto startCrt(StartCrtFn<T> fn) {
     return [fn](T& self, std::shared_ptr<PRoutineObj> routine, std::uint32_t idx, PNodeScheduleBdl::IdCb cb,
-                PNodeScheduleBdl::InterruptCb icb) { return (self.*fn)(TakeRoutine(routine), idx, std::move(cb), std::move(icb)); };
+                PNodeScheduleBdl::InterruptCb icb) {
+        return (self.*fn)(TakeRoutine(routine), idx, std::move(cb), std::move(icb));
+    };
 }
 
 }  // namespace
@@ -284,7 +295,8 @@ void RegisterSchedulerTypes() {
         .Method("TryGetCustomData", &PNodeBdlBase::TryGetCustomData, {false})
         .Method("ClearCustomData", &PNodeBdlBase::ClearCustomData)
         .Method("DestroyBdl", &PNodeBdlBase::DestroyBdl);
-    base::ClassBuilder<PNodeBdlBase::CustomDataKey>("PModule.PNodeBdlBase.CustomDataKey", base::TypeKind::Static)
+    base::ClassBuilder<PNodeBdlBase::CustomDataKey>("PModule.PNodeBdlBase.CustomDataKey",
+                                                    base::TypeKind::Static)
         .NoFactory()
         .StaticField("PNodeEvent_ButtonCb", &PNodeBdlBase::CustomDataKey::PNodeEvent_ButtonCb)
         .StaticField("PNodeCtr_DebugKey", &PNodeBdlBase::CustomDataKey::PNodeCtr_DebugKey)
@@ -311,7 +323,8 @@ void RegisterSchedulerTypes() {
         .Method("UnscheduleAllUpdate", &U::UnscheduleAllUpdate)
         .Method("DestroyBdl", &U::DestroyBdl);
 
-    base::ClassBuilder<PRoutineObj>("PModule.PRoutineObj", base::TypeKind::Record).Property("Valid", &PRoutineObj::Valid);
+    base::ClassBuilder<PRoutineObj>("PModule.PRoutineObj", base::TypeKind::Record)
+        .Property("Valid", &PRoutineObj::Valid);
     base::ClassBuilder<PNodeScheduleItem>("PModule.PNodeScheduleItem", base::TypeKind::Record)
         .Field("id", &PNodeScheduleItem::id)
         .Field("isPause", &PNodeScheduleItem::isPause)
@@ -353,6 +366,10 @@ void RegisterSchedulerTypes() {
             return (c.*fn)(delay, std::move(cb), realTime ? 1 : 0, std::move(icb));
         };
     };
+    base::ClassBuilder<C::CrtQueueItem>("PModule.PCoroutineCtr.CrtQueueItem", base::TypeKind::Record)
+        .Field("id", &C::CrtQueueItem::id)
+        .Field("maxNum", &C::CrtQueueItem::maxNum)
+        .Field("callback", &C::CrtQueueItem::callback);
     engine::ComponentClass<C>("PModule.PCoroutineCtr", "PModule", base::TypeKind::NodeSingleton)
         .Base<PSltMono>()
         // A script's list of routines is copied when the queue starts.

@@ -63,12 +63,14 @@ public:
     bool StopCRT(std::uint32_t idx, bool needStop = true);
     std::uint32_t Schedule(float deltaT, RepeatCb callback, int times = 0, InterruptCb interruptCb = nullptr,
                            bool cbFirstTime = false);
-    std::uint32_t ScheduleExt(float deltaT, RepeatCb callback, int times = 0, InterruptCb interruptCb = nullptr,
-                              bool cbFirstTime = false);
-    std::uint32_t ScheduleOnce(float delayT, IdCb callback, int isRealTime = 0, InterruptCb interruptCb = nullptr);
-    std::uint32_t ScheduleOnceExt(float delayT, IdCb callback, int isRealTime = 0, InterruptCb interruptCb = nullptr);
-    std::uint32_t ScheduleCount(float t, float from, float to, CountCb callback, InterruptCb interruptCb = nullptr,
-                                bool cbFirstTime = false);
+    std::uint32_t ScheduleExt(float deltaT, RepeatCb callback, int times = 0,
+                              InterruptCb interruptCb = nullptr, bool cbFirstTime = false);
+    std::uint32_t ScheduleOnce(float delayT, IdCb callback, int isRealTime = 0,
+                               InterruptCb interruptCb = nullptr);
+    std::uint32_t ScheduleOnceExt(float delayT, IdCb callback, int isRealTime = 0,
+                                  InterruptCb interruptCb = nullptr);
+    std::uint32_t ScheduleCount(float t, float from, float to, CountCb callback,
+                                InterruptCb interruptCb = nullptr, bool cbFirstTime = false);
     bool Unschedule(std::uint32_t idx, bool needStop = true);
     bool IsSchedule(std::uint32_t idx) const;
     std::uint32_t WaitUntil(Predicate predicate, IdCb callback, InterruptCb interruptCb = nullptr);

@@ -9,8 +9,12 @@ namespace PModule {
 
 namespace {
 
-double RealNow() { return engine::GetTime().realtimeSinceStartup; }
-float FrameDelta() { return engine::GetTime().deltaTime; }
+double RealNow() {
+    return engine::GetTime().realtimeSinceStartup;
+}
+float FrameDelta() {
+    return engine::GetTime().deltaTime;
+}
 
 enum WaitFor { kEndOfFrame, kFixedUpdate, kUntil, kWhile };
 
@@ -45,7 +49,9 @@ std::shared_ptr<PNodeScheduleBdl> PNodeScheduleBdl::Self() {
     return std::static_pointer_cast<PNodeScheduleBdl>(shared_from_this());
 }
 
-bool PNodeScheduleBdl::Usable() const { return IsLive() && !m_IsDestroy; }
+bool PNodeScheduleBdl::Usable() const {
+    return IsLive() && !m_IsDestroy;
+}
 
 std::uint32_t PNodeScheduleBdl::NewId() {
     // After a wrap, or next to ids that callers chose for StartCRT, skip ids still in use.
@@ -72,7 +78,9 @@ PNodeScheduleItem* PNodeScheduleBdl::Register(std::uint32_t id, InterruptCb inte
     return raw;
 }
 
-bool PNodeScheduleBdl::Held(const LinkPtr& link) const { return paused || (link->rec && link->rec->isPause); }
+bool PNodeScheduleBdl::Held(const LinkPtr& link) const {
+    return paused || (link->rec && link->rec->isPause);
+}
 
 bool PNodeScheduleBdl::Unschedule(std::uint32_t idx, bool needStop, bool isNormalEnd) {
     auto it = items.find(idx);
@@ -126,7 +134,8 @@ void PNodeScheduleBdl::UnscheduleAllSchedule() {
     std::vector<std::pair<std::uint32_t, LinkPtr>> snapshot;
     snapshot.reserve(items.size());
     for (auto& [id, rec] : items) snapshot.emplace_back(id, rec->link);
-    std::sort(snapshot.begin(), snapshot.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(snapshot.begin(), snapshot.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     // Schedules removed or made by earlier interrupt callbacks are left alone.
     for (auto& [id, link] : snapshot)
         if (link && link->rec) Unschedule(id, true, false);
@@ -214,15 +223,15 @@ std::uint32_t PNodeScheduleBdl::ScheduleOnce(float delayTime, IdCb callback, int
 
 // ---- routine variants ----
 
-engine::Routine PNodeScheduleBdl::RunCRT(std::shared_ptr<PNodeScheduleBdl> self, LinkPtr link, std::uint32_t id,
-                                         engine::Routine bundle, IdCb callback) {
+engine::Routine PNodeScheduleBdl::RunCRT(std::shared_ptr<PNodeScheduleBdl> self, LinkPtr link,
+                                         std::uint32_t id, engine::Routine bundle, IdCb callback) {
     co_await std::move(bundle);
     while (self->Held(link)) co_await engine::NextFrame{};
     self->Complete(link, id, callback);
 }
 
-engine::Routine PNodeScheduleBdl::RunWait(std::shared_ptr<PNodeScheduleBdl> self, LinkPtr link, std::uint32_t id,
-                                          int kind, Predicate predicate, IdCb callback) {
+engine::Routine PNodeScheduleBdl::RunWait(std::shared_ptr<PNodeScheduleBdl> self, LinkPtr link,
+                                          std::uint32_t id, int kind, Predicate predicate, IdCb callback) {
     if (kind == kEndOfFrame)
         co_await engine::WaitForEndOfFrame{};
     else if (kind == kFixedUpdate)
@@ -236,7 +245,8 @@ engine::Routine PNodeScheduleBdl::RunWait(std::shared_ptr<PNodeScheduleBdl> self
 }
 
 engine::Routine PNodeScheduleBdl::RunOnceExt(std::shared_ptr<PNodeScheduleBdl> self, LinkPtr link,
-                                             std::uint32_t id, float delayTime, bool realTime, IdCb callback) {
+                                             std::uint32_t id, float delayTime, bool realTime,
+                                             IdCb callback) {
     if (realTime) {
         const double deadline = RealNow() + delayTime - kEarly;
         // Checked at once, then in every frame whose previous step was not held; the clock
@@ -266,7 +276,8 @@ engine::Routine PNodeScheduleBdl::RunOnceExt(std::shared_ptr<PNodeScheduleBdl> s
 }
 
 engine::Routine PNodeScheduleBdl::RunScheduleExt(std::shared_ptr<PNodeScheduleBdl> self, LinkPtr link,
-                                                 std::uint32_t id, float deltaT, RepeatCb callback, int times) {
+                                                 std::uint32_t id, float deltaT, RepeatCb callback,
+                                                 int times) {
     int count = 0;
     float t = deltaT;
     const double start = RealNow();
@@ -293,8 +304,9 @@ engine::Routine PNodeScheduleBdl::RunScheduleExt(std::shared_ptr<PNodeScheduleBd
     }
 }
 
-engine::Routine PNodeScheduleBdl::RunCount(std::shared_ptr<PNodeScheduleBdl> self, LinkPtr link, std::uint32_t id,
-                                           float t, float from, float to, CountCb callback) {
+engine::Routine PNodeScheduleBdl::RunCount(std::shared_ptr<PNodeScheduleBdl> self, LinkPtr link,
+                                           std::uint32_t id, float t, float from, float to,
+                                           CountCb callback) {
     float elapsed = 0;
     const double start = RealNow();
     const float tmax = t - kEarly;
@@ -319,8 +331,8 @@ engine::Routine PNodeScheduleBdl::RunCount(std::shared_ptr<PNodeScheduleBdl> sel
     if (link->rec) self->Unschedule(id, false, true);
 }
 
-std::uint32_t PNodeScheduleBdl::ScheduleExt(float deltaT, RepeatCb callback, int times, InterruptCb interruptCb,
-                                            bool cbFirstTime) {
+std::uint32_t PNodeScheduleBdl::ScheduleExt(float deltaT, RepeatCb callback, int times,
+                                            InterruptCb interruptCb, bool cbFirstTime) {
     // Without a positive period and an end the catch-up would never leave the creating call.
     if (deltaT <= 0 && (times <= 0 || !callback)) return 0;
     if (!Usable()) return 0;

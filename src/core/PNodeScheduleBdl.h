@@ -38,7 +38,8 @@ struct PNodeScheduleItem {
     std::uint32_t bindId = 0;   // the driving per-frame callback; 0 for the routine variants
     std::shared_ptr<PNodeScheduleLink> link;
 
-    void Init(std::uint32_t idx, engine::RoutineHandle bundle, std::function<void(std::uint32_t, std::uint32_t)> icb);
+    void Init(std::uint32_t idx, engine::RoutineHandle bundle,
+              std::function<void(std::uint32_t, std::uint32_t)> icb);
     // Clears everything but the id.
     void Clean();
 };
@@ -67,13 +68,14 @@ public:
     // Every creating operation returns the schedule id, or 0 when nothing was scheduled.
     std::uint32_t Schedule(float deltaT, RepeatCb callback, int times = 0, InterruptCb interruptCb = nullptr,
                            bool cbFirstTime = false);
-    std::uint32_t ScheduleExt(float deltaT, RepeatCb callback, int times = 0, InterruptCb interruptCb = nullptr,
-                              bool cbFirstTime = false);
-    std::uint32_t ScheduleOnce(float delayTime, IdCb callback, int isRealTime = 0, InterruptCb interruptCb = nullptr);
+    std::uint32_t ScheduleExt(float deltaT, RepeatCb callback, int times = 0,
+                              InterruptCb interruptCb = nullptr, bool cbFirstTime = false);
+    std::uint32_t ScheduleOnce(float delayTime, IdCb callback, int isRealTime = 0,
+                               InterruptCb interruptCb = nullptr);
     std::uint32_t ScheduleOnceExt(float delayTime, IdCb callback, int isRealTime = 0,
                                   InterruptCb interruptCb = nullptr);
-    std::uint32_t ScheduleCount(float t, float from, float to, CountCb callback, InterruptCb interruptCb = nullptr,
-                                bool cbFirstTime = false);
+    std::uint32_t ScheduleCount(float t, float from, float to, CountCb callback,
+                                InterruptCb interruptCb = nullptr, bool cbFirstTime = false);
     std::uint32_t WaitForEndOfFrame(IdCb callback, InterruptCb interruptCb = nullptr);
     std::uint32_t WaitForFixedUpdate(IdCb callback, InterruptCb interruptCb = nullptr);
     std::uint32_t WaitUntil(Predicate predicate, IdCb callback, InterruptCb interruptCb = nullptr);
@@ -112,14 +114,14 @@ private:
 
     static engine::Routine RunCRT(std::shared_ptr<PNodeScheduleBdl> self, LinkPtr link, std::uint32_t id,
                                   engine::Routine bundle, IdCb callback);
-    static engine::Routine RunWait(std::shared_ptr<PNodeScheduleBdl> self, LinkPtr link, std::uint32_t id, int kind,
-                                   Predicate predicate, IdCb callback);
+    static engine::Routine RunWait(std::shared_ptr<PNodeScheduleBdl> self, LinkPtr link, std::uint32_t id,
+                                   int kind, Predicate predicate, IdCb callback);
     static engine::Routine RunOnceExt(std::shared_ptr<PNodeScheduleBdl> self, LinkPtr link, std::uint32_t id,
                                       float delayTime, bool realTime, IdCb callback);
-    static engine::Routine RunScheduleExt(std::shared_ptr<PNodeScheduleBdl> self, LinkPtr link, std::uint32_t id,
-                                          float deltaT, RepeatCb callback, int times);
-    static engine::Routine RunCount(std::shared_ptr<PNodeScheduleBdl> self, LinkPtr link, std::uint32_t id, float t,
-                                    float from, float to, CountCb callback);
+    static engine::Routine RunScheduleExt(std::shared_ptr<PNodeScheduleBdl> self, LinkPtr link,
+                                          std::uint32_t id, float deltaT, RepeatCb callback, int times);
+    static engine::Routine RunCount(std::shared_ptr<PNodeScheduleBdl> self, LinkPtr link, std::uint32_t id,
+                                    float t, float from, float to, CountCb callback);
 
     PAutoId ids{1, 0xFFFFFFFEu};
     std::unordered_map<std::uint32_t, std::unique_ptr<PNodeScheduleItem>> items;

@@ -27,7 +27,9 @@ void Guarded(const char* where, F&& f) {
     }
 }
 
-bool ByOid(const PNodeUpdateItem& a, const PNodeUpdateItem& b) { return a.oid < b.oid; }
+bool ByOid(const PNodeUpdateItem& a, const PNodeUpdateItem& b) {
+    return a.oid < b.oid;
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ std::uint32_t PNodeUpdateBdl::NextId() {
     return id;
 }
 
-std::uint32_t PNodeUpdateBdl::ScheduleUpdate(UpdateCb callback, int type, int oid, EndCb interruptCb, float t) {
+std::uint32_t PNodeUpdateBdl::ScheduleUpdate(UpdateCb callback, int type, int oid, EndCb interruptCb,
+                                             float t) {
     if (!callback || !IsLive() || m_IsDestroy) return 0;
     const std::uint32_t id = NextId();
     const int ch = ChannelOf(type);
@@ -59,7 +62,8 @@ std::uint32_t PNodeUpdateBdl::ScheduleUpdate(UpdateCb callback, int type, int oi
     PNodeUpdateItem item{id, std::move(callback), oid, std::move(interruptCb), t, false, false};
     if (c.active) {
         c.adds.push_back(std::move(item));
-        where_[id] = Where{static_cast<std::uint8_t>(ch), true, static_cast<std::uint32_t>(c.adds.size() - 1)};
+        where_[id] =
+            Where{static_cast<std::uint8_t>(ch), true, static_cast<std::uint32_t>(c.adds.size() - 1)};
     } else {
         c.active = std::make_shared<ItemList>();
         c.active->push_back(std::move(item));
@@ -166,12 +170,22 @@ void PNodeUpdateBdl::SwitchOffWhenEmpty() {
     if (!channels_[0].active && !channels_[1].active && !channels_[2].active) SetEnabled(false);
 }
 
-void PNodeUpdateBdl::Awake() { SwitchOffWhenEmpty(); }
-void PNodeUpdateBdl::OnEnable() { SwitchOffWhenEmpty(); }
+void PNodeUpdateBdl::Awake() {
+    SwitchOffWhenEmpty();
+}
+void PNodeUpdateBdl::OnEnable() {
+    SwitchOffWhenEmpty();
+}
 
-void PNodeUpdateBdl::Update() { RunChannel(0, 1, engine::GetTime().deltaTime); }
-void PNodeUpdateBdl::LateUpdate() { RunChannel(1, 2, engine::GetTime().deltaTime); }
-void PNodeUpdateBdl::FixedUpdate() { RunChannel(2, 3, engine::GetTime().fixedDeltaTime); }
+void PNodeUpdateBdl::Update() {
+    RunChannel(0, 1, engine::GetTime().deltaTime);
+}
+void PNodeUpdateBdl::LateUpdate() {
+    RunChannel(1, 2, engine::GetTime().deltaTime);
+}
+void PNodeUpdateBdl::FixedUpdate() {
+    RunChannel(2, 3, engine::GetTime().fixedDeltaTime);
+}
 
 void PNodeUpdateBdl::Reindex(const ItemList& list, int ch, std::size_t from) {
     for (std::size_t i = from; i < list.size(); ++i)
@@ -212,8 +226,9 @@ void PNodeUpdateBdl::RunChannel(int ch, int type, float dt) {
             firstGone = i;
         }
         c.removes.clear();
-        list.erase(std::remove_if(list.begin(), list.end(), [](const PNodeUpdateItem& a) { return a.id == 0; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [](const PNodeUpdateItem& a) { return a.id == 0; }),
+            list.end());
         for (const auto& e : ended) where_.erase(e.id);
         Reindex(list, ch, firstGone);
         // The items are out of every list before their end callbacks run, so those callbacks

@@ -15,10 +15,10 @@ namespace PModule {
 // One registered per-frame callback.
 struct PNodeUpdateItem {
     std::uint32_t id = 0;
-    std::function<void(float, std::uint32_t)> cb;  // (dt, id)
-    int oid = 0;                                    // lower runs first
+    std::function<void(float, std::uint32_t)> cb;             // (dt, id)
+    int oid = 0;                                              // lower runs first
     std::function<void(std::uint32_t, std::uint32_t)> cbEnd;  // (id, isNormalEnd)
-    float t = 0;  // lifetime in seconds; 0 or less: no limit
+    float t = 0;                                              // lifetime in seconds; 0 or less: no limit
     bool isNormalEnd = false;
     bool isPause = false;
 };

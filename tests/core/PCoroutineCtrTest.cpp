@@ -19,7 +19,9 @@ using Log = std::vector<std::string>;
 
 constexpr double kDt = 0.125;
 
-std::string F() { return " f" + std::to_string(engine::Engine::Current().GetTime().frameCount); }
+std::string F() {
+    return " f" + std::to_string(engine::Engine::Current().GetTime().frameCount);
+}
 
 engine::Routine Job(Log* log, std::string name, int frames) {
     log->push_back(name + " start" + F());
@@ -53,11 +55,14 @@ struct CtrFixture : ::testing::Test {
     }
     PCoroutineCtr::QueueCb Reports() {
         return [this](int fin, int total, std::uint32_t, int index) {
-            log.push_back("cb " + std::to_string(fin) + "/" + std::to_string(total) + " i" + std::to_string(index) + F());
+            log.push_back("cb " + std::to_string(fin) + "/" + std::to_string(total) + " i" +
+                          std::to_string(index) + F());
         };
     }
     PCoroutineCtr::InterruptCb End(std::string name) {
-        return [this, name](std::uint32_t, std::uint32_t n) { log.push_back(name + " end " + std::to_string(n) + F()); };
+        return [this, name](std::uint32_t, std::uint32_t n) {
+            log.push_back(name + " end " + std::to_string(n) + F());
+        };
     }
 };
 
@@ -70,8 +75,10 @@ TEST_F(CtrFixture, ItsNodeCarriesTheScheduleAndUpdateComponentsItForwardsTo) {
     EXPECT_NE(node->GetComponent<PModule::PNodeUpdateBdl>(), nullptr);
     EXPECT_EQ(PSltCtr::Slt("PCoroutineCtr", false)->AsObject(), ctr);
 
-    auto rep = ctr->Schedule(0.125f, [&](int c, int times, std::uint32_t) { log.push_back("rep " + std::to_string(c) + F()); }, 2);
-    auto upd = ctr->ScheduleUpdate([&](float, std::uint32_t) { log.push_back("upd" + F()); }, 1, 0, End("upd"));
+    auto rep = ctr->Schedule(
+        0.125f, [&](int c, int times, std::uint32_t) { log.push_back("rep " + std::to_string(c) + F()); }, 2);
+    auto upd =
+        ctr->ScheduleUpdate([&](float, std::uint32_t) { log.push_back("upd" + F()); }, 1, 0, End("upd"));
     ctr->ScheduleOnce(0.125f, [&](std::uint32_t) { log.push_back("once" + F()); });
     ctr->WaitForFixedUpdate([&](std::uint32_t) { log.push_back("fixed" + F()); });
     auto crt = ctr->StartCRT(Job(&log, "crt", 3), 0, [&](std::uint32_t) { log.push_back("crt cb" + F()); });
@@ -82,7 +89,8 @@ TEST_F(CtrFixture, ItsNodeCarriesTheScheduleAndUpdateComponentsItForwardsTo) {
     EXPECT_TRUE(ctr->UnscheduleUpdate(upd));
     EXPECT_TRUE(ctr->StopCRT(crt));
     w.Step(kDt);
-    EXPECT_EQ(log, (Log{"crt start f0", "fixed f1", "rep 1 f1", "upd f1", "once f1", "upd end 0 f2", "rep 2 f2"}));
+    EXPECT_EQ(log,
+              (Log{"crt start f0", "fixed f1", "rep 1 f1", "upd f1", "once f1", "upd end 0 f2", "rep 2 f2"}));
     EXPECT_FALSE(ctr->IsSchedule(rep));
     EXPECT_FALSE(ctr->StopCRT(crt));
 }
@@ -93,7 +101,8 @@ TEST_F(CtrFixture, QueueStartsOnePerFrameWithinItsLimitAndReportsEveryRoutine) {
     std::uint32_t id = 0;
     id = ctr->StartCRTQueue(q, 2, [&](int fin, int total, std::uint32_t qid, int index) {
         EXPECT_EQ(qid, id);
-        log.push_back("cb " + std::to_string(fin) + "/" + std::to_string(total) + " i" + std::to_string(index) + F());
+        log.push_back("cb " + std::to_string(fin) + "/" + std::to_string(total) + " i" +
+                      std::to_string(index) + F());
         if (fin == total) knownAtLast = ctr->StopCRTQueue(qid);
     });
     EXPECT_NE(id, 0u);
@@ -101,8 +110,8 @@ TEST_F(CtrFixture, QueueStartsOnePerFrameWithinItsLimitAndReportsEveryRoutine) {
     // A third routine starts only once one of the two running has finished, and never twice
     // in one frame.
     EXPECT_EQ(log, (Log{"A start f0", "B start f1", "B done f2", "cb 1/5 i3 f2", "C start f2", "A done f3",
-                        "cb 2/5 i4 f3", "C done f3", "cb 3/5 i2 f3", "D start f3", "D done f4", "cb 4/5 i1 f4",
-                        "E start f4", "E done f5", "cb 5/5 i0 f5"}));
+                        "cb 2/5 i4 f3", "C done f3", "cb 3/5 i2 f3", "D start f3", "D done f4",
+                        "cb 4/5 i1 f4", "E start f4", "E done f5", "cb 5/5 i0 f5"}));
     EXPECT_FALSE(knownAtLast);  // the queue was removed before its last report
 }
 
@@ -246,9 +255,8 @@ TEST_F(CtrFixture, ScriptsReachTheOperationsThroughTheRegistry) {
         return m ? m->Invoke(self, args) : base::Value();
     };
     auto fired = std::make_shared<std::vector<std::string>>();
-    auto fn = base::MakeFunction([fired](std::span<const base::Value> a) {
-        fired->push_back("once " + std::to_string(a.size()));
-    });
+    auto fn = base::MakeFunction(
+        [fired](std::span<const base::Value> a) { fired->push_back("once " + std::to_string(a.size())); });
     // A script's boolean real-time flag reaches the int overload as 1.
     EXPECT_NE(call("ScheduleOnce", {0.1, base::Value(fn), true}).AsInt64(), 0);
     auto routine = std::make_shared<PModule::PRoutineObj>(Job(&log, "script", 1));
@@ -258,9 +266,11 @@ TEST_F(CtrFixture, ScriptsReachTheOperationsThroughTheRegistry) {
     EXPECT_EQ(*fired, (std::vector<std::string>{"once 1"}));
     EXPECT_EQ(log, (Log{"script start f0", "script done f1"}));
 
-    const base::TypeInfo* keys = base::TypeRegistry::Instance().FindByFullName("PModule.PNodeBdlBase.CustomDataKey");
+    const base::TypeInfo* keys =
+        base::TypeRegistry::Instance().FindByFullName("PModule.PNodeBdlBase.CustomDataKey");
     ASSERT_NE(keys, nullptr);
-    const base::FieldInfo* key = keys->FindField("EngineExt_ColorRollback", base::Bind::Static | base::Bind::Public);
+    const base::FieldInfo* key =
+        keys->FindField("EngineExt_ColorRollback", base::Bind::Static | base::Bind::Public);
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->Get(base::Value()).AsString(), "EngineExt_ColorRollback");
     auto bdl = base::TypeRegistry::Instance().FindByFullName("PModule.PNodeBdlBase");

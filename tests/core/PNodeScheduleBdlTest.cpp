@@ -40,7 +40,9 @@ struct ScheduleFixture : ::testing::Test {
         return [this, name](std::uint32_t) { log.push_back(name + F()); };
     }
     PNodeScheduleBdl::InterruptCb End(std::string name) {
-        return [this, name](std::uint32_t, std::uint32_t n) { log.push_back(name + " end " + std::to_string(n) + F()); };
+        return [this, name](std::uint32_t, std::uint32_t n) {
+            log.push_back(name + " end " + std::to_string(n) + F());
+        };
     }
     PNodeScheduleBdl::RepeatCb Rep(std::string name) {
         return [this, name](int c, int times, std::uint32_t) {
@@ -48,8 +50,8 @@ struct ScheduleFixture : ::testing::Test {
         };
     }
     int Count(const std::string& prefix) {
-        return static_cast<int>(
-            std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+        return static_cast<int>(std::count_if(log.begin(), log.end(),
+                                              [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
     }
 };
 
@@ -77,9 +79,9 @@ TEST(ScheduleTiming, OneShotDelaysInFramesWithTheirEarlyAllowance) {
         const char* frame;
     };
     const Case cases[] = {
-        {0.25f, 0, false, "x f2"},  {0.255f, 0, false, "x f2"}, {0.27f, 0, false, "x f3"},
-        {0.25f, 1, false, "x f2"},  {0.27f, 1, false, "x f3"},  {0.25f, 0, true, "x f2"},
-        {0.255f, 0, true, "x f2"},  {0.27f, 0, true, "x f3"},   {0.25f, 1, true, "x f2"},
+        {0.25f, 0, false, "x f2"}, {0.255f, 0, false, "x f2"}, {0.27f, 0, false, "x f3"},
+        {0.25f, 1, false, "x f2"}, {0.27f, 1, false, "x f3"},  {0.25f, 0, true, "x f2"},
+        {0.255f, 0, true, "x f2"}, {0.27f, 0, true, "x f3"},   {0.25f, 1, true, "x f2"},
     };
     for (const Case& c : cases) {
         test::World world;
@@ -87,7 +89,9 @@ TEST(ScheduleTiming, OneShotDelaysInFramesWithTheirEarlyAllowance) {
         n->AddComponent<PNodeUpdateBdl>();
         auto sched = n->AddComponent<PNodeScheduleBdl>();
         Log fired;
-        auto cb = [&](std::uint32_t) { fired.push_back("x f" + std::to_string(world.Engine().GetTime().frameCount)); };
+        auto cb = [&](std::uint32_t) {
+            fired.push_back("x f" + std::to_string(world.Engine().GetTime().frameCount));
+        };
         if (c.ext)
             sched->ScheduleOnceExt(c.delay, cb, c.isRealTime);
         else
@@ -239,10 +243,11 @@ TEST_F(ScheduleFixture, ACancelFromAnEarlierCallbackOfTheSameRunWins) {
 
 TEST_F(ScheduleFixture, UnscheduleAllKeepsWhatInterruptCallbacksScheduleAnew) {
     std::uint32_t fresh = 0;
-    s->WaitUntil([] { return false; }, Cb("a"), [&](std::uint32_t, std::uint32_t n) {
-        log.push_back("a end " + std::to_string(n));
-        fresh = s->WaitUntil([] { return false; }, Cb("fresh"), End("fresh"));
-    });
+    s->WaitUntil([] { return false; }, Cb("a"),
+                 [&](std::uint32_t, std::uint32_t n) {
+                     log.push_back("a end " + std::to_string(n));
+                     fresh = s->WaitUntil([] { return false; }, Cb("fresh"), End("fresh"));
+                 });
     s->Schedule(1, Rep("b"), 0, End("b"));
     s->UnscheduleAllSchedule();
     EXPECT_EQ(log, (Log{"a end 0", "b end 0 f0"}));

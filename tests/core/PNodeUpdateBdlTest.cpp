@@ -33,7 +33,9 @@ struct UpdateFixture : ::testing::Test {
         return [this, name](float, std::uint32_t) { log.push_back(name); };
     }
     PNodeUpdateBdl::EndCb Ends(std::string name) {
-        return [this, name](std::uint32_t, std::uint32_t normal) { log.push_back(name + " end " + std::to_string(normal)); };
+        return [this, name](std::uint32_t, std::uint32_t normal) {
+            log.push_back(name + " end " + std::to_string(normal));
+        };
     }
 };
 
@@ -106,7 +108,8 @@ TEST_F(UpdateFixture, AdditionsWaitForTheNextRunExceptInAnEmptyChannel) {
         if (Frame() != 1) return;
         added = upd->ScheduleUpdate(Logs("b" + std::to_string(Frame())), 1);
         late = upd->ScheduleUpdate(Logs("late"), 2);
-        seen = {upd->IsScheduleUpdate(added, 1), upd->IsScheduleUpdate(late, 2), upd->IsScheduleUpdate(self, 1)};
+        seen = {upd->IsScheduleUpdate(added, 1), upd->IsScheduleUpdate(late, 2),
+                upd->IsScheduleUpdate(self, 1)};
     });
     w.Step(kDt);
     // The empty late channel takes its first callback at once and runs it in this frame.
@@ -223,6 +226,17 @@ TEST_F(UpdateFixture, SwitchesOffWhenEmptyAndStaysOffAcrossActivation) {
     EXPECT_EQ(log, (Log{"a", "b"}));
 }
 
+TEST_F(UpdateFixture, CallbacksScheduledBeforeTheFirstActivationRunAfterIt) {
+    auto sleeper = engine::Node::Create("sleeper");
+    sleeper->SetActive(false);
+    auto late = sleeper->AddComponent<PNodeUpdateBdl>();
+    late->ScheduleUpdate(Logs("early"));
+    sleeper->SetActive(true);
+    EXPECT_TRUE(late->GetEnabled());
+    w.Step(kDt);
+    EXPECT_EQ(log, (Log{"early"}));
+}
+
 TEST_F(UpdateFixture, NoChannelRunsOnAnInactiveNode) {
     upd->ScheduleUpdate(Logs("a"));
     node->SetActive(false);
@@ -235,7 +249,8 @@ TEST_F(UpdateFixture, NoChannelRunsOnAnInactiveNode) {
 TEST_F(UpdateFixture, PausesOfTheComponentAndOfOneCallback) {
     std::vector<std::int64_t> frames;
     auto a = upd->ScheduleUpdate(Logs("a"), 1, 0, Ends("a"));
-    auto t = upd->ScheduleUpdate([&](float, std::uint32_t) { frames.push_back(Frame()); }, 1, 1, Ends("t"), 0.25f);
+    auto t =
+        upd->ScheduleUpdate([&](float, std::uint32_t) { frames.push_back(Frame()); }, 1, 1, Ends("t"), 0.25f);
     w.Step(kDt);  // t: 1 call
     EXPECT_TRUE(upd->PauseById(t, 0));
     w.Steps(2, kDt);  // a paused item keeps its lifetime
@@ -266,7 +281,12 @@ TEST_F(UpdateFixture, ChannelsRunInTheirPhasesWithTheirStep) {
     std::vector<float> fixedDt;
     upd->ScheduleUpdate([&](float dt, std::uint32_t) { log.push_back("late"); }, 2);
     upd->ScheduleUpdate([&](float dt, std::uint32_t) { log.push_back("update " + std::to_string(dt)); }, 1);
-    upd->ScheduleUpdate([&](float dt, std::uint32_t) { fixedDt.push_back(dt); log.push_back("fixed"); }, 3);
+    upd->ScheduleUpdate(
+        [&](float dt, std::uint32_t) {
+            fixedDt.push_back(dt);
+            log.push_back("fixed");
+        },
+        3);
     w.Step(kDt);
     EXPECT_EQ(log, (Log{"fixed", "fixed", "update 0.125000", "late"}));
     EXPECT_EQ(fixedDt, (std::vector<float>{0.0625f, 0.0625f}));
