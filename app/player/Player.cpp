@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "boot/Boot.h"
 #include "engine/Engine.h"
 #include "engine/FileUtil.h"
 #include "engine/Types.h"
@@ -123,7 +124,7 @@ int Run(const Options& options) {
         settings = JsonToValue(j).AsDict();
     }
 
-    engine::RegisterEngineTypes();
+    PModule::RegisterAllTypes();
 
     std::shared_ptr<engine::ManualClock> manual;
     engine::EngineOptions eo;

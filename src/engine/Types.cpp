@@ -1,6 +1,7 @@
 #include "engine/Types.h"
 
 #include "engine/Engine.h"
+#include "engine/RectTransform.h"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ void RegisterEngineTypes() {
         .Property("localRotation", [](Node& n) { return n.GetLocalRotation(); }, &Node::SetLocalRotation)
         .Property("rotation", &Node::GetRotation, &Node::SetRotation)
         .Property("localScale", [](Node& n) { return n.GetLocalScale(); }, &Node::SetLocalScale);
+    RegisterRectTransformType();
 }
 
 }  // namespace engine

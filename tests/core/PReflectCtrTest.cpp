@@ -156,7 +156,7 @@ void Register() {
 }
 
 struct PReflectCtrTest : ::testing::Test {
-    PReflectCtrTest() { Register(); }
+    bool registered = (Register(), true);  // before the members that look types up
     const TypeInfo* sample = T("ReflTest.Sample");
 };
 

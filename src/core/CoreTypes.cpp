@@ -1,0 +1,25 @@
+#include "core/CoreTypes.h"
+
+#include "core/ConfigTypes.h"
+#include "core/EngineExt.h"
+#include "core/PCoroutineCtr.h"
+#include "core/PDataParse.h"
+#include "core/PMTDispatcher.h"
+#include "core/PNotifyCtr.h"
+#include "core/PSltCtr.h"
+#include "engine/Types.h"
+
+namespace PModule {
+
+void RegisterCoreTypes() {
+    engine::RegisterEngineTypes();
+    PSltCtr::RegisterTypes();
+    PMTDispatcher::RegisterTypes();
+    RegisterConfigTypes();
+    RegisterBusTimeUtilTypes();
+    RegisterDataParseTypes();
+    RegisterEngineExtTypes();
+    RegisterSchedulerTypes();
+}
+
+}  // namespace PModule

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "base/TypeRegistry.h"
+#include "boot/Boot.h"
+#include "core/PSlt.h"
+#include "core/PSltCtr.h"
+#include "support/World.h"
+
+namespace {
+
+// Every singleton the registry knows by name can be made by name, as the scripts make them.
+TEST(Registration, EverySingletonIsCreatableByName) {
+    PModule::RegisterAllTypes();
+    test::World w;
+    PModule::PSltCtr::RunOnStart();
+    auto& reg = base::TypeRegistry::Instance();
+    const base::TypeInfo* plain = reg.Find<PModule::PSlt>();
+    const base::TypeInfo* mono = reg.Find<PModule::PSltMono>();
+    int made = 0;
+    for (const base::TypeInfo* t : reg.TypesOf("PModule")) {
+        if (t->kind != base::TypeKind::Singleton && t->kind != base::TypeKind::NodeSingleton) continue;
+        SCOPED_TRACE(t->fullName);
+        EXPECT_TRUE(t->IsA(t->kind == base::TypeKind::Singleton ? plain : mono));
+        auto s = PModule::PSltCtr::Slt(t->fullName);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(PModule::PSltCtr::Slt(t->shortName, false), s);
+        ++made;
+    }
+    EXPECT_GT(made, 0);
+    PModule::PSltCtr::RunOnStart();
+}
+
+TEST(Registration, ShortNamesOfTheFrameworkAreUnique) {
+    PModule::RegisterAllTypes();
+    std::set<std::string> seen;
+    for (const base::TypeInfo* t : base::TypeRegistry::Instance().TypesOf("PModule"))
+        EXPECT_TRUE(seen.insert(t->shortName).second) << t->fullName;
+}
+
+}  // namespace
