@@ -18,6 +18,8 @@ TextEncoding EncodingType::GetType(const std::string& FILE_NAME) {
 }
 
 TextEncoding EncodingType::GetType(std::ifstream& fs) {
+    if (!fs.is_open())
+        throw std::filesystem::filesystem_error("The file is not open", std::error_code(EBADF, std::generic_category()));
     std::vector<std::uint8_t> bytes;
     std::streamoff pos = fs.tellg();
     fs.seekg(0, std::ios::end);

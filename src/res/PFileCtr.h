@@ -209,11 +209,13 @@ public:
     // Null result when no file exists (the task is complete at once).
     static PFileTaskPtr ReadBinaryAsync(const std::string& path);
     using BytesCallback = std::function<void(base::BytesPtr)>;
-    // `cb` gets the buffer once the file is complete, or null after "WriteBinaryAsync error:".
+    // `cb` gets the buffer once the file is complete, or null after "WriteBinaryAsync error:"
+    // (at once when the write could not even start); the task itself never faults.
     static PFileTaskPtr WriteBinaryAsync(const std::string& path, const base::BytesPtr& buffer,
                                          BytesCallback cb = {});
-    // Writes the JSON text unless the file already holds exactly it; `callback` runs after the
-    // write (or the skip). An error faults the task and `callback` is not called.
+    // Writes the JSON text unless the file already holds exactly its bytes; `callback` runs after
+    // the write, or at once when there was nothing to write. An error faults the task and
+    // `callback` is not called.
     template <class T>
     static PFileTaskPtr Save2JsonFileAsync(const std::string& path, const T& data, std::function<void()> callback = {}) {
         std::string text;

@@ -130,7 +130,8 @@ FileStage::FileStage(std::string target) : target_(std::move(target)) {
     static std::atomic<unsigned> counter{0};
     std::size_t slash = target_.find_last_of('/');
     std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    // Part of the name is enough to tell the stage apart; all of it could pass the length limit.
+    std::string name = (slash == std::string::npos ? target_ : target_.substr(slash + 1)).substr(0, 100);
     // A hidden name keeps the stage out of the walks, which skip dot names.
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temp_ = dir + "." + name + "." + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".tmp";

@@ -343,12 +343,10 @@ PFileTaskPtr PFileCtr::InternalMoveToAsync(const std::string& sourceFilePath, co
 }
 
 bool PFileCtr::IsUncPath(const std::string& path) {
-    // "\\server\share..." or "//server/share...".
-    if (path.size() < 5) return false;
-    char sep = path[0];
-    if ((sep != '\\' && sep != '/') || path[1] != sep || path[2] == sep) return false;
-    std::size_t end = path.find(sep, 2);
-    return end != std::string::npos && end + 1 < path.size() && path[end + 1] != sep;
+    // "\\server\share...". A leading "//" is an ordinary absolute path here.
+    if (path.size() < 5 || path[0] != '\\' || path[1] != '\\' || path[2] == '\\') return false;
+    std::size_t end = path.find('\\', 2);
+    return end != std::string::npos && end + 1 < path.size() && path[end + 1] != '\\';
 }
 
 bool PFileCtr::IsNetworkDrive(const std::string& path) {
