@@ -204,8 +204,9 @@ public:
     static std::string RunCommond(const std::string& commond);
 
     // ---- background tasks ----
-    // Reads and writes run on a worker; started on the main thread, their last steps and
-    // callbacks run on the main thread in a later frame, through PMTDispatcher.
+    // Reads and writes run on a worker; their last steps and callbacks run on the main thread in
+    // a later frame, through PMTDispatcher (which must exist to drain them), except when a file
+    // worker started them: then they finish on that worker.
     // Null result when no file exists (the task is complete at once).
     static PFileTaskPtr ReadBinaryAsync(const std::string& path);
     using BytesCallback = std::function<void(base::BytesPtr)>;
