@@ -59,10 +59,10 @@ std::regex MakeNamePattern(const std::string& searchPattern) {
         std::size_t i = 0;
         for (bool first = true;; first = false) {
             std::size_t j = p.find('|', i);
-            std::string piece = p.substr(i, j == std::string::npos ? std::string::npos : j - i);
-            if (piece.find('.') != std::string::npos) piece += '$';
+            std::string alt = p.substr(i, j == std::string::npos ? std::string::npos : j - i);
+            if (alt.find('.') != std::string::npos) alt += '$';
             if (!first) joined += '|';
-            joined += piece;
+            joined += alt;
             if (j == std::string::npos) break;
             i = j + 1;
         }

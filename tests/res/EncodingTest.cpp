@@ -39,7 +39,7 @@ TEST_F(EncodingTest, TellsTheEncodingFromShapeAndMarks) {
         {"one byte FF", "\xFF", TextEncoding::Default},
         {"latin-1", "caf\xE9!", TextEncoding::Default},  // a lead byte followed by no continuation
         {"lone continuation", "a\x80", TextEncoding::Default},
-        {"six-byte lead shape", "\xFC\x80\x80\x80\x80\x80", TextEncoding::UTF8},  // shape only, as specified
+        {"six-byte lead shape", "\xFC\x80\x80\x80\x80\x80", TextEncoding::UTF8},  // only the shape is checked
     };
     for (const Case& c : cases) EXPECT_EQ(EncodingType::GetType(Write(c.bytes)), c.expected) << c.name;
 }
