@@ -1,5 +1,7 @@
 #include "core/ConfigTypes.h"
 
+#include "engine/Types.h"
+
 #include "base/Bind.h"
 #include "core/HF_ResMode.h"
 #include "core/MCFGData.h"
@@ -20,13 +22,8 @@ namespace {
 
 using base::Value;
 
-// Vectors cross to scripts as {x = .., y = ..} tables.
-Value FromVector2Int(const engine::Vector2Int& v) {
-    return Value(base::MakeDict({{"x", v.x}, {"y", v.y}}));
-}
-Value FromVector4(const engine::Vector4& v) {
-    return Value(base::MakeDict({{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}));
-}
+Value FromVector2Int(const engine::Vector2Int& v) { return base::ToValue(v); }
+Value FromVector4(const engine::Vector4& v) { return base::ToValue(v); }
 float Component(const Value& v, const char* key, float fallback) {
     const base::DictPtr& d = v.AsDict();
     const Value* c = d ? d->Find(key) : nullptr;

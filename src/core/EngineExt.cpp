@@ -484,12 +484,6 @@ base::ListPtr NodeList(const std::vector<Node*>& nodes) {
     return l;
 }
 
-Value Vec(std::initializer_list<std::pair<const char*, float>> parts) {
-    auto d = std::make_shared<base::Dict>();
-    for (const auto& [k, v] : parts) d->Append(k, Value(v));
-    return Value(d);
-}
-
 // The typed forms by type name: the component of that type on the node found, or null.
 Value CpntValue(Node* n, const std::string& typeName) {
     if (!Alive(n)) return {};
@@ -703,12 +697,10 @@ void RegisterEngineExtTypes() {
                 [](ObjRef t, float x, float y, float z) { return E::SetAnchoredPosition(t.Get(), x, y, z); })
         .Static("SetAnchoredPosition", [](ObjRef t, float x, float y) { return E::SetAnchoredPosition(t.Get(), x, y); })
         .Static("SetSizeDelta", [](ObjRef t, float x, float y) { return E::SetSizeDelta(t.Get(), x, y); })
-        .Static("GetVector2", [](float x, float y) { return Vec({{"x", x}, {"y", y}}); })
-        .Static("GetVector3", [](float x, float y, float z) { return Vec({{"x", x}, {"y", y}, {"z", z}}); })
-        .Static("GetVector4",
-                [](float x, float y, float z, float w) { return Vec({{"x", x}, {"y", y}, {"z", z}, {"w", w}}); })
-        .Static("GetQuaternion",
-                [](float x, float y, float z, float w) { return Vec({{"x", x}, {"y", y}, {"z", z}, {"w", w}}); });
+        .Static("GetVector2", &E::GetVector2)
+        .Static("GetVector3", &E::GetVector3)
+        .Static("GetVector4", &E::GetVector4)
+        .Static("GetQuaternion", &E::GetQuaternion);
 }
 
 }  // namespace PModule

@@ -153,36 +153,13 @@ std::string KeyText(const base::Value& v) {
 
 // ---- script forms of vectors and colours: dictionaries with named fields (lists read too) ----
 
-float Field(const base::Value& v, const char* name, std::size_t index, float fallback = 0.0f) {
-    if (const base::DictPtr& d = v.AsDict()) {
-        const base::Value* f = d->Find(name);
-        return f ? f->AsFloat(fallback) : fallback;
-    }
-    if (const base::ListPtr& l = v.AsList())
-        return index < l->size() ? (*l)[index].AsFloat(fallback) : fallback;
-    return fallback;
-}
-
-engine::Vector2 ToV2(const base::Value& v) {
-    return {Field(v, "x", 0), Field(v, "y", 1)};
-}
-engine::Vector3 ToV3(const base::Value& v) {
-    return {Field(v, "x", 0), Field(v, "y", 1), Field(v, "z", 2)};
-}
-engine::Quaternion ToQuat(const base::Value& v) {
-    return {Field(v, "x", 0), Field(v, "y", 1), Field(v, "z", 2), Field(v, "w", 3, 1.0f)};
-}
-engine::Color ToColor(const base::Value& v) {
-    return {Field(v, "r", 0), Field(v, "g", 1), Field(v, "b", 2), Field(v, "a", 3, 1.0f)};
-}
-base::Value Of(engine::Vector2 v) {
-    return base::MakeDict({{"x", v.x}, {"y", v.y}});
-}
-base::Value Of(const engine::Vector3& v) {
-    return base::MakeDict({{"x", v.x}, {"y", v.y}, {"z", v.z}});
-}
-base::Value Of(const engine::Color& c) {
-    return base::MakeDict({{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}});
+engine::Vector2 ToV2(const base::Value& v) { return base::FromValue<engine::Vector2>(v); }
+engine::Vector3 ToV3(const base::Value& v) { return base::FromValue<engine::Vector3>(v); }
+engine::Quaternion ToQuat(const base::Value& v) { return base::FromValue<engine::Quaternion>(v); }
+engine::Color ToColor(const base::Value& v) { return base::FromValue<engine::Color>(v); }
+template <class T>
+base::Value Of(const T& v) {
+    return base::ToValue(v);
 }
 
 std::span<const std::uint8_t> BytesOf(const base::BytesPtr& b) {

@@ -23,13 +23,16 @@ struct Conv<engine::Ref<T>> {
 namespace detail {
 // Engine value types cross the registry as dictionaries with named members ({x = .., y = ..});
 // lists in member order are read too.
+// A missing last member (w of a quaternion, a of a colour) reads as `last`.
 template <class T, class F, std::size_t N>
-T FromMembers(const Value& v, const char* const (&names)[N], F make) {
+T FromMembers(const Value& v, const char* const (&names)[N], F make, float last = 0.0f) {
     float m[N] = {};
+    m[N - 1] = last;
     if (const DictPtr& d = v.AsDict()) {
-        for (std::size_t i = 0; i < N; ++i) m[i] = d->Get(names[i]).AsFloat();
+        for (std::size_t i = 0; i < N; ++i)
+            if (const Value* f = d->Find(names[i])) m[i] = f->AsFloat(m[i]);
     } else if (const ListPtr& l = v.AsList()) {
-        for (std::size_t i = 0; i < N && i < l->size(); ++i) m[i] = (*l)[i].AsFloat();
+        for (std::size_t i = 0; i < N && i < l->size(); ++i) m[i] = (*l)[i].AsFloat(m[i]);
     }
     return make(m);
 }
@@ -107,7 +110,7 @@ template <>
 struct Conv<engine::Quaternion> {
     static engine::Quaternion From(const Value& v) {
         return detail::FromMembers<engine::Quaternion>(
-            v, detail::kXYZW, [](float* m) { return engine::Quaternion(m[0], m[1], m[2], m[3]); });
+            v, detail::kXYZW, [](float* m) { return engine::Quaternion(m[0], m[1], m[2], m[3]); }, 1.0f);
     }
     static Value To(const engine::Quaternion& q) { return detail::ToMembers(detail::kXYZW, {q.x, q.y, q.z, q.w}); }
     static TypeRef Type() { return detail::NamedRef<engine::Quaternion>(); }
@@ -115,8 +118,8 @@ struct Conv<engine::Quaternion> {
 template <>
 struct Conv<engine::Color> {
     static engine::Color From(const Value& v) {
-        return detail::FromMembers<engine::Color>(v, detail::kRGBA,
-                                                  [](float* m) { return engine::Color(m[0], m[1], m[2], m[3]); });
+        return detail::FromMembers<engine::Color>(
+            v, detail::kRGBA, [](float* m) { return engine::Color(m[0], m[1], m[2], m[3]); }, 1.0f);
     }
     static Value To(const engine::Color& c) { return detail::ToMembers(detail::kRGBA, {c.r, c.g, c.b, c.a}); }
     static TypeRef Type() { return detail::NamedRef<engine::Color>(); }
