@@ -6,6 +6,8 @@ if(PM_WERROR)
 endif()
 
 if(PM_SANITIZE)
+  # GCC 12 reports false "maybe uninitialized" warnings inside <regex> under the sanitizers.
+  list(APPEND PM_WARNINGS -Wno-maybe-uninitialized)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -1,5 +1,8 @@
 #include "core/PDataParse.h"
 
+#include "core/PMTDispatcher.h"
+#include "engine/TaskPool.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -566,6 +569,13 @@ base::Value PDataParse::JSONParse(std::string_view json) {
     return {};
 }
 
+void PDataParse::JSONParseThreaded(std::string json, std::function<void(const base::Value&)> callback) {
+    engine::TaskPool::Shared().Post([json = std::move(json), callback = std::move(callback)]() mutable {
+        base::Value v = JSONParse(json);
+        if (callback) PMTDispatcher::Enqueue([v = std::move(v), callback = std::move(callback)] { callback(v); });
+    });
+}
+
 std::string PDataParse::JSONStringify(const base::Value& data) {
     // The working space stays with the thread, so large texts are not grown again each time.
     constexpr std::size_t kKeep = std::size_t{8} << 20;
@@ -617,6 +627,10 @@ void RegisterDataParseTypes() {
 
     base::ClassBuilder<PDataParse>("PModule.PDataParse", base::TypeKind::Static, "PModule")
         .Static("JSONParse", [](std::string_view json) { return PDataParse::JSONParse(json); })
+        .Static("JSONParseThreaded",
+                [](std::string json, std::function<void(const base::Value&)> cb) {
+                    PDataParse::JSONParseThreaded(std::move(json), std::move(cb));
+                })
         .Static("JSONStringify", [](const Value& data) { return PDataParse::JSONStringify(data); })
         .Static("JSONParseLit", [](std::string_view json) { return ParseTextsValue(json); })
         .Static("JSONStringifyLit", [](const Value& obj) { return PDataParse::JSONStringifyLit(obj); })

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -170,6 +171,9 @@ public:
     // Malformed text gives null; errors met while reading (a bad number with a ".", a bad "\u"
     // escape, nesting deeper than 512 levels) also log "JSONParse Error: {0}".
     static base::Value JSONParse(std::string_view json);
+    // Reads the text on a worker thread and hands the value (or null) to `callback` on the main
+    // thread, through the main-thread dispatcher, in a later frame.
+    static void JSONParseThreaded(std::string json, std::function<void(const base::Value&)> callback);
 
     // Compact JSON text of a generic value: dictionaries in their own order, every UTF-16 unit
     // outside 32..126 as "\u" and four lower-case hex digits (invalid UTF-8 as U+FFFD), integers

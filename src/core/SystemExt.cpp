@@ -1,7 +1,3 @@
-// GCC 12 reports uninitialised members inside <regex> when the sanitizers are on; a known
-// false positive of the library headers, silenced for this file only.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
 #include "core/SystemExt.h"
 
 #include <algorithm>

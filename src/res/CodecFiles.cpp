@@ -53,57 +53,6 @@ base::Bytes Reader::ReadAll() {
     return out;
 }
 
-StagedWriter::StagedWriter(std::string target) : target_(std::move(target)) {
-    static std::atomic<unsigned> counter{0};
-    auto slash = target_.find_last_of('/');
-    std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    for (int attempt = 0; fd_ < 0; ++attempt) {
-        temp_ = dir + "." + name + "." + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".part";
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && (errno != EEXIST || attempt > 100)) Fail("Could not create file", target_, errno);
-    }
-    // A replaced file keeps its permissions, as rewriting it in place would.
-    struct stat st {};
-    if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)::fchmod(fd_, st.st_mode & 07777);
-}
-
-StagedWriter::~StagedWriter() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        ::unlink(temp_.c_str());
-    }
-}
-
-void StagedWriter::Write(const void* data, std::size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::write(fd_, p, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Fail("Could not write file", target_, errno);
-        }
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
-
-void StagedWriter::Commit() {
-    if (::fsync(fd_) != 0) Fail("Could not write file", target_, errno);
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(temp_.c_str());
-        Fail("Could not write file", target_, err);
-    }
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-        int err = errno;
-        ::unlink(temp_.c_str());
-        Fail("Could not replace file", target_, err);
-    }
-}
-
 void CopyStream(std::istream& input, std::ostream& output) {
     char buf[kCopyBuffer];
     for (;;) {

@@ -28,25 +28,6 @@ private:
     int fd_ = -1;
 };
 
-// Writes a new file beside `target` and renames it over the target on Commit, so the target is
-// either untouched or complete. Destroyed without Commit, it removes its temporary file. The
-// target's folder must exist. Errors raise std::runtime_error.
-class StagedWriter {
-public:
-    explicit StagedWriter(std::string target);
-    ~StagedWriter();
-    StagedWriter(const StagedWriter&) = delete;
-    StagedWriter& operator=(const StagedWriter&) = delete;
-
-    void Write(const void* data, std::size_t size);
-    void Commit();
-
-private:
-    std::string target_;
-    std::string temp_;
-    int fd_ = -1;
-};
-
 // Copies until the input ends, kCopyBuffer bytes at a time. A stream error raises std::runtime_error.
 inline constexpr std::size_t kCopyBuffer = 4096;
 void CopyStream(std::istream& input, std::ostream& output);

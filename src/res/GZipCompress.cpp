@@ -9,6 +9,7 @@
 #include "core/PDebug.h"
 #include "res/Base64.h"
 #include "res/CodecFiles.h"
+#include "engine/FileStage.h"
 
 namespace PModule::PCompress {
 
@@ -161,7 +162,7 @@ std::string GZipCompress::Decompress(const std::string& inputString) {
 bool GZipCompress::Compress(const std::string& srcPath, const std::string& desPath) {
     try {
         codecfiles::Reader in(srcPath);
-        codecfiles::StagedWriter out(desPath);
+        engine::FileStage out(desPath);
         auto c = std::make_unique<Compressor>();
         auto buf = std::make_unique_for_overwrite<std::uint8_t[]>(kFileChunk);
         auto write = [&out](const Bytef* p, std::size_t n) { out.Write(p, n); };
@@ -178,7 +179,7 @@ bool GZipCompress::Compress(const std::string& srcPath, const std::string& desPa
 bool GZipCompress::Decompress(const std::string& srcPath, const std::string& desPath) {
     try {
         codecfiles::Reader in(srcPath);
-        codecfiles::StagedWriter out(desPath);
+        engine::FileStage out(desPath);
         auto d = std::make_unique<Decompressor>();
         auto buf = std::make_unique_for_overwrite<std::uint8_t[]>(kFileChunk);
         auto write = [&out](const Bytef* p, std::size_t n) { out.Write(p, n); };

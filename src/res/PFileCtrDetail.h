@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "base/Value.h"
+#include "engine/FileStage.h"
 
 namespace PModule::filedetail {
+
+using engine::FileStage;
 
 // One entry of a folder listing. A link counts as what it points to; `isLink` marks it so that
 // walks do not descend through it.
@@ -41,28 +44,6 @@ std::string DescribeCurrent();
 
 // The whole file, opened for reading only.
 base::Bytes ReadAll(const std::string& path);
-
-// A new file beside its target, published by a rename: the target is either untouched or
-// complete. Dropped without a commit, it removes itself. The target's folder must exist.
-class FileStage {
-public:
-    explicit FileStage(std::string target);
-    ~FileStage();
-    FileStage(const FileStage&) = delete;
-    FileStage& operator=(const FileStage&) = delete;
-
-    void Write(const void* data, std::size_t size);
-    // Replaces the target.
-    void Commit();
-    // Fails with EEXIST, leaving the target alone, when something already exists there.
-    void CommitNoReplace();
-
-private:
-    void Close();
-    std::string target_;
-    std::string temp_;
-    int fd_ = -1;
-};
 
 // Copies a file's content into a stage, 4096 bytes at a time.
 void CopyInto(const std::string& src, FileStage& stage);

@@ -1,7 +1,3 @@
-// GCC 12 reports a false "may be used uninitialized" inside std::regex's own automaton when
-// sanitizers are on.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>

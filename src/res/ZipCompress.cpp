@@ -10,6 +10,7 @@
 #include "core/PDebug.h"
 #include "res/Base64.h"
 #include "res/CodecFiles.h"
+#include "engine/FileStage.h"
 
 namespace PModule::PCompress {
 
@@ -179,7 +180,7 @@ std::string ZipCompress::Decompress(const std::string& inputString) {
 bool ZipCompress::Compress(const std::string& srcPath, const std::string& desPath) {
     try {
         codecfiles::Reader in(srcPath);
-        codecfiles::StagedWriter out(desPath);
+        engine::FileStage out(desPath);
         auto write = [&out](const std::uint8_t* p, std::size_t n) { out.Write(p, n); };
         auto c = std::make_unique<Compressor>();
         auto buf = std::make_unique_for_overwrite<std::uint8_t[]>(kFileChunk);
@@ -204,7 +205,7 @@ bool ZipCompress::Decompress(const std::string& srcPath, const std::string& desP
             zip_error_fini(&ze);
             throw std::runtime_error(msg);
         }
-        codecfiles::StagedWriter out(desPath);
+        engine::FileStage out(desPath);
         if (zip_get_num_entries(za.get(), 0) > 0) {
             std::unique_ptr<zip_file_t, ZipCloser> entry(zip_fopen_index(za.get(), 0, 0));
             if (!entry) throw std::runtime_error(zip_strerror(za.get()));

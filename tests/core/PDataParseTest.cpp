@@ -548,3 +548,33 @@ TEST_F(PDataParseTest, RegisteredOperationsWorkThroughTheRegistry) {
 }
 
 }  // namespace
+
+#include "core/PMTDispatcher.h"
+#include "core/PSltCtr.h"
+#include "support/World.h"
+
+namespace {
+
+TEST(PDataParseThreaded, ParsesOnAWorkerAndAnswersOnTheMainThreadInALaterFrame) {
+    base::Value got;
+    int calls = 0;
+    std::thread::id answeredOn;
+    test::World w;
+    PModule::PMTDispatcher::RegisterTypes();
+    PModule::PSltCtr::RunOnStart();
+    PModule::PSltCtr::Slt<PModule::PMTDispatcher>();
+    PModule::PDataParse::JSONParseThreaded(R"({"a": [1, 2.5]})", [&](const base::Value& v) {
+        got = v;
+        ++calls;
+        answeredOn = std::this_thread::get_id();
+    });
+    EXPECT_EQ(calls, 0);  // never inside the call
+    for (int i = 0; i < 100000 && calls == 0; ++i) w.Step();
+    ASSERT_EQ(calls, 1);
+    EXPECT_EQ(answeredOn, std::this_thread::get_id());
+    ASSERT_TRUE(got.IsDict());
+    EXPECT_EQ(got.AsDict()->Get("a").AsList()->at(1).AsDouble(), 2.5);
+    PModule::PSltCtr::RunOnStart();
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+// The platform's worker pool for background tasks. Tasks run first in, first out on a fixed
+// set of threads; the pool finishes what is queued and joins its threads when it goes away, so
+// no task outlives the process's statics.
+class TaskPool {
+public:
+    explicit TaskPool(std::size_t threads);
+    ~TaskPool();
+    TaskPool(const TaskPool&) = delete;
+    TaskPool& operator=(const TaskPool&) = delete;
+
+    // The process-wide pool.
+    static TaskPool& Shared();
+
+    void Post(std::function<void()> task);
+    // True on one of this pool's threads.
+    bool OnWorker() const;
+    std::size_t ThreadCount() const { return threads_.size(); }
+
+private:
+    void Run();
+
+    mutable std::mutex mu_;
+    std::condition_variable cv_;
+    std::deque<std::function<void()>> tasks_;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
+
+}  // namespace engine
