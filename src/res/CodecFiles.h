@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "base/Value.h"
+#include "engine/FileStage.h"
 
 namespace PModule::codecfiles {
 
@@ -27,6 +29,22 @@ private:
     std::string path_;
     int fd_ = -1;
 };
+
+inline constexpr std::size_t kFileChunk = 1 << 16;
+
+// Streams a file through a codec into a staged destination: `feed(data, size, write)` for each
+// chunk, then `finish(write)`, where `write(data, size)` appends to the destination. The
+// destination is replaced only when everything succeeded. Errors raise std::runtime_error.
+template <class Feed, class Finish>
+void TransformFile(const std::string& srcPath, const std::string& desPath, Feed&& feed, Finish&& finish) {
+    Reader in(srcPath);
+    engine::FileStage out(desPath);
+    auto write = [&out](const std::uint8_t* p, std::size_t n) { out.Write(p, n); };
+    auto buf = std::make_unique_for_overwrite<std::uint8_t[]>(kFileChunk);
+    while (std::size_t n = in.Read(buf.get(), kFileChunk)) feed(buf.get(), n, write);
+    finish(write);
+    out.Commit();
+}
 
 // Copies until the input ends, kCopyBuffer bytes at a time. A stream error raises std::runtime_error.
 inline constexpr std::size_t kCopyBuffer = 4096;

@@ -9,7 +9,6 @@
 #include "core/PDebug.h"
 #include "res/Base64.h"
 #include "res/CodecFiles.h"
-#include "engine/FileStage.h"
 
 namespace PModule::PCompress {
 
@@ -17,7 +16,6 @@ namespace {
 
 // z_stream counts in uInt.
 constexpr std::size_t kSlice = 1u << 30;
-constexpr std::size_t kFileChunk = 1 << 16;
 constexpr int kGzipWindow = 15 + 16;
 
 std::string ZMessage(const z_stream& s, int rc) {
@@ -161,14 +159,10 @@ std::string GZipCompress::Decompress(const std::string& inputString) {
 
 bool GZipCompress::Compress(const std::string& srcPath, const std::string& desPath) {
     try {
-        codecfiles::Reader in(srcPath);
-        engine::FileStage out(desPath);
         auto c = std::make_unique<Compressor>();
-        auto buf = std::make_unique_for_overwrite<std::uint8_t[]>(kFileChunk);
-        auto write = [&out](const Bytef* p, std::size_t n) { out.Write(p, n); };
-        while (std::size_t n = in.Read(buf.get(), kFileChunk)) c->Feed(buf.get(), n, write);
-        c->Finish(write);
-        out.Commit();
+        codecfiles::TransformFile(
+            srcPath, desPath, [&](const std::uint8_t* p, std::size_t n, auto& write) { c->Feed(p, n, write); },
+            [&](auto& write) { c->Finish(write); });
         return true;
     } catch (const std::exception& ex) {
         PDebug::LogError(std::string("GZipCompress Compress Error:") + ex.what());
@@ -178,14 +172,10 @@ bool GZipCompress::Compress(const std::string& srcPath, const std::string& desPa
 
 bool GZipCompress::Decompress(const std::string& srcPath, const std::string& desPath) {
     try {
-        codecfiles::Reader in(srcPath);
-        engine::FileStage out(desPath);
         auto d = std::make_unique<Decompressor>();
-        auto buf = std::make_unique_for_overwrite<std::uint8_t[]>(kFileChunk);
-        auto write = [&out](const Bytef* p, std::size_t n) { out.Write(p, n); };
-        while (std::size_t n = in.Read(buf.get(), kFileChunk)) d->Feed(buf.get(), n, write);
-        d->Finish();
-        out.Commit();
+        codecfiles::TransformFile(
+            srcPath, desPath, [&](const std::uint8_t* p, std::size_t n, auto& write) { d->Feed(p, n, write); },
+            [&](auto&) { d->Finish(); });
         return true;
     } catch (const std::exception& ex) {
         PDebug::LogError(std::string("GZipCompress Decompress Error:") + ex.what());

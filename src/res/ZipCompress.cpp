@@ -18,7 +18,6 @@ namespace {
 
 // bz_stream counts in unsigned int.
 constexpr std::size_t kSlice = 1u << 30;
-constexpr std::size_t kFileChunk = 1 << 16;
 
 std::string BzMessage(int rc) {
     switch (rc) {
@@ -179,14 +178,10 @@ std::string ZipCompress::Decompress(const std::string& inputString) {
 
 bool ZipCompress::Compress(const std::string& srcPath, const std::string& desPath) {
     try {
-        codecfiles::Reader in(srcPath);
-        engine::FileStage out(desPath);
-        auto write = [&out](const std::uint8_t* p, std::size_t n) { out.Write(p, n); };
         auto c = std::make_unique<Compressor>();
-        auto buf = std::make_unique_for_overwrite<std::uint8_t[]>(kFileChunk);
-        while (std::size_t n = in.Read(buf.get(), kFileChunk)) c->Feed(buf.get(), n, write);
-        c->Finish(write);
-        out.Commit();
+        codecfiles::TransformFile(
+            srcPath, desPath, [&](const std::uint8_t* p, std::size_t n, auto& write) { c->Feed(p, n, write); },
+            [&](auto& write) { c->Finish(write); });
         return true;
     } catch (const std::exception& ex) {
         PDebug::LogError(std::string("ZipCompress Compress Error:") + ex.what());
@@ -209,9 +204,9 @@ bool ZipCompress::Decompress(const std::string& srcPath, const std::string& desP
         if (zip_get_num_entries(za.get(), 0) > 0) {
             std::unique_ptr<zip_file_t, ZipCloser> entry(zip_fopen_index(za.get(), 0, 0));
             if (!entry) throw std::runtime_error(zip_strerror(za.get()));
-            auto buf = std::make_unique_for_overwrite<std::uint8_t[]>(kFileChunk);
+            auto buf = std::make_unique_for_overwrite<std::uint8_t[]>(codecfiles::kFileChunk);
             for (;;) {
-                zip_int64_t n = zip_fread(entry.get(), buf.get(), kFileChunk);
+                zip_int64_t n = zip_fread(entry.get(), buf.get(), codecfiles::kFileChunk);
                 if (n < 0) throw std::runtime_error(zip_file_strerror(entry.get()));
                 if (n == 0) break;
                 out.Write(buf.get(), static_cast<std::size_t>(n));
