@@ -151,12 +151,15 @@ int Run(const Options& options) {
     if (!eng.HasScene(first)) return Fail("content has no scene '" + first + "'");
     if (!eng.LoadScene(first)) return Fail("cannot load scene '" + first + "'");
 
+    std::printf("pmodule: %s, scene %s, data in %s\n", app.productName.c_str(), first.c_str(), data.c_str());
+    std::fflush(stdout);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
     const double frameTime = 1.0 / std::max(1, app.targetFrameRate);
     double last = eng.GetClock().Now();
-    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    long frame = 0;
+    for (; options.frames < 0 || frame < options.frames; ++frame) {
         if (g_stop) eng.RequestQuit();
         if (eng.QuitRequested()) break;
         double dt;
@@ -174,6 +177,7 @@ int Run(const Options& options) {
         eng.RunFrame(dt);
     }
     eng.Shutdown();
+    std::printf("pmodule: quit after %ld frames\n", frame);
     return 0;
 }
 
