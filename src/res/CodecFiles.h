@@ -5,10 +5,14 @@
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 
+#include "base/Text.h"
 #include "base/Value.h"
 #include "engine/FileStage.h"
+#include "res/Base64.h"
+#include "res/CodecError.h"
 
 namespace PModule::codecfiles {
 
@@ -44,6 +48,25 @@ void TransformFile(const std::string& srcPath, const std::string& desPath, Feed&
     while (std::size_t n = in.Read(buf.get(), kFileChunk)) feed(buf.get(), n, write);
     finish(write);
     out.Commit();
+}
+
+// The byte-array operations refuse a null array the way the runtime does.
+inline const base::BytesPtr& NotNull(const base::BytesPtr& b) {
+    if (!b) throw CodecError("Value cannot be null. (Parameter 'bytes')");
+    return b;
+}
+
+// The text forms of a codec: compressed bytes travel as Base64, decompressed bytes as UTF-8
+// (invalid sequences replaced).
+template <class Codec>
+std::string CompressText(const std::string& text) {
+    return Base64Encode(
+        *Codec::Compress(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())));
+}
+template <class Codec>
+std::string DecompressText(const std::string& base64) {
+    base::BytesPtr b = Codec::Decompress(std::span<const std::uint8_t>(Base64Decode(base64)));
+    return base::SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(b->data()), b->size()));
 }
 
 // Copies until the input ends, kCopyBuffer bytes at a time. A stream error raises std::runtime_error.

@@ -118,14 +118,11 @@ private:
     Bytef buf_[1 << 16];
 };
 
-const base::BytesPtr& NotNull(const base::BytesPtr& b) {
-    if (!b) throw CodecError("Value cannot be null. (Parameter 'bytes')");
-    return b;
-}
-
 }  // namespace
 
-base::BytesPtr GZipCompress::Compress(const base::BytesPtr& bytes) { return Compress(std::span(*NotNull(bytes))); }
+base::BytesPtr GZipCompress::Compress(const base::BytesPtr& bytes) {
+    return Compress(std::span(*codecfiles::NotNull(bytes)));
+}
 
 base::BytesPtr GZipCompress::Compress(std::span<const std::uint8_t> bytes) {
     auto out = std::make_shared<base::Bytes>();
@@ -137,31 +134,34 @@ base::BytesPtr GZipCompress::Compress(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-base::BytesPtr GZipCompress::Decompress(const base::BytesPtr& bytes) { return Decompress(std::span(*NotNull(bytes))); }
+base::BytesPtr GZipCompress::Decompress(const base::BytesPtr& bytes) {
+    return Decompress(std::span(*codecfiles::NotNull(bytes)));
+}
 
 base::BytesPtr GZipCompress::Decompress(std::span<const std::uint8_t> bytes) {
     auto out = std::make_shared<base::Bytes>();
     out->reserve(std::min(bytes.size(), std::size_t{1} << 24) * 4);
     auto d = std::make_unique<Decompressor>();
-    d->Feed(bytes.data(), bytes.size(), [&out](const Bytef* p, std::size_t n) { out->insert(out->end(), p, p + n); });
+    d->Feed(bytes.data(), bytes.size(),
+            [&out](const Bytef* p, std::size_t n) { out->insert(out->end(), p, p + n); });
     d->Finish();
     return out;
 }
 
 std::string GZipCompress::Compress(const std::string& inputString) {
-    return Base64Encode(*Compress(std::span(reinterpret_cast<const std::uint8_t*>(inputString.data()), inputString.size())));
+    return codecfiles::CompressText<GZipCompress>(inputString);
 }
 
 std::string GZipCompress::Decompress(const std::string& inputString) {
-    base::BytesPtr b = Decompress(std::span<const std::uint8_t>(Base64Decode(inputString)));
-    return base::SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(b->data()), b->size()));
+    return codecfiles::DecompressText<GZipCompress>(inputString);
 }
 
 bool GZipCompress::Compress(const std::string& srcPath, const std::string& desPath) {
     try {
         auto c = std::make_unique<Compressor>();
         codecfiles::TransformFile(
-            srcPath, desPath, [&](const std::uint8_t* p, std::size_t n, auto& write) { c->Feed(p, n, write); },
+            srcPath, desPath,
+            [&](const std::uint8_t* p, std::size_t n, auto& write) { c->Feed(p, n, write); },
             [&](auto& write) { c->Finish(write); });
         return true;
     } catch (const std::exception& ex) {
@@ -174,7 +174,8 @@ bool GZipCompress::Decompress(const std::string& srcPath, const std::string& des
     try {
         auto d = std::make_unique<Decompressor>();
         codecfiles::TransformFile(
-            srcPath, desPath, [&](const std::uint8_t* p, std::size_t n, auto& write) { d->Feed(p, n, write); },
+            srcPath, desPath,
+            [&](const std::uint8_t* p, std::size_t n, auto& write) { d->Feed(p, n, write); },
             [&](auto&) { d->Finish(); });
         return true;
     } catch (const std::exception& ex) {
@@ -183,6 +184,8 @@ bool GZipCompress::Decompress(const std::string& srcPath, const std::string& des
     }
 }
 
-void GZipCompress::CopyTo(std::istream& input, std::ostream& output) { codecfiles::CopyStream(input, output); }
+void GZipCompress::CopyTo(std::istream& input, std::ostream& output) {
+    codecfiles::CopyStream(input, output);
+}
 
 }  // namespace PModule::PCompress

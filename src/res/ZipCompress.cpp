@@ -8,9 +8,9 @@
 
 #include "base/Text.h"
 #include "core/PDebug.h"
+#include "engine/FileStage.h"
 #include "res/Base64.h"
 #include "res/CodecFiles.h"
-#include "engine/FileStage.h"
 
 namespace PModule::PCompress {
 
@@ -21,10 +21,14 @@ constexpr std::size_t kSlice = 1u << 30;
 
 std::string BzMessage(int rc) {
     switch (rc) {
-        case BZ_DATA_ERROR_MAGIC: return "The data is not in bzip2 format.";
-        case BZ_DATA_ERROR: return "The bzip2 data is corrupt.";
-        case BZ_MEM_ERROR: return "Out of memory for bzip2.";
-        default: return "bzip2 error " + std::to_string(rc) + ".";
+        case BZ_DATA_ERROR_MAGIC:
+            return "The data is not in bzip2 format.";
+        case BZ_DATA_ERROR:
+            return "The bzip2 data is corrupt.";
+        case BZ_MEM_ERROR:
+            return "Out of memory for bzip2.";
+        default:
+            return "bzip2 error " + std::to_string(rc) + ".";
     }
 }
 
@@ -133,11 +137,6 @@ auto AppendTo(base::Bytes& out) {
     return [&out](const std::uint8_t* p, std::size_t n) { out.insert(out.end(), p, p + n); };
 }
 
-const base::BytesPtr& NotNull(const base::BytesPtr& b) {
-    if (!b) throw CodecError("Value cannot be null. (Parameter 'bytes')");
-    return b;
-}
-
 struct ZipCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
     void operator()(zip_file_t* f) const { zip_fclose(f); }
@@ -145,7 +144,9 @@ struct ZipCloser {
 
 }  // namespace
 
-base::BytesPtr ZipCompress::Compress(const base::BytesPtr& bytes) { return Compress(std::span(*NotNull(bytes))); }
+base::BytesPtr ZipCompress::Compress(const base::BytesPtr& bytes) {
+    return Compress(std::span(*codecfiles::NotNull(bytes)));
+}
 
 base::BytesPtr ZipCompress::Compress(std::span<const std::uint8_t> bytes) {
     auto out = std::make_shared<base::Bytes>();
@@ -156,7 +157,9 @@ base::BytesPtr ZipCompress::Compress(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-base::BytesPtr ZipCompress::Decompress(const base::BytesPtr& bytes) { return Decompress(std::span(*NotNull(bytes))); }
+base::BytesPtr ZipCompress::Decompress(const base::BytesPtr& bytes) {
+    return Decompress(std::span(*codecfiles::NotNull(bytes)));
+}
 
 base::BytesPtr ZipCompress::Decompress(std::span<const std::uint8_t> bytes) {
     auto out = std::make_shared<base::Bytes>();
@@ -168,19 +171,19 @@ base::BytesPtr ZipCompress::Decompress(std::span<const std::uint8_t> bytes) {
 }
 
 std::string ZipCompress::Compress(const std::string& inputString) {
-    return Base64Encode(*Compress(std::span(reinterpret_cast<const std::uint8_t*>(inputString.data()), inputString.size())));
+    return codecfiles::CompressText<ZipCompress>(inputString);
 }
 
 std::string ZipCompress::Decompress(const std::string& inputString) {
-    base::BytesPtr b = Decompress(std::span<const std::uint8_t>(Base64Decode(inputString)));
-    return base::SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(b->data()), b->size()));
+    return codecfiles::DecompressText<ZipCompress>(inputString);
 }
 
 bool ZipCompress::Compress(const std::string& srcPath, const std::string& desPath) {
     try {
         auto c = std::make_unique<Compressor>();
         codecfiles::TransformFile(
-            srcPath, desPath, [&](const std::uint8_t* p, std::size_t n, auto& write) { c->Feed(p, n, write); },
+            srcPath, desPath,
+            [&](const std::uint8_t* p, std::size_t n, auto& write) { c->Feed(p, n, write); },
             [&](auto& write) { c->Finish(write); });
         return true;
     } catch (const std::exception& ex) {
@@ -220,6 +223,8 @@ bool ZipCompress::Decompress(const std::string& srcPath, const std::string& desP
     }
 }
 
-void ZipCompress::CopyTo(std::istream& input, std::ostream& output) { codecfiles::CopyStream(input, output); }
+void ZipCompress::CopyTo(std::istream& input, std::ostream& output) {
+    codecfiles::CopyStream(input, output);
+}
 
 }  // namespace PModule::PCompress
