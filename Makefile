@@ -5,7 +5,7 @@ DEMO_DATA ?= build/demo-data
 # The demo has no quit of its own yet, so it runs a fixed number of real-time frames.
 DEMO_FRAMES ?= 300
 
-.PHONY: test demo deps configure build asan bench clean format
+.PHONY: test demo deps configure build asan bench clean format format-check
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
@@ -28,8 +28,13 @@ asan:
 bench: build
 	@for b in build/$(PRESET)/bench/bench_*; do echo "== $$b"; $$b; done
 
+SOURCES = find src app tests bench \( -name '*.h' -o -name '*.cpp' \)
+
 format:
-	@find src app tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	@$(SOURCES) | xargs clang-format -i
+
+format-check:
+	@$(SOURCES) | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf build

@@ -30,7 +30,8 @@ const std::string& BigFile() {
     static struct File {
         std::string path;
         File() {
-            path = (std::filesystem::temp_directory_path() / ("pmodule-codec-bench-" + std::to_string(::getpid())))
+            path = (std::filesystem::temp_directory_path() /
+                    ("pmodule-codec-bench-" + std::to_string(::getpid())))
                        .string();
             std::mt19937_64 rng(42);
             std::string data(kFileSize, '\0');
@@ -38,7 +39,8 @@ const std::string& BigFile() {
                 std::uint64_t v = rng();
                 std::memcpy(&data[i], &v, 8);
             }
-            std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+            std::ofstream(path, std::ios::binary)
+                .write(data.data(), static_cast<std::streamsize>(data.size()));
         }
         ~File() { std::filesystem::remove(path); }
     } file;
@@ -48,8 +50,9 @@ const std::string& BigFile() {
 // 16 MB of word text, compressible as real text is.
 const base::BytesPtr& Text() {
     static base::BytesPtr text = [] {
-        static const char* words[] = {"resource ", "panel ", "label, ", "catalog ", "download\n", "bundle ",
-                                      "the ", "of ", "scene. ", "node ", "value ", "settings "};
+        static const char* words[] = {"resource ",  "panel ",  "label, ", "catalog ",
+                                      "download\n", "bundle ", "the ",    "of ",
+                                      "scene. ",    "node ",   "value ",  "settings "};
         std::mt19937 rng(7);
         auto b = std::make_shared<base::Bytes>();
         b->reserve(kTextSize);
@@ -133,7 +136,8 @@ void BM_Gzip16MB_RawCompress2(benchmark::State& state) {
     for (auto _ : state) {
         uLongf len = compressBound(static_cast<uLong>(text->size()));
         auto out = std::make_shared<base::Bytes>(len);
-        compress2(out->data(), &len, text->data(), static_cast<uLong>(text->size()), PModule::GZipCompress::kLevel);
+        compress2(out->data(), &len, text->data(), static_cast<uLong>(text->size()),
+                  PModule::GZipCompress::kLevel);
         out->resize(len);
         outSize = len;
         benchmark::DoNotOptimize(out);

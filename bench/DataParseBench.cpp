@@ -21,8 +21,9 @@ const std::string& Catalog() {
             seed = seed * 1664525u + 1013904223u;
             return seed >> 8;
         };
-        const char* titles[] = {"Sword", "Shield", "\xE5\x90\x8D\xE5\xAD\x97", "caf\xC3\xA9", "\xE2\x9C\x93 ready",
-                                "\xF0\x9F\x8E\xAE"};
+        const char* titles[] = {
+            "Sword",           "Shield", "\xE5\x90\x8D\xE5\xAD\x97", "caf\xC3\xA9", "\xE2\x9C\x93 ready",
+            "\xF0\x9F\x8E\xAE"};
         const char* labels[] = {"hd", "ld", "ui", "map", "audio", "spine"};
         std::string s = R"({"version":"1.4.2","buildTime":1767225600123,"entries":[)";
         for (int i = 0; s.size() < 1000000; ++i) {
@@ -35,9 +36,10 @@ const std::string& Catalog() {
                 std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(next()));
                 s += hex;
             }
-            s += R"(","size":)" + std::to_string(next() % 5000000) + R"(,"crc":)" + std::to_string(3000000000u + next()) +
-                 R"(,"ratio":)" + std::to_string(next() % 1000) + "." + std::to_string(next() % 100) +
-                 R"(,"compressed":)" + (next() % 2 ? "true" : "false") + R"(,"deps":[)";
+            s += R"(","size":)" + std::to_string(next() % 5000000) + R"(,"crc":)" +
+                 std::to_string(3000000000u + next()) + R"(,"ratio":)" + std::to_string(next() % 1000) + "." +
+                 std::to_string(next() % 100) + R"(,"compressed":)" + (next() % 2 ? "true" : "false") +
+                 R"(,"deps":[)";
             int deps = static_cast<int>(next() % 5);
             for (int d = 0; d < deps; ++d) {
                 if (d) s += ',';

@@ -25,7 +25,9 @@ void BM_FrameUpdates(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameUpdates)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 
-engine::Routine WaitOneFrame() { co_await engine::NextFrame{}; }
+engine::Routine WaitOneFrame() {
+    co_await engine::NextFrame{};
+}
 
 // Starting N routines that each wait one frame, and the frame that finishes them.
 void BM_RoutinesOneFrame(benchmark::State& state) {

@@ -18,7 +18,9 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "pmodule: %s\n", message.c_str());
@@ -34,14 +36,18 @@ bool ParseNumber(const std::string& s, double& out) {
 base::Value JsonToValue(const nlohmann::json& j) {
     using t = nlohmann::json::value_t;
     switch (j.type()) {
-        case t::boolean: return j.get<bool>();
+        case t::boolean:
+            return j.get<bool>();
         case t::number_integer:
         case t::number_unsigned: {
             auto i = j.get<std::int64_t>();
-            return i >= INT32_MIN && i <= INT32_MAX ? base::Value(static_cast<std::int32_t>(i)) : base::Value(i);
+            return i >= INT32_MIN && i <= INT32_MAX ? base::Value(static_cast<std::int32_t>(i))
+                                                    : base::Value(i);
         }
-        case t::number_float: return j.get<double>();
-        case t::string: return j.get<std::string>();
+        case t::number_float:
+            return j.get<double>();
+        case t::string:
+            return j.get<std::string>();
         case t::array: {
             auto l = base::MakeList();
             for (auto& e : j) l->push_back(JsonToValue(e));
@@ -52,7 +58,8 @@ base::Value JsonToValue(const nlohmann::json& j) {
             for (auto it = j.begin(); it != j.end(); ++it) d->Set(it.key(), JsonToValue(it.value()));
             return d;
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -108,7 +115,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
 int Run(const Options& options) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!fs::is_directory(options.content, ec)) return Fail("content folder '" + options.content + "' does not exist");
+    if (!fs::is_directory(options.content, ec))
+        return Fail("content folder '" + options.content + "' does not exist");
     std::string content = fs::absolute(options.content, ec).lexically_normal().string();
     std::string data = options.data.empty() ? (fs::current_path() / "pmodule-data").string() : options.data;
     data = fs::absolute(data, ec).lexically_normal().string();
@@ -134,11 +142,11 @@ int Run(const Options& options) {
     }
     engine::Engine eng(eo);
     auto& app = eng.Application();
-    app.streamingAssetsPath = content;
-    app.persistentDataPath = data + "/persistent";
-    app.temporaryCachePath = data + "/cache";
-    fs::create_directories(app.persistentDataPath, ec);
-    fs::create_directories(app.temporaryCachePath, ec);
+    app.contentDir = content;
+    app.persistentDir = data + "/persistent";
+    app.cacheDir = data + "/cache";
+    fs::create_directories(app.persistentDir, ec);
+    fs::create_directories(app.cacheDir, ec);
     if (auto& p = settings->Get("productName"); p.IsString()) app.productName = p.AsString();
     if (auto& v = settings->Get("version"); v.IsString()) app.version = v.AsString();
     eng.SetSettings(settings);
@@ -147,7 +155,8 @@ int Run(const Options& options) {
 
     std::string error;
     if (!eng.RegisterScenesFromFolder(content + "/scenes", error)) return Fail(error);
-    std::string first = settings->Get("firstScene").IsString() ? settings->Get("firstScene").AsString() : "GameLogin";
+    std::string first =
+        settings->Get("firstScene").IsString() ? settings->Get("firstScene").AsString() : "GameLogin";
     if (!eng.HasScene(first)) return Fail("content has no scene '" + first + "'");
     if (!eng.LoadScene(first)) return Fail("cannot load scene '" + first + "'");
 
@@ -156,7 +165,7 @@ int Run(const Options& options) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    const double frameTime = 1.0 / std::max(1, app.targetFrameRate);
+    const double frameTime = 1.0 / std::max(1, app.frameRate);
     double last = eng.GetClock().Now();
     long frame = 0;
     for (; options.frames < 0 || frame < options.frames; ++frame) {
@@ -188,7 +197,8 @@ int Main(int argc, char** argv) {
     std::string error;
     if (!ParseOptions(args, options, error)) {
         std::fprintf(stderr, "pmodule: %s\n", error.c_str());
-        std::fprintf(stderr, "usage: pmodule --content DIR [--data DIR] [--frames N] [--fixed-dt S] [--demo]\n");
+        std::fprintf(stderr,
+                     "usage: pmodule --content DIR [--data DIR] [--frames N] [--fixed-dt S] [--demo]\n");
         return 2;
     }
     try {

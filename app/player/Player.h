@@ -8,8 +8,8 @@ namespace player {
 struct Options {
     std::string content;
     std::string data;
-    long frames = -1;     // -1: run until asked to quit
-    double fixedDt = 0;   // 0: real time
+    long frames = -1;    // -1: run until asked to quit
+    double fixedDt = 0;  // 0: real time
     bool demo = false;
 };
 

@@ -1,3 +1,5 @@
 #include "Player.h"
 
-int main(int argc, char** argv) { return player::Main(argc, argv); }
+int main(int argc, char** argv) {
+    return player::Main(argc, argv);
+}

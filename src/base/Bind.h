@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -45,20 +47,30 @@ struct Conv<bool> {
 template <class T>
 struct Conv<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static T From(const Value& v) {
-        if constexpr (std::is_unsigned_v<T>) return static_cast<T>(v.AsInt64());
-        else if constexpr (sizeof(T) <= 4) return static_cast<T>(v.AsInt());
-        else return static_cast<T>(v.AsInt64());
+        if constexpr (std::is_unsigned_v<T>)
+            return static_cast<T>(v.AsInt64());
+        else if constexpr (sizeof(T) <= 4)
+            return static_cast<T>(v.AsInt());
+        else
+            return static_cast<T>(v.AsInt64());
     }
     static Value To(T i) {
-        if constexpr (sizeof(T) < 4 || (sizeof(T) == 4 && std::is_signed_v<T>)) return Value(static_cast<std::int32_t>(i));
-        else if constexpr (std::is_same_v<T, std::uint32_t>) return Value(i);
-        else return Value(static_cast<std::int64_t>(i));
+        if constexpr (sizeof(T) < 4 || (sizeof(T) == 4 && std::is_signed_v<T>))
+            return Value(static_cast<std::int32_t>(i));
+        else if constexpr (std::is_same_v<T, std::uint32_t>)
+            return Value(i);
+        else
+            return Value(static_cast<std::int64_t>(i));
     }
     static TypeRef Type() {
-        if constexpr (std::is_same_v<T, long long>) return detail::NamedRef<std::int64_t>();
-        else if constexpr (std::is_same_v<T, unsigned long long>) return detail::NamedRef<std::uint64_t>();
-        else if constexpr (std::is_same_v<T, char>) return detail::NamedRef<std::int8_t>();
-        else return detail::NamedRef<T>();
+        if constexpr (std::is_same_v<T, long long>)
+            return detail::NamedRef<std::int64_t>();
+        else if constexpr (std::is_same_v<T, unsigned long long>)
+            return detail::NamedRef<std::uint64_t>();
+        else if constexpr (std::is_same_v<T, char>)
+            return detail::NamedRef<std::int8_t>();
+        else
+            return detail::NamedRef<T>();
     }
 };
 
@@ -134,7 +146,8 @@ struct Conv<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
     static Value To(T* p) {
         if (!p) return {};
         // Objects not owned by a shared_ptr cannot be handed out by reference.
-        ObjectPtr sp = std::const_pointer_cast<Object>(static_cast<const Object*>(p)->weak_from_this().lock());
+        ObjectPtr sp =
+            std::const_pointer_cast<Object>(static_cast<const Object*>(p)->weak_from_this().lock());
         return Value(std::move(sp));
     }
     static TypeRef Type() { return detail::NamedRef<std::remove_const_t<T>>(); }
@@ -205,7 +218,8 @@ private:
             fn(Conv<std::decay_t<A>>::From(I < args.size() ? args[I] : kNull)...);
             return {};
         } else {
-            return Conv<std::decay_t<R>>::To(fn(Conv<std::decay_t<A>>::From(I < args.size() ? args[I] : kNull)...));
+            return Conv<std::decay_t<R>>::To(
+                fn(Conv<std::decay_t<A>>::From(I < args.size() ? args[I] : kNull)...));
         }
     }
 };
@@ -309,8 +323,10 @@ Value CallWithValues(Fn&& fn, std::span<Value> args, std::index_sequence<I...>) 
 
 template <class C>
 C* SelfAs(const Value& self) {
-    if constexpr (std::is_base_of_v<Object, C>) return dynamic_cast<C*>(self.AsObject().get());
-    else return nullptr;
+    if constexpr (std::is_base_of_v<Object, C>)
+        return dynamic_cast<C*>(self.AsObject().get());
+    else
+        return nullptr;
 }
 
 }  // namespace detail
@@ -324,7 +340,8 @@ class ClassBuilder {
 public:
     ClassBuilder(std::string fullName, TypeKind kind, std::string module = "PModule")
         : info_(TypeRegistry::Instance().Add(std::move(fullName), kind, &typeid(C), std::move(module))) {
-        if constexpr (std::is_base_of_v<Object, C> && std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
+        if constexpr (std::is_base_of_v<Object, C> && std::is_default_constructible_v<C> &&
+                      !std::is_abstract_v<C>) {
             if (!info_->factory) info_->factory = [] { return ObjectPtr(std::make_shared<C>()); };
         }
     }
@@ -365,8 +382,10 @@ public:
                 C* obj = detail::SelfAs<C>(self);
                 if (!obj) return {};
                 return detail::CallWithValues<typename T::Ret, Tuple>(
-                    [&](auto&&... a) -> decltype(auto) { return (obj->*fn)(std::forward<decltype(a)>(a)...); }, args,
-                    std::make_index_sequence<T::Arity>{});
+                    [&](auto&&... a) -> decltype(auto) {
+                        return (obj->*fn)(std::forward<decltype(a)>(a)...);
+                    },
+                    args, std::make_index_sequence<T::Arity>{});
             };
         } else {
             using T = detail::FnTraits<F>;
@@ -380,11 +399,12 @@ public:
                 C* obj = detail::SelfAs<C>(self);
                 if (!obj) return {};
                 return detail::CallWithValues<typename T::Ret, Tuple>(
-                    [&](auto&&... a) -> decltype(auto) { return fn(*obj, std::forward<decltype(a)>(a)...); }, args,
-                    std::make_index_sequence<N>{});
+                    [&](auto&&... a) -> decltype(auto) { return fn(*obj, std::forward<decltype(a)>(a)...); },
+                    args, std::make_index_sequence<N>{});
             };
         }
         ApplyDefaults(*m, std::move(defaults));
+        last_ = m;
         info_->methods.push_back(std::move(m));
         return *this;
     }
@@ -401,9 +421,11 @@ public:
         m->params = detail::ParamsOf<Tuple>(std::make_index_sequence<T::Arity>{});
         m->ret = ReturnRef<typename T::Ret>();
         m->invoke = [fn](const Value&, std::span<Value> args) -> Value {
-            return detail::CallWithValues<typename T::Ret, Tuple>(fn, args, std::make_index_sequence<T::Arity>{});
+            return detail::CallWithValues<typename T::Ret, Tuple>(fn, args,
+                                                                  std::make_index_sequence<T::Arity>{});
         };
         ApplyDefaults(*m, std::move(defaults));
+        last_ = m;
         info_->methods.push_back(std::move(m));
         return *this;
     }
@@ -411,7 +433,19 @@ public:
     // A method described by hand (generic methods, non-public members, unusual signatures).
     ClassBuilder& Raw(MethodInfo m) {
         m.owner = info_;
-        info_->methods.push_back(std::make_shared<MethodInfo>(std::move(m)));
+        last_ = std::make_shared<MethodInfo>(std::move(m));
+        info_->methods.push_back(last_);
+        return *this;
+    }
+
+    // Names the parameters of the method added last, in order (scripts' argument errors name
+    // them). A count that differs from the method's is a registration fault.
+    ClassBuilder& Params(std::initializer_list<const char*> names) {
+        if (!last_ || names.size() != last_->params.size())
+            throw std::logic_error(info_->fullName + "." + (last_ ? last_->name : std::string("?")) +
+                                   ": parameter names do not match the parameters");
+        std::size_t i = 0;
+        for (const char* n : names) last_->params[i++].name = n;
         return *this;
     }
 
@@ -468,7 +502,8 @@ public:
         };
         if constexpr (!std::is_same_v<S, std::nullptr_t>) {
             f.set = [setter](const Value& self, const Value& v) {
-                if (C* obj = detail::SelfAs<C>(self)) std::invoke(setter, *obj, Conv<std::decay_t<R>>::From(v));
+                if (C* obj = detail::SelfAs<C>(self))
+                    std::invoke(setter, *obj, Conv<std::decay_t<R>>::From(v));
             };
         }
         info_->fields.push_back(std::move(f));
@@ -515,8 +550,10 @@ private:
 
     template <class R>
     static TypeRef ReturnRef() {
-        if constexpr (std::is_void_v<R>) return TypeRef::Of(TypeRegistry::Instance().Declare(typeid(void)));
-        else return Conv<std::decay_t<R>>::Type();
+        if constexpr (std::is_void_v<R>)
+            return TypeRef::Of(TypeRegistry::Instance().Declare(typeid(void)));
+        else
+            return Conv<std::decay_t<R>>::Type();
     }
 
     static void ApplyDefaults(MethodInfo& m, std::vector<Value> defaults) {
@@ -529,6 +566,7 @@ private:
     }
 
     TypeInfo* info_;
+    std::shared_ptr<MethodInfo> last_;
 };
 
 // Registers an enumeration with its names.

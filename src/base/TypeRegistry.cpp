@@ -23,8 +23,12 @@ TypeRef TypeRef::GenericOf(const TypeInfo* def, std::vector<TypeRef> args) {
 std::string TypeRef::Name() const {
     std::string s;
     switch (form) {
-        case Form::Named: s = type ? type->fullName : "?"; break;
-        case Form::Array: s = (args.empty() ? std::string("?") : args[0].Name()) + "[]"; break;
+        case Form::Named:
+            s = type ? type->fullName : "?";
+            break;
+        case Form::Array:
+            s = (args.empty() ? std::string("?") : args[0].Name()) + "[]";
+            break;
         case Form::Generic: {
             s = type ? type->fullName : "?";
             s += "[";
@@ -35,8 +39,12 @@ std::string TypeRef::Name() const {
             s += "]";
             break;
         }
-        case Form::GenericParam: s = "T" + std::to_string(paramIndex); break;
-        case Form::Placeholder: s = "T"; break;
+        case Form::GenericParam:
+            s = "T" + std::to_string(paramIndex);
+            break;
+        case Form::Placeholder:
+            s = "T";
+            break;
     }
     if (byRef) s += "&";
     return s;
@@ -207,7 +215,8 @@ TypeInfo* TypeRegistry::Declare(const std::type_info& t) {
     return p;
 }
 
-TypeInfo* TypeRegistry::Add(std::string fullName, TypeKind kind, const std::type_info* cpp, std::string module) {
+TypeInfo* TypeRegistry::Add(std::string fullName, TypeKind kind, const std::type_info* cpp,
+                            std::string module) {
     TypeInfo* info = nullptr;
     if (cpp) info = Declare(*cpp);
     std::unique_lock lock(mu_);
@@ -261,7 +270,8 @@ std::vector<const TypeInfo*> TypeRegistry::TypesOf(std::string_view module) cons
     std::shared_lock lock(mu_);
     std::vector<const TypeInfo*> out;
     for (const auto& t : all_)
-        if (t->registered && t->module == module && !t->genericDefinition && !t->elementType) out.push_back(t.get());
+        if (t->registered && t->module == module && !t->genericDefinition && !t->elementType)
+            out.push_back(t.get());
     return out;
 }
 
@@ -287,7 +297,8 @@ const TypeInfo* TypeRegistry::ArrayType(const TypeInfo* element) {
     return t;
 }
 
-const TypeInfo* TypeRegistry::ConstructGeneric(const TypeInfo* definition, std::vector<const TypeInfo*> args) {
+const TypeInfo* TypeRegistry::ConstructGeneric(const TypeInfo* definition,
+                                               std::vector<const TypeInfo*> args) {
     if (!definition || definition->genericArity == 0 ||
         args.size() != static_cast<std::size_t>(definition->genericArity))
         return nullptr;
@@ -315,7 +326,9 @@ const TypeInfo* TypeRegistry::ConstructGeneric(const TypeInfo* definition, std::
     return t;
 }
 
-const TypeInfo* TypeRegistry::Builtin(ValueKind kind) const { return builtins_[static_cast<int>(kind)]; }
+const TypeInfo* TypeRegistry::Builtin(ValueKind kind) const {
+    return builtins_[static_cast<int>(kind)];
+}
 
 int FitScore(const TypeRef& param, const Value& v) {
     auto& reg = TypeRegistry::Instance();
@@ -327,12 +340,13 @@ int FitScore(const TypeRef& param, const Value& v) {
     const std::string& n = t->fullName;
     switch (v.Kind()) {
         case ValueKind::Null:
-            return t->kind == TypeKind::Builtin && (n == "System.Boolean" ||
-                                                    n.find("Int") != std::string::npos || n == "System.Single" ||
-                                                    n == "System.Double" || n == "System.Byte")
+            return t->kind == TypeKind::Builtin &&
+                           (n == "System.Boolean" || n.find("Int") != std::string::npos ||
+                            n == "System.Single" || n == "System.Double" || n == "System.Byte")
                        ? 0
                        : 1;
-        case ValueKind::Bool: return n == "System.Boolean" ? 2 : 0;
+        case ValueKind::Bool:
+            return n == "System.Boolean" ? 2 : 0;
         case ValueKind::Int:
         case ValueKind::Int64:
             if (n == "System.Int32" || n == "System.UInt32" || n == "System.Int64" || n == "System.UInt64" ||
@@ -343,13 +357,17 @@ int FitScore(const TypeRef& param, const Value& v) {
         case ValueKind::Double:
             if (n == "System.Single" || n == "System.Double") return 2;
             return 0;
-        case ValueKind::String: return n == "System.String" ? 2 : 0;
-        case ValueKind::Bytes: return n == "System.Byte[]" ? 2 : 0;
+        case ValueKind::String:
+            return n == "System.String" ? 2 : 0;
+        case ValueKind::Bytes:
+            return n == "System.Byte[]" ? 2 : 0;
         // Records (vectors, colours and the like) are built from tables.
-        case ValueKind::List: return n == "System.Object[]" ? 2 : t->kind == TypeKind::Record ? 1 : 0;
+        case ValueKind::List:
+            return n == "System.Object[]" ? 2 : t->kind == TypeKind::Record ? 1 : 0;
         case ValueKind::Dict:
             return n == "System.Collections.Generic.Dictionary" ? 2 : t->kind == TypeKind::Record ? 1 : 0;
-        case ValueKind::Function: return n == "System.Delegate" ? 2 : 0;
+        case ValueKind::Function:
+            return n == "System.Delegate" ? 2 : 0;
         case ValueKind::Object: {
             const TypeInfo* vt = v.AsObject()->Type();
             if (vt && vt->IsA(t)) return vt == t ? 2 : 1;

@@ -18,10 +18,10 @@ namespace base {
 struct TypeInfo;
 
 enum class TypeKind : std::uint8_t {
-    Builtin,        // numbers, strings, lists and the other value types
-    Plain,          // an ordinary class
-    Static,         // a class with static members only
-    Record,         // a data record
+    Builtin,  // numbers, strings, lists and the other value types
+    Plain,    // an ordinary class
+    Static,   // a class with static members only
+    Record,   // a data record
     Enum,
     Interface,
     Singleton,      // a plain-object singleton controller
@@ -84,8 +84,8 @@ struct MethodInfo {
     bool isPublic = true;
     std::vector<ParamInfo> params;
     TypeRef ret;
-    int genericArity = 0;                           // > 0: an open generic method
-    std::vector<const TypeInfo*> genericArgs;       // a closed generic method: its type arguments
+    int genericArity = 0;                      // > 0: an open generic method
+    std::vector<const TypeInfo*> genericArgs;  // a closed generic method: its type arguments
     // Per generic parameter, the type its argument must be or derive from (null: any).
     std::vector<const TypeInfo*> genericBounds;
     Invoker invoke;
@@ -96,7 +96,9 @@ struct MethodInfo {
     // Calls the method. Missing trailing arguments take their defaults (or null); a target of
     // the wrong type for an instance method gives null.
     Value Invoke(const Value& self, std::span<Value> args) const;
-    Value Invoke(const Value& self, std::vector<Value> args) const { return Invoke(self, std::span<Value>(args)); }
+    Value Invoke(const Value& self, std::vector<Value> args) const {
+        return Invoke(self, std::span<Value>(args));
+    }
 };
 using MethodPtr = std::shared_ptr<const MethodInfo>;
 
@@ -122,7 +124,7 @@ struct EventInfo {
     std::string name;
     const TypeInfo* owner = nullptr;
     TypeRef handlerType;
-    std::function<List(const Value& self)> handlers;                   // current handlers in order
+    std::function<List(const Value& self)> handlers;  // current handlers in order
     std::function<void(const Value& self, const Value& handler)> add;
     std::function<void(const Value& self, const Value& handler)> remove;
 };
@@ -138,7 +140,7 @@ struct TypeInfo {
     const std::type_info* cpp = nullptr;
     std::function<ObjectPtr()> factory;  // default construction, when the type allows it
 
-    int genericArity = 0;                      // > 0: a generic type definition
+    int genericArity = 0;                         // > 0: a generic type definition
     const TypeInfo* genericDefinition = nullptr;  // a constructed generic type: its definition
     std::vector<const TypeInfo*> genericArgs;     // and its arguments
     const TypeInfo* elementType = nullptr;        // an array type: its element

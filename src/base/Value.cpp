@@ -8,21 +8,34 @@
 
 namespace base {
 
-const TypeInfo* Object::Type() const { return TypeRegistry::Instance().Find(typeid(*this)); }
+const TypeInfo* Object::Type() const {
+    return TypeRegistry::Instance().Find(typeid(*this));
+}
 
 const char* KindName(ValueKind kind) {
     switch (kind) {
-        case ValueKind::Null: return "null";
-        case ValueKind::Bool: return "bool";
-        case ValueKind::Int: return "int";
-        case ValueKind::Int64: return "int64";
-        case ValueKind::Double: return "double";
-        case ValueKind::String: return "string";
-        case ValueKind::Bytes: return "bytes";
-        case ValueKind::List: return "list";
-        case ValueKind::Dict: return "dict";
-        case ValueKind::Object: return "object";
-        case ValueKind::Function: return "function";
+        case ValueKind::Null:
+            return "null";
+        case ValueKind::Bool:
+            return "bool";
+        case ValueKind::Int:
+            return "int";
+        case ValueKind::Int64:
+            return "int64";
+        case ValueKind::Double:
+            return "double";
+        case ValueKind::String:
+            return "string";
+        case ValueKind::Bytes:
+            return "bytes";
+        case ValueKind::List:
+            return "list";
+        case ValueKind::Dict:
+            return "dict";
+        case ValueKind::Object:
+            return "object";
+        case ValueKind::Function:
+            return "function";
     }
     return "?";
 }
@@ -47,41 +60,61 @@ I TruncateDouble(double d, I fallback) {
 
 bool Value::AsBool(bool fallback) const {
     switch (Kind()) {
-        case ValueKind::Bool: return std::get<bool>(v_);
-        case ValueKind::Int: return std::get<std::int32_t>(v_) != 0;
-        case ValueKind::Int64: return std::get<std::int64_t>(v_) != 0;
-        case ValueKind::Double: return std::get<double>(v_) != 0.0;
-        default: return fallback;
+        case ValueKind::Bool:
+            return std::get<bool>(v_);
+        case ValueKind::Int:
+            return std::get<std::int32_t>(v_) != 0;
+        case ValueKind::Int64:
+            return std::get<std::int64_t>(v_) != 0;
+        case ValueKind::Double:
+            return std::get<double>(v_) != 0.0;
+        default:
+            return fallback;
     }
 }
 
 std::int32_t Value::AsInt(std::int32_t fallback) const {
     switch (Kind()) {
-        case ValueKind::Int: return std::get<std::int32_t>(v_);
-        case ValueKind::Int64: return static_cast<std::int32_t>(std::get<std::int64_t>(v_));
-        case ValueKind::Double: return TruncateDouble<std::int32_t>(std::get<double>(v_), fallback);
-        case ValueKind::Bool: return std::get<bool>(v_) ? 1 : 0;
-        default: return fallback;
+        case ValueKind::Int:
+            return std::get<std::int32_t>(v_);
+        case ValueKind::Int64:
+            return static_cast<std::int32_t>(std::get<std::int64_t>(v_));
+        case ValueKind::Double:
+            return TruncateDouble<std::int32_t>(std::get<double>(v_), fallback);
+        case ValueKind::Bool:
+            return std::get<bool>(v_) ? 1 : 0;
+        default:
+            return fallback;
     }
 }
 
 std::int64_t Value::AsInt64(std::int64_t fallback) const {
     switch (Kind()) {
-        case ValueKind::Int: return std::get<std::int32_t>(v_);
-        case ValueKind::Int64: return std::get<std::int64_t>(v_);
-        case ValueKind::Double: return TruncateDouble<std::int64_t>(std::get<double>(v_), fallback);
-        case ValueKind::Bool: return std::get<bool>(v_) ? 1 : 0;
-        default: return fallback;
+        case ValueKind::Int:
+            return std::get<std::int32_t>(v_);
+        case ValueKind::Int64:
+            return std::get<std::int64_t>(v_);
+        case ValueKind::Double:
+            return TruncateDouble<std::int64_t>(std::get<double>(v_), fallback);
+        case ValueKind::Bool:
+            return std::get<bool>(v_) ? 1 : 0;
+        default:
+            return fallback;
     }
 }
 
 double Value::AsDouble(double fallback) const {
     switch (Kind()) {
-        case ValueKind::Int: return std::get<std::int32_t>(v_);
-        case ValueKind::Int64: return static_cast<double>(std::get<std::int64_t>(v_));
-        case ValueKind::Double: return std::get<double>(v_);
-        case ValueKind::Bool: return std::get<bool>(v_) ? 1.0 : 0.0;
-        default: return fallback;
+        case ValueKind::Int:
+            return std::get<std::int32_t>(v_);
+        case ValueKind::Int64:
+            return static_cast<double>(std::get<std::int64_t>(v_));
+        case ValueKind::Double:
+            return std::get<double>(v_);
+        case ValueKind::Bool:
+            return std::get<bool>(v_) ? 1.0 : 0.0;
+        default:
+            return fallback;
     }
 }
 
@@ -117,10 +150,14 @@ bool operator==(const Value& a, const Value& b) {
     }
     if (a.Kind() != b.Kind()) return false;
     switch (a.Kind()) {
-        case ValueKind::Null: return true;
-        case ValueKind::Bool: return a.AsBool() == b.AsBool();
-        case ValueKind::String: return a.AsString() == b.AsString();
-        case ValueKind::Bytes: return a.AsBytes() == b.AsBytes() || *a.AsBytes() == *b.AsBytes();
+        case ValueKind::Null:
+            return true;
+        case ValueKind::Bool:
+            return a.AsBool() == b.AsBool();
+        case ValueKind::String:
+            return a.AsString() == b.AsString();
+        case ValueKind::Bytes:
+            return a.AsBytes() == b.AsBytes() || *a.AsBytes() == *b.AsBytes();
         case ValueKind::List: {
             const auto& x = *a.AsList();
             const auto& y = *b.AsList();
@@ -141,9 +178,12 @@ bool operator==(const Value& a, const Value& b) {
             }
             return true;
         }
-        case ValueKind::Object: return a.AsObject() == b.AsObject();
-        case ValueKind::Function: return a.AsFunction() == b.AsFunction();
-        default: return false;
+        case ValueKind::Object:
+            return a.AsObject() == b.AsObject();
+        case ValueKind::Function:
+            return a.AsFunction() == b.AsFunction();
+        default:
+            return false;
     }
 }
 
@@ -152,7 +192,9 @@ bool operator==(const Value& a, const Value& b) {
 namespace {
 constexpr std::size_t kIndexThreshold = 24;
 
-std::size_t HashKey(std::string_view k) { return std::hash<std::string_view>{}(k); }
+std::size_t HashKey(std::string_view k) {
+    return std::hash<std::string_view>{}(k);
+}
 }  // namespace
 
 Dict::Dict(std::initializer_list<Entry> init) {

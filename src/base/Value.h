@@ -44,7 +44,7 @@ using Args = ListPtr;
 enum class ValueKind : std::uint8_t {
     Null,
     Bool,
-    Int,    // 32-bit
+    Int,  // 32-bit
     Int64,
     Double,
     String,
@@ -61,8 +61,8 @@ const char* KindName(ValueKind kind);
 // by shared reference, like the script side sees them; strings and numbers by value.
 class Value {
 public:
-    using Storage = std::variant<std::monostate, bool, std::int32_t, std::int64_t, double, std::string, BytesPtr,
-                                 ListPtr, DictPtr, ObjectPtr, FunctionPtr>;
+    using Storage = std::variant<std::monostate, bool, std::int32_t, std::int64_t, double, std::string,
+                                 BytesPtr, ListPtr, DictPtr, ObjectPtr, FunctionPtr>;
 
     Value() = default;
     Value(std::nullptr_t) {}
@@ -223,10 +223,18 @@ FunctionPtr MakeFunction(F f) {
     return std::make_shared<LambdaCallable<F>>(std::move(f));
 }
 
-inline ListPtr MakeList(std::initializer_list<Value> init = {}) { return std::make_shared<List>(init); }
-inline Args MakeArgs(std::initializer_list<Value> init = {}) { return std::make_shared<List>(init); }
-inline DictPtr MakeDict(std::initializer_list<Dict::Entry> init = {}) { return std::make_shared<Dict>(init); }
-inline BytesPtr MakeBytes(Bytes b = {}) { return std::make_shared<Bytes>(std::move(b)); }
+inline ListPtr MakeList(std::initializer_list<Value> init = {}) {
+    return std::make_shared<List>(init);
+}
+inline Args MakeArgs(std::initializer_list<Value> init = {}) {
+    return std::make_shared<List>(init);
+}
+inline DictPtr MakeDict(std::initializer_list<Dict::Entry> init = {}) {
+    return std::make_shared<Dict>(init);
+}
+inline BytesPtr MakeBytes(Bytes b = {}) {
+    return std::make_shared<Bytes>(std::move(b));
+}
 
 // Calls a function value with the given arguments; a null or dead function gives null.
 Value Call(const FunctionPtr& f, std::span<const Value> args);

@@ -22,8 +22,12 @@ namespace {
 
 using base::Value;
 
-Value FromVector2Int(const engine::Vector2Int& v) { return base::ToValue(v); }
-Value FromVector4(const engine::Vector4& v) { return base::ToValue(v); }
+Value FromVector2Int(const engine::Vector2Int& v) {
+    return base::ToValue(v);
+}
+Value FromVector4(const engine::Vector4& v) {
+    return base::ToValue(v);
+}
 float Component(const Value& v, const char* key, float fallback) {
     const base::DictPtr& d = v.AsDict();
     const Value* c = d ? d->Find(key) : nullptr;

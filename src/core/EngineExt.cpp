@@ -19,7 +19,9 @@ namespace {
 
 constexpr int kNoLimit = INT_MAX;
 
-bool Alive(const Node* n) { return n && n->IsLive(); }
+bool Alive(const Node* n) {
+    return n && n->IsLive();
+}
 
 // The node of a node or of a live component; null otherwise.
 Node* NodeOf(engine::Object* obj) {
@@ -38,11 +40,14 @@ bool Hit(const base::Args& idxArr) {
     return left <= 0;
 }
 
-bool Named(const Node* n, std::string_view name) { return n->GetName() == name; }
+bool Named(const Node* n, std::string_view name) {
+    return n->GetName() == name;
+}
 
 // The child-search order: (`s` itself with `isFirst`,) its direct children, then each child's
 // branch in child order, skipping `exld` and its subtree.
-Node* ChildSearch(Node* s, std::string_view name, Node* exld, const base::Args& idxArr, bool isFirst, int depth) {
+Node* ChildSearch(Node* s, std::string_view name, Node* exld, const base::Args& idxArr, bool isFirst,
+                  int depth) {
     if (!Alive(s) || depth <= 0) return nullptr;
     if (isFirst) {
         if (s == exld) return nullptr;
@@ -153,12 +158,13 @@ bool NeedLive(Node* n, const char* op) {
 
 // ---- Node search ----
 
-Node* EngineExt::GetNodeFromChild(Node* tr, std::string_view name, Node* exld, const base::Args& idxArr, bool isFirst) {
+Node* EngineExt::GetNodeFromChild(Node* tr, std::string_view name, Node* exld, const base::Args& idxArr,
+                                  bool isFirst) {
     return ChildSearch(tr, name, exld, idxArr, isFirst, kNoLimit);
 }
 
-Node* EngineExt::GetNodeFromChild(Node* tr, std::string_view name, int depth, Node* exld, const base::Args& idxArr,
-                                  bool isFirst) {
+Node* EngineExt::GetNodeFromChild(Node* tr, std::string_view name, int depth, Node* exld,
+                                  const base::Args& idxArr, bool isFirst) {
     return ChildSearch(tr, name, exld, idxArr, isFirst, depth);
 }
 
@@ -170,13 +176,17 @@ Node* EngineExt::GetNodeFromChild(Node* tr, const std::vector<std::string>& name
     return cur;
 }
 
-Node* EngineExt::GetNodeFromParent(Node* tr, std::string_view name) { return ParentSearch(tr, name, kNoLimit); }
+Node* EngineExt::GetNodeFromParent(Node* tr, std::string_view name) {
+    return ParentSearch(tr, name, kNoLimit);
+}
 
 Node* EngineExt::GetNodeFromParent(Node* tr, std::string_view name, int depth) {
     return ParentSearch(tr, name, depth);
 }
 
-Node* EngineExt::GetNodeFromRoot(std::string_view name, Node* exld) { return RootSearch(name, kNoLimit, exld); }
+Node* EngineExt::GetNodeFromRoot(std::string_view name, Node* exld) {
+    return RootSearch(name, kNoLimit, exld);
+}
 
 Node* EngineExt::GetNodeFromRoot(std::string_view name, int depth, Node* exld) {
     return RootSearch(name, depth, exld);
@@ -216,17 +226,18 @@ std::shared_ptr<engine::Component> EngineExt::GetCpntFromChild(Node* tr, std::st
 }
 
 std::shared_ptr<engine::Component> EngineExt::GetCpntFromParent(Node* tr, std::string_view nodeName,
-                                                                std::string_view typeName, bool engineDomain) {
+                                                                std::string_view typeName,
+                                                                bool engineDomain) {
     return CpntByName(GetNodeFromParent(tr, nodeName), typeName, engineDomain);
 }
 
-std::shared_ptr<engine::Component> EngineExt::GetCpntFromRoot(std::string_view nodeName, std::string_view typeName,
-                                                              bool engineDomain) {
+std::shared_ptr<engine::Component> EngineExt::GetCpntFromRoot(std::string_view nodeName,
+                                                              std::string_view typeName, bool engineDomain) {
     return CpntByName(GetNodeFromRoot(nodeName, nullptr), typeName, engineDomain);
 }
 
-std::shared_ptr<engine::Component> EngineExt::GetCpnt(Node* tr, std::string_view nodeName, std::string_view typeName,
-                                                      const CpntFilter& func) {
+std::shared_ptr<engine::Component> EngineExt::GetCpnt(Node* tr, std::string_view nodeName,
+                                                      std::string_view typeName, const CpntFilter& func) {
     if (!Live(tr)) return nullptr;
     if (!nodeName.empty()) {
         auto c = GetCpntFromChild(tr, nodeName, typeName);
@@ -262,8 +273,8 @@ std::shared_ptr<engine::Component> EngineExt::GetCpntFromParent(std::string_view
     return nullptr;
 }
 
-bool EngineExt::GetCpntsFromParent(std::string_view typeName, Node* tr, std::vector<std::shared_ptr<Component>>& out,
-                                   const CpntFilter& filter) {
+bool EngineExt::GetCpntsFromParent(std::string_view typeName, Node* tr,
+                                   std::vector<std::shared_ptr<Component>>& out, const CpntFilter& filter) {
     out.clear();
     if (!Live(tr)) return false;
     const base::TypeInfo* t = PReflectCtr::FindType(typeName);
@@ -505,16 +516,18 @@ void RegisterEngineExtTypes() {
         .Static("GetNodeFromChild",
                 [](NodeRef tr, Value name, NodeRef exld, base::Args idxArr, bool isFirst) -> Node* {
                     std::string_view n;
-                    return NameOf(name, n) ? E::GetNodeFromChild(tr.Get(), n, exld.Get(), idxArr, isFirst) : nullptr;
-                },
-                {null, null, true})
-        .Static("GetNodeFromChild",
-                [](NodeRef tr, Value name, int depth, NodeRef exld, base::Args idxArr, bool isFirst) -> Node* {
-                    std::string_view n;
-                    return NameOf(name, n) ? E::GetNodeFromChild(tr.Get(), n, depth, exld.Get(), idxArr, isFirst)
+                    return NameOf(name, n) ? E::GetNodeFromChild(tr.Get(), n, exld.Get(), idxArr, isFirst)
                                            : nullptr;
                 },
                 {null, null, true})
+        .Static(
+            "GetNodeFromChild",
+            [](NodeRef tr, Value name, int depth, NodeRef exld, base::Args idxArr, bool isFirst) -> Node* {
+                std::string_view n;
+                return NameOf(name, n) ? E::GetNodeFromChild(tr.Get(), n, depth, exld.Get(), idxArr, isFirst)
+                                       : nullptr;
+            },
+            {null, null, true})
         .Static("GetNodeFromChild",
                 [](NodeRef tr, base::ListPtr names, base::Args idxArr) -> Node* {
                     std::vector<std::string> path;
@@ -568,11 +581,13 @@ void RegisterEngineExtTypes() {
                 },
                 {null, null})
         .Static("GetNodeFromChild",
-                [](std::string typeName, NodeRef tr, Value name, int depth, NodeRef exld, base::Args idxArr) -> Value {
+                [](std::string typeName, NodeRef tr, Value name, int depth, NodeRef exld,
+                   base::Args idxArr) -> Value {
                     std::string_view n;
                     if (!Alive(tr.Get())) return {};
                     if (!NameOf(name, n) || n.empty()) return CpntValue(tr.Get(), typeName);
-                    return CpntValue(E::GetNodeFromChild(tr.Get(), n, depth, exld.Get(), idxArr, true), typeName);
+                    return CpntValue(E::GetNodeFromChild(tr.Get(), n, depth, exld.Get(), idxArr, true),
+                                     typeName);
                 },
                 {null, null})
         .Static("GetNodeFromChild",
@@ -580,8 +595,9 @@ void RegisterEngineExtTypes() {
                     // A nil in the name's place lands here: like a nil name, the start node's own.
                     if (!names) return CpntValue(tr.Get(), typeName);
                     std::vector<std::string> path;
-                    return NamesOf(names, path) ? CpntValue(E::GetNodeFromChild(tr.Get(), path, idxArr), typeName)
-                                                : Value();
+                    return NamesOf(names, path)
+                               ? CpntValue(E::GetNodeFromChild(tr.Get(), path, idxArr), typeName)
+                               : Value();
                 },
                 {null})
         .Static("GetNodeFromParent",
@@ -592,7 +608,8 @@ void RegisterEngineExtTypes() {
         .Static("GetNodeFromParent",
                 [](std::string typeName, NodeRef tr, Value name, int depth) -> Value {
                     std::string_view n;
-                    return NameOf(name, n) ? CpntValue(E::GetNodeFromParent(tr.Get(), n, depth), typeName) : Value();
+                    return NameOf(name, n) ? CpntValue(E::GetNodeFromParent(tr.Get(), n, depth), typeName)
+                                           : Value();
                 })
         .Static("GetNode",
                 [](std::string typeName, NodeRef tr, Value name) -> Value {
@@ -601,13 +618,15 @@ void RegisterEngineExtTypes() {
                     Value c = CpntValue(E::GetNodeFromChild(tr.Get(), n, nullptr, nullptr, true), typeName);
                     return c.IsNull() ? CpntValue(E::GetNodeFromParent(tr.Get(), n), typeName) : c;
                 })
-        .Static("GetNode",
-                [](std::string typeName, NodeRef tr, Value name, int childDepth, int parentDepth) -> Value {
-                    std::string_view n;
-                    if (!NameOf(name, n)) return {};
-                    Value c = CpntValue(E::GetNodeFromChild(tr.Get(), n, childDepth, nullptr, nullptr, true), typeName);
-                    return c.IsNull() ? CpntValue(E::GetNodeFromParent(tr.Get(), n, parentDepth), typeName) : c;
-                })
+        .Static(
+            "GetNode",
+            [](std::string typeName, NodeRef tr, Value name, int childDepth, int parentDepth) -> Value {
+                std::string_view n;
+                if (!NameOf(name, n)) return {};
+                Value c =
+                    CpntValue(E::GetNodeFromChild(tr.Get(), n, childDepth, nullptr, nullptr, true), typeName);
+                return c.IsNull() ? CpntValue(E::GetNodeFromParent(tr.Get(), n, parentDepth), typeName) : c;
+            })
         // Component look-ups.
         .Static("GetCpntFromChild",
                 [](NodeRef tr, Value nodeName, std::string typeName) -> std::shared_ptr<engine::Component> {
@@ -615,13 +634,15 @@ void RegisterEngineExtTypes() {
                     return NameOf(nodeName, n) ? E::GetCpntFromChild(tr.Get(), n, typeName) : nullptr;
                 })
         .Static("GetCpntFromParent",
-                [](NodeRef tr, Value nodeName, std::string typeName, bool engineDomain)
-                    -> std::shared_ptr<engine::Component> {
+                [](NodeRef tr, Value nodeName, std::string typeName,
+                   bool engineDomain) -> std::shared_ptr<engine::Component> {
                     std::string_view n;
-                    return NameOf(nodeName, n) ? E::GetCpntFromParent(tr.Get(), n, typeName, engineDomain) : nullptr;
+                    return NameOf(nodeName, n) ? E::GetCpntFromParent(tr.Get(), n, typeName, engineDomain)
+                                               : nullptr;
                 })
         .Static("GetCpntFromRoot",
-                [](Value nodeName, std::string typeName, bool engineDomain) -> std::shared_ptr<engine::Component> {
+                [](Value nodeName, std::string typeName,
+                   bool engineDomain) -> std::shared_ptr<engine::Component> {
                     std::string_view n;
                     return NameOf(nodeName, n) ? E::GetCpntFromRoot(n, typeName, engineDomain) : nullptr;
                 })
@@ -659,7 +680,8 @@ void RegisterEngineExtTypes() {
                     return list;
                 },
                 {null})
-        .Static("RecursivelyChildren", [](NodeRef tr, E::NodeCallback cb) { E::RecursivelyChildren(tr.Get(), cb); })
+        .Static("RecursivelyChildren",
+                [](NodeRef tr, E::NodeCallback cb) { E::RecursivelyChildren(tr.Get(), cb); })
         .Static("RecursivelyChildrenActive",
                 [](NodeRef tr, E::NodeCallback cb) { return E::RecursivelyChildrenActive(tr.Get(), cb); })
         .Static("RecursivelyChangeLayer",
@@ -683,19 +705,25 @@ void RegisterEngineExtTypes() {
                 [](NodeRef tr, E::NodeFilter func, bool destroyLater) {
                     E::RemoveAllChildrenByFunc(tr.Get(), func, destroyLater);
                 })
-        .Static("CloneNode", [](NodeRef model, NodeRef parent) { return NodeRef(E::CloneNode(model.Get(), parent.Get())); },
-                {null})
+        .Static(
+            "CloneNode",
+            [](NodeRef model, NodeRef parent) { return NodeRef(E::CloneNode(model.Get(), parent.Get())); },
+            {null})
         // Placement setters and value builders.
         .Static("SetLocalPosition",
                 [](ObjRef t, float x, float y, float z) { return E::SetLocalPosition(t.Get(), x, y, z); })
-        .Static("SetPosition", [](ObjRef t, float x, float y, float z) { return E::SetPosition(t.Get(), x, y, z); })
+        .Static("SetPosition",
+                [](ObjRef t, float x, float y, float z) { return E::SetPosition(t.Get(), x, y, z); })
         .Static("SetLocalRotation",
                 [](ObjRef t, float x, float y, float z) { return E::SetLocalRotation(t.Get(), x, y, z); })
-        .Static("SetRotation", [](ObjRef t, float x, float y, float z) { return E::SetRotation(t.Get(), x, y, z); })
-        .Static("SetLocalScale", [](ObjRef t, float x, float y, float z) { return E::SetLocalScale(t.Get(), x, y, z); })
+        .Static("SetRotation",
+                [](ObjRef t, float x, float y, float z) { return E::SetRotation(t.Get(), x, y, z); })
+        .Static("SetLocalScale",
+                [](ObjRef t, float x, float y, float z) { return E::SetLocalScale(t.Get(), x, y, z); })
         .Static("SetAnchoredPosition",
                 [](ObjRef t, float x, float y, float z) { return E::SetAnchoredPosition(t.Get(), x, y, z); })
-        .Static("SetAnchoredPosition", [](ObjRef t, float x, float y) { return E::SetAnchoredPosition(t.Get(), x, y); })
+        .Static("SetAnchoredPosition",
+                [](ObjRef t, float x, float y) { return E::SetAnchoredPosition(t.Get(), x, y); })
         .Static("SetSizeDelta", [](ObjRef t, float x, float y) { return E::SetSizeDelta(t.Get(), x, y); })
         .Static("GetVector2", &E::GetVector2)
         .Static("GetVector3", &E::GetVector3)

@@ -49,7 +49,8 @@ public:
                                   const base::Args& idxArr = nullptr, bool isFirst = true);
     // A path: each name is searched at and below the node found for the previous one; the
     // counter applies to the last name. An empty path gives `tr`.
-    static Node* GetNodeFromChild(Node* tr, const std::vector<std::string>& names, const base::Args& idxArr = nullptr);
+    static Node* GetNodeFromChild(Node* tr, const std::vector<std::string>& names,
+                                  const base::Args& idxArr = nullptr);
 
     // The ancestors and their other branches, nearest first; from a root, the other roots of
     // the active scene. The limited form climbs at most `depth` steps.
@@ -77,8 +78,8 @@ public:
         return CpntOf<T>(name.empty() ? tr : GetNodeFromChild(tr, name, exld, idxArr, true));
     }
     template <class T>
-    static std::shared_ptr<T> GetNodeFromChild(Node* tr, std::string_view name, int depth, Node* exld = nullptr,
-                                               const base::Args& idxArr = nullptr) {
+    static std::shared_ptr<T> GetNodeFromChild(Node* tr, std::string_view name, int depth,
+                                               Node* exld = nullptr, const base::Args& idxArr = nullptr) {
         if (!Live(tr)) return nullptr;
         return CpntOf<T>(name.empty() ? tr : GetNodeFromChild(tr, name, depth, exld, idxArr, true));
     }
@@ -111,9 +112,10 @@ public:
 
     // By registered full type name ("engine.RectTransform"); with `engineDomain` the name is
     // taken inside the engine's namespace ("RectTransform"). Unknown names find nothing.
-    static std::shared_ptr<Component> GetCpntFromChild(Node* tr, std::string_view nodeName, std::string_view typeName);
-    static std::shared_ptr<Component> GetCpntFromParent(Node* tr, std::string_view nodeName, std::string_view typeName,
-                                                        bool engineDomain);
+    static std::shared_ptr<Component> GetCpntFromChild(Node* tr, std::string_view nodeName,
+                                                       std::string_view typeName);
+    static std::shared_ptr<Component> GetCpntFromParent(Node* tr, std::string_view nodeName,
+                                                        std::string_view typeName, bool engineDomain);
     static std::shared_ptr<Component> GetCpntFromRoot(std::string_view nodeName, std::string_view typeName,
                                                       bool engineDomain);
 
@@ -124,7 +126,8 @@ public:
     static std::shared_ptr<Component> GetCpnt(Node* tr, std::string_view nodeName, std::string_view typeName,
                                               const CpntFilter& func = nullptr);
     template <class T>
-    static std::shared_ptr<T> GetCpnt(Node* tr, std::string_view nodeName = {}, const Filter<T>& func = nullptr) {
+    static std::shared_ptr<T> GetCpnt(Node* tr, std::string_view nodeName = {},
+                                      const Filter<T>& func = nullptr) {
         if (!Live(tr)) return nullptr;
         if (!nodeName.empty()) {
             auto c = CpntOf<T>(GetNodeFromChild(tr, nodeName, nullptr, nullptr, true));
@@ -148,7 +151,8 @@ public:
     }
     // Every accepted component T on `tr` and its ancestors, nearest first, into a new `out`.
     template <class T>
-    static bool GetCpntsFromParent(Node* tr, std::vector<std::shared_ptr<T>>& out, const Filter<T>& filter = nullptr) {
+    static bool GetCpntsFromParent(Node* tr, std::vector<std::shared_ptr<T>>& out,
+                                   const Filter<T>& filter = nullptr) {
         out.clear();
         if (!Live(tr)) return false;
         for (Node* n = tr; n; n = n->GetParent())
@@ -159,7 +163,8 @@ public:
     // The same by registered type name (the scripts' forms of the two above).
     static std::shared_ptr<Component> GetCpntFromParent(std::string_view typeName, Node* tr,
                                                         const CpntFilter& filter = nullptr);
-    static bool GetCpntsFromParent(std::string_view typeName, Node* tr, std::vector<std::shared_ptr<Component>>& out,
+    static bool GetCpntsFromParent(std::string_view typeName, Node* tr,
+                                   std::vector<std::shared_ptr<Component>>& out,
                                    const CpntFilter& filter = nullptr);
 
     // ---- Children and walks ----

@@ -36,7 +36,9 @@ constexpr std::array<unsigned char, 256> MakeClasses() {
 }
 constexpr std::array<unsigned char, 256> kClass = MakeClasses();
 
-inline bool Is(char c, unsigned char cls) { return (kClass[static_cast<unsigned char>(c)] & cls) != 0; }
+inline bool Is(char c, unsigned char cls) {
+    return (kClass[static_cast<unsigned char>(c)] & cls) != 0;
+}
 
 void AppendUtf8(std::string& s, char32_t cp) {
     if (cp < 0x80) {
@@ -64,7 +66,8 @@ void AppendUtf8(std::string& s, char32_t cp) {
 // error text.
 class Reader {
 public:
-    explicit Reader(std::string_view text) : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+    explicit Reader(std::string_view text)
+        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
 
     bool Read(Value& out) {
         SkipSpace();
@@ -92,8 +95,10 @@ private:
     bool ReadValue(Value& out, int depth) {
         if (p_ == end_) return false;
         switch (*p_) {
-            case '{': return ReadObject(out, depth + 1);
-            case '[': return ReadArray(out, depth + 1);
+            case '{':
+                return ReadObject(out, depth + 1);
+            case '[':
+                return ReadArray(out, depth + 1);
             case '"': {
                 ++p_;
                 return ReadString(out.Raw().emplace<std::string>());
@@ -108,17 +113,23 @@ private:
             case '6':
             case '7':
             case '8':
-            case '9': return ReadNumber(out);
-            default: return ReadWord(out);
+            case '9':
+                return ReadNumber(out);
+            default:
+                return ReadWord(out);
         }
     }
 
     bool ReadWord(Value& out) {
         std::string_view w = Token();
-        if (w == "true") out = true;
-        else if (w == "false") out = false;
-        else if (w == "null") out = Value();
-        else return false;
+        if (w == "true")
+            out = true;
+        else if (w == "false")
+            out = false;
+        else if (w == "null")
+            out = Value();
+        else
+            return false;
         return true;
     }
 
@@ -140,8 +151,10 @@ private:
         std::int64_t i = 0;
         auto [ptr, ec] = std::from_chars(b, e, i);
         if (ec == std::errc() && ptr == e) {
-            if (i >= INT32_MIN && i <= INT32_MAX) out.Raw().emplace<std::int32_t>(static_cast<std::int32_t>(i));
-            else out.Raw().emplace<std::int64_t>(i);
+            if (i >= INT32_MIN && i <= INT32_MAX)
+                out.Raw().emplace<std::int32_t>(static_cast<std::int32_t>(i));
+            else
+                out.Raw().emplace<std::int64_t>(i);
             return true;
         }
         // An exponent, or more digits than 64 bits hold: the number's value as a double rather
@@ -211,18 +224,28 @@ private:
             }
             if (++p_ == end_) return false;
             switch (char esc = *p_++) {
-                case 'b': s += '\b'; break;
-                case 'f': s += '\f'; break;
-                case 'n': s += '\n'; break;
-                case 'r': s += '\r'; break;
-                case 't': s += '\t'; break;
+                case 'b':
+                    s += '\b';
+                    break;
+                case 'f':
+                    s += '\f';
+                    break;
+                case 'n':
+                    s += '\n';
+                    break;
+                case 'r':
+                    s += '\r';
+                    break;
+                case 't':
+                    s += '\t';
+                    break;
                 case 'u': {
                     char32_t unit = 0;
                     if (!ReadHex4(unit)) return false;
                     if (unit >= 0xD800 && unit <= 0xDBFF) {
                         char32_t low = 0;
-                        if (end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u' && PeekHex4(p_ + 2, low) && low >= 0xDC00 &&
-                            low <= 0xDFFF) {
+                        if (end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u' && PeekHex4(p_ + 2, low) &&
+                            low >= 0xDC00 && low <= 0xDFFF) {
                             p_ += 6;
                             AppendUtf8(s, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                         } else {
@@ -236,7 +259,9 @@ private:
                     break;
                 }
                 // '"', '\\', '/' and any unknown escape give the character itself.
-                default: s += esc; break;
+                default:
+                    s += esc;
+                    break;
             }
         }
         return false;
@@ -246,7 +271,10 @@ private:
         char32_t v = 0;
         for (int i = 0; i < 4; ++i) {
             char c = p[i];
-            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            int d = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
             if (d < 0) return false;
             v = (v << 4) | static_cast<char32_t>(d);
         }
@@ -309,7 +337,8 @@ private:
             return true;
         }
         // Elements gather in a buffer kept per depth, so the list is allocated once at its size.
-        if (elements_.size() <= static_cast<std::size_t>(depth)) elements_.resize(static_cast<std::size_t>(depth) + 1);
+        if (elements_.size() <= static_cast<std::size_t>(depth))
+            elements_.resize(static_cast<std::size_t>(depth) + 1);
         std::vector<Value>& items = elements_[static_cast<std::size_t>(depth)];
         items.clear();
         while (true) {
@@ -323,7 +352,8 @@ private:
             }
             if (*p_ != ']') return false;
             ++p_;
-            out = std::make_shared<base::List>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+            out = std::make_shared<base::List>(std::make_move_iterator(items.begin()),
+                                               std::make_move_iterator(items.end()));
             items.clear();
             return true;
         }
@@ -354,19 +384,29 @@ public:
 
     void Write(const Value& v, int depth) {
         switch (v.Kind()) {
-            case base::ValueKind::Null: Put("null", 4); break;
-            case base::ValueKind::Bool:
-                if (v.AsBool()) Put("true", 4);
-                else Put("false", 5);
+            case base::ValueKind::Null:
+                Put("null", 4);
                 break;
-            case base::ValueKind::Int: WriteInteger(std::get<std::int32_t>(v.Raw())); break;
-            case base::ValueKind::Int64: WriteInteger(std::get<std::int64_t>(v.Raw())); break;
+            case base::ValueKind::Bool:
+                if (v.AsBool())
+                    Put("true", 4);
+                else
+                    Put("false", 5);
+                break;
+            case base::ValueKind::Int:
+                WriteInteger(std::get<std::int32_t>(v.Raw()));
+                break;
+            case base::ValueKind::Int64:
+                WriteInteger(std::get<std::int64_t>(v.Raw()));
+                break;
             case base::ValueKind::Double: {
                 std::string d = base::FormatRoundTrip(std::get<double>(v.Raw()));
                 Put(d.data(), d.size());
                 break;
             }
-            case base::ValueKind::String: WriteString(std::get<std::string>(v.Raw())); break;
+            case base::ValueKind::String:
+                WriteString(std::get<std::string>(v.Raw()));
+                break;
             case base::ValueKind::Bytes: {
                 Put('[');
                 bool first = true;
@@ -415,10 +455,14 @@ public:
                 break;
             }
             case base::ValueKind::Object:
-                if (auto token = v.As<JToken>()) WriteString(token->ToString());
-                else WriteString(base::ToText(v));
+                if (auto token = v.As<JToken>())
+                    WriteString(token->ToString());
+                else
+                    WriteString(base::ToText(v));
                 break;
-            case base::ValueKind::Function: WriteString(base::ToText(v)); break;
+            case base::ValueKind::Function:
+                WriteString(base::ToText(v));
+                break;
         }
     }
 
@@ -485,19 +529,34 @@ private:
                 // decoding it alone gives the same units, U+FFFD for ill-formed parts included.
                 const char* r = p;
                 while (r < e && static_cast<unsigned char>(*r) >= 0x80) ++r;
-                for (char16_t unit : base::ToUtf16(std::string_view(p, static_cast<std::size_t>(r - p)))) PutUnit(unit);
+                for (char16_t unit : base::ToUtf16(std::string_view(p, static_cast<std::size_t>(r - p))))
+                    PutUnit(unit);
                 p = r;
                 continue;
             }
             *cur_++ = '\\';
             switch (u) {
-                case '"': *cur_++ = '"'; break;
-                case '\\': *cur_++ = '\\'; break;
-                case '\b': *cur_++ = 'b'; break;
-                case '\f': *cur_++ = 'f'; break;
-                case '\n': *cur_++ = 'n'; break;
-                case '\r': *cur_++ = 'r'; break;
-                case '\t': *cur_++ = 't'; break;
+                case '"':
+                    *cur_++ = '"';
+                    break;
+                case '\\':
+                    *cur_++ = '\\';
+                    break;
+                case '\b':
+                    *cur_++ = 'b';
+                    break;
+                case '\f':
+                    *cur_++ = 'f';
+                    break;
+                case '\n':
+                    *cur_++ = 'n';
+                    break;
+                case '\r':
+                    *cur_++ = 'r';
+                    break;
+                case '\t':
+                    *cur_++ = 't';
+                    break;
                 default:
                     --cur_;
                     PutUnit(u);
@@ -553,7 +612,9 @@ Value ParseTextsValue(std::string_view json) {
     }
 }
 
-Value OptionalText(std::optional<std::string> s) { return s ? Value(std::move(*s)) : Value(); }
+Value OptionalText(std::optional<std::string> s) {
+    return s ? Value(std::move(*s)) : Value();
+}
 
 }  // namespace
 
@@ -562,7 +623,8 @@ base::Value PDataParse::JSONParse(std::string_view json) {
         Reader reader(json);
         Value v;
         if (reader.Read(v)) return v;
-        if (!reader.Error().empty()) dataparse_detail::LogWarning("JSONParse Error: {0}", reader.Error().c_str());
+        if (!reader.Error().empty())
+            dataparse_detail::LogWarning("JSONParse Error: {0}", reader.Error().c_str());
     } catch (const std::exception& e) {
         dataparse_detail::LogWarning("JSONParse Error: {0}", e.what());
     }
@@ -572,7 +634,8 @@ base::Value PDataParse::JSONParse(std::string_view json) {
 void PDataParse::JSONParseThreaded(std::string json, std::function<void(const base::Value&)> callback) {
     engine::TaskPool::Shared().Post([json = std::move(json), callback = std::move(callback)]() mutable {
         base::Value v = JSONParse(json);
-        if (callback) PMTDispatcher::Enqueue([v = std::move(v), callback = std::move(callback)] { callback(v); });
+        if (callback)
+            PMTDispatcher::Enqueue([v = std::move(v), callback = std::move(callback)] { callback(v); });
     });
 }
 
@@ -605,8 +668,9 @@ base::Value PDataParse::CSVParse(std::string_view text) {
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::vector<std::string_view> fields = Split(lines[i], ",");
         if (fields.size() < headers.size())
-            throw DataParseError(base::Format("CSVParse: line {0} has {1} fields but the header has {2} names", i + 1,
-                                              fields.size(), headers.size()));
+            throw DataParseError(
+                base::Format("CSVParse: line {0} has {1} fields but the header has {2} names", i + 1,
+                             fields.size(), headers.size()));
         auto row = std::make_shared<base::Dict>();
         for (std::size_t j = 0; j < headers.size(); ++j) row->Set(std::string(headers[j]), Value(fields[j]));
         table->emplace_back(std::move(row));
@@ -635,10 +699,12 @@ void RegisterDataParseTypes() {
         .Static("JSONParseLit", [](std::string_view json) { return ParseTextsValue(json); })
         .Static("JSONStringifyLit", [](const Value& obj) { return PDataParse::JSONStringifyLit(obj); })
         .Static("JSONParseNewtom", [](std::string_view json) { return PDataParse::JSONParseNewtom(json); })
-        .Static("JSONStringifyNewton", [](const Value& obj) { return OptionalText(PDataParse::JSONStringifyNewton(obj)); })
+        .Static("JSONStringifyNewton",
+                [](const Value& obj) { return OptionalText(PDataParse::JSONStringifyNewton(obj)); })
         .Static("JSONStringifyNewtonSafe",
                 [](const Value& obj) { return OptionalText(PDataParse::JSONStringifyNewtonSafe(obj)); })
-        .Static("Dump", [](const Value& obj, JsonFormatting formatting) { return PDataParse::Dump(obj, formatting); },
+        .Static("Dump",
+                [](const Value& obj, JsonFormatting formatting) { return PDataParse::Dump(obj, formatting); },
                 {Value(0)})
         .Static("CSVParse", [](const Value& text) {
             if (!text.IsString()) throw DataParseError("CSVParse: the text is null");

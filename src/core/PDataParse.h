@@ -4,9 +4,9 @@
 // JSON mapper and the configurable serializer over nlohmann::ordered_json, and a small CSV reader.
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -103,31 +103,46 @@ void LogWarning(std::string_view format, const char* what);
 
 template <class T>
 bool IsNull(const T& obj) {
-    if constexpr (std::is_same_v<T, std::nullptr_t>) return true;
-    else if constexpr (std::is_pointer_v<T>) return obj == nullptr;
-    else if constexpr (IsNullable<T>::value) return !obj;
-    else if constexpr (std::is_same_v<T, base::Value>) return obj.IsNull();
-    else return false;
+    if constexpr (std::is_same_v<T, std::nullptr_t>)
+        return true;
+    else if constexpr (std::is_pointer_v<T>)
+        return obj == nullptr;
+    else if constexpr (IsNullable<T>::value)
+        return !obj;
+    else if constexpr (std::is_same_v<T, base::Value>)
+        return obj.IsNull();
+    else
+        return false;
 }
 
 template <class T>
 nlohmann::ordered_json ToTree(const T& obj) {
-    if constexpr (std::is_same_v<T, std::nullptr_t>) return nullptr;
-    else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) return obj ? nlohmann::ordered_json(obj) : nullptr;
-    else if constexpr (std::is_same_v<T, base::DictPtr> || std::is_same_v<T, base::ListPtr>) return ValueToTree(obj);
-    else if constexpr (std::is_pointer_v<T> || IsNullable<T>::value) return obj ? ToTree(*obj) : nullptr;
-    else if constexpr (std::is_same_v<T, base::Value>) return ValueToTree(obj);
-    else if constexpr (std::is_same_v<T, nlohmann::ordered_json>) return obj;
-    else if constexpr (std::is_same_v<T, JToken>) return obj.Json();
-    else if constexpr (std::is_constructible_v<nlohmann::ordered_json, const T&>) return nlohmann::ordered_json(obj);
+    if constexpr (std::is_same_v<T, std::nullptr_t>)
+        return nullptr;
+    else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>)
+        return obj ? nlohmann::ordered_json(obj) : nullptr;
+    else if constexpr (std::is_same_v<T, base::DictPtr> || std::is_same_v<T, base::ListPtr>)
+        return ValueToTree(obj);
+    else if constexpr (std::is_pointer_v<T> || IsNullable<T>::value)
+        return obj ? ToTree(*obj) : nullptr;
+    else if constexpr (std::is_same_v<T, base::Value>)
+        return ValueToTree(obj);
+    else if constexpr (std::is_same_v<T, nlohmann::ordered_json>)
+        return obj;
+    else if constexpr (std::is_same_v<T, JToken>)
+        return obj.Json();
+    else if constexpr (std::is_constructible_v<nlohmann::ordered_json, const T&>)
+        return nlohmann::ordered_json(obj);
     // A type that only converts to nlohmann::json; its members come in that type's key order.
-    else return nlohmann::ordered_json(nlohmann::json(obj));
+    else
+        return nlohmann::ordered_json(nlohmann::json(obj));
 }
 
 template <class T>
 T FromTree(const nlohmann::ordered_json& j) {
     if constexpr (IsStringMap<T>::value) {
-        if (!j.is_object()) throw DataParseError("expected a JSON object, found " + std::string(j.type_name()));
+        if (!j.is_object())
+            throw DataParseError("expected a JSON object, found " + std::string(j.type_name()));
         T out;
         for (const auto& [k, v] : j.items()) out[k] = ScalarText(v);
         return out;
@@ -208,7 +223,8 @@ public:
 
     // JSON text with the settings (the defaults when null); null when the object is null.
     template <class T>
-    static std::optional<std::string> JSONStringifyNewton(const T& obj, const JsonSerializerSettings* settings = nullptr) {
+    static std::optional<std::string> JSONStringifyNewton(const T& obj,
+                                                          const JsonSerializerSettings* settings = nullptr) {
         if (dataparse_detail::IsNull(obj)) return std::nullopt;
         const JsonSerializerSettings s = settings ? *settings : JsonSerializerSettings{};
         nlohmann::ordered_json j = dataparse_detail::ToTree(obj);

@@ -23,18 +23,26 @@ ordered_json ParseTree(std::string_view json) {
 
 std::string ScalarText(const ordered_json& j) {
     switch (j.type()) {
-        case ordered_json::value_t::string: return j.get_ref<const std::string&>();
-        case ordered_json::value_t::boolean: return base::BoolText(j.get<bool>());
-        case ordered_json::value_t::number_integer: return std::to_string(j.get<std::int64_t>());
-        case ordered_json::value_t::number_unsigned: return std::to_string(j.get<std::uint64_t>());
-        case ordered_json::value_t::number_float: return base::FormatRoundTrip(j.get<double>());
-        case ordered_json::value_t::null: return {};
-        default: throw DataParseError("expected a text value, found " + std::string(j.type_name()));
+        case ordered_json::value_t::string:
+            return j.get_ref<const std::string&>();
+        case ordered_json::value_t::boolean:
+            return base::BoolText(j.get<bool>());
+        case ordered_json::value_t::number_integer:
+            return std::to_string(j.get<std::int64_t>());
+        case ordered_json::value_t::number_unsigned:
+            return std::to_string(j.get<std::uint64_t>());
+        case ordered_json::value_t::number_float:
+            return base::FormatRoundTrip(j.get<double>());
+        case ordered_json::value_t::null:
+            return {};
+        default:
+            throw DataParseError("expected a text value, found " + std::string(j.type_name()));
     }
 }
 
 std::string DumpTree(const ordered_json& j, JsonFormatting formatting) {
-    return j.dump(formatting == JsonFormatting::Indented ? 2 : -1, ' ', false, ordered_json::error_handler_t::replace);
+    return j.dump(formatting == JsonFormatting::Indented ? 2 : -1, ' ', false,
+                  ordered_json::error_handler_t::replace);
 }
 
 void RemoveNullMembers(ordered_json& j) {
@@ -59,12 +67,22 @@ public:
     // False when the value is a container met again on the way down (or nested too deep).
     bool Build(const base::Value& v, ordered_json& out, int depth) {
         switch (v.Kind()) {
-            case base::ValueKind::Null: out = nullptr; return true;
-            case base::ValueKind::Bool: out = v.AsBool(); return true;
+            case base::ValueKind::Null:
+                out = nullptr;
+                return true;
+            case base::ValueKind::Bool:
+                out = v.AsBool();
+                return true;
             case base::ValueKind::Int:
-            case base::ValueKind::Int64: out = v.AsInt64(); return true;
-            case base::ValueKind::Double: out = v.AsDouble(); return true;
-            case base::ValueKind::String: out = v.AsString(); return true;
+            case base::ValueKind::Int64:
+                out = v.AsInt64();
+                return true;
+            case base::ValueKind::Double:
+                out = v.AsDouble();
+                return true;
+            case base::ValueKind::String:
+                out = v.AsString();
+                return true;
             case base::ValueKind::Bytes: {
                 out = ordered_json::array();
                 for (std::uint8_t b : *v.AsBytes()) out.push_back(b);
@@ -93,10 +111,14 @@ public:
                 return true;
             }
             case base::ValueKind::Object:
-                if (auto token = v.As<JToken>()) out = token->Json();
-                else out = base::ToText(v);
+                if (auto token = v.As<JToken>())
+                    out = token->Json();
+                else
+                    out = base::ToText(v);
                 return true;
-            case base::ValueKind::Function: out = base::ToText(v); return true;
+            case base::ValueKind::Function:
+                out = base::ToText(v);
+                return true;
         }
         return true;
     }
@@ -121,7 +143,9 @@ ordered_json ValueToTree(const base::Value& v) {
     return out;
 }
 
-void LogWarning(std::string_view format, const char* what) { PDebug::LogWarning(format, what); }
+void LogWarning(std::string_view format, const char* what) {
+    PDebug::LogWarning(format, what);
+}
 
 }  // namespace dataparse_detail
 
@@ -184,7 +208,8 @@ std::shared_ptr<JToken> PDataParse::JSONParseNewtom(std::string_view json) {
         throw DataParseError(e.what());
     }
     if (!j.is_object())
-        throw DataParseError("JSONParseNewtom: the top level is " + std::string(j.type_name()) + ", not an object");
+        throw DataParseError("JSONParseNewtom: the top level is " + std::string(j.type_name()) +
+                             ", not an object");
     return std::make_shared<JToken>(std::move(j));
 }
 

@@ -78,8 +78,8 @@ std::string StackTrace() {
         if (open != std::string::npos && plus != std::string::npos && plus > open + 1) {
             name = s.substr(open + 1, plus - open - 1);
             int status = 0;
-            std::unique_ptr<char, void (*)(void*)> dem(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
-                                                       std::free);
+            std::unique_ptr<char, void (*)(void*)> dem(
+                abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status), std::free);
             if (status == 0 && dem) name = dem.get();
         } else {
             name = "?";
@@ -112,14 +112,16 @@ void WriteErrorFile(const std::string& stamp, std::string_view msg) {
     ++st.errNum;
 }
 
-bool Enabled(DebugLevel need) { return static_cast<int>(PDebug::GetDebugLevel()) >= static_cast<int>(need); }
+bool Enabled(DebugLevel need) {
+    return static_cast<int>(PDebug::GetDebugLevel()) >= static_cast<int>(need);
+}
 
 // A log folder must be a dedicated folder inside the application's own folders, so that the
 // wipe of a full folder can never reach other data.
 bool InsideAppFolders(const fs::path& dir) {
     engine::Engine* e = engine::Engine::CurrentOrNull();
     if (!e) return false;
-    for (const std::string& rootText : {e->Application().persistentDataPath, e->Application().temporaryCachePath}) {
+    for (const std::string& rootText : {e->Application().persistentDir, e->Application().cacheDir}) {
         if (rootText.empty()) continue;
         std::error_code ec;
         fs::path root = fs::weakly_canonical(fs::absolute(rootText, ec), ec);
@@ -177,9 +179,13 @@ void PDebug::LogError(std::string_view msg, const base::Args& args) {
     LogError(msg, args ? std::span<const base::Value>(*args) : std::span<const base::Value>());
 }
 
-std::string PDebug::TimeStamp() { return base::FormatDate(LocalNow(), "[HH:mm:ss:fff] "); }
+std::string PDebug::TimeStamp() {
+    return base::FormatDate(LocalNow(), "[HH:mm:ss:fff] ");
+}
 
-std::string PDebug::GenLogFileName() { return base::FormatDate(LocalNow(), "yyyy_MM_ddTHH_mm_ss") + ".log"; }
+std::string PDebug::GenLogFileName() {
+    return base::FormatDate(LocalNow(), "yyyy_MM_ddTHH_mm_ss") + ".log";
+}
 
 std::string PDebug::GetLogFileDir() {
     std::lock_guard lock(State().mu);

@@ -20,7 +20,9 @@ enum class DebugLevel : int { None = 0, Error = 1, Warning = 2, Log = 3 };
 // error-log file of the run, when a log folder is set.
 class PDebug {
 public:
-    static DebugLevel GetDebugLevel() { return static_cast<DebugLevel>(level_.load(std::memory_order_relaxed)); }
+    static DebugLevel GetDebugLevel() {
+        return static_cast<DebugLevel>(level_.load(std::memory_order_relaxed));
+    }
     static void SetDebugLevel(DebugLevel l) { level_.store(static_cast<int>(l), std::memory_order_relaxed); }
 
     static void Log(std::string_view msg);

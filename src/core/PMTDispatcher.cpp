@@ -38,7 +38,9 @@ std::size_t PMTDispatcher::Pending() {
     return q.actions.size();
 }
 
-bool PMTDispatcher::IsIdle() const { return Pending() == 0; }
+bool PMTDispatcher::IsIdle() const {
+    return Pending() == 0;
+}
 
 void PMTDispatcher::Update() {
     Queue& q = Q();

@@ -10,7 +10,7 @@ namespace PModule {
 namespace {
 
 double RealNow() {
-    return engine::GetTime().realtimeSinceStartup;
+    return engine::GetTime().realSinceStart;
 }
 float FrameDelta() {
     return engine::GetTime().deltaTime;

@@ -141,7 +141,7 @@ private:
         if (!e) return nullptr;
         auto node = engine::Node::Create(NodeName());
         auto c = node->AddComponent<T>();
-        if (e->Application().isPlaying) node->DontDestroyOnLoad();
+        if (e->Application().isPlaying) node->KeepAcrossScenes();
         return c;
     }
     static std::recursive_mutex& Mu() {

@@ -22,7 +22,7 @@ std::shared_ptr<PSltMono> PSltMono::CreateNew(const base::TypeInfo* type) {
         engine::DestroyImmediate(node.get());
         return nullptr;
     }
-    node->DontDestroyOnLoad();
+    node->KeepAcrossScenes();
     return made;
 }
 

@@ -77,7 +77,7 @@ public:
     static std::shared_ptr<T> CreateNew() {
         auto node = engine::Node::Create(NodeName(TypeNameOf(typeid(T))));
         auto c = node->AddComponent<T>();
-        node->DontDestroyOnLoad();
+        node->KeepAcrossScenes();
         return c;
     }
     // The same for a registered component type.

@@ -63,7 +63,8 @@ std::vector<std::shared_ptr<IPSlt>> SnapshotHighestFirst() {
         std::shared_lock lock(r.mapMu);
         for (auto& [t, s] : r.map) all.push_back(s);
     }
-    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a->GetSltId() > b->GetSltId(); });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const auto& a, const auto& b) { return a->GetSltId() > b->GetSltId(); });
     return all;
 }
 
@@ -94,7 +95,7 @@ bool PSltCtr::MayCreate() {
 }
 
 std::shared_ptr<IPSlt> PSltCtr::CreateGuarded(const base::TypeInfo* type,
-                                             const std::function<std::shared_ptr<IPSlt>()>& make) {
+                                              const std::function<std::shared_ptr<IPSlt>()>& make) {
     Registry& r = Reg();
     std::lock_guard lock(r.create);
     if (auto found = Lookup(type)) return found;  // another thread made it meanwhile
@@ -144,7 +145,8 @@ std::shared_ptr<IPSlt> PSltCtr::Slt(const base::TypeInfo* type, bool emptyCreate
 namespace {
 const base::TypeInfo* Resolve(std::string_view name) {
     if (const base::TypeInfo* t = PReflectCtr::FindType(name)) return t;
-    if (name.find('.') == std::string_view::npos) return PReflectCtr::FindType("PModule." + std::string(name));
+    if (name.find('.') == std::string_view::npos)
+        return PReflectCtr::FindType("PModule." + std::string(name));
     return nullptr;
 }
 }  // namespace
@@ -168,7 +170,9 @@ bool PSltCtr::DestroySlt(const base::TypeInfo* type) {
     return true;
 }
 
-bool PSltCtr::DestroySlt(std::string_view typeName) { return DestroySlt(Resolve(typeName)); }
+bool PSltCtr::DestroySlt(std::string_view typeName) {
+    return DestroySlt(Resolve(typeName));
+}
 
 void PSltCtr::DestroySltAll() {
     Registry& r = Reg();
@@ -210,7 +214,9 @@ void PSltCtr::RunOnStart() {
     r.gateOpen = true;
 }
 
-bool PSltCtr::IsCreationOpen() { return Reg().gateOpen; }
+bool PSltCtr::IsCreationOpen() {
+    return Reg().gateOpen;
+}
 
 std::size_t PSltCtr::Count() {
     Registry& r = Reg();
@@ -228,9 +234,10 @@ void PSltCtr::RegisterTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    auto toValue = [](const std::shared_ptr<IPSlt>& s) { return s ? base::Value(s->AsObject()) : base::Value(); };
-    base::ClassBuilder<IPSlt>("PModule.IPSlt", base::TypeKind::Interface)
-        .NoFactory();
+    auto toValue = [](const std::shared_ptr<IPSlt>& s) {
+        return s ? base::Value(s->AsObject()) : base::Value();
+    };
+    base::ClassBuilder<IPSlt>("PModule.IPSlt", base::TypeKind::Interface).NoFactory();
     base::ClassBuilder<PSlt>("PModule.PSlt", base::TypeKind::Plain)
         .Base<base::Object>()
         .Implements<IPSlt>()
@@ -253,8 +260,10 @@ void PSltCtr::RegisterTypes() {
         .Method("DestroySlt", &PSltMono::DestroySlt);
     base::ClassBuilder<PSltCtr>("PModule.PSltCtr", base::TypeKind::Static)
         .NoFactory()
-        .Static("Slt", [toValue](std::string name, bool create) { return toValue(Slt(std::string_view(name), create)); },
-                {true})
+        .Static(
+            "Slt",
+            [toValue](std::string name, bool create) { return toValue(Slt(std::string_view(name), create)); },
+            {true})
         .Static("DestroySlt", [](std::string name) { return DestroySlt(std::string_view(name)); })
         .Static("DestroySltAll", &PSltCtr::DestroySltAll)
         .Static("RestartSltAll", &PSltCtr::RestartSltAll)

@@ -153,10 +153,18 @@ std::string KeyText(const base::Value& v) {
 
 // ---- script forms of vectors and colours: dictionaries with named fields (lists read too) ----
 
-engine::Vector2 ToV2(const base::Value& v) { return base::FromValue<engine::Vector2>(v); }
-engine::Vector3 ToV3(const base::Value& v) { return base::FromValue<engine::Vector3>(v); }
-engine::Quaternion ToQuat(const base::Value& v) { return base::FromValue<engine::Quaternion>(v); }
-engine::Color ToColor(const base::Value& v) { return base::FromValue<engine::Color>(v); }
+engine::Vector2 ToV2(const base::Value& v) {
+    return base::FromValue<engine::Vector2>(v);
+}
+engine::Vector3 ToV3(const base::Value& v) {
+    return base::FromValue<engine::Vector3>(v);
+}
+engine::Quaternion ToQuat(const base::Value& v) {
+    return base::FromValue<engine::Quaternion>(v);
+}
+engine::Color ToColor(const base::Value& v) {
+    return base::FromValue<engine::Color>(v);
+}
 template <class T>
 base::Value Of(const T& v) {
     return base::ToValue(v);
@@ -219,7 +227,7 @@ std::string PUtil::Dec_to_Hex(std::int32_t value) {
 }
 
 std::string PUtil::Dec01_to_Hex(float value) {
-    return Dec_to_Hex(engine::Mathf::RoundToInt(value * 255.0f));
+    return Dec_to_Hex(engine::Scalar::RoundToInt(value * 255.0f));
 }
 
 int PUtil::GetSign(float value) {
@@ -233,12 +241,12 @@ int PUtil::GetSign(double value) {
 }
 
 bool PUtil::EqualsExt(engine::Vector2 a, engine::Vector2 b) {
-    return engine::Mathf::Approximately(a.x, b.x) && engine::Mathf::Approximately(a.y, b.y);
+    return engine::Scalar::Approximately(a.x, b.x) && engine::Scalar::Approximately(a.y, b.y);
 }
 
 bool PUtil::EqualsExt(const engine::Vector3& a, const engine::Vector3& b) {
-    return engine::Mathf::Approximately(a.x, b.x) && engine::Mathf::Approximately(a.y, b.y) &&
-           engine::Mathf::Approximately(a.z, b.z);
+    return engine::Scalar::Approximately(a.x, b.x) && engine::Scalar::Approximately(a.y, b.y) &&
+           engine::Scalar::Approximately(a.z, b.z);
 }
 
 int PUtil::StringIndexOf(std::string_view text, std::string_view value, int& prePos, int n) {
@@ -372,12 +380,12 @@ engine::Color PUtil::GetColorFromString(std::string_view hex) {
 }
 
 std::string PUtil::EncodeColor(const engine::Color& color) {
-    return color.a < 1.0f ? engine::ToHtmlStringRGBA(color) : engine::ToHtmlStringRGB(color);
+    return color.a < 1.0f ? engine::ToHexRGBA(color) : engine::ToHexRGB(color);
 }
 
 engine::Color PUtil::DecodeColor(std::string_view text) {
     engine::Color c = engine::Color::white;
-    if (!engine::TryParseHtmlString(text, c)) c = engine::Color::white;
+    if (!engine::TryParseColorText(text, c)) c = engine::Color::white;
     return c;
 }
 
@@ -443,7 +451,7 @@ float PUtil::GetAngleFromDir(const engine::Vector3& a, const engine::Vector3& b)
     const float denominator =
         static_cast<float>(std::sqrt(static_cast<double>(a.sqrMagnitude() * b.sqrMagnitude())));
     if (denominator < 1e-15f) return 0.0f;
-    const float dot = engine::Mathf::Clamp(engine::Vector3::Dot(a, b) / denominator, -1.0f, 1.0f);
+    const float dot = engine::Scalar::Clamp(engine::Vector3::Dot(a, b) / denominator, -1.0f, 1.0f);
     return static_cast<float>(std::acos(static_cast<double>(dot))) * kRad2Deg;
 }
 

@@ -22,10 +22,10 @@ struct ApplicationInfo {
     std::string companyName = "PModule";
     std::string identifier = "com.pmodule.demo";
     std::string version = "1.0.0";
-    std::string persistentDataPath;  // the data folder given to the player
-    std::string temporaryCachePath;
-    std::string streamingAssetsPath;  // the packaged content folder
-    int targetFrameRate = 60;
+    std::string persistentDir;  // the data folder given to the player
+    std::string cacheDir;
+    std::string contentDir;  // the packaged content folder
+    int frameRate = 60;
 };
 
 struct DeviceInfo {

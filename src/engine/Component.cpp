@@ -17,7 +17,9 @@ Component::~Component() {
     for (auto& r : routines_) r->host = nullptr;
 }
 
-const std::string& Component::GetName() const { return node_ ? node_->GetName() : kNoName; }
+const std::string& Component::GetName() const {
+    return node_ ? node_->GetName() : kNoName;
+}
 
 void Component::SetName(std::string name) {
     if (node_) node_->SetName(std::move(name));

@@ -74,8 +74,10 @@ public:
     static constexpr unsigned DetectCallbacks() {
         unsigned m = 0;
         if (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) m |= Callbacks::Update;
-        if (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>) m |= Callbacks::LateUpdate;
-        if (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>) m |= Callbacks::FixedUpdate;
+        if (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
+            m |= Callbacks::LateUpdate;
+        if (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
+            m |= Callbacks::FixedUpdate;
         return m;
     }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "base/Limits.h"
 #include "base/TypeRegistry.h"
 #include "engine/Console.h"
 
@@ -16,7 +17,7 @@ Engine::Engine(EngineOptions options)
       wallClock_(options.wallClock ? std::move(options.wallClock) : std::make_shared<SystemWallClock>()) {
     startReal_ = clock_->Now();
     current_ = this;
-    survivors_ = std::make_shared<Scene>("DontDestroyOnLoad", 0);
+    survivors_ = std::make_shared<Scene>("Survivors", 0);
     activeScene_ = NewScene("Untitled");
 }
 
@@ -30,7 +31,18 @@ Engine& Engine::Current() {
     return *current_;
 }
 
-Engine* Engine::CurrentOrNull() { return current_; }
+Engine* Engine::CurrentOrNull() {
+    return current_;
+}
+
+void Engine::SetSettings(base::DictPtr s) {
+    settings_ = std::move(s);
+    base::DictPtr overrides;
+    if (settings_)
+        if (const base::Value* v = settings_->Find("limits")) overrides = v->AsDict();
+    for (const std::string& name : base::ApplyLimits(overrides))
+        Console::Write("settings: unknown or non-numeric limit \"" + name + "\" ignored");
+}
 
 // ---- per-frame lists ----
 
@@ -193,7 +205,8 @@ void Engine::RunList(List& list, int Component::*slot, void (Component::*fn)(), 
 
 // ---- routines ----
 
-void Engine::AddWait(const std::shared_ptr<RoutineState>& s, WaitKind kind, double target, std::function<bool()> pred) {
+void Engine::AddWait(const std::shared_ptr<RoutineState>& s, WaitKind kind, double target,
+                     std::function<bool()> pred) {
     ++s->waitSeq;
     WaitEntry e{s, s->waitSeq, kind, target, std::move(pred), 0};
     switch (kind) {
@@ -225,9 +238,15 @@ void Engine::RunWaits(std::vector<WaitEntry>& waits, bool fixed) {
             switch (e.kind) {
                 case WaitKind::NextFrame:
                 case WaitKind::EndOfFrame:
-                case WaitKind::FixedStep: due = true; break;
-                case WaitKind::ScaledSeconds: due = time_.time >= e.target; break;
-                case WaitKind::RealSeconds: due = time_.realtimeSinceStartup >= e.target; break;
+                case WaitKind::FixedStep:
+                    due = true;
+                    break;
+                case WaitKind::ScaledSeconds:
+                    due = time_.time >= e.target;
+                    break;
+                case WaitKind::RealSeconds:
+                    due = time_.realSinceStart >= e.target;
+                    break;
                 case WaitKind::Until:
                 case WaitKind::While: {
                     bool v = false;
@@ -241,7 +260,8 @@ void Engine::RunWaits(std::vector<WaitEntry>& waits, bool fixed) {
                     due = e.kind == WaitKind::Until ? v : !v;
                     break;
                 }
-                default: due = true;
+                default:
+                    due = true;
             }
         }
         if (due)
@@ -290,12 +310,12 @@ void Engine::RunFrame(double dt) {
     time_.deltaTime = static_cast<float>(dt * time_.timeScale);
     time_.unscaledTime += dt;
     time_.time += dt * time_.timeScale;
-    time_.realtimeSinceStartup = clock_->Now() - startReal_;
+    time_.realSinceStart = clock_->Now() - startReal_;
 
     StartPass();
 
     // Fixed steps catch up with scaled time, capped per frame.
-    fixedAccumulator_ += std::min<double>(time_.deltaTime, time_.maximumDeltaTime);
+    fixedAccumulator_ += std::min<double>(time_.deltaTime, time_.fixedCatchUpCap);
     const float frameDelta = time_.deltaTime;
     while (time_.fixedDeltaTime > 0 && fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
@@ -422,7 +442,8 @@ void Engine::SetPaused(bool paused) {
         if (!n->activeInHierarchy_) continue;
         auto comps = n->components_;
         for (auto& c : comps)
-            if (c->IsLive() && c->awoken_) CallSafe(c.get(), "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+            if (c->IsLive() && c->awoken_)
+                CallSafe(c.get(), "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
     }
 }
 
@@ -432,7 +453,8 @@ void Engine::SetFocused(bool focused) {
         if (!n->activeInHierarchy_) continue;
         auto comps = n->components_;
         for (auto& c : comps)
-            if (c->IsLive() && c->awoken_) CallSafe(c.get(), "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+            if (c->IsLive() && c->awoken_)
+                CallSafe(c.get(), "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
     }
 }
 
@@ -443,7 +465,8 @@ void Engine::Shutdown() {
         if (!n->IsLive() || !n->activeInHierarchy_) continue;
         auto comps = n->components_;
         for (auto& c : comps)
-            if (c->IsLive() && c->awoken_) CallSafe(c.get(), "OnApplicationQuit", &Component::OnApplicationQuit);
+            if (c->IsLive() && c->awoken_)
+                CallSafe(c.get(), "OnApplicationQuit", &Component::OnApplicationQuit);
     }
     prefs_.Save();
     // Everything is destroyed, survivors last.
@@ -490,7 +513,9 @@ std::vector<Node*> Engine::AllNodes() const {
     return out;
 }
 
-void Engine::RegisterScene(std::string name, NodeTemplatePtr scene) { sceneTemplates_[std::move(name)] = std::move(scene); }
+void Engine::RegisterScene(std::string name, NodeTemplatePtr scene) {
+    sceneTemplates_[std::move(name)] = std::move(scene);
+}
 
 bool Engine::RegisterScenesFromFolder(const std::string& folder, std::string& error) {
     namespace fs = std::filesystem;
@@ -509,7 +534,9 @@ bool Engine::RegisterScenesFromFolder(const std::string& folder, std::string& er
     return true;
 }
 
-bool Engine::HasScene(std::string_view name) const { return sceneTemplates_.find(name) != sceneTemplates_.end(); }
+bool Engine::HasScene(std::string_view name) const {
+    return sceneTemplates_.find(name) != sceneTemplates_.end();
+}
 
 void Engine::UnloadScene(Scene* s) {
     auto roots = s->roots_;
@@ -519,7 +546,7 @@ void Engine::UnloadScene(Scene* s) {
     sceneUnloaded_.Invoke(s);
 }
 
-bool Engine::LoadScene(std::string_view name, LoadSceneMode mode) {
+bool Engine::LoadScene(std::string_view name, SceneLoadMode mode) {
     auto it = sceneTemplates_.find(name);
     if (it == sceneTemplates_.end()) {
         ReportError("LoadScene", std::string("scene '") + std::string(name) + "' is not registered");
@@ -527,13 +554,13 @@ bool Engine::LoadScene(std::string_view name, LoadSceneMode mode) {
     }
     NodeTemplatePtr tpl = it->second;
     Scene* old = activeScene_;
-    if (mode == LoadSceneMode::Single) {
+    if (mode == SceneLoadMode::Single) {
         auto loaded = scenes_;
         for (auto& s : loaded) UnloadScene(s.get());
         scenes_.clear();
     }
     Scene* scene = NewScene(tpl->name);
-    if (mode == LoadSceneMode::Single) {
+    if (mode == SceneLoadMode::Single) {
         activeScene_ = scene;
     }
     // Nodes are built first and woken together, as a loaded scene is.
@@ -548,13 +575,14 @@ bool Engine::LoadScene(std::string_view name, LoadSceneMode mode) {
         if (h) PropagateActive(r.get(), true);
     }
     sceneLoaded_.Invoke(scene, mode);
-    if (mode == LoadSceneMode::Single) activeSceneChanged_.Invoke(old, scene);
+    if (mode == SceneLoadMode::Single) activeSceneChanged_.Invoke(old, scene);
     return true;
 }
 
 bool Engine::SetActiveScene(Scene* scene) {
     if (!scene || !scene->loaded_) return false;
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; });
+    auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& s) { return s.get() == scene; });
     if (it == scenes_.end()) return false;
     Scene* old = activeScene_;
     activeScene_ = scene;
@@ -585,9 +613,11 @@ void Engine::BuildNode(const NodeDesc& d, Node* node) {
             base::Value self(std::static_pointer_cast<base::Object>(c));
             for (const auto& [key, value] : *cd.properties) {
                 const base::FieldInfo* f =
-                    t ? t->FindField(key, base::Bind::Instance | base::Bind::Public | base::Bind::NonPublic) : nullptr;
+                    t ? t->FindField(key, base::Bind::Instance | base::Bind::Public | base::Bind::NonPublic)
+                      : nullptr;
                 if (!f || !f->Set(self, value))
-                    ReportError("scene " + d.name, "'" + cd.type + "' has no settable property '" + key + "'");
+                    ReportError("scene " + d.name,
+                                "'" + cd.type + "' has no settable property '" + key + "'");
             }
         }
     }

@@ -22,15 +22,15 @@
 namespace engine {
 
 struct Time {
-    double time = 0;                  // scaled seconds since start
+    double time = 0;  // scaled seconds since start
     double unscaledTime = 0;
-    double realtimeSinceStartup = 0;  // from the real-time clock
+    double realSinceStart = 0;  // from the real-time clock
     double fixedTime = 0;
     float deltaTime = 0;  // scaled; the fixed step inside fixed updates
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;
-    float maximumDeltaTime = 1.0f / 3.0f;  // fixed steps per frame are capped by this much time
+    float fixedCatchUpCap = 1.0f / 3.0f;  // fixed steps per frame are capped by this much time
     std::int64_t frameCount = 0;
     bool inFixedTimeStep = false;
 };
@@ -70,9 +70,10 @@ public:
     DeviceInfo& Device() { return device_; }
     ScreenInfo& Screen() { return screen_; }
     PlayerPrefs& Prefs() { return prefs_; }
-    // The deployment's settings (the settings file of the content folder).
+    // The deployment's settings (the settings file of the content folder). Taking them applies
+    // their "limits" overrides (base/Limits.h); a name it does not know is reported.
     const base::DictPtr& Settings() const { return settings_; }
-    void SetSettings(base::DictPtr s) { settings_ = std::move(s); }
+    void SetSettings(base::DictPtr s);
 
     // Scenes.
     void RegisterScene(std::string name, NodeTemplatePtr scene);
@@ -81,13 +82,13 @@ public:
     bool HasScene(std::string_view name) const;
     // Loads a registered scene. Single mode destroys the active scene's nodes (survivors
     // stay) and makes the new scene active. False with a message when the name is unknown.
-    bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    bool LoadScene(std::string_view name, SceneLoadMode mode = SceneLoadMode::Single);
     Scene* GetActiveScene() const { return activeScene_; }
     bool SetActiveScene(Scene* scene);
     // The scene that holds the nodes that survive scene loads.
     Scene* SurvivorScene() const { return survivors_.get(); }
     std::vector<Scene*> LoadedScenes() const;
-    Signal<Scene*, LoadSceneMode>& SceneLoaded() { return sceneLoaded_; }
+    Signal<Scene*, SceneLoadMode>& SceneLoaded() { return sceneLoaded_; }
     Signal<Scene*>& SceneUnloaded() { return sceneUnloaded_; }
     Signal<Scene*, Scene*>& ActiveSceneChanged() { return activeSceneChanged_; }
     // Every live node of every loaded scene, in scene then hierarchy order, inactive included.
@@ -197,7 +198,7 @@ private:
     std::shared_ptr<Scene> survivors_;
     Scene* activeScene_ = nullptr;
     int nextSceneHandle_ = 1;
-    Signal<Scene*, LoadSceneMode> sceneLoaded_;
+    Signal<Scene*, SceneLoadMode> sceneLoaded_;
     Signal<Scene*> sceneUnloaded_;
     Signal<Scene*, Scene*> activeSceneChanged_;
 
@@ -209,8 +210,14 @@ private:
 };
 
 // Shorthands for the current engine.
-inline Time& GetTime() { return Engine::Current().GetTime(); }
-inline void Destroy(Object* o) { Engine::Current().Destroy(o); }
-inline void DestroyImmediate(Object* o) { Engine::Current().DestroyImmediate(o); }
+inline Time& GetTime() {
+    return Engine::Current().GetTime();
+}
+inline void Destroy(Object* o) {
+    Engine::Current().Destroy(o);
+}
+inline void DestroyImmediate(Object* o) {
+    Engine::Current().DestroyImmediate(o);
+}
 
 }  // namespace engine

@@ -27,7 +27,8 @@ FileStage::FileStage(std::string target) : target_(std::move(target)) {
     std::string name = (slash == std::string::npos ? target_ : target_.substr(slash + 1)).substr(0, 100);
     // A hidden name keeps the stage out of the walks, which skip dot names.
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        temp_ = dir + "." + name + "." + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".tmp";
+        temp_ =
+            dir + "." + name + "." + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".tmp";
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt > 100)) Fail("Could not create file", target_, errno);
     }

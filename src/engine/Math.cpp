@@ -49,18 +49,19 @@ float Normalize360(double degrees) {
 
 // Ken Perlin's reference permutation of improved noise.
 constexpr std::array<std::uint8_t, 256> kPermutation = {
-    151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,  69,  142,
-    8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,  94,  252, 219, 203,
-    117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174, 20,  125, 136, 171, 168, 68,  175, 74,  165,
-    71,  134, 139, 48,  27,  166, 77,  146, 158, 231, 83,  111, 229, 122, 60,  211, 133, 230, 220, 105, 92,  41,
-    55,  46,  245, 40,  244, 102, 143, 54,  65,  25,  63,  161, 1,   216, 80,  73,  209, 76,  132, 187, 208, 89,
-    18,  169, 200, 196, 135, 130, 116, 188, 159, 86,  164, 100, 109, 198, 173, 186, 3,   64,  52,  217, 226, 250,
-    124, 123, 5,   202, 38,  147, 118, 126, 255, 82,  85,  212, 207, 206, 59,  227, 47,  16,  58,  17,  182, 189,
-    28,  42,  223, 183, 170, 213, 119, 248, 152, 2,   44,  154, 163, 70,  221, 153, 101, 155, 167, 43,  172, 9,
-    129, 22,  39,  253, 19,  98,  108, 110, 79,  113, 224, 232, 178, 185, 112, 104, 218, 246, 97,  228, 251, 34,
-    242, 193, 238, 210, 144, 12,  191, 179, 162, 241, 81,  51,  145, 235, 249, 14,  239, 107, 49,  192, 214, 31,
-    181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114,
-    67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
+    151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,
+    69,  142, 8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,
+    94,  252, 219, 203, 117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174, 20,  125, 136,
+    171, 168, 68,  175, 74,  165, 71,  134, 139, 48,  27,  166, 77,  146, 158, 231, 83,  111, 229, 122,
+    60,  211, 133, 230, 220, 105, 92,  41,  55,  46,  245, 40,  244, 102, 143, 54,  65,  25,  63,  161,
+    1,   216, 80,  73,  209, 76,  132, 187, 208, 89,  18,  169, 200, 196, 135, 130, 116, 188, 159, 86,
+    164, 100, 109, 198, 173, 186, 3,   64,  52,  217, 226, 250, 124, 123, 5,   202, 38,  147, 118, 126,
+    255, 82,  85,  212, 207, 206, 59,  227, 47,  16,  58,  17,  182, 189, 28,  42,  223, 183, 170, 213,
+    119, 248, 152, 2,   44,  154, 163, 70,  221, 153, 101, 155, 167, 43,  172, 9,   129, 22,  39,  253,
+    19,  98,  108, 110, 79,  113, 224, 232, 178, 185, 112, 104, 218, 246, 97,  228, 251, 34,  242, 193,
+    238, 210, 144, 12,  191, 179, 162, 241, 81,  51,  145, 235, 249, 14,  239, 107, 49,  192, 214, 31,
+    181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,
+    222, 114, 67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
 
 constexpr bool IsPermutation(const std::array<std::uint8_t, 256>& p) {
     std::array<bool, 256> seen{};
@@ -72,20 +73,32 @@ constexpr bool IsPermutation(const std::array<std::uint8_t, 256>& p) {
 }
 static_assert(IsPermutation(kPermutation));
 
-int Perm(int i) { return kPermutation[static_cast<std::size_t>(i & 255)]; }
+int Perm(int i) {
+    return kPermutation[static_cast<std::size_t>(i & 255)];
+}
 
-double Fade(double t) { return t * t * t * (t * (t * 6.0 - 15.0) + 10.0); }
+double Fade(double t) {
+    return t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
+}
 
 double Grad(int hash, double x, double y) {
     switch (hash & 7) {
-        case 0: return x + y;
-        case 1: return -x + y;
-        case 2: return x - y;
-        case 3: return -x - y;
-        case 4: return x;
-        case 5: return -x;
-        case 6: return y;
-        default: return -y;
+        case 0:
+            return x + y;
+        case 1:
+            return -x + y;
+        case 2:
+            return x - y;
+        case 3:
+            return -x - y;
+        case 4:
+            return x;
+        case 5:
+            return -x;
+        case 6:
+            return y;
+        default:
+            return -y;
     }
 }
 
@@ -131,8 +144,8 @@ template <typename V>
 float AngleBetween(V from, V to) {
     const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
     if (denominator < 1e-15f) return 0.0f;
-    const float dot = Mathf::Clamp(V::Dot(from, to) / denominator, -1.0f, 1.0f);
-    return std::acos(dot) * Mathf::Rad2Deg;
+    const float dot = Scalar::Clamp(V::Dot(from, to) / denominator, -1.0f, 1.0f);
+    return std::acos(dot) * Scalar::Rad2Deg;
 }
 
 template <typename V>
@@ -155,17 +168,17 @@ struct NamedColor {
 };
 
 constexpr NamedColor kNamedColors[] = {
-    {"red", {0xff, 0x00, 0x00, 0xff}},      {"cyan", {0x00, 0xff, 0xff, 0xff}},
-    {"blue", {0x00, 0x00, 0xff, 0xff}},     {"darkblue", {0x00, 0x00, 0xa0, 0xff}},
+    {"red", {0xff, 0x00, 0x00, 0xff}},       {"cyan", {0x00, 0xff, 0xff, 0xff}},
+    {"blue", {0x00, 0x00, 0xff, 0xff}},      {"darkblue", {0x00, 0x00, 0xa0, 0xff}},
     {"lightblue", {0xad, 0xd8, 0xe6, 0xff}}, {"purple", {0x80, 0x00, 0x80, 0xff}},
-    {"yellow", {0xff, 0xff, 0x00, 0xff}},   {"lime", {0x00, 0xff, 0x00, 0xff}},
-    {"fuchsia", {0xff, 0x00, 0xff, 0xff}},  {"white", {0xff, 0xff, 0xff, 0xff}},
-    {"silver", {0xc0, 0xc0, 0xc0, 0xff}},   {"grey", {0x80, 0x80, 0x80, 0xff}},
-    {"black", {0x00, 0x00, 0x00, 0xff}},    {"orange", {0xff, 0xa5, 0x00, 0xff}},
-    {"brown", {0xa5, 0x2a, 0x2a, 0xff}},    {"maroon", {0x80, 0x00, 0x00, 0xff}},
-    {"green", {0x00, 0x80, 0x00, 0xff}},    {"olive", {0x80, 0x80, 0x00, 0xff}},
-    {"navy", {0x00, 0x00, 0x80, 0xff}},     {"teal", {0x00, 0x80, 0x80, 0xff}},
-    {"aqua", {0x00, 0xff, 0xff, 0xff}},     {"magenta", {0xff, 0x00, 0xff, 0xff}},
+    {"yellow", {0xff, 0xff, 0x00, 0xff}},    {"lime", {0x00, 0xff, 0x00, 0xff}},
+    {"fuchsia", {0xff, 0x00, 0xff, 0xff}},   {"white", {0xff, 0xff, 0xff, 0xff}},
+    {"silver", {0xc0, 0xc0, 0xc0, 0xff}},    {"grey", {0x80, 0x80, 0x80, 0xff}},
+    {"black", {0x00, 0x00, 0x00, 0xff}},     {"orange", {0xff, 0xa5, 0x00, 0xff}},
+    {"brown", {0xa5, 0x2a, 0x2a, 0xff}},     {"maroon", {0x80, 0x00, 0x00, 0xff}},
+    {"green", {0x00, 0x80, 0x00, 0xff}},     {"olive", {0x80, 0x80, 0x00, 0xff}},
+    {"navy", {0x00, 0x00, 0x80, 0xff}},      {"teal", {0x00, 0x80, 0x80, 0xff}},
+    {"aqua", {0x00, 0xff, 0xff, 0xff}},      {"magenta", {0xff, 0x00, 0xff, 0xff}},
 };
 
 int HexDigit(char c) {
@@ -187,9 +200,9 @@ bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-// --- Mathf ------------------------------------------------------------------------------------------------
+// --- Scalar ------------------------------------------------------------------------------------------------
 
-namespace Mathf {
+namespace Scalar {
 
 float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                  float deltaTime) {
@@ -233,30 +246,36 @@ float PerlinNoise(float xf, float yf) {
     return Clamp01(static_cast<float>(0.5 + 0.5 * n));
 }
 
-}  // namespace Mathf
+}  // namespace Scalar
 
 // --- Vectors ----------------------------------------------------------------------------------------------
 
 Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
     return MoveTowardsVector(current, target, maxDistanceDelta);
 }
-float Vector2::Angle(Vector2 from, Vector2 to) { return AngleBetween(from, to); }
-float Vector2::SignedAngle(Vector2 from, Vector2 to) {
-    return Angle(from, to) * Mathf::Sign(from.x * to.y - from.y * to.x);
+float Vector2::Angle(Vector2 from, Vector2 to) {
+    return AngleBetween(from, to);
 }
-Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) { return ClampMagnitudeOf(v, maxLength); }
+float Vector2::SignedAngle(Vector2 from, Vector2 to) {
+    return Angle(from, to) * Scalar::Sign(from.x * to.y - from.y * to.x);
+}
+Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) {
+    return ClampMagnitudeOf(v, maxLength);
+}
 Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
     return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
-std::string Vector2::ToString() const { return Format("(%.2f, %.2f)", x, y); }
+std::string Vector2::ToString() const {
+    return Format("(%.2f, %.2f)", x, y);
+}
 
 Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
     const float la = a.magnitude(), lb = b.magnitude();
     if (la < 1e-5f || lb < 1e-5f) return LerpUnclamped(a, b, t);
     const Vector3 ua = a / la, ub = b / lb;
     const float length = la + (lb - la) * t;
-    const float dot = Mathf::Clamp(Dot(ua, ub), -1.0f, 1.0f);
+    const float dot = Scalar::Clamp(Dot(ua, ub), -1.0f, 1.0f);
     if (dot > 0.9999f) return LerpUnclamped(ua, ub, t).Normalized() * length;
     // The rotation plane of opposite directions is arbitrary: take one perpendicular to ua.
     Vector3 ortho = dot < -0.9999f ? Cross(ua, right) : ub - ua * dot;
@@ -268,40 +287,52 @@ Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
     return MoveTowardsVector(current, target, maxDistanceDelta);
 }
-float Vector3::Angle(Vector3 from, Vector3 to) { return AngleBetween(from, to); }
-float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
-    return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));
+float Vector3::Angle(Vector3 from, Vector3 to) {
+    return AngleBetween(from, to);
 }
-Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) { return ClampMagnitudeOf(v, maxLength); }
+float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
+    return Angle(from, to) * Scalar::Sign(Dot(axis, Cross(from, to)));
+}
+Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
+    return ClampMagnitudeOf(v, maxLength);
+}
 Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
     const float sq = Dot(onNormal, onNormal);
-    if (sq < Mathf::Epsilon) return zero;
+    if (sq < Scalar::Epsilon) return zero;
     return onNormal * (Dot(v, onNormal) / sq);
 }
 Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
     return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
-std::string Vector3::ToString() const { return Format("(%.2f, %.2f, %.2f)", x, y, z); }
+std::string Vector3::ToString() const {
+    return Format("(%.2f, %.2f, %.2f)", x, y, z);
+}
 
 Vector4 Vector4::MoveTowards(Vector4 current, Vector4 target, float maxDistanceDelta) {
     return MoveTowardsVector(current, target, maxDistanceDelta);
 }
 Vector4 Vector4::Project(Vector4 a, Vector4 b) {
     const float sq = Dot(b, b);
-    if (sq < Mathf::Epsilon) return zero;
+    if (sq < Scalar::Epsilon) return zero;
     return b * (Dot(a, b) / sq);
 }
-std::string Vector4::ToString() const { return Format("(%.2f, %.2f, %.2f, %.2f)", x, y, z, w); }
+std::string Vector4::ToString() const {
+    return Format("(%.2f, %.2f, %.2f, %.2f)", x, y, z, w);
+}
 
-std::string Vector2Int::ToString() const { return Format("(%d, %d)", x, y); }
-std::string Vector3Int::ToString() const { return Format("(%d, %d, %d)", x, y, z); }
+std::string Vector2Int::ToString() const {
+    return Format("(%d, %d)", x, y);
+}
+std::string Vector3Int::ToString() const {
+    return Format("(%d, %d, %d)", x, y, z);
+}
 
 // --- Quaternion -------------------------------------------------------------------------------------------
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    const float hx = xDeg * Mathf::Deg2Rad * 0.5f, hy = yDeg * Mathf::Deg2Rad * 0.5f,
-                hz = zDeg * Mathf::Deg2Rad * 0.5f;
+    const float hx = xDeg * Scalar::Deg2Rad * 0.5f, hy = yDeg * Scalar::Deg2Rad * 0.5f,
+                hz = zDeg * Scalar::Deg2Rad * 0.5f;
     const float cx = std::cos(hx), sx = std::sin(hx);
     const float cy = std::cos(hy), sy = std::sin(hy);
     const float cz = std::cos(hz), sz = std::sin(hz);
@@ -340,15 +371,15 @@ Vector3 Quaternion::eulerAngles() const {
 Quaternion Quaternion::AngleAxis(float angleDeg, Vector3 axis) {
     const Vector3 n = axis.Normalized();
     if (n.sqrMagnitude() == 0.0f) return identity;
-    const float half = angleDeg * Mathf::Deg2Rad * 0.5f;
+    const float half = angleDeg * Scalar::Deg2Rad * 0.5f;
     const float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
 void Quaternion::ToAngleAxis(float& angleDeg, Vector3& axis) const {
     const Quaternion q = Normalize(*this);
-    const float qw = Mathf::Clamp(q.w, -1.0f, 1.0f);
-    angleDeg = 2.0f * std::acos(qw) * Mathf::Rad2Deg;
+    const float qw = Scalar::Clamp(q.w, -1.0f, 1.0f);
+    angleDeg = 2.0f * std::acos(qw) * Scalar::Rad2Deg;
     const float s = std::sqrt(1.0f - qw * qw);
     axis = s < 1e-6f ? Vector3::right : Vector3(q.x / s, q.y / s, q.z / s);
 }
@@ -386,7 +417,7 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     const float d = std::min(std::fabs(Dot(a, b)), 1.0f);
-    return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
+    return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * Scalar::Rad2Deg;
 }
 
 Quaternion Quaternion::Inverse(Quaternion q) {
@@ -397,14 +428,14 @@ Quaternion Quaternion::Inverse(Quaternion q) {
 
 Quaternion Quaternion::Normalize(Quaternion q) {
     const float mag = std::sqrt(Dot(q, q));
-    if (mag < Mathf::Epsilon) return identity;
+    if (mag < Scalar::Epsilon) return identity;
     return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
 }
 
 Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
     const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
-    return Normalize({a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t, a.z + (sign * b.z - a.z) * t,
-                      a.w + (sign * b.w - a.w) * t});
+    return Normalize({a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t,
+                      a.z + (sign * b.z - a.z) * t, a.w + (sign * b.w - a.w) * t});
 }
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
@@ -423,7 +454,9 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     return Normalize({a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
 }
 
-std::string Quaternion::ToString() const { return Format("(%.5f, %.5f, %.5f, %.5f)", x, y, z, w); }
+std::string Quaternion::ToString() const {
+    return Format("(%.5f, %.5f, %.5f, %.5f)", x, y, z, w);
+}
 
 // --- Matrix4x4 --------------------------------------------------------------------------------------------
 
@@ -433,10 +466,13 @@ Quaternion Matrix4x4::rotation() const {
 }
 
 Vector3 Matrix4x4::lossyScale() const {
-    return {Vector3(GetColumn(0)).magnitude(), Vector3(GetColumn(1)).magnitude(), Vector3(GetColumn(2)).magnitude()};
+    return {Vector3(GetColumn(0)).magnitude(), Vector3(GetColumn(1)).magnitude(),
+            Vector3(GetColumn(2)).magnitude()};
 }
 
-bool Matrix4x4::isIdentity() const { return *this == identity; }
+bool Matrix4x4::isIdentity() const {
+    return *this == identity;
+}
 
 namespace {
 
@@ -458,12 +494,16 @@ struct Minors {
         c[1] = e(2, 0) * e(3, 2) - e(3, 0) * e(2, 2);
         c[0] = e(2, 0) * e(3, 1) - e(3, 0) * e(2, 1);
     }
-    double det() const { return s[0] * c[5] - s[1] * c[4] + s[2] * c[3] + s[3] * c[2] - s[4] * c[1] + s[5] * c[0]; }
+    double det() const {
+        return s[0] * c[5] - s[1] * c[4] + s[2] * c[3] + s[3] * c[2] - s[4] * c[1] + s[5] * c[0];
+    }
 };
 
 }  // namespace
 
-float Matrix4x4::determinant() const { return static_cast<float>(Minors(*this).det()); }
+float Matrix4x4::determinant() const {
+    return static_cast<float>(Minors(*this).det());
+}
 
 Matrix4x4 Matrix4x4::inverse() const {
     const Minors mn(*this);
@@ -541,7 +581,7 @@ Matrix4x4 Matrix4x4::Frustum(float left, float right, float bottom, float top, f
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovDeg, float aspect, float zNear, float zFar) {
-    const float top = zNear * std::tan(fovDeg * Mathf::Deg2Rad * 0.5f);
+    const float top = zNear * std::tan(fovDeg * Scalar::Deg2Rad * 0.5f);
     const float right = top * aspect;
     return Frustum(-right, right, -top, top, zNear, zFar);
 }
@@ -552,9 +592,15 @@ Matrix4x4 Matrix4x4::LookAt(Vector3 from, Vector3 to, Vector3 up) {
 
 // --- Colours ----------------------------------------------------------------------------------------------
 
-Color Color::linear() const { return {GammaToLinear(r), GammaToLinear(g), GammaToLinear(b), a}; }
-Color Color::gamma() const { return {LinearToGamma(r), LinearToGamma(g), LinearToGamma(b), a}; }
-std::string Color::ToString() const { return Format("RGBA(%.3f, %.3f, %.3f, %.3f)", r, g, b, a); }
+Color Color::linear() const {
+    return {GammaToLinear(r), GammaToLinear(g), GammaToLinear(b), a};
+}
+Color Color::gamma() const {
+    return {LinearToGamma(r), LinearToGamma(g), LinearToGamma(b), a};
+}
+std::string Color::ToString() const {
+    return Format("RGBA(%.3f, %.3f, %.3f, %.3f)", r, g, b, a);
+}
 
 Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
     Color c{v, v, v, 1.0f};
@@ -563,16 +609,28 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
         const float sector = std::floor(h6);
         const float f = h6 - sector;
         const float p = v * (1.0f - s), q = v * (1.0f - s * f), t = v * (1.0f - s * (1.0f - f));
-        switch (Mathf::SaturateToInt(Mathf::Repeat(sector, 6.0f)) % 6) {
-            case 0: c = {v, t, p, 1.0f}; break;
-            case 1: c = {q, v, p, 1.0f}; break;
-            case 2: c = {p, v, t, 1.0f}; break;
-            case 3: c = {p, q, v, 1.0f}; break;
-            case 4: c = {t, p, v, 1.0f}; break;
-            default: c = {v, p, q, 1.0f}; break;
+        switch (Scalar::SaturateToInt(Scalar::Repeat(sector, 6.0f)) % 6) {
+            case 0:
+                c = {v, t, p, 1.0f};
+                break;
+            case 1:
+                c = {q, v, p, 1.0f};
+                break;
+            case 2:
+                c = {p, v, t, 1.0f};
+                break;
+            case 3:
+                c = {p, q, v, 1.0f};
+                break;
+            case 4:
+                c = {t, p, v, 1.0f};
+                break;
+            default:
+                c = {v, p, q, 1.0f};
+                break;
         }
     }
-    if (!hdr) c = {Mathf::Clamp01(c.r), Mathf::Clamp01(c.g), Mathf::Clamp01(c.b), 1.0f};
+    if (!hdr) c = {Scalar::Clamp01(c.r), Scalar::Clamp01(c.g), Scalar::Clamp01(c.b), 1.0f};
     return c;
 }
 
@@ -598,12 +656,12 @@ void Color::RGBToHSV(Color rgb, float& h, float& s, float& v) {
 
 Color32 Color32::LerpUnclamped(Color32 x, Color32 y, float t) {
     auto ch = [t](std::uint8_t p, std::uint8_t q) {
-        return static_cast<std::uint8_t>(Mathf::Clamp(static_cast<float>(p) + (q - p) * t, 0.0f, 255.0f));
+        return static_cast<std::uint8_t>(Scalar::Clamp(static_cast<float>(p) + (q - p) * t, 0.0f, 255.0f));
     };
     return {ch(x.r, y.r), ch(x.g, y.g), ch(x.b, y.b), ch(x.a, y.a)};
 }
 
-bool TryParseHtmlString(std::string_view text, Color& color) {
+bool TryParseColorText(std::string_view text, Color& color) {
     if (text.empty()) return false;
     if (text[0] != '#') {
         for (const NamedColor& named : kNamedColors)
@@ -634,23 +692,25 @@ bool TryParseHtmlString(std::string_view text, Color& color) {
     return true;
 }
 
-std::string ToHtmlStringRGB(Color color) {
+std::string ToHexRGB(Color color) {
     const Color32 c(color);
     return Format("%02X%02X%02X", c.r, c.g, c.b);
 }
 
-std::string ToHtmlStringRGBA(Color color) {
+std::string ToHexRGBA(Color color) {
     const Color32 c(color);
     return Format("%02X%02X%02X%02X", c.r, c.g, c.b, c.a);
 }
 
 // --- Rect, Bounds, Plane ----------------------------------------------------------------------------------
 
-std::string Rect::ToString() const { return Format("(x:%.2f, y:%.2f, width:%.2f, height:%.2f)", x, y, width, height); }
+std::string Rect::ToString() const {
+    return Format("(x:%.2f, y:%.2f, width:%.2f, height:%.2f)", x, y, width, height);
+}
 
 bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
     const Vector3 mn = min(), mx = max();
-    float tNear = -Mathf::Infinity, tFar = Mathf::Infinity;
+    float tNear = -Scalar::Infinity, tFar = Scalar::Infinity;
     for (int axis = 0; axis < 3; ++axis) {
         const float o = ray.origin[axis], d = ray.direction[axis];
         if (d == 0.0f) {
@@ -671,7 +731,7 @@ bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
 bool Plane::Raycast(const Ray& ray, float& enter) const {
     const float along = Vector3::Dot(ray.direction, normal);
     const float toPlane = -Vector3::Dot(ray.origin, normal) - distance;
-    if (Mathf::Approximately(along, 0.0f)) {
+    if (Scalar::Approximately(along, 0.0f)) {
         enter = 0.0f;
         return false;
     }
@@ -699,9 +759,13 @@ Random::State& GlobalState() {
 
 }  // namespace
 
-void Random::InitState(int seed) { GlobalState() = SeedState(static_cast<std::uint32_t>(seed)); }
+void Random::InitState(int seed) {
+    GlobalState() = SeedState(static_cast<std::uint32_t>(seed));
+}
 
-Random::State Random::GetState() { return GlobalState(); }
+Random::State Random::GetState() {
+    return GlobalState();
+}
 
 void Random::SetState(const State& state) {
     GlobalState() = state;
@@ -719,7 +783,9 @@ std::uint32_t Random::NextUInt() {
     return s.s3;
 }
 
-float Random::value() { return static_cast<float>(NextUInt() & 0x7FFFFFu) / 8388607.0f; }
+float Random::value() {
+    return static_cast<float>(NextUInt() & 0x7FFFFFu) / 8388607.0f;
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -731,59 +797,76 @@ float Random::Range(float minInclusive, float maxInclusive) {
     const float t = value();
     // The convex form reaches both ends exactly and cannot overflow for finite bounds.
     const float r = minInclusive * (1.0f - t) + maxInclusive * t;
-    return Mathf::Clamp(r, std::min(minInclusive, maxInclusive), std::max(minInclusive, maxInclusive));
+    return Scalar::Clamp(r, std::min(minInclusive, maxInclusive), std::max(minInclusive, maxInclusive));
 }
 
 Vector2 Random::insideUnitCircle() {
-    const float angle = value() * 2.0f * Mathf::PI;
+    const float angle = value() * 2.0f * Scalar::PI;
     const float radius = std::sqrt(value());
     return {std::cos(angle) * radius, std::sin(angle) * radius};
 }
 
 Vector3 Random::onUnitSphere() {
     const float z = Range(-1.0f, 1.0f);
-    const float angle = value() * 2.0f * Mathf::PI;
+    const float angle = value() * 2.0f * Scalar::PI;
     const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     return {r * std::cos(angle), r * std::sin(angle), z};
 }
 
-Vector3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
+Vector3 Random::insideUnitSphere() {
+    return onUnitSphere() * std::cbrt(value());
+}
 
 Quaternion Random::rotation() {
-    const float u1 = value(), u2 = value() * 2.0f * Mathf::PI, u3 = value() * 2.0f * Mathf::PI;
+    const float u1 = value(), u2 = value() * 2.0f * Scalar::PI, u3 = value() * 2.0f * Scalar::PI;
     const float a = std::sqrt(1.0f - u1), b = std::sqrt(u1);
     return Quaternion::Normalize({a * std::sin(u2), a * std::cos(u2), b * std::sin(u3), b * std::cos(u3)});
 }
 
 Color Random::ColorHSV(float hueMin, float hueMax, float saturationMin, float saturationMax, float valueMin,
                        float valueMax, float alphaMin, float alphaMax) {
-    const float h = Mathf::Lerp(hueMin, hueMax, value());
-    const float s = Mathf::Lerp(saturationMin, saturationMax, value());
-    const float v = Mathf::Lerp(valueMin, valueMax, value());
+    const float h = Scalar::Lerp(hueMin, hueMax, value());
+    const float s = Scalar::Lerp(saturationMin, saturationMax, value());
+    const float v = Scalar::Lerp(valueMin, valueMax, value());
     Color c = Color::HSVToRGB(h, s, v, true);
-    c.a = Mathf::Lerp(alphaMin, alphaMax, value());
+    c.a = Scalar::Lerp(alphaMin, alphaMax, value());
     return c;
 }
 
 // --- Stream output ----------------------------------------------------------------------------------------
 
-std::ostream& operator<<(std::ostream& os, const Vector2& v) { return os << v.ToString(); }
-std::ostream& operator<<(std::ostream& os, const Vector3& v) { return os << v.ToString(); }
-std::ostream& operator<<(std::ostream& os, const Vector4& v) { return os << v.ToString(); }
-std::ostream& operator<<(std::ostream& os, const Vector2Int& v) { return os << v.ToString(); }
-std::ostream& operator<<(std::ostream& os, const Vector3Int& v) { return os << v.ToString(); }
-std::ostream& operator<<(std::ostream& os, const Quaternion& q) { return os << q.ToString(); }
-std::ostream& operator<<(std::ostream& os, const Color& c) { return os << c.ToString(); }
+std::ostream& operator<<(std::ostream& os, const Vector2& v) {
+    return os << v.ToString();
+}
+std::ostream& operator<<(std::ostream& os, const Vector3& v) {
+    return os << v.ToString();
+}
+std::ostream& operator<<(std::ostream& os, const Vector4& v) {
+    return os << v.ToString();
+}
+std::ostream& operator<<(std::ostream& os, const Vector2Int& v) {
+    return os << v.ToString();
+}
+std::ostream& operator<<(std::ostream& os, const Vector3Int& v) {
+    return os << v.ToString();
+}
+std::ostream& operator<<(std::ostream& os, const Quaternion& q) {
+    return os << q.ToString();
+}
+std::ostream& operator<<(std::ostream& os, const Color& c) {
+    return os << c.ToString();
+}
 std::ostream& operator<<(std::ostream& os, const Color32& c) {
     return os << Format("RGBA(%u, %u, %u, %u)", c.r, c.g, c.b, c.a);
 }
-std::ostream& operator<<(std::ostream& os, const Rect& r) { return os << r.ToString(); }
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << r.ToString();
+}
 std::ostream& operator<<(std::ostream& os, const Bounds& b) {
     return os << "Center: " << b.center << ", Extents: " << b.extents;
 }
 std::ostream& operator<<(std::ostream& os, const Matrix4x4& m) {
-    for (int r = 0; r < 4; ++r)
-        os << Format("%.5f\t%.5f\t%.5f\t%.5f\n", m(r, 0), m(r, 1), m(r, 2), m(r, 3));
+    for (int r = 0; r < 4; ++r) os << Format("%.5f\t%.5f\t%.5f\t%.5f\n", m(r, 0), m(r, 1), m(r, 2), m(r, 3));
     return os;
 }
 

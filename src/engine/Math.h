@@ -23,7 +23,7 @@ namespace engine {
 // ---------------------------------------------------------------------------------------------------------
 // Scalar helpers
 // ---------------------------------------------------------------------------------------------------------
-namespace Mathf {
+namespace Scalar {
 
 inline constexpr float PI = 3.14159265358979f;
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
@@ -40,20 +40,32 @@ inline bool Approximately(float a, float b) {
 inline constexpr float Clamp(float value, float min, float max) {
     return value < min ? min : (value > max ? max : value);
 }
-inline constexpr int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
-inline constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+inline constexpr int Clamp(int value, int min, int max) {
+    return value < min ? min : (value > max ? max : value);
+}
+inline constexpr float Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
 
-inline constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline constexpr float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 // 0 when a == b, so a degenerate range never divides by zero.
 inline constexpr float InverseLerp(float a, float b, float value) {
     return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
 }
 
-inline constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
+inline constexpr float Sign(float f) {
+    return f >= 0.0f ? 1.0f : -1.0f;
+}
 
 // t wrapped into [0, length].
-inline float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+inline float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 inline float PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
     return length - std::fabs(t - length);
@@ -64,7 +76,9 @@ inline float DeltaAngle(float current, float target) {
     if (delta > 180.0f) delta -= 360.0f;
     return delta;
 }
-inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+inline float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
@@ -94,8 +108,12 @@ inline float Round(float f) {
     if (std::fabs(f - std::trunc(f)) == 0.5f) return 2.0f * std::round(f * 0.5f);
     return std::round(f);
 }
-inline float Floor(float f) { return std::floor(f); }
-inline float Ceil(float f) { return std::ceil(f); }
+inline float Floor(float f) {
+    return std::floor(f);
+}
+inline float Ceil(float f) {
+    return std::ceil(f);
+}
 
 // Out-of-range values saturate and NaN gives 0, where a plain cast would be undefined.
 inline int SaturateToInt(float f) {
@@ -104,14 +122,20 @@ inline int SaturateToInt(float f) {
     if (f <= -2147483648.0f) return std::numeric_limits<int>::min();
     return static_cast<int>(f);
 }
-inline int RoundToInt(float f) { return SaturateToInt(Round(f)); }
-inline int FloorToInt(float f) { return SaturateToInt(std::floor(f)); }
-inline int CeilToInt(float f) { return SaturateToInt(std::ceil(f)); }
+inline int RoundToInt(float f) {
+    return SaturateToInt(Round(f));
+}
+inline int FloorToInt(float f) {
+    return SaturateToInt(std::floor(f));
+}
+inline int CeilToInt(float f) {
+    return SaturateToInt(std::ceil(f));
+}
 
 // Deterministic 2-D gradient noise in [0, 1], exactly 0.5 on integer lattice points.
 float PerlinNoise(float x, float y);
 
-}  // namespace Mathf
+}  // namespace Scalar
 
 // ---------------------------------------------------------------------------------------------------------
 // Vectors
@@ -155,12 +179,16 @@ struct Vector2 {
     constexpr Vector2& operator-=(Vector2 o) { return *this = *this - o; }
     constexpr Vector2& operator*=(float d) { return *this = *this * d; }
     constexpr Vector2& operator/=(float d) { return *this = *this / d; }
-    friend constexpr bool operator==(Vector2 a, Vector2 b) { return (a - b).sqrMagnitude() < kVectorEqualitySqr; }
+    friend constexpr bool operator==(Vector2 a, Vector2 b) {
+        return (a - b).sqrMagnitude() < kVectorEqualitySqr;
+    }
 
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
     static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
-    static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) {
+        return LerpUnclamped(a, b, Scalar::Clamp01(t));
+    }
     static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta);
     // Unsigned angle in degrees.
     static float Angle(Vector2 from, Vector2 to);
@@ -212,7 +240,9 @@ struct Vector3 {
     constexpr Vector3& operator-=(Vector3 o) { return *this = *this - o; }
     constexpr Vector3& operator*=(float d) { return *this = *this * d; }
     constexpr Vector3& operator/=(float d) { return *this = *this / d; }
-    friend constexpr bool operator==(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < kVectorEqualitySqr; }
+    friend constexpr bool operator==(Vector3 a, Vector3 b) {
+        return (a - b).sqrMagnitude() < kVectorEqualitySqr;
+    }
 
     static constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     static constexpr Vector3 Cross(Vector3 a, Vector3 b) {
@@ -221,10 +251,12 @@ struct Vector3 {
     static Vector3 Normalize(Vector3 v) { return v.Normalized(); }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
     static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
-    static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+        return LerpUnclamped(a, b, Scalar::Clamp01(t));
+    }
     // Interpolates direction by angle and length linearly.
     static Vector3 SlerpUnclamped(Vector3 a, Vector3 b, float t);
-    static Vector3 Slerp(Vector3 a, Vector3 b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Vector3 Slerp(Vector3 a, Vector3 b, float t) { return SlerpUnclamped(a, b, Scalar::Clamp01(t)); }
     // target when it is within maxDistanceDelta; a negative delta moves away.
     static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
     // Unsigned angle in degrees; 0 when either vector is (nearly) zero.
@@ -272,11 +304,17 @@ struct Vector4 {
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
     Vector4 Normalized() const;
     void Normalize() { *this = Normalized(); }
-    constexpr bool EqualsExact(const Vector4& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
+    constexpr bool EqualsExact(const Vector4& o) const {
+        return x == o.x && y == o.y && z == o.z && w == o.w;
+    }
     std::string ToString() const;
 
-    friend constexpr Vector4 operator+(Vector4 a, Vector4 b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
-    friend constexpr Vector4 operator-(Vector4 a, Vector4 b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
+    friend constexpr Vector4 operator+(Vector4 a, Vector4 b) {
+        return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+    }
+    friend constexpr Vector4 operator-(Vector4 a, Vector4 b) {
+        return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
+    }
     friend constexpr Vector4 operator-(Vector4 a) { return {-a.x, -a.y, -a.z, -a.w}; }
     friend constexpr Vector4 operator*(Vector4 a, float d) { return {a.x * d, a.y * d, a.z * d, a.w * d}; }
     friend constexpr Vector4 operator*(float d, Vector4 a) { return {a.x * d, a.y * d, a.z * d, a.w * d}; }
@@ -285,14 +323,20 @@ struct Vector4 {
     constexpr Vector4& operator-=(Vector4 o) { return *this = *this - o; }
     constexpr Vector4& operator*=(float d) { return *this = *this * d; }
     constexpr Vector4& operator/=(float d) { return *this = *this / d; }
-    friend constexpr bool operator==(Vector4 a, Vector4 b) { return (a - b).sqrMagnitude() < kVectorEqualitySqr; }
+    friend constexpr bool operator==(Vector4 a, Vector4 b) {
+        return (a - b).sqrMagnitude() < kVectorEqualitySqr;
+    }
 
     static constexpr float Dot(Vector4 a, Vector4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     static float Distance(Vector4 a, Vector4 b) { return (a - b).magnitude(); }
     static constexpr Vector4 LerpUnclamped(Vector4 a, Vector4 b, float t) { return a + (b - a) * t; }
-    static constexpr Vector4 Lerp(Vector4 a, Vector4 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static constexpr Vector4 Lerp(Vector4 a, Vector4 b, float t) {
+        return LerpUnclamped(a, b, Scalar::Clamp01(t));
+    }
     static Vector4 MoveTowards(Vector4 current, Vector4 target, float maxDistanceDelta);
-    static constexpr Vector4 Scale(Vector4 a, Vector4 b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
+    static constexpr Vector4 Scale(Vector4 a, Vector4 b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
+    }
     static constexpr Vector4 Min(Vector4 a, Vector4 b) {
         return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z), std::min(a.w, b.w)};
     }
@@ -319,8 +363,8 @@ struct Vector2Int {
     float magnitude() const { return std::sqrt(static_cast<float>(x) * x + static_cast<float>(y) * y); }
     constexpr void Set(int x_, int y_) { x = x_, y = y_; }
     constexpr void Clamp(Vector2Int min, Vector2Int max) {
-        x = Mathf::Clamp(x, min.x, max.x);
-        y = Mathf::Clamp(y, min.y, max.y);
+        x = Scalar::Clamp(x, min.x, max.x);
+        y = Scalar::Clamp(y, min.y, max.y);
     }
     std::string ToString() const;
 
@@ -337,11 +381,15 @@ struct Vector2Int {
 
     static float Distance(Vector2Int a, Vector2Int b) { return (a - b).magnitude(); }
     static constexpr Vector2Int Scale(Vector2Int a, Vector2Int b) { return a * b; }
-    static constexpr Vector2Int Min(Vector2Int a, Vector2Int b) { return {std::min(a.x, b.x), std::min(a.y, b.y)}; }
-    static constexpr Vector2Int Max(Vector2Int a, Vector2Int b) { return {std::max(a.x, b.x), std::max(a.y, b.y)}; }
-    static Vector2Int FloorToInt(Vector2 v) { return {Mathf::FloorToInt(v.x), Mathf::FloorToInt(v.y)}; }
-    static Vector2Int CeilToInt(Vector2 v) { return {Mathf::CeilToInt(v.x), Mathf::CeilToInt(v.y)}; }
-    static Vector2Int RoundToInt(Vector2 v) { return {Mathf::RoundToInt(v.x), Mathf::RoundToInt(v.y)}; }
+    static constexpr Vector2Int Min(Vector2Int a, Vector2Int b) {
+        return {std::min(a.x, b.x), std::min(a.y, b.y)};
+    }
+    static constexpr Vector2Int Max(Vector2Int a, Vector2Int b) {
+        return {std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
+    static Vector2Int FloorToInt(Vector2 v) { return {Scalar::FloorToInt(v.x), Scalar::FloorToInt(v.y)}; }
+    static Vector2Int CeilToInt(Vector2 v) { return {Scalar::CeilToInt(v.x), Scalar::CeilToInt(v.y)}; }
+    static Vector2Int RoundToInt(Vector2 v) { return {Scalar::RoundToInt(v.x), Scalar::RoundToInt(v.y)}; }
 };
 
 struct Vector3Int {
@@ -365,16 +413,22 @@ struct Vector3Int {
     float magnitude() const { return static_cast<Vector3>(*this).magnitude(); }
     constexpr void Set(int x_, int y_, int z_) { x = x_, y = y_, z = z_; }
     constexpr void Clamp(Vector3Int min, Vector3Int max) {
-        x = Mathf::Clamp(x, min.x, max.x);
-        y = Mathf::Clamp(y, min.y, max.y);
-        z = Mathf::Clamp(z, min.z, max.z);
+        x = Scalar::Clamp(x, min.x, max.x);
+        y = Scalar::Clamp(y, min.y, max.y);
+        z = Scalar::Clamp(z, min.z, max.z);
     }
     std::string ToString() const;
 
-    friend constexpr Vector3Int operator+(Vector3Int a, Vector3Int b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-    friend constexpr Vector3Int operator-(Vector3Int a, Vector3Int b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend constexpr Vector3Int operator+(Vector3Int a, Vector3Int b) {
+        return {a.x + b.x, a.y + b.y, a.z + b.z};
+    }
+    friend constexpr Vector3Int operator-(Vector3Int a, Vector3Int b) {
+        return {a.x - b.x, a.y - b.y, a.z - b.z};
+    }
     friend constexpr Vector3Int operator-(Vector3Int a) { return {-a.x, -a.y, -a.z}; }
-    friend constexpr Vector3Int operator*(Vector3Int a, Vector3Int b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    friend constexpr Vector3Int operator*(Vector3Int a, Vector3Int b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
     friend constexpr Vector3Int operator*(Vector3Int a, int d) { return {a.x * d, a.y * d, a.z * d}; }
     friend constexpr Vector3Int operator*(int d, Vector3Int a) { return {a.x * d, a.y * d, a.z * d}; }
     friend constexpr Vector3Int operator/(Vector3Int a, int d) { return {a.x / d, a.y / d, a.z / d}; }
@@ -391,13 +445,13 @@ struct Vector3Int {
         return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
     }
     static Vector3Int FloorToInt(Vector3 v) {
-        return {Mathf::FloorToInt(v.x), Mathf::FloorToInt(v.y), Mathf::FloorToInt(v.z)};
+        return {Scalar::FloorToInt(v.x), Scalar::FloorToInt(v.y), Scalar::FloorToInt(v.z)};
     }
     static Vector3Int CeilToInt(Vector3 v) {
-        return {Mathf::CeilToInt(v.x), Mathf::CeilToInt(v.y), Mathf::CeilToInt(v.z)};
+        return {Scalar::CeilToInt(v.x), Scalar::CeilToInt(v.y), Scalar::CeilToInt(v.z)};
     }
     static Vector3Int RoundToInt(Vector3 v) {
-        return {Mathf::RoundToInt(v.x), Mathf::RoundToInt(v.y), Mathf::RoundToInt(v.z)};
+        return {Scalar::RoundToInt(v.x), Scalar::RoundToInt(v.y), Scalar::RoundToInt(v.z)};
     }
 };
 
@@ -484,7 +538,9 @@ struct Quaternion {
     static Quaternion FromToRotation(Vector3 fromDirection, Vector3 toDirection);
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
 
-    static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static constexpr float Dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     // Angle in degrees of the rotation that takes a to b.
     static float Angle(Quaternion a, Quaternion b);
     static Quaternion Inverse(Quaternion q);
@@ -494,12 +550,18 @@ struct Quaternion {
 
     // Normalised linear interpolation along the shorter way.
     static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
-    static Quaternion Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Quaternion Lerp(Quaternion a, Quaternion b, float t) {
+        return LerpUnclamped(a, b, Scalar::Clamp01(t));
+    }
     // Spherical interpolation along the shorter way.
     static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
-    static Quaternion Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Quaternion Slerp(Quaternion a, Quaternion b, float t) {
+        return SlerpUnclamped(a, b, Scalar::Clamp01(t));
+    }
 
-    constexpr bool EqualsExact(const Quaternion& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
+    constexpr bool EqualsExact(const Quaternion& o) const {
+        return x == o.x && y == o.y && z == o.z && w == o.w;
+    }
     std::string ToString() const;
 
     // a·b: b applied first, in a's frame.
@@ -646,19 +708,27 @@ struct Color {
     static constexpr Color LerpUnclamped(Color x, Color y, float t) {
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
     }
-    static constexpr Color Lerp(Color x, Color y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
+    static constexpr Color Lerp(Color x, Color y, float t) { return LerpUnclamped(x, y, Scalar::Clamp01(t)); }
 
     // Hue, saturation and value in [0, 1]; alpha 1. Without hdr the result is clamped to [0, 1].
     static Color HSVToRGB(float h, float s, float v, bool hdr = true);
     static void RGBToHSV(Color rgb, float& h, float& s, float& v);
 
-    friend constexpr Color operator+(Color x, Color y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
-    friend constexpr Color operator-(Color x, Color y) { return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a}; }
-    friend constexpr Color operator*(Color x, Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
+    friend constexpr Color operator+(Color x, Color y) {
+        return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
+    }
+    friend constexpr Color operator-(Color x, Color y) {
+        return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
+    }
+    friend constexpr Color operator*(Color x, Color y) {
+        return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+    }
     friend constexpr Color operator*(Color x, float d) { return {x.r * d, x.g * d, x.b * d, x.a * d}; }
     friend constexpr Color operator*(float d, Color x) { return x * d; }
     friend constexpr Color operator/(Color x, float d) { return {x.r / d, x.g / d, x.b / d, x.a / d}; }
-    friend constexpr bool operator==(Color x, Color y) { return static_cast<Vector4>(x) == static_cast<Vector4>(y); }
+    friend constexpr bool operator==(Color x, Color y) {
+        return static_cast<Vector4>(x) == static_cast<Vector4>(y);
+    }
 };
 
 // 8-bit RGBA.
@@ -669,20 +739,21 @@ struct Color32 {
     std::uint8_t a = 0;
 
     constexpr Color32() = default;
-    constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
+        : r(r_), g(g_), b(b_), a(a_) {}
     // Each channel clamped to [0, 1] and rounded to the nearest step.
-    explicit Color32(Color c)
-        : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
+    explicit Color32(Color c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
 
-    static std::uint8_t ToByte(float f) { return static_cast<std::uint8_t>(Mathf::RoundToInt(Mathf::Clamp01(f) * 255.0f)); }
+    static std::uint8_t ToByte(float f) {
+        return static_cast<std::uint8_t>(Scalar::RoundToInt(Scalar::Clamp01(f) * 255.0f));
+    }
     static Color32 LerpUnclamped(Color32 x, Color32 y, float t);
-    static Color32 Lerp(Color32 x, Color32 y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
+    static Color32 Lerp(Color32 x, Color32 y, float t) { return LerpUnclamped(x, y, Scalar::Clamp01(t)); }
 
     friend constexpr bool operator==(Color32 x, Color32 y) = default;
 };
 
-constexpr Color::Color(Color32 c)
-    : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
+constexpr Color::Color(Color32 c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
 
 inline constexpr Color Color::white{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color Color::black{0.0f, 0.0f, 0.0f, 1.0f};
@@ -698,10 +769,10 @@ inline constexpr Color Color::clear{0.0f, 0.0f, 0.0f, 0.0f};
 
 // "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" (hex digits in either case; alpha FF when absent) or one of
 // the rich-text colour names, case-insensitive. `color` is left unchanged when the text is not a colour.
-bool TryParseHtmlString(std::string_view text, Color& color);
+bool TryParseColorText(std::string_view text, Color& color);
 // "RRGGBB" / "RRGGBBAA", upper-case, no '#'; channels clamped and rounded.
-std::string ToHtmlStringRGB(Color color);
-std::string ToHtmlStringRGBA(Color color);
+std::string ToHexRGB(Color color);
+std::string ToHexRGBA(Color color);
 
 // ---------------------------------------------------------------------------------------------------------
 // Rectangles, bounds, rays and planes
@@ -716,7 +787,8 @@ struct Rect {
 
     constexpr Rect() = default;
     constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
-    constexpr Rect(Vector2 position, Vector2 size) : x(position.x), y(position.y), width(size.x), height(size.y) {}
+    constexpr Rect(Vector2 position, Vector2 size)
+        : x(position.x), y(position.y), width(size.x), height(size.y) {}
     static constexpr Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
         return {xmin, ymin, xmax - xmin, ymax - ymin};
     }
@@ -734,8 +806,16 @@ struct Rect {
     constexpr Vector2 max() const { return {xMax(), yMax()}; }
 
     // Moving one edge keeps the opposite edge in place.
-    constexpr void SetXMin(float v) { const float old = xMax(); x = v; width = old - x; }
-    constexpr void SetYMin(float v) { const float old = yMax(); y = v; height = old - y; }
+    constexpr void SetXMin(float v) {
+        const float old = xMax();
+        x = v;
+        width = old - x;
+    }
+    constexpr void SetYMin(float v) {
+        const float old = yMax();
+        y = v;
+        height = old - y;
+    }
     constexpr void SetXMax(float v) { width = v - x; }
     constexpr void SetYMax(float v) { height = v - y; }
     constexpr void SetPosition(Vector2 p) { x = p.x, y = p.y; }
@@ -747,7 +827,9 @@ struct Rect {
         const Rect r = allowInverse ? OrderMinMax(*this) : *this;
         return p.x >= r.xMin() && p.x < r.xMax() && p.y >= r.yMin() && p.y < r.yMax();
     }
-    constexpr bool Contains(Vector3 p, bool allowInverse = false) const { return Contains(Vector2(p), allowInverse); }
+    constexpr bool Contains(Vector3 p, bool allowInverse = false) const {
+        return Contains(Vector2(p), allowInverse);
+    }
     // Open overlap (touching edges do not overlap). allowInverse normalises both rectangles first.
     constexpr bool Overlaps(Rect other, bool allowInverse = false) const {
         Rect self = *this;
@@ -804,7 +886,8 @@ struct Bounds {
     }
     constexpr bool Intersects(const Bounds& o) const {
         const Vector3 mn = min(), mx = max(), omn = o.min(), omx = o.max();
-        return mn.x <= omx.x && mx.x >= omn.x && mn.y <= omx.y && mx.y >= omn.y && mn.z <= omx.z && mx.z >= omn.z;
+        return mn.x <= omx.x && mx.x >= omn.x && mn.y <= omx.y && mx.y >= omn.y && mn.z <= omx.z &&
+               mx.z >= omn.z;
     }
     constexpr void Encapsulate(Vector3 p) { SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
     constexpr void Encapsulate(const Bounds& o) {
@@ -833,7 +916,8 @@ struct Plane {
     float distance = 0.0f;
 
     constexpr Plane() = default;
-    Plane(Vector3 inNormal, Vector3 inPoint) : normal(inNormal.Normalized()), distance(-Vector3::Dot(normal, inPoint)) {}
+    Plane(Vector3 inNormal, Vector3 inPoint)
+        : normal(inNormal.Normalized()), distance(-Vector3::Dot(normal, inPoint)) {}
     Plane(Vector3 inNormal, float d) : normal(inNormal.Normalized()), distance(d) {}
     // The points run clockwise seen from the side the normal points to.
     Plane(Vector3 a, Vector3 b, Vector3 c)
@@ -908,8 +992,9 @@ std::ostream& operator<<(std::ostream& os, const Bounds& b);
 template <>
 struct std::hash<engine::Vector2Int> {
     std::size_t operator()(const engine::Vector2Int& v) const noexcept {
-        return std::hash<std::uint64_t>{}((static_cast<std::uint64_t>(static_cast<std::uint32_t>(v.x)) << 32) |
-                                          static_cast<std::uint32_t>(v.y));
+        return std::hash<std::uint64_t>{}(
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(v.x)) << 32) |
+            static_cast<std::uint32_t>(v.y));
     }
 };
 

@@ -8,7 +8,9 @@
 namespace engine {
 
 namespace {
-Vector3 Mul(const Vector3& a, const Vector3& b) { return Vector3(a.x * b.x, a.y * b.y, a.z * b.z); }
+Vector3 Mul(const Vector3& a, const Vector3& b) {
+    return Vector3(a.x * b.x, a.y * b.y, a.z * b.z);
+}
 Vector3 Div(const Vector3& a, const Vector3& b) {
     auto d = [](float x, float y) { return y == 0 ? 0.0f : x / y; };
     return Vector3(d(a.x, b.x), d(a.y, b.y), d(a.z, b.z));
@@ -41,7 +43,8 @@ void Node::AttachTo(Node* parent, Scene* scene, int index) {
     else
         list.insert(list.begin() + index, self);
     // The whole subtree moves to the scene of its new place.
-    if (scene_ != scene) Walk([scene](Node* n) {
+    if (scene_ != scene)
+        Walk([scene](Node* n) {
             n->scene_ = scene;
             return true;
         });
@@ -136,7 +139,9 @@ bool Node::IsChildOf(const Node* ancestor) const {
     return false;
 }
 
-Scene* Node::GetScene() const { return scene_; }
+Scene* Node::GetScene() const {
+    return scene_;
+}
 
 void Node::SetActive(bool active) {
     if (activeSelf_ == active || !IsLive()) return;
@@ -146,7 +151,7 @@ void Node::SetActive(bool active) {
     if (h != activeInHierarchy_) Engine::Current().PropagateActive(this, h);
 }
 
-void Node::DontDestroyOnLoad() {
+void Node::KeepAcrossScenes() {
     if (!IsLive()) return;
     Node* root = GetRoot();
     root->survivor_ = true;
@@ -200,27 +205,41 @@ Vector3 Node::InverseTransformPoint(const Vector3& p) const {
     return Div(Quaternion::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
 }
 
-Vector3 Node::TransformDirection(const Vector3& d) const { return GetRotation() * d; }
+Vector3 Node::TransformDirection(const Vector3& d) const {
+    return GetRotation() * d;
+}
 
-Vector3 Node::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(GetRotation()) * d; }
+Vector3 Node::InverseTransformDirection(const Vector3& d) const {
+    return Quaternion::Inverse(GetRotation()) * d;
+}
 
-Vector3 Node::GetPosition() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Node::GetPosition() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
-void Node::SetPosition(const Vector3& p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Node::SetPosition(const Vector3& p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
 
-Quaternion Node::GetRotation() const { return parent_ ? parent_->GetRotation() * localRotation_ : localRotation_; }
+Quaternion Node::GetRotation() const {
+    return parent_ ? parent_->GetRotation() * localRotation_ : localRotation_;
+}
 
 void Node::SetRotation(const Quaternion& q) {
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->GetRotation()) * q : q;
 }
 
-Vector3 Node::GetLossyScale() const { return parent_ ? Mul(parent_->GetLossyScale(), localScale_) : localScale_; }
+Vector3 Node::GetLossyScale() const {
+    return parent_ ? Mul(parent_->GetLossyScale(), localScale_) : localScale_;
+}
 
 Matrix4x4 Node::LocalToWorldMatrix() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     return parent_ ? parent_->LocalToWorldMatrix() * local : local;
 }
 
-Matrix4x4 Node::WorldToLocalMatrix() const { return LocalToWorldMatrix().inverse(); }
+Matrix4x4 Node::WorldToLocalMatrix() const {
+    return LocalToWorldMatrix().inverse();
+}
 
 }  // namespace engine

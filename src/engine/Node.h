@@ -34,7 +34,9 @@ public:
     // a parent inside the node's own subtree.
     bool SetParent(Node* parent, bool worldPositionStays = true);
     std::size_t GetChildCount() const { return children_.size(); }
-    Node* GetChild(std::size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    Node* GetChild(std::size_t index) const {
+        return index < children_.size() ? children_[index].get() : nullptr;
+    }
     const std::vector<std::shared_ptr<Node>>& Children() const { return children_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -55,7 +57,7 @@ public:
     const std::string& GetTag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     // Keeps the node (a root) through single-mode scene loads.
-    void DontDestroyOnLoad();
+    void KeepAcrossScenes();
     bool SurvivesSceneLoad() const { return survivor_; }
     bool IsBeingDestroyed() const { return destroying_; }
 

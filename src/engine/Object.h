@@ -80,7 +80,9 @@ private:
 };
 
 // True when the object exists and has not been destroyed.
-inline bool IsLive(const base::Object* o) { return o && o->IsLive(); }
+inline bool IsLive(const base::Object* o) {
+    return o && o->IsLive();
+}
 template <class T>
 bool IsLive(const std::shared_ptr<T>& o) {
     return o && o->IsLive();

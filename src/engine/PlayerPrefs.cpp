@@ -10,7 +10,9 @@
 
 namespace engine {
 
-PlayerPrefs::PlayerPrefs(std::string path) : path_(std::move(path)) { Load(); }
+PlayerPrefs::PlayerPrefs(std::string path) : path_(std::move(path)) {
+    Load();
+}
 
 void PlayerPrefs::SetPath(std::string path) {
     std::lock_guard lock(mu_);

@@ -18,8 +18,8 @@ Rect RectTransform::ParentRect() const {
 
 Vector2 RectTransform::AnchorReference() const {
     const Rect p = ParentRect();
-    const Vector2 a(Mathf::LerpUnclamped(anchorMin_.x, anchorMax_.x, pivot_.x),
-                    Mathf::LerpUnclamped(anchorMin_.y, anchorMax_.y, pivot_.y));
+    const Vector2 a(Scalar::LerpUnclamped(anchorMin_.x, anchorMax_.x, pivot_.x),
+                    Scalar::LerpUnclamped(anchorMin_.y, anchorMax_.y, pivot_.y));
     return p.min() + p.size() * a;
 }
 
@@ -59,8 +59,12 @@ Rect RectTransform::GetRect() const {
 
 namespace {
 
-base::Value VecValue(Vector2 v) { return base::MakeDict({{"x", v.x}, {"y", v.y}}); }
-base::Value VecValue(Vector3 v) { return base::MakeDict({{"x", v.x}, {"y", v.y}, {"z", v.z}}); }
+base::Value VecValue(Vector2 v) {
+    return base::MakeDict({{"x", v.x}, {"y", v.y}});
+}
+base::Value VecValue(Vector3 v) {
+    return base::MakeDict({{"x", v.x}, {"y", v.y}, {"z", v.z}});
+}
 
 // A dictionary {x, y[, z]} or a list [x, y[, z]] of numbers; anything else keeps `current`.
 template <class V, int N>
@@ -109,12 +113,14 @@ void RegisterRectTransformType() {
     AddVectorProperty<&RectTransform::GetAnchorMax, &RectTransform::SetAnchorMax>(b, "anchorMax");
     AddVectorProperty<&RectTransform::GetPivot, &RectTransform::SetPivot>(b, "pivot");
     AddVectorProperty<&RectTransform::GetSizeDelta, &RectTransform::SetSizeDelta>(b, "sizeDelta");
-    AddVectorProperty<&RectTransform::GetAnchoredPosition, &RectTransform::SetAnchoredPosition>(b, "anchoredPosition");
+    AddVectorProperty<&RectTransform::GetAnchoredPosition, &RectTransform::SetAnchoredPosition>(
+        b, "anchoredPosition");
     AddVectorProperty<&RectTransform::GetAnchoredPosition3D, &RectTransform::SetAnchoredPosition3D>(
         b, "anchoredPosition3D");
     b.Property("rect", [](RectTransform& r) {
         const Rect x = r.GetRect();
-        return base::Value(base::MakeDict({{"x", x.x}, {"y", x.y}, {"width", x.width}, {"height", x.height}}));
+        return base::Value(
+            base::MakeDict({{"x", x.x}, {"y", x.y}, {"width", x.width}, {"height", x.height}}));
     });
 }
 

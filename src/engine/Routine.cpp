@@ -26,15 +26,21 @@ void Routine::NestedAwaiter::await_resume() {
     if (child && child.promise().error) std::rethrow_exception(child.promise().error);
 }
 
-Routine MakeRoutine(std::function<Routine()> f) { co_await f(); }
+Routine MakeRoutine(std::function<Routine()> f) {
+    co_await f();
+}
 
-bool RoutineHandle::IsRunning() const { return s_ && !s_->finished; }
+bool RoutineHandle::IsRunning() const {
+    return s_ && !s_->finished;
+}
 
 void RoutineHandle::Stop() const {
     if (s_) s_->Stop();
 }
 
-bool RoutineHandle::Awaiter::await_ready() const noexcept { return !target || target->finished; }
+bool RoutineHandle::Awaiter::await_ready() const noexcept {
+    return !target || target->finished;
+}
 
 bool RoutineHandle::Awaiter::await_suspend(Routine::Handle h) {
     RoutineState* self = h.promise().state;
@@ -105,7 +111,9 @@ void RoutineState::Finish() {
 }
 
 namespace {
-RoutineState* StateOf(Routine::Handle h) { return h.promise().state; }
+RoutineState* StateOf(Routine::Handle h) {
+    return h.promise().state;
+}
 
 bool Suspend(Routine::Handle h, WaitKind kind, double target = 0, std::function<bool()> pred = {}) {
     RoutineState* s = StateOf(h);
@@ -117,7 +125,9 @@ bool Suspend(Routine::Handle h, WaitKind kind, double target = 0, std::function<
 }
 }  // namespace
 
-bool NextFrame::await_suspend(Routine::Handle h) const { return Suspend(h, WaitKind::NextFrame); }
+bool NextFrame::await_suspend(Routine::Handle h) const {
+    return Suspend(h, WaitKind::NextFrame);
+}
 
 bool WaitForSeconds::await_suspend(Routine::Handle h) const {
     RoutineState* s = StateOf(h);
@@ -125,15 +135,23 @@ bool WaitForSeconds::await_suspend(Routine::Handle h) const {
     return Suspend(h, WaitKind::ScaledSeconds, s->engine->GetTime().time + seconds);
 }
 
-bool WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
+bool WaitForRealSeconds::await_suspend(Routine::Handle h) const {
     RoutineState* s = StateOf(h);
     if (!s || !s->engine) return false;
-    return Suspend(h, WaitKind::RealSeconds, s->engine->GetTime().realtimeSinceStartup + seconds);
+    return Suspend(h, WaitKind::RealSeconds, s->engine->GetTime().realSinceStart + seconds);
 }
 
-bool WaitForEndOfFrame::await_suspend(Routine::Handle h) const { return Suspend(h, WaitKind::EndOfFrame); }
-bool WaitForFixedUpdate::await_suspend(Routine::Handle h) const { return Suspend(h, WaitKind::FixedStep); }
-bool WaitUntil::await_suspend(Routine::Handle h) const { return Suspend(h, WaitKind::Until, 0, pred); }
-bool WaitWhile::await_suspend(Routine::Handle h) const { return Suspend(h, WaitKind::While, 0, pred); }
+bool WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
+    return Suspend(h, WaitKind::EndOfFrame);
+}
+bool WaitForFixedUpdate::await_suspend(Routine::Handle h) const {
+    return Suspend(h, WaitKind::FixedStep);
+}
+bool WaitUntil::await_suspend(Routine::Handle h) const {
+    return Suspend(h, WaitKind::Until, 0, pred);
+}
+bool WaitWhile::await_suspend(Routine::Handle h) const {
+    return Suspend(h, WaitKind::While, 0, pred);
+}
 
 }  // namespace engine

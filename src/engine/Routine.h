@@ -150,9 +150,9 @@ struct WaitForSeconds : WaitBase {
     explicit WaitForSeconds(double s) : seconds(s) {}
     bool await_suspend(Routine::Handle h) const;
 };
-struct WaitForSecondsRealtime : WaitBase {
+struct WaitForRealSeconds : WaitBase {
     double seconds;
-    explicit WaitForSecondsRealtime(double s) : seconds(s) {}
+    explicit WaitForRealSeconds(double s) : seconds(s) {}
     bool await_suspend(Routine::Handle h) const;
 };
 struct WaitForEndOfFrame : WaitBase {

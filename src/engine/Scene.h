@@ -34,6 +34,6 @@ private:
     std::vector<std::shared_ptr<Node>> roots_;
 };
 
-enum class LoadSceneMode { Single, Additive };
+enum class SceneLoadMode { Single, Additive };
 
 }  // namespace engine

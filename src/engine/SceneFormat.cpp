@@ -12,8 +12,10 @@ using json = nlohmann::json;
 
 base::Value ToValue(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return {};
-        case json::value_t::boolean: return j.get<bool>();
+        case json::value_t::null:
+            return {};
+        case json::value_t::boolean:
+            return j.get<bool>();
         case json::value_t::number_integer: {
             auto i = j.get<std::int64_t>();
             if (i >= INT32_MIN && i <= INT32_MAX) return static_cast<std::int32_t>(i);
@@ -24,8 +26,10 @@ base::Value ToValue(const json& j) {
             if (u <= INT32_MAX) return static_cast<std::int32_t>(u);
             return static_cast<std::int64_t>(u);
         }
-        case json::value_t::number_float: return j.get<double>();
-        case json::value_t::string: return j.get<std::string>();
+        case json::value_t::number_float:
+            return j.get<double>();
+        case json::value_t::string:
+            return j.get<std::string>();
         case json::value_t::array: {
             auto l = base::MakeList();
             for (const auto& e : j) l->push_back(ToValue(e));
@@ -36,7 +40,8 @@ base::Value ToValue(const json& j) {
             for (auto it = j.begin(); it != j.end(); ++it) d->Set(it.key(), ToValue(it.value()));
             return d;
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -51,7 +56,8 @@ struct Parser {
     bool Vec3(const json& j, const char* key, Vector3& out, const std::string& where) {
         auto it = j.find(key);
         if (it == j.end()) return true;
-        if (!it->is_array() || it->size() != 3) return Fail(where, std::string("\"") + key + "\" must be 3 numbers");
+        if (!it->is_array() || it->size() != 3)
+            return Fail(where, std::string("\"") + key + "\" must be 3 numbers");
         for (const auto& e : *it)
             if (!e.is_number()) return Fail(where, std::string("\"") + key + "\" must be 3 numbers");
         out = Vector3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());

@@ -40,7 +40,9 @@ void TaskPool::Post(std::function<void()> task) {
     cv_.notify_one();
 }
 
-bool TaskPool::OnWorker() const { return tlPool == this; }
+bool TaskPool::OnWorker() const {
+    return tlPool == this;
+}
 
 void TaskPool::Run() {
     tlPool = this;

@@ -20,7 +20,9 @@ void RegisterEngineTypes() {
     base::ClassBuilder<Object>("engine.Object", base::TypeKind::Plain, "engine")
         .Base<base::Object>()
         .NoFactory()
-        .Property("name", [](Object& o) { return o.GetName(); }, [](Object& o, std::string n) { o.SetName(std::move(n)); })
+        .Property(
+            "name", [](Object& o) { return o.GetName(); },
+            [](Object& o, std::string n) { o.SetName(std::move(n)); })
         .Method("GetInstanceID", &Object::GetInstanceID)
         .Method("IsLive", [](Object& o) { return o.IsLive(); });
     ComponentClass<Component>("engine.Component", "engine")
@@ -34,22 +36,30 @@ void RegisterEngineTypes() {
         .Property("activeSelf", &Node::ActiveSelf)
         .Property("activeInHierarchy", &Node::ActiveInHierarchy)
         .Property("layer", &Node::GetLayer, &Node::SetLayer)
-        .Property("tag", [](Node& n) { return n.GetTag(); }, [](Node& n, std::string t) { n.SetTag(std::move(t)); })
+        .Property(
+            "tag", [](Node& n) { return n.GetTag(); }, [](Node& n, std::string t) { n.SetTag(std::move(t)); })
         .Method("SetActive", &Node::SetActive)
         .Method("GetChildCount", [](Node& n) { return static_cast<int>(n.GetChildCount()); })
-        .Method("GetChild", [](Node& n, int i) { return Ref<Node>::FromRaw(i < 0 ? nullptr : n.GetChild(static_cast<std::size_t>(i))); })
+        .Method("GetChild",
+                [](Node& n, int i) {
+                    return Ref<Node>::FromRaw(i < 0 ? nullptr : n.GetChild(static_cast<std::size_t>(i)));
+                })
         .Method("GetParent", [](Node& n) { return Ref<Node>::FromRaw(n.GetParent()); })
-        .Method("SetParent", [](Node& n, Ref<Node> p, bool keep) { return n.SetParent(p.Get(), keep); }, {true})
+        .Method("SetParent", [](Node& n, Ref<Node> p, bool keep) { return n.SetParent(p.Get(), keep); },
+                {true})
         .Method("Find", [](Node& n, std::string path) { return Ref<Node>::FromRaw(n.Find(path)); })
         .Method("GetSiblingIndex", &Node::GetSiblingIndex)
         .Method("SetSiblingIndex", &Node::SetSiblingIndex)
-        .Property("localPosition", [](Node& n) { return n.GetLocalPosition(); }, &Node::SetLocalPosition)
+        .Property(
+            "localPosition", [](Node& n) { return n.GetLocalPosition(); }, &Node::SetLocalPosition)
         .Property("position", &Node::GetPosition, &Node::SetPosition)
         .Property("localEulerAngles", &Node::GetLocalEulerAngles, &Node::SetLocalEulerAngles)
         .Property("eulerAngles", &Node::GetEulerAngles, &Node::SetEulerAngles)
-        .Property("localRotation", [](Node& n) { return n.GetLocalRotation(); }, &Node::SetLocalRotation)
+        .Property(
+            "localRotation", [](Node& n) { return n.GetLocalRotation(); }, &Node::SetLocalRotation)
         .Property("rotation", &Node::GetRotation, &Node::SetRotation)
-        .Property("localScale", [](Node& n) { return n.GetLocalScale(); }, &Node::SetLocalScale);
+        .Property(
+            "localScale", [](Node& n) { return n.GetLocalScale(); }, &Node::SetLocalScale);
     RegisterRectTransformType();
 }
 

@@ -52,7 +52,8 @@ inline constexpr const char* kRect[] = {"x", "y", "width", "height"};
 template <>
 struct Conv<engine::Vector2> {
     static engine::Vector2 From(const Value& v) {
-        return detail::FromMembers<engine::Vector2>(v, detail::kXY, [](float* m) { return engine::Vector2(m[0], m[1]); });
+        return detail::FromMembers<engine::Vector2>(v, detail::kXY,
+                                                    [](float* m) { return engine::Vector2(m[0], m[1]); });
     }
     static Value To(const engine::Vector2& v) { return detail::ToMembers(detail::kXY, {v.x, v.y}); }
     static TypeRef Type() { return detail::NamedRef<engine::Vector2>(); }
@@ -60,8 +61,8 @@ struct Conv<engine::Vector2> {
 template <>
 struct Conv<engine::Vector3> {
     static engine::Vector3 From(const Value& v) {
-        return detail::FromMembers<engine::Vector3>(v, detail::kXYZ,
-                                                    [](float* m) { return engine::Vector3(m[0], m[1], m[2]); });
+        return detail::FromMembers<engine::Vector3>(
+            v, detail::kXYZ, [](float* m) { return engine::Vector3(m[0], m[1], m[2]); });
     }
     static Value To(const engine::Vector3& v) { return detail::ToMembers(detail::kXYZ, {v.x, v.y, v.z}); }
     static TypeRef Type() { return detail::NamedRef<engine::Vector3>(); }
@@ -72,7 +73,9 @@ struct Conv<engine::Vector4> {
         return detail::FromMembers<engine::Vector4>(
             v, detail::kXYZW, [](float* m) { return engine::Vector4(m[0], m[1], m[2], m[3]); });
     }
-    static Value To(const engine::Vector4& v) { return detail::ToMembers(detail::kXYZW, {v.x, v.y, v.z, v.w}); }
+    static Value To(const engine::Vector4& v) {
+        return detail::ToMembers(detail::kXYZW, {v.x, v.y, v.z, v.w});
+    }
     static TypeRef Type() { return detail::NamedRef<engine::Vector4>(); }
 };
 template <>
@@ -112,7 +115,9 @@ struct Conv<engine::Quaternion> {
         return detail::FromMembers<engine::Quaternion>(
             v, detail::kXYZW, [](float* m) { return engine::Quaternion(m[0], m[1], m[2], m[3]); }, 1.0f);
     }
-    static Value To(const engine::Quaternion& q) { return detail::ToMembers(detail::kXYZW, {q.x, q.y, q.z, q.w}); }
+    static Value To(const engine::Quaternion& q) {
+        return detail::ToMembers(detail::kXYZW, {q.x, q.y, q.z, q.w});
+    }
     static TypeRef Type() { return detail::NamedRef<engine::Quaternion>(); }
 };
 template <>
@@ -127,8 +132,8 @@ struct Conv<engine::Color> {
 template <>
 struct Conv<engine::Rect> {
     static engine::Rect From(const Value& v) {
-        return detail::FromMembers<engine::Rect>(v, detail::kRect,
-                                                 [](float* m) { return engine::Rect(m[0], m[1], m[2], m[3]); });
+        return detail::FromMembers<engine::Rect>(
+            v, detail::kRect, [](float* m) { return engine::Rect(m[0], m[1], m[2], m[3]); });
     }
     static Value To(const engine::Rect& r) {
         return detail::ToMembers(detail::kRect, {r.x, r.y, r.width, r.height});

@@ -33,8 +33,9 @@ base::Bytes Base64Decode(std::string_view text) {
     clean.reserve(text.size());
     for (char c : text)
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') clean.push_back(c);
-    const char* bad = "The input is not a valid Base-64 string as it contains a non-base 64 character, more than two "
-                      "padding characters, or an illegal character among the padding characters.";
+    const char* bad =
+        "The input is not a valid Base-64 string as it contains a non-base 64 character, more than two "
+        "padding characters, or an illegal character among the padding characters.";
     if (clean.size() % 4 != 0) throw CodecError(bad);
     std::size_t pad = 0;
     if (!clean.empty() && clean.back() == '=') pad = clean[clean.size() - 2] == '=' ? 2 : 1;
@@ -44,8 +45,9 @@ base::Bytes Base64Decode(std::string_view text) {
     std::size_t written = 0;
     for (std::size_t off = 0; off < clean.size(); off += kDecodeSlice) {
         std::size_t n = std::min(kDecodeSlice, clean.size() - off);
-        int w = EVP_DecodeBlock(out.data() + written, reinterpret_cast<const unsigned char*>(clean.data() + off),
-                                static_cast<int>(n));
+        int w =
+            EVP_DecodeBlock(out.data() + written, reinterpret_cast<const unsigned char*>(clean.data() + off),
+                            static_cast<int>(n));
         if (w < 0) throw CodecError(bad);
         written += static_cast<std::size_t>(w);
     }

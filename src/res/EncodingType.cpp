@@ -12,14 +12,16 @@ namespace PModule {
 TextEncoding EncodingType::GetType(const std::string& FILE_NAME) {
     std::ifstream fs(FILE_NAME, std::ios::binary);
     if (!fs)
-        throw std::filesystem::filesystem_error("Could not open file", FILE_NAME,
-                                                std::error_code(errno ? errno : ENOENT, std::generic_category()));
+        throw std::filesystem::filesystem_error(
+            "Could not open file", FILE_NAME,
+            std::error_code(errno ? errno : ENOENT, std::generic_category()));
     return GetType(fs);
 }
 
 TextEncoding EncodingType::GetType(std::ifstream& fs) {
     if (!fs.is_open())
-        throw std::filesystem::filesystem_error("The file is not open", std::error_code(EBADF, std::generic_category()));
+        throw std::filesystem::filesystem_error("The file is not open",
+                                                std::error_code(EBADF, std::generic_category()));
     std::vector<std::uint8_t> bytes;
     std::streamoff pos = fs.tellg();
     fs.seekg(0, std::ios::end);
@@ -33,14 +35,19 @@ TextEncoding EncodingType::GetType(std::ifstream& fs) {
     }
     bool bad = fs.bad();
     fs.close();
-    if (bad) throw std::filesystem::filesystem_error("Could not read file", std::error_code(EIO, std::generic_category()));
+    if (bad)
+        throw std::filesystem::filesystem_error("Could not read file",
+                                                std::error_code(EIO, std::generic_category()));
 
     TextEncoding answer = TextEncoding::Default;
-    if (IsValidUtf8(bytes.data(), bytes.size())) answer = TextEncoding::UTF8;
-    else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xFE && bytes[2] == 0x41) answer = TextEncoding::Unicode;
+    if (IsValidUtf8(bytes.data(), bytes.size()))
+        answer = TextEncoding::UTF8;
+    else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xFE && bytes[2] == 0x41)
+        answer = TextEncoding::Unicode;
     else if (bytes.size() >= 3 && bytes[0] == 0xFE && bytes[1] == 0xFF && bytes[2] == 0x00)
         answer = TextEncoding::BigEndianUnicode;
-    else if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) answer = TextEncoding::UTF8;
+    else if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        answer = TextEncoding::UTF8;
     return answer;
 }
 

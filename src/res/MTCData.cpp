@@ -7,7 +7,9 @@
 namespace PModule {
 
 namespace {
-base::Value Text(const std::optional<std::string>& s) { return s ? base::Value(*s) : base::Value(); }
+base::Value Text(const std::optional<std::string>& s) {
+    return s ? base::Value(*s) : base::Value();
+}
 
 std::optional<std::string> TextFrom(const nlohmann::ordered_json& j, const char* key) {
     if (!j.contains(key) || j[key].is_null()) return std::nullopt;
@@ -46,8 +48,10 @@ base::DictPtr MTCData::GetJsonData(const std::optional<std::string>& _versionNew
 
 void to_json(nlohmann::ordered_json& j, const MTCData& d) {
     j = nlohmann::ordered_json::object();
-    j[MTCDataKey::versionOld] = d.versionOld ? nlohmann::ordered_json(*d.versionOld) : nlohmann::ordered_json();
-    j[MTCDataKey::versionNew] = d.versionNew ? nlohmann::ordered_json(*d.versionNew) : nlohmann::ordered_json();
+    j[MTCDataKey::versionOld] =
+        d.versionOld ? nlohmann::ordered_json(*d.versionOld) : nlohmann::ordered_json();
+    j[MTCDataKey::versionNew] =
+        d.versionNew ? nlohmann::ordered_json(*d.versionNew) : nlohmann::ordered_json();
     j[MTCDataKey::updateFinish] = d.updateFinish;
     j[MTCDataKey::totalNum] = d.totalNum;
     j[MTCDataKey::totalSize] = d.totalSize;

@@ -37,7 +37,9 @@ struct Keys {
     std::string aesProblem;
 };
 
-const base::Value* Setting(const base::DictPtr& s, std::string_view key) { return s ? s->Find(key) : nullptr; }
+const base::Value* Setting(const base::DictPtr& s, std::string_view key) {
+    return s ? s->Find(key) : nullptr;
+}
 
 template <std::size_t N>
 bool ReadBase64Key(const base::DictPtr& s, const char* name, std::array<std::uint8_t, N>& out) {
@@ -66,12 +68,14 @@ std::shared_ptr<const Keys> LoadKeys(const base::DictPtr& s) {
         }
     }
     if (!k->scrambleOk)
-        k->scrambleProblem = std::string("PEncode Settings Error: the setting \"") + PEncode::kScrambleKeySetting +
+        k->scrambleProblem = std::string("PEncode Settings Error: the setting \"") +
+                             PEncode::kScrambleKeySetting +
                              "\" is missing or is not a text of 1024 printable ASCII characters";
-    k->aesOk = ReadBase64Key(s, PEncode::kAesKeySetting, k->aesKey) && ReadBase64Key(s, PEncode::kAesIVSetting, k->aesIV);
+    k->aesOk = ReadBase64Key(s, PEncode::kAesKeySetting, k->aesKey) &&
+               ReadBase64Key(s, PEncode::kAesIVSetting, k->aesIV);
     if (!k->aesOk)
-        k->aesProblem = std::string("PEncode Settings Error: the settings \"") + PEncode::kAesKeySetting + "\" and \"" +
-                        PEncode::kAesIVSetting + "\" must be Base64 texts of 32 and 16 bytes";
+        k->aesProblem = std::string("PEncode Settings Error: the settings \"") + PEncode::kAesKeySetting +
+                        "\" and \"" + PEncode::kAesIVSetting + "\" must be Base64 texts of 32 and 16 bytes";
     return k;
 }
 
@@ -171,7 +175,9 @@ std::span<const std::uint8_t> AsBytes(std::string_view s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+std::int32_t Wrap(std::int64_t v) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
 
 std::int32_t Quotient(std::int32_t a, std::int32_t b) {
     if (b == 0) return 0;
@@ -185,7 +191,9 @@ std::int32_t Remainder(std::int32_t a, std::int32_t b) {
     return a % b;
 }
 
-int Sign(std::int32_t a, std::int32_t b) { return a > b ? 1 : (a < b ? -1 : 0); }
+int Sign(std::int32_t a, std::int32_t b) {
+    return a > b ? 1 : (a < b ? -1 : 0);
+}
 
 // ---- digests ----
 
@@ -228,7 +236,9 @@ std::string DigestFile(const EVP_MD* md, const std::string& path, const char* pr
 
 // ---- scrambler ----
 
-bool PEncode::IsEncrypt(const base::BytesPtr& byteArr) { return HasMarker(*NotNull(byteArr, "byteArr")); }
+bool PEncode::IsEncrypt(const base::BytesPtr& byteArr) {
+    return HasMarker(*NotNull(byteArr, "byteArr"));
+}
 
 bool PEncode::IsEncrypt(const std::string& filePath) {
     try {
@@ -247,7 +257,9 @@ bool PEncode::IsEncrypt(const std::string& filePath) {
     }
 }
 
-base::BytesPtr PEncode::Encrypt(const base::BytesPtr& srcArr) { return EncryptBytes(*NotNull(srcArr, "srcArr")); }
+base::BytesPtr PEncode::Encrypt(const base::BytesPtr& srcArr) {
+    return EncryptBytes(*NotNull(srcArr, "srcArr"));
+}
 
 base::BytesPtr PEncode::Encrypt(const std::string& filePath) {
     try {
@@ -276,8 +288,8 @@ base::BytesPtr PEncode::Decrypt(const std::string& filePath) {
     }
 }
 
-bool PEncode::CompareBypeArr(const base::BytesPtr& src, int srcOffset, const base::BytesPtr& dst, int dstOffset,
-                             int count) {
+bool PEncode::CompareBypeArr(const base::BytesPtr& src, int srcOffset, const base::BytesPtr& dst,
+                             int dstOffset, int count) {
     if (count <= 0) return true;
     NotNull(src, "src");
     NotNull(dst, "dst");
@@ -313,14 +325,17 @@ std::string PEncode::AesDecrypt(const std::string& cipherText) {
 void PEncode::GenerateAESKeyAndIV(std::string& key, std::string& iv) {
     std::array<std::uint8_t, 32> k{};
     std::array<std::uint8_t, 16> v{};
-    if (RAND_bytes(k.data(), static_cast<int>(k.size())) != 1 || RAND_bytes(v.data(), static_cast<int>(v.size())) != 1)
+    if (RAND_bytes(k.data(), static_cast<int>(k.size())) != 1 ||
+        RAND_bytes(v.data(), static_cast<int>(v.size())) != 1)
         throw CodecError("the random generator failed");
     key = Base64Encode(k);
     iv = Base64Encode(v);
     OPENSSL_cleanse(k.data(), k.size());
 }
 
-std::string PEncode::AesEncryptNum(int number) { return AesEncrypt(std::to_string(number)); }
+std::string PEncode::AesEncryptNum(int number) {
+    return AesEncrypt(std::to_string(number));
+}
 
 int PEncode::AesDecryptNum(const std::string& cipherText) {
     std::int32_t v = 0;
@@ -348,25 +363,37 @@ std::string PEncode::AesDivRemainder(int num, const std::string& cipherText) {
 std::string PEncode::AesDivRemainder(const std::string& cipherText, int num) {
     return AesEncryptNum(Remainder(AesDecryptNum(cipherText), num));
 }
-int PEncode::AesCompare(const std::string& cipherText, int num) { return Sign(AesDecryptNum(cipherText), num); }
+int PEncode::AesCompare(const std::string& cipherText, int num) {
+    return Sign(AesDecryptNum(cipherText), num);
+}
 int PEncode::AesCompare(const std::string& cipherText, const std::string& cipherText1) {
     return Sign(AesDecryptNum(cipherText), AesDecryptNum(cipherText1));
 }
 
 // ---- digests and Base64 ----
 
-std::string PEncode::MD5Str(std::string_view source) { return Digest(EVP_md5(), AsBytes(source)); }
-std::string PEncode::MD5Byte(const base::BytesPtr& dataRaw) { return MD5Byte(*NotNull(dataRaw, "dataRaw")); }
-std::string PEncode::MD5Byte(std::span<const std::uint8_t> dataRaw) { return Digest(EVP_md5(), dataRaw); }
+std::string PEncode::MD5Str(std::string_view source) {
+    return Digest(EVP_md5(), AsBytes(source));
+}
+std::string PEncode::MD5Byte(const base::BytesPtr& dataRaw) {
+    return MD5Byte(*NotNull(dataRaw, "dataRaw"));
+}
+std::string PEncode::MD5Byte(std::span<const std::uint8_t> dataRaw) {
+    return Digest(EVP_md5(), dataRaw);
+}
 std::string PEncode::MD5File(const std::string& filePath) {
     return DigestFile(EVP_md5(), filePath, "MD5File() fail, error:");
 }
-std::string PEncode::SHA1Str(std::string_view source) { return Digest(EVP_sha1(), AsBytes(source)); }
+std::string PEncode::SHA1Str(std::string_view source) {
+    return Digest(EVP_sha1(), AsBytes(source));
+}
 std::string PEncode::SHA1File(const std::string& filePath) {
     return DigestFile(EVP_sha1(), filePath, "SHA1File() fail, error:");
 }
 
-std::uint32_t PEncode::XXHashStr(std::string_view source) { return XXH32(source.data(), source.size(), 0); }
+std::uint32_t PEncode::XXHashStr(std::string_view source) {
+    return XXH32(source.data(), source.size(), 0);
+}
 
 std::uint32_t PEncode::XXHashByte(const base::BytesPtr& dataRaw) {
     try {
@@ -387,14 +414,17 @@ std::uint32_t PEncode::XXHashFile(const std::string& filePath) {
         codecfiles::Reader in(filePath);
         auto buf = std::make_unique_for_overwrite<std::uint8_t[]>(kDigestChunk);
         while (std::size_t n = in.Read(buf.get(), kDigestChunk))
-            if (XXH32_update(st.get(), buf.get(), n) != XXH_OK) throw std::runtime_error("hash update failed");
+            if (XXH32_update(st.get(), buf.get(), n) != XXH_OK)
+                throw std::runtime_error("hash update failed");
         return XXH32_digest(st.get());
     } catch (const std::exception& ex) {
         throw CodecError(std::string("XXHashFile() fail, error:") + ex.what());
     }
 }
 
-std::string PEncode::EncodeBase64(std::string_view value) { return Base64Encode(AsBytes(value)); }
+std::string PEncode::EncodeBase64(std::string_view value) {
+    return Base64Encode(AsBytes(value));
+}
 
 std::string PEncode::DecodeBase64(std::string_view value) {
     base::Bytes b = Base64Decode(value);

@@ -45,8 +45,8 @@ public:
     // Scrambled data: a new, unscrambled array without the marker. Anything else: `srcArr` itself.
     static base::BytesPtr Decrypt(const base::BytesPtr& srcArr);
     static base::BytesPtr Decrypt(const std::string& filePath);
-    static bool CompareBypeArr(const base::BytesPtr& src, int srcOffset, const base::BytesPtr& dst, int dstOffset,
-                               int count);
+    static bool CompareBypeArr(const base::BytesPtr& src, int srcOffset, const base::BytesPtr& dst,
+                               int dstOffset, int count);
 
     // ---- AES texts and encrypted integers ----
     static std::string AesEncrypt(const std::string& plainText);

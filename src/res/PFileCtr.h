@@ -131,19 +131,19 @@ public:
     static std::optional<std::vector<std::string>> GetAllFileNamesOld(
         const std::string& path, const std::vector<std::string>& excludePattern = {},
         const std::string& searchPattern = "*", SearchOption option = SearchOption::AllDirectories);
-    static std::optional<std::vector<std::string>> GetAllDirNames(const std::string& path,
-                                                                  const std::string& searchPattern = "*",
-                                                                  SearchOption option = SearchOption::TopDirectoryOnly,
-                                                                  bool isSingleName = false);
+    static std::optional<std::vector<std::string>> GetAllDirNames(
+        const std::string& path, const std::string& searchPattern = "*",
+        SearchOption option = SearchOption::TopDirectoryOnly, bool isSingleName = false);
     using DirTest = std::function<bool(const std::string& dirPath)>;
-    static std::vector<std::string> GetAllDirNamesByLevel(const std::string& path, const std::string& searchPattern = "*",
-                                                          SearchOption option = SearchOption::TopDirectoryOnly,
-                                                          bool isSingleName = false, int level = 1,
-                                                          const DirTest& func = {},
-                                                          std::vector<std::string>* arr = nullptr);
+    static std::vector<std::string> GetAllDirNamesByLevel(
+        const std::string& path, const std::string& searchPattern = "*",
+        SearchOption option = SearchOption::TopDirectoryOnly, bool isSingleName = false, int level = 1,
+        const DirTest& func = {}, std::vector<std::string>* arr = nullptr);
     static std::vector<std::string> GetAllDirPath(const std::string& path, bool isTopOnly = false,
-                                                  bool showHide = false, std::vector<std::string>* arr = nullptr);
-    static std::vector<std::string> GetLastDirPath(const std::string& path, std::vector<std::string>* arr = nullptr);
+                                                  bool showHide = false,
+                                                  std::vector<std::string>* arr = nullptr);
+    static std::vector<std::string> GetLastDirPath(const std::string& path,
+                                                   std::vector<std::string>* arr = nullptr);
 
     // ---- whole files ----
     // Null when no file exists at the path.
@@ -177,7 +177,8 @@ public:
     }
     template <class T>
     static base::BytesPtr BinarySerialize(const std::shared_ptr<T>& t) {
-        return Serialized(typeid(T), [&] { return t ? dataparse_detail::ToTree(*t) : nlohmann::ordered_json(); });
+        return Serialized(typeid(T),
+                          [&] { return t ? dataparse_detail::ToTree(*t) : nlohmann::ordered_json(); });
     }
     template <class T>
     static void BinarySerialize(const std::string& path, const T& t) {
@@ -218,7 +219,8 @@ public:
     // the write, or at once when there was nothing to write. An error faults the task and
     // `callback` is not called.
     template <class T>
-    static PFileTaskPtr Save2JsonFileAsync(const std::string& path, const T& data, std::function<void()> callback = {}) {
+    static PFileTaskPtr Save2JsonFileAsync(const std::string& path, const T& data,
+                                           std::function<void()> callback = {}) {
         std::string text;
         try {
             text = PDataParse::JSONStringifyLit(data);
@@ -232,7 +234,8 @@ public:
     using ResultCallback = std::function<void(int)>;
     static void CopyFile(const std::string& srcPath, const std::string& desPath, ResultCallback cb = {});
     static void MoveFile(const std::string& srcPath, const std::string& desPath, ResultCallback cb = {});
-    static PFileTaskPtr InternalMoveToAsync(const std::string& sourceFilePath, const std::string& destFilePath);
+    static PFileTaskPtr InternalMoveToAsync(const std::string& sourceFilePath,
+                                            const std::string& destFilePath);
 
 private:
     enum class SourceOptions { None, DeleteSource };
@@ -241,10 +244,12 @@ private:
     static bool IsUncPath(const std::string& path);
     static bool IsNetworkDrive(const std::string& path);
 
-    static PFileTaskPtr Save2JsonTextAsync(const std::string& path, std::string text, std::function<void()> callback);
+    static PFileTaskPtr Save2JsonTextAsync(const std::string& path, std::string text,
+                                           std::function<void()> callback);
     static PFileTaskPtr FaultedTask(const std::exception& e);
 
-    static base::BytesPtr Serialized(const std::type_info& type, const std::function<nlohmann::ordered_json()>& tree);
+    static base::BytesPtr Serialized(const std::type_info& type,
+                                     const std::function<nlohmann::ordered_json()>& tree);
     static void Deserialized(const std::type_info& type, const base::BytesPtr& binary,
                              const std::function<void(const nlohmann::ordered_json&)>& build);
     static base::BytesPtr ReadForDeserialize(const std::string& path);

@@ -78,12 +78,15 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
 namespace {
 std::string TypeName(const std::type_info& t) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status),
+                                             std::free);
     return status == 0 && d ? std::string(d.get()) : std::string(t.name());
 }
 }  // namespace
 
-std::string Describe(const std::exception& e) { return TypeName(typeid(e)) + ": " + e.what(); }
+std::string Describe(const std::exception& e) {
+    return TypeName(typeid(e)) + ": " + e.what();
+}
 
 std::string DescribeCurrent() {
     try {
@@ -151,7 +154,9 @@ void CopyInto(const std::string& src, FileStage& stage) {
     ::close(fd);
 }
 
-void ErrorLog(const std::string& line) { engine::Console::Write(line); }
+void ErrorLog(const std::string& line) {
+    engine::Console::Write(line);
+}
 
 void RunOnWorker(std::function<void()> work) {
     engine::TaskPool::Shared().Post([work = std::move(work)] {
@@ -163,11 +168,15 @@ void RunOnWorker(std::function<void()> work) {
     });
 }
 
-bool OnFileWorker() { return engine::TaskPool::Shared().OnWorker(); }
+bool OnFileWorker() {
+    return engine::TaskPool::Shared().OnWorker();
+}
 
 void ReturnToStarter(bool startedOnWorker, std::function<void()> step) {
-    if (startedOnWorker) step();
-    else PMTDispatcher::Enqueue(std::move(step));
+    if (startedOnWorker)
+        step();
+    else
+        PMTDispatcher::Enqueue(std::move(step));
 }
 
 }  // namespace PModule::filedetail

@@ -25,7 +25,8 @@ bool FileExists(const std::string& path) {
 }
 
 std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
 }
 
@@ -48,7 +49,9 @@ std::string AsciiForm(std::string_view text) {
             out += static_cast<char>(c);
             continue;
         }
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) ++i;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF)
+            ++i;
         out += '?';
     }
     return out;
@@ -116,7 +119,8 @@ std::map<std::string, std::string> PFileCtr::GetOldMresMd5s(const std::string& p
         nlohmann::ordered_json j = dataparse_detail::ParseTree(line);
         // A stored null is an empty list, not a missing one.
         if (j.is_null()) return out;
-        if (!j.is_object()) throw DataParseError("expected a JSON object, found " + std::string(j.type_name()));
+        if (!j.is_object())
+            throw DataParseError("expected a JSON object, found " + std::string(j.type_name()));
         for (const auto& [k, v] : j.items()) out[k] = dataparse_detail::ScalarText(v);
     } catch (const std::exception& e) {
         std::cout << "Exception: " << e.what() << std::endl;
@@ -134,7 +138,8 @@ std::string TypeTag(const std::type_info& type) {
 }
 }  // namespace
 
-base::BytesPtr PFileCtr::Serialized(const std::type_info& type, const std::function<nlohmann::ordered_json()>& tree) {
+base::BytesPtr PFileCtr::Serialized(const std::type_info& type,
+                                    const std::function<nlohmann::ordered_json()>& tree) {
     try {
         nlohmann::ordered_json doc = nlohmann::ordered_json::object();
         doc["type"] = TypeTag(type);
@@ -155,7 +160,8 @@ void PFileCtr::Deserialized(const std::type_info& type, const base::BytesPtr& bi
         if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string() || !doc.contains("data"))
             throw std::invalid_argument("not a serialised record");
         if (doc["type"].get<std::string>() != tag)
-            throw std::invalid_argument("the data holds a " + doc["type"].get<std::string>() + ", not a " + tag);
+            throw std::invalid_argument("the data holds a " + doc["type"].get<std::string>() + ", not a " +
+                                        tag);
         build(doc["data"]);
     } catch (const std::exception& e) {
         PDebug::Log(std::string("Failed to deserialize. Reason: ") + e.what());

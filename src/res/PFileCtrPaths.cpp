@@ -66,20 +66,24 @@ const std::string& PFileCtr::ProjectBase() {
 const std::string& PFileCtr::AssetBase() {
     if (dataPath_.empty()) {
         engine::ApplicationInfo app = AppFacts();
-        dataPath_ = !app.streamingAssetsPath.empty() ? app.streamingAssetsPath : PlainJoin(ProjectBase(), "Assets");
+        dataPath_ = !app.contentDir.empty() ? app.contentDir : PlainJoin(ProjectBase(), "Assets");
     }
     return dataPath_;
 }
 
-std::string PFileCtr::GetProjectPath(std::string_view filePath) { return SafePath::Join(ProjectBase(), filePath); }
+std::string PFileCtr::GetProjectPath(std::string_view filePath) {
+    return SafePath::Join(ProjectBase(), filePath);
+}
 
-std::string PFileCtr::GetAssetDir(std::string_view filePath) { return SafePath::Join(AssetBase(), filePath); }
+std::string PFileCtr::GetAssetDir(std::string_view filePath) {
+    return SafePath::Join(AssetBase(), filePath);
+}
 
 std::string PFileCtr::GetPersistentDataPath(std::string_view filePath) {
     if (persistentDataPath_.empty()) {
         engine::ApplicationInfo app = AppFacts();
-        persistentDataPath_ = !app.persistentDataPath.empty() ? PlainJoin(app.persistentDataPath, app.productName)
-                                                              : PlainJoin(ProjectBase(), app.productName);
+        persistentDataPath_ = !app.persistentDir.empty() ? PlainJoin(app.persistentDir, app.productName)
+                                                         : PlainJoin(ProjectBase(), app.productName);
     }
     return SafePath::Join(persistentDataPath_, filePath);
 }
@@ -87,15 +91,15 @@ std::string PFileCtr::GetPersistentDataPath(std::string_view filePath) {
 std::string PFileCtr::GetTemporaryCachePath(std::string_view filePath) {
     if (temporaryCachePath_.empty()) {
         engine::ApplicationInfo app = AppFacts();
-        temporaryCachePath_ = !app.temporaryCachePath.empty() ? PlainJoin(app.temporaryCachePath, app.productName)
-                                                              : PlainJoin(ProjectBase(), "cache_" + app.productName);
+        temporaryCachePath_ = !app.cacheDir.empty() ? PlainJoin(app.cacheDir, app.productName)
+                                                    : PlainJoin(ProjectBase(), "cache_" + app.productName);
     }
     return SafePath::Join(temporaryCachePath_, filePath);
 }
 
 std::string PFileCtr::GetStreamingAssetsPath(std::string_view filePath) {
     engine::ApplicationInfo app = AppFacts();
-    std::string base = !app.streamingAssetsPath.empty() ? app.streamingAssetsPath : PlainJoin(AssetBase(), "StreamingAssets");
+    std::string base = !app.contentDir.empty() ? app.contentDir : PlainJoin(AssetBase(), "StreamingAssets");
     return SafePath::Join(base, filePath);
 }
 

@@ -127,8 +127,10 @@ PFileTaskPtr PFileCtr::ReadBinaryAsync(const std::string& path) {
                 error = DescribeCurrent();
             }
             filedetail::ReturnToStarter(fromWorker, [task, bytes, error] {
-                if (!error.empty()) task->SetError(error);
-                else task->SetResult(bytes);
+                if (!error.empty())
+                    task->SetError(error);
+                else
+                    task->SetResult(bytes);
             });
         });
     } catch (const std::exception& e) {
@@ -137,7 +139,8 @@ PFileTaskPtr PFileCtr::ReadBinaryAsync(const std::string& path) {
     return task;
 }
 
-PFileTaskPtr PFileCtr::WriteBinaryAsync(const std::string& path, const base::BytesPtr& buffer, BytesCallback cb) {
+PFileTaskPtr PFileCtr::WriteBinaryAsync(const std::string& path, const base::BytesPtr& buffer,
+                                        BytesCallback cb) {
     auto task = std::make_shared<PFileTask>();
     const bool fromWorker = filedetail::OnFileWorker();
     auto fail = [task, cb](const std::string& description) {
@@ -180,7 +183,8 @@ PFileTaskPtr PFileCtr::WriteBinaryAsync(const std::string& path, const base::Byt
     return task;
 }
 
-PFileTaskPtr PFileCtr::Save2JsonTextAsync(const std::string& path, std::string text, std::function<void()> callback) {
+PFileTaskPtr PFileCtr::Save2JsonTextAsync(const std::string& path, std::string text,
+                                          std::function<void()> callback) {
     auto task = std::make_shared<PFileTask>();
     const bool fromWorker = filedetail::OnFileWorker();
     std::shared_ptr<FileStage> stage;
@@ -259,8 +263,10 @@ PFileTaskPtr PFileCtr::CopyFileAsync(const std::string& sourceFilePath, const st
         filedetail::RunOnWorker([=]() mutable {
             try {
                 filedetail::CopyInto(sourceFilePath, *stage);
-                if (overwrite) stage->Commit();
-                else stage->CommitNoReplace();
+                if (overwrite)
+                    stage->Commit();
+                else
+                    stage->CommitNoReplace();
                 stage.reset();
                 // The source goes only once its copy is complete and in place.
                 if (sourceFileOptions == SourceOptions::DeleteSource) fs::remove(sourceFilePath);
@@ -285,8 +291,10 @@ void ThenOnWorker(const PFileTaskPtr& task, PFileCtr::ResultCallback cb, const c
             if (cb) Guard(what, [&] { cb(result); });
         };
         // A task that ended before its hand-off completed on the caller's thread.
-        if (filedetail::OnFileWorker()) call();
-        else filedetail::RunOnWorker(call);
+        if (filedetail::OnFileWorker())
+            call();
+        else
+            filedetail::RunOnWorker(call);
     });
 }
 }  // namespace
@@ -299,7 +307,8 @@ void PFileCtr::MoveFile(const std::string& srcPath, const std::string& desPath, 
     ThenOnWorker(InternalMoveToAsync(srcPath, desPath), std::move(cb), "MoveFile");
 }
 
-PFileTaskPtr PFileCtr::InternalMoveToAsync(const std::string& sourceFilePath, const std::string& destFilePath) {
+PFileTaskPtr PFileCtr::InternalMoveToAsync(const std::string& sourceFilePath,
+                                           const std::string& destFilePath) {
     if (IsUncPath(sourceFilePath) || IsNetworkDrive(sourceFilePath) || IsUncPath(destFilePath) ||
         IsNetworkDrive(destFilePath))
         return CopyFileAsync(sourceFilePath, destFilePath, SourceOptions::DeleteSource, false);

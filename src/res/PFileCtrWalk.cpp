@@ -18,7 +18,9 @@ using filedetail::List;
 
 namespace {
 
-bool Hidden(std::string_view name) { return !name.empty() && name.front() == '.'; }
+bool Hidden(std::string_view name) {
+    return !name.empty() && name.front() == '.';
+}
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -41,7 +43,8 @@ void Search(const std::string& dir, const std::string& pattern, bool recursive, 
             std::vector<std::string>& out) {
     std::vector<Entry> entries = List(dir);
     for (const Entry& e : entries)
-        if (e.isDir == wantDirs && filedetail::WildcardMatch(pattern, e.name)) out.push_back(Join(dir, e.name));
+        if (e.isDir == wantDirs && filedetail::WildcardMatch(pattern, e.name))
+            out.push_back(Join(dir, e.name));
     if (!recursive) return;
     for (const Entry& e : entries)
         if (e.isDir && !e.isLink) Search(Join(dir, e.name), pattern, true, wantDirs, out);
@@ -66,14 +69,16 @@ std::regex MakeNamePattern(const std::string& searchPattern) {
     }
     std::string expr;
     for (char c : p) {
-        if (c == '*') expr += "(.+)";
-        else expr += c;
+        if (c == '*')
+            expr += "(.+)";
+        else
+            expr += c;
     }
     return std::regex(expr, std::regex::ECMAScript);
 }
 
-void WalkFiles(const std::string& dir, const std::vector<std::string>& excludePattern, const std::regex* pattern,
-               SearchOption option, std::vector<std::string>& out) {
+void WalkFiles(const std::string& dir, const std::vector<std::string>& excludePattern,
+               const std::regex* pattern, SearchOption option, std::vector<std::string>& out) {
     if (Hidden(NameOf(dir))) return;
     std::vector<Entry> entries = List(dir);
     for (const Entry& e : entries) {
@@ -98,8 +103,8 @@ void WalkFiles(const std::string& dir, const std::vector<std::string>& excludePa
         if (e.isDir && !e.isLink) WalkFiles(Join(dir, e.name), excludePattern, pattern, option, out);
 }
 
-void DirsByLevel(const std::string& path, const std::string& searchPattern, SearchOption option, bool isSingleName,
-                 int level, const PFileCtr::DirTest& func, std::vector<std::string>& out) {
+void DirsByLevel(const std::string& path, const std::string& searchPattern, SearchOption option,
+                 bool isSingleName, int level, const PFileCtr::DirTest& func, std::vector<std::string>& out) {
     std::error_code ec;
     if (!fs::is_directory(path, ec)) return;
     std::vector<std::string> dirs;
@@ -109,8 +114,10 @@ void DirsByLevel(const std::string& path, const std::string& searchPattern, Sear
         std::string name = NameOf(dir);
         if (Hidden(name)) continue;
         if (func && !func(dir)) continue;
-        if (d > 0) DirsByLevel(dir, searchPattern, option, isSingleName, d, func, out);
-        else out.push_back(isSingleName ? name : dir);
+        if (d > 0)
+            DirsByLevel(dir, searchPattern, option, isSingleName, d, func, out);
+        else
+            out.push_back(isSingleName ? name : dir);
     }
 }
 
@@ -211,7 +218,8 @@ bool PFileCtr::IsMresOREmptyDir(const std::string& path) {
     return true;
 }
 
-std::vector<std::string> PFileCtr::GetAllFileNames(const std::string& path, const std::vector<std::string>& excludePattern,
+std::vector<std::string> PFileCtr::GetAllFileNames(const std::string& path,
+                                                   const std::vector<std::string>& excludePattern,
                                                    const std::string& searchPattern, SearchOption option,
                                                    std::vector<std::string>* tmpArr) {
     std::vector<std::string> local;
@@ -222,10 +230,9 @@ std::vector<std::string> PFileCtr::GetAllFileNames(const std::string& path, cons
     return out;
 }
 
-std::optional<std::vector<std::string>> PFileCtr::GetAllFileNamesOld(const std::string& path,
-                                                                     const std::vector<std::string>& excludePattern,
-                                                                     const std::string& searchPattern,
-                                                                     SearchOption option) {
+std::optional<std::vector<std::string>> PFileCtr::GetAllFileNamesOld(
+    const std::string& path, const std::vector<std::string>& excludePattern, const std::string& searchPattern,
+    SearchOption option) {
     std::error_code ec;
     if (!fs::is_directory(path, ec)) return std::nullopt;
     std::vector<std::string> found;
@@ -245,8 +252,8 @@ std::optional<std::vector<std::string>> PFileCtr::GetAllFileNamesOld(const std::
 }
 
 std::optional<std::vector<std::string>> PFileCtr::GetAllDirNames(const std::string& path,
-                                                                 const std::string& searchPattern, SearchOption option,
-                                                                 bool isSingleName) {
+                                                                 const std::string& searchPattern,
+                                                                 SearchOption option, bool isSingleName) {
     std::error_code ec;
     if (!fs::is_directory(path, ec)) return std::nullopt;
     std::vector<std::string> found;
@@ -260,7 +267,8 @@ std::optional<std::vector<std::string>> PFileCtr::GetAllDirNames(const std::stri
     return out;
 }
 
-std::vector<std::string> PFileCtr::GetAllDirNamesByLevel(const std::string& path, const std::string& searchPattern,
+std::vector<std::string> PFileCtr::GetAllDirNamesByLevel(const std::string& path,
+                                                         const std::string& searchPattern,
                                                          SearchOption option, bool isSingleName, int level,
                                                          const DirTest& func, std::vector<std::string>* arr) {
     std::vector<std::string> local;

@@ -67,7 +67,8 @@ std::string SafePath::Join(const std::string& base, std::string_view relative) {
         joined += rel;
         if (Contains(base, joined)) return joined;
     }
-    PDebug::LogError("SafePath refused a path outside its folder: \"" + std::string(relative) + "\" in \"" + base + "\"");
+    PDebug::LogError("SafePath refused a path outside its folder: \"" + std::string(relative) + "\" in \"" +
+                     base + "\"");
     return {};
 }
 

@@ -12,10 +12,10 @@
 
 namespace {
 
+using base::Value;
 using engine::Node;
 using PModule::EngineExt;
 using PModule::PDebug;
-using base::Value;
 using NodePtr = std::shared_ptr<Node>;
 
 struct Mark : engine::Component {
@@ -42,7 +42,9 @@ void Register() {
     done = true;
     engine::RegisterEngineTypes();
     engine::RegisterRectTransformType();
-    engine::ComponentClass<Mark>("Test.EngineExtMark", "Test").Base<engine::Component>().Field("value", &Mark::value);
+    engine::ComponentClass<Mark>("Test.EngineExtMark", "Test")
+        .Base<engine::Component>()
+        .Field("value", &Mark::value);
     engine::ComponentClass<SubMark>("Test.EngineExtSubMark", "Test").Base<Mark>();
     PModule::RegisterEngineExtTypes();
 }
@@ -76,8 +78,8 @@ struct NodeTree : ::testing::Test {
     ~NodeTree() override { PDebug::Reset(); }
 
     std::vector<Node*> All() const {
-        return {R.get(), A.get(), A1.get(), X1.get(), RDup.get(), BDup.get(), B.get(), X2.get(), Other.get(),
-                OtherKid.get()};
+        return {R.get(),    A.get(), A1.get(), X1.get(),    RDup.get(),
+                BDup.get(), B.get(), X2.get(), Other.get(), OtherKid.get()};
     }
     bool Logged(const std::string& what) const { return console.Text().find(what) != std::string::npos; }
 };
@@ -102,7 +104,14 @@ TEST_F(NodeTree, ChildSearchOrderCounterExclusionAndStartFlag) {
         int counterAfter;
     };
     const Case cases[] = {
-        {"a deep match in the first branch comes before a later branch", R.get(), "X", nullptr, {}, true, X1.get(), 0},
+        {"a deep match in the first branch comes before a later branch",
+         R.get(),
+         "X",
+         nullptr,
+         {},
+         true,
+         X1.get(),
+         0},
         {"direct children come before anything deeper", R.get(), "B", nullptr, {}, true, B.get(), 0},
         {"counter 1 gives the first match", R.get(), "X", nullptr, 1, true, X1.get(), 0},
         {"counter 2 gives the second match", R.get(), "X", nullptr, 2, true, X2.get(), 0},
@@ -129,7 +138,8 @@ TEST_F(NodeTree, ChildSearchOrderCounterExclusionAndStartFlag) {
 
 TEST_F(NodeTree, ChildSearchSkipsDestroyedNodesButFindsOnesDestroyedLater) {
     engine::Destroy(X1.get());
-    EXPECT_EQ(EngineExt::GetNodeFromChild(R.get(), "X"), X1.get()) << "a deferred destroy leaves the node in place";
+    EXPECT_EQ(EngineExt::GetNodeFromChild(R.get(), "X"), X1.get())
+        << "a deferred destroy leaves the node in place";
     w.Step();
     EXPECT_EQ(EngineExt::GetNodeFromChild(R.get(), "X"), X2.get());
     engine::DestroyImmediate(A.get());
@@ -144,12 +154,12 @@ TEST_F(NodeTree, ChildSearchDepthLimit) {
         Node* expected;
     };
     const Case cases[] = {
-        {"A", 1, A.get()},   {"B", 1, B.get()},    {"A1", 1, nullptr}, {"R", 1, R.get()},
-        {"A1", 2, A1.get()}, {"X", 2, X2.get()},   {"X", 3, X1.get()}, {"R", 0, nullptr},
-        {"A", 0, nullptr},   {"A", -1, nullptr},
+        {"A", 1, A.get()},  {"B", 1, B.get()},  {"A1", 1, nullptr}, {"R", 1, R.get()}, {"A1", 2, A1.get()},
+        {"X", 2, X2.get()}, {"X", 3, X1.get()}, {"R", 0, nullptr},  {"A", 0, nullptr}, {"A", -1, nullptr},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(EngineExt::GetNodeFromChild(R.get(), c.name, c.depth), c.expected) << c.name << " depth " << c.depth;
+        EXPECT_EQ(EngineExt::GetNodeFromChild(R.get(), c.name, c.depth), c.expected)
+            << c.name << " depth " << c.depth;
     // The counter and the exclusion go along with the limit.
     auto idx = base::MakeArgs({2});
     EXPECT_EQ(EngineExt::GetNodeFromChild(R.get(), "X", 3, nullptr, idx), X2.get());
@@ -159,7 +169,8 @@ TEST_F(NodeTree, ChildSearchDepthLimit) {
 TEST_F(NodeTree, PathFollowsEachNameAtAndBelowTheLastNode) {
     using Path = std::vector<std::string>;
     EXPECT_EQ(EngineExt::GetNodeFromChild(R.get(), Path{"A1", "X"}), X1.get());
-    EXPECT_EQ(EngineExt::GetNodeFromChild(R.get(), Path{"R", "A"}), A.get()) << "each step may match the node reached";
+    EXPECT_EQ(EngineExt::GetNodeFromChild(R.get(), Path{"R", "A"}), A.get())
+        << "each step may match the node reached";
     EXPECT_EQ(EngineExt::GetNodeFromChild(R.get(), Path{"B", "X"}), X2.get());
     EXPECT_EQ(EngineExt::GetNodeFromChild(R.get(), Path{}), R.get());
     EXPECT_EQ(EngineExt::GetNodeFromChild(R.get(), Path{"Nope", "X"}), nullptr);
@@ -208,7 +219,7 @@ TEST_F(NodeTree, ParentSearchClimbsThroughOtherBranchesThenOtherRoots) {
 
 TEST_F(NodeTree, RootSearchLooksAtRootsThenBelowThem) {
     auto keep = Node::Create("Keep");
-    keep->DontDestroyOnLoad();
+    keep->KeepAcrossScenes();
     auto keepKid = Node::Create("KeepKid", keep.get());
     struct Case {
         const char* name;
@@ -233,7 +244,8 @@ TEST_F(NodeTree, RootSearchLooksAtRootsThenBelowThem) {
         {"X", 4, B.get(), X1.get()},
     };
     for (const Case& c : cases) {
-        Node* got = c.depth ? EngineExt::GetNodeFromRoot(c.name, *c.depth, c.exld) : EngineExt::GetNodeFromRoot(c.name, c.exld);
+        Node* got = c.depth ? EngineExt::GetNodeFromRoot(c.name, *c.depth, c.exld)
+                            : EngineExt::GetNodeFromRoot(c.name, c.exld);
         EXPECT_EQ(got, c.expected) << c.name << " depth " << c.depth.value_or(-1);
     }
     Other->SetActive(false);
@@ -295,8 +307,10 @@ TEST_F(NodeTree, GetCpntByNameAndByTypeFollowTheSameSteps) {
         {"a named node without it and no filter: null, nothing else tried", R.get(), "A", nullptr, nullptr},
         {"a named node that does not exist and no filter", R.get(), "Nope", nullptr, nullptr},
         {"a named node the filter accepts", R.get(), "A1", [](Mark*) { return true; }, a1},
-        {"a named node without it and a filter: the start node's own", R.get(), "A", [](Mark*) { return true; }, r3},
-        {"a filter that refuses the named and the own: the first accepted below", R.get(), "A1", valueIs(2), x2},
+        {"a named node without it and a filter: the start node's own", R.get(), "A",
+         [](Mark*) { return true; }, r3},
+        {"a filter that refuses the named and the own: the first accepted below", R.get(), "A1", valueIs(2),
+         x2},
         {"no name: the start node's own", R.get(), "", nullptr, r3},
         {"no name, own refused: the first accepted in the subtree", R.get(), "", valueIs(1), a1},
         {"no name, no own: the first below, parents before children", A.get(), "", nullptr, a1},
@@ -335,7 +349,8 @@ TEST_F(NodeTree, ComponentLookupsByTypeNameAndEngineDomain) {
     EXPECT_EQ(EngineExt::GetCpntFromParent(X1.get(), "B", "engine.RectTransform", false), rect);
     EXPECT_EQ(EngineExt::GetCpntFromParent(X1.get(), "B", "RectTransform", false), nullptr);
     EXPECT_EQ(EngineExt::GetCpntFromRoot("Other", "RectTransform", true), otherRect);
-    EXPECT_EQ(EngineExt::GetCpntFromRoot("OtherKid", "Test.EngineExtMark", false), sub) << "derived types count";
+    EXPECT_EQ(EngineExt::GetCpntFromRoot("OtherKid", "Test.EngineExtMark", false), sub)
+        << "derived types count";
     EXPECT_EQ(EngineExt::GetCpntFromRoot("Nope", "RectTransform", true), nullptr);
 }
 
@@ -349,9 +364,10 @@ TEST_F(NodeTree, ComponentsOnTheStartNodeAndItsAncestors) {
         << "every component of a node is tried";
     EXPECT_EQ(EngineExt::GetCpntFromParent<Mark>(X1.get(), [](Mark* m) { return m->value == 3; }), r3);
     EXPECT_EQ(EngineExt::GetCpntFromParent<Mark>(OtherKid.get()), nullptr);
-    EXPECT_EQ(EngineExt::GetCpntFromParent("Test.EngineExtMark", X1.get(),
-                                           [](engine::Component* c) { return static_cast<Mark*>(c)->value == 3; }),
-              r3);
+    EXPECT_EQ(
+        EngineExt::GetCpntFromParent("Test.EngineExtMark", X1.get(),
+                                     [](engine::Component* c) { return static_cast<Mark*>(c)->value == 3; }),
+        r3);
 
     std::vector<std::shared_ptr<Mark>> typed{r3};
     EXPECT_TRUE(EngineExt::GetCpntsFromParent<Mark>(X1.get(), typed));
@@ -384,7 +400,7 @@ TEST_F(NodeTree, WalksVisitParentsBeforeChildren) {
     EXPECT_EQ(seen, (std::vector<Node*>{A.get(), A1.get(), X1.get(), RDup.get(), BDup.get()}));
 
     auto keep = Node::Create("Keep");
-    keep->DontDestroyOnLoad();
+    keep->KeepAcrossScenes();
     seen.clear();
     EngineExt::RecursivelyChildren(nullptr, record);
     EXPECT_EQ(seen, All()) << "a null node walks the active scene, survivors not included";
@@ -447,7 +463,8 @@ TEST_F(NodeTree, ActivityAndValidity) {
     EXPECT_FALSE(EngineExt::SetActive(nullptr, true));
     EXPECT_EQ(EngineExt::SetActiveByName(R.get(), "A", true), A.get());
     EXPECT_TRUE(A->ActiveSelf());
-    EXPECT_EQ(EngineExt::SetActiveByName(R.get(), "B", false), B.get()) << "a direct child before the deep dup";
+    EXPECT_EQ(EngineExt::SetActiveByName(R.get(), "B", false), B.get())
+        << "a direct child before the deep dup";
     EXPECT_FALSE(B->ActiveSelf());
     EXPECT_TRUE(BDup->ActiveSelf());
     EXPECT_EQ(EngineExt::SetActiveByName(R.get(), "Nope", false), nullptr);
@@ -566,19 +583,30 @@ TEST_F(NodeTree, PlacementSettersTakeANodeOrAComponent) {
         engine::Vector3 expected;
     };
     const Case cases[] = {
-        {"local position", [](engine::Object* t) { return EngineExt::SetLocalPosition(t, 1, 2, 3); },
-         [&] { return A1->GetLocalPosition(); }, {1, 2, 3}},
-        {"world position", [](engine::Object* t) { return EngineExt::SetPosition(t, 11, 2, 3); },
-         [&] { return A1->GetPosition(); }, {11, 2, 3}},
-        {"local rotation", [](engine::Object* t) { return EngineExt::SetLocalRotation(t, 0, 0, 30); },
-         [&] { return A1->GetLocalEulerAngles(); }, {0, 0, 30}},
-        {"world rotation", [](engine::Object* t) { return EngineExt::SetRotation(t, 0, 45, 0); },
-         [&] { return A1->GetEulerAngles(); }, {0, 45, 0}},
-        {"local scale", [](engine::Object* t) { return EngineExt::SetLocalScale(t, 2, 3, 4); },
-         [&] { return A1->GetLocalScale(); }, {2, 3, 4}},
+        {"local position",
+         [](engine::Object* t) { return EngineExt::SetLocalPosition(t, 1, 2, 3); },
+         [&] { return A1->GetLocalPosition(); },
+         {1, 2, 3}},
+        {"world position",
+         [](engine::Object* t) { return EngineExt::SetPosition(t, 11, 2, 3); },
+         [&] { return A1->GetPosition(); },
+         {11, 2, 3}},
+        {"local rotation",
+         [](engine::Object* t) { return EngineExt::SetLocalRotation(t, 0, 0, 30); },
+         [&] { return A1->GetLocalEulerAngles(); },
+         {0, 0, 30}},
+        {"world rotation",
+         [](engine::Object* t) { return EngineExt::SetRotation(t, 0, 45, 0); },
+         [&] { return A1->GetEulerAngles(); },
+         {0, 45, 0}},
+        {"local scale",
+         [](engine::Object* t) { return EngineExt::SetLocalScale(t, 2, 3, 4); },
+         [&] { return A1->GetLocalScale(); },
+         {2, 3, 4}},
     };
     for (const Case& c : cases) {
-        for (engine::Object* target : {static_cast<engine::Object*>(A1.get()), static_cast<engine::Object*>(mark.get())}) {
+        for (engine::Object* target :
+             {static_cast<engine::Object*>(A1.get()), static_cast<engine::Object*>(mark.get())}) {
             EXPECT_TRUE(c.set(target)) << c.what;
             EXPECT_EQ(c.get(), c.expected) << c.what;
         }
@@ -620,7 +648,9 @@ Value CallExt(const char* name, std::vector<Value> args) {
     return m->Invoke(Value(), std::span<Value>(args));
 }
 
-Value V(const NodePtr& n) { return Value(n); }
+Value V(const NodePtr& n) {
+    return Value(n);
+}
 template <class T>
 Value V(const std::shared_ptr<T>& c) {
     return Value(std::static_pointer_cast<base::Object>(c));
@@ -641,7 +671,10 @@ TEST_F(NodeTree, ScriptFormsAreChosenByTheShapeOfTheArguments) {
         {"name", "GetNodeFromChild", {V(R), "X"}, V(X1)},
         {"name and a nil exclusion", "GetNodeFromChild", {V(R), "X", Value()}, V(X1)},
         {"name and a depth", "GetNodeFromChild", {V(R), "X", 2}, V(X2)},
-        {"name, exclusion, counter, flag", "GetNodeFromChild", {V(R), "R", Value(), base::MakeArgs({1}), false}, V(RDup)},
+        {"name, exclusion, counter, flag",
+         "GetNodeFromChild",
+         {V(R), "R", Value(), base::MakeArgs({1}), false},
+         V(RDup)},
         {"a path", "GetNodeFromChild", {V(R), path({"A1", "X"})}, V(X1)},
         {"a nil name matches nothing", "GetNodeFromChild", {V(R), Value()}, Value()},
         {"a path holding a nil", "GetNodeFromChild", {V(R), path({"A1", Value()})}, Value()},
@@ -671,7 +704,9 @@ TEST_F(NodeTree, ScriptFormsAreChosenByTheShapeOfTheArguments) {
         {"not valid", "IsValid", {Value()}, false},
         {"children of nothing", "GetChildren", {Value()}, Value()},
         {"a vector", "GetVector3", {1, 2.5, 3}, Value(base::MakeDict({{"x", 1.0}, {"y", 2.5}, {"z", 3.0}}))},
-        {"a quaternion", "GetQuaternion", {0, 0, 0, 1},
+        {"a quaternion",
+         "GetQuaternion",
+         {0, 0, 0, 1},
          Value(base::MakeDict({{"x", 0.0}, {"y", 0.0}, {"z", 0.0}, {"w", 1.0}}))},
     };
     for (const Case& c : cases) EXPECT_TRUE(CallExt(c.op, c.args) == c.expected) << c.what;
@@ -689,7 +724,8 @@ TEST_F(NodeTree, ScriptFormsShareTheCallersLists) {
                             }))};
     const base::TypeInfo* t = base::TypeRegistry::Instance().FindByFullName("PModule.EngineExt");
     ASSERT_TRUE(t);
-    auto m = base::SelectOverload(t->FindMethods("GetCpntsFromParent", base::Bind::Static | base::Bind::Public), args);
+    auto m = base::SelectOverload(
+        t->FindMethods("GetCpntsFromParent", base::Bind::Static | base::Bind::Public), args);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->Invoke(Value(), std::span<Value>(args)), Value(true));
     ASSERT_TRUE(args[2].IsList());

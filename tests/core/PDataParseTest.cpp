@@ -30,7 +30,9 @@ struct PDataParseTest : ::testing::Test {
     PDataParseTest() { PDebug::Reset(); }
     ~PDataParseTest() override { PDebug::Reset(); }
 
-    std::vector<std::string> Keys(const Value& v) { return v.AsDict() ? v.AsDict()->Keys() : std::vector<std::string>{}; }
+    std::vector<std::string> Keys(const Value& v) {
+        return v.AsDict() ? v.AsDict()->Keys() : std::vector<std::string>{};
+    }
 };
 
 // A record with its members in declaration order.
@@ -67,7 +69,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Point, y, x)
 // ---- generic reader ----
 
 TEST_F(PDataParseTest, ParsesObjectsWithTypedNumbersAndTheLastValueOfARepeatedKey) {
-    Value v = PDataParse::JSONParse(R"({"a": 1, "b": 2.5, "c": 4294967296, "d": "text", "e": [true, null], "a": 7})");
+    Value v = PDataParse::JSONParse(
+        R"({"a": 1, "b": 2.5, "c": 4294967296, "d": "text", "e": [true, null], "a": 7})");
     ASSERT_TRUE(v.IsDict());
     // The repeated key keeps its first place.
     EXPECT_EQ(Keys(v), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
@@ -145,9 +148,10 @@ TEST_F(PDataParseTest, NumberTokensGetTheirKinds) {
 
 TEST_F(PDataParseTest, MalformedTextGivesNullWithoutAWarning) {
     const char* cases[] = {
-        "",        "   \r\n",    "{\"a\":1",  "[1,2",    "{",          "[",         "[1,foo]", "tru",
-        "nul",     "True",       "{\"a\" 1}", "{a:1}",   "[1,]",       "{\"a\":1,}", "[1 2]",   "\"abc",
-        ".5",      "+1",         "]",         "{\"a\":}", "{\"a\":1 \"b\":2}", "\"ab\\",  "\"\\u12",
+        "",       "   \r\n", "{\"a\":1", "[1,2",      "{",     "[",        "[1,foo]",
+        "tru",    "nul",     "True",     "{\"a\" 1}", "{a:1}", "[1,]",     "{\"a\":1,}",
+        "[1 2]",  "\"abc",   ".5",       "+1",        "]",     "{\"a\":}", "{\"a\":1 \"b\":2}",
+        "\"ab\\", "\"\\u12",
     };
     for (const char* c : cases) {
         Value v = PDataParse::JSONParse(c);
@@ -203,7 +207,9 @@ TEST_F(PDataParseTest, DecodesStringEscapes) {
         // Lone surrogates cannot be held in UTF-8.
         {R"("\ud83dx")", "\xEF\xBF\xBDx"},
         {R"("\ude00")", "\xEF\xBF\xBD"},
-        {R"("\ud83d\u0041")", "\xEF\xBF\xBD" "A"},
+        {R"("\ud83d\u0041")",
+         "\xEF\xBF\xBD"
+         "A"},
         // An unknown escape keeps its character.
         {R"("a\qb")", "aqb"},
         // Raw UTF-8 and control characters pass as they are.
@@ -228,7 +234,8 @@ TEST_F(PDataParseTest, WritesDictionariesInTheirOwnOrderWithoutWhiteSpace) {
     d->Set("a", base::MakeList({true, false, Value(), "x"}));
     d->Set("c", base::MakeDict({{"z", 1.5}, {"y", base::MakeDict()}}));
     d->Set("e", base::MakeList());
-    EXPECT_EQ(PDataParse::JSONStringify(d), R"({"b":1,"a":[true,false,null,"x"],"c":{"z":1.5,"y":{}},"e":[]})");
+    EXPECT_EQ(PDataParse::JSONStringify(d),
+              R"({"b":1,"a":[true,false,null,"x"],"c":{"z":1.5,"y":{}},"e":[]})");
 }
 
 TEST_F(PDataParseTest, WritesNumbersAsDigitsAndShortestRoundTripText) {
@@ -252,7 +259,8 @@ TEST_F(PDataParseTest, WritesNumbersAsDigitsAndShortestRoundTripText) {
     for (const auto& c : cases) EXPECT_EQ(PDataParse::JSONStringify(c.v), c.json) << c.json;
     // Every number written reads back as the same value.
     for (double d : {0.1, 1.0 / 3, 1e300, -2.2250738585072014e-308, 123456789.125}) {
-        EXPECT_EQ(PDataParse::JSONParse("[" + PDataParse::JSONStringify(d) + "]").AsList()->at(0).AsDouble(), d);
+        EXPECT_EQ(PDataParse::JSONParse("[" + PDataParse::JSONStringify(d) + "]").AsList()->at(0).AsDouble(),
+                  d);
     }
 }
 
@@ -270,7 +278,9 @@ TEST_F(PDataParseTest, EscapesEveryUnitOutsideThePrintableRange) {
         {"\xF0\x9F\x98\x80!", R"("\ud83d\ude00!")"},
         {"\xEF\xBF\xBF", R"("\uffff")"},
         // Invalid UTF-8: one U+FFFD per ill-formed part.
-        {"a\xFF" "b", R"("a\ufffdb")"},
+        {"a\xFF"
+         "b",
+         R"("a\ufffdb")"},
         {"\xE4\xB8", R"("\ufffd")"},
         {"\xC0\xAF", R"("\ufffd\ufffd")"},
     };
@@ -283,7 +293,8 @@ TEST_F(PDataParseTest, WritesOtherValuesAsTheirText) {
     EXPECT_EQ(PDataParse::JSONStringify(Value()), "null");
     EXPECT_EQ(PDataParse::JSONStringify(base::MakeBytes({1, 255})), "[1,255]");
     auto token = PDataParse::JSONParseNewtom(R"({"k":"v"})");
-    EXPECT_EQ(PDataParse::JSONStringify(base::MakeList({Value(token)})), "[\"{\\n  \\\"k\\\": \\\"v\\\"\\n}\"]");
+    EXPECT_EQ(PDataParse::JSONStringify(base::MakeList({Value(token)})),
+              "[\"{\\n  \\\"k\\\": \\\"v\\\"\\n}\"]");
     Value fn = base::MakeFunction([](std::span<const Value>) {});
     EXPECT_EQ(PDataParse::JSONStringify(fn), "\"" + base::ToText(fn) + "\"");
 }
@@ -372,7 +383,8 @@ TEST_F(PDataParseTest, TypedParseFailuresAreWarningsAndNull) {
     console.Clear();
     EXPECT_FALSE(PDataParse::JSONParseNewtom<Profile>(R"({"name":"x"})").has_value());
     ASSERT_EQ(console.Lines().size(), 1u);
-    EXPECT_THAT(console.Lines()[0], HasSubstr("</color>JSONParseNewtom Error: [json.exception.out_of_range.403]"));
+    EXPECT_THAT(console.Lines()[0],
+                HasSubstr("</color>JSONParseNewtom Error: [json.exception.out_of_range.403]"));
     // No text and the JSON null are no data, not errors.
     console.Clear();
     EXPECT_FALSE(PDataParse::JSONParseLit<Texts>("").has_value());
@@ -392,14 +404,17 @@ TEST_F(PDataParseTest, TypedWriteIsCompactAndNullWritesNull) {
     const char* text = "t\"x";
     EXPECT_EQ(PDataParse::JSONStringifyLit(text), R"("t\"x")");
     EXPECT_EQ(PDataParse::JSONStringifyLit(static_cast<const char*>(nullptr)), "null");
-    EXPECT_EQ(PDataParse::JSONStringifyLit(std::map<std::string, int>{{"b", 1}, {"a", 2}}), R"({"a":2,"b":1})");
+    EXPECT_EQ(PDataParse::JSONStringifyLit(std::map<std::string, int>{{"b", 1}, {"a", 2}}),
+              R"({"a":2,"b":1})");
     Profile p{"ann \xC3\xA9", 3, {"x"}, nullptr};
-    EXPECT_EQ(PDataParse::JSONStringifyLit(p), "{\"name\":\"ann \xC3\xA9\",\"level\":3,\"tags\":[\"x\"],\"note\":null}");
+    EXPECT_EQ(PDataParse::JSONStringifyLit(p),
+              "{\"name\":\"ann \xC3\xA9\",\"level\":3,\"tags\":[\"x\"],\"note\":null}");
     EXPECT_EQ(PDataParse::JSONStringifyLit(std::make_shared<Profile>(p)), PDataParse::JSONStringifyLit(p));
     EXPECT_EQ(PDataParse::JSONStringifyLit(Point{2, 1}), R"({"x":1,"y":2})");
     // Generic values keep their order; this codec writes doubles its own way.
-    EXPECT_EQ(PDataParse::JSONStringifyLit(Value(base::MakeDict({{"z", 5.0}, {"a", base::MakeList({1, "s"})}}))),
-              R"({"z":5.0,"a":[1,"s"]})");
+    EXPECT_EQ(
+        PDataParse::JSONStringifyLit(Value(base::MakeDict({{"z", 5.0}, {"a", base::MakeList({1, "s"})}}))),
+        R"({"z":5.0,"a":[1,"s"]})");
     // Invalid UTF-8 does not make the writer fail.
     EXPECT_EQ(PDataParse::JSONStringifyLit(std::vector<std::string>{"a\xFF"}), "[\"a\xEF\xBF\xBD\"]");
 }
@@ -408,7 +423,8 @@ TEST_F(PDataParseTest, TypedWriteIsCompactAndNullWritesNull) {
 
 TEST_F(PDataParseTest, ObjectTreeLooksUpMembersAndGivesTextForms) {
     EXPECT_EQ(PDataParse::JSONParseNewtom(""), nullptr);
-    auto msg = PDataParse::JSONParseNewtom(R"({"notify":"sys_x","data":{"n":5,"ok":true,"r":2.0,"none":null,"l":[1]}})");
+    auto msg = PDataParse::JSONParseNewtom(
+        R"({"notify":"sys_x","data":{"n":5,"ok":true,"r":2.0,"none":null,"l":[1]}})");
     ASSERT_NE(msg, nullptr);
     EXPECT_EQ(msg->Get("notify")->ToString(), "sys_x");
     EXPECT_EQ(msg->Get("missing"), nullptr);
@@ -422,7 +438,8 @@ TEST_F(PDataParseTest, ObjectTreeLooksUpMembersAndGivesTextForms) {
     EXPECT_EQ(data->Get("l")->ToString(), "[\n  1\n]");
     // A token found by key shares the tree.
     data->Set("added", base::MakeList({"a"}));
-    EXPECT_EQ(msg->Json().dump(), R"({"notify":"sys_x","data":{"n":5,"ok":true,"r":2.0,"none":null,"l":[1],"added":["a"]}})");
+    EXPECT_EQ(msg->Json().dump(),
+              R"({"notify":"sys_x","data":{"n":5,"ok":true,"r":2.0,"none":null,"l":[1],"added":["a"]}})");
     // Replacing a parent leaves the old child token without a place: it reads as null.
     auto n = data->Get("n");
     msg->Set("data", 1);
@@ -445,7 +462,8 @@ TEST_F(PDataParseTest, SerializerFollowsItsSettings) {
     Profile p{"ann", 3, {}, nullptr};
     EXPECT_EQ(PDataParse::JSONStringifyNewton(p), R"({"name":"ann","level":3,"tags":[],"note":null})");
     JsonSerializerSettings settings{JsonFormatting::Indented, true};
-    EXPECT_EQ(PDataParse::JSONStringifyNewton(p, &settings), "{\n  \"name\": \"ann\",\n  \"level\": 3,\n  \"tags\": []\n}");
+    EXPECT_EQ(PDataParse::JSONStringifyNewton(p, &settings),
+              "{\n  \"name\": \"ann\",\n  \"level\": 3,\n  \"tags\": []\n}");
     settings = {JsonFormatting::None, false};
     EXPECT_EQ(PDataParse::JSONStringifyNewton(p, &settings), PDataParse::JSONStringifyNewton(p));
 }
@@ -463,7 +481,8 @@ TEST_F(PDataParseTest, SafeSerializerSkipsReferencesBack) {
 TEST_F(PDataParseTest, DumpLeavesOutNullMembersAtEveryDepth) {
     Value v = PDataParse::JSONParse(R"({"a":null,"b":{"c":null,"d":1,"e":[null,{"f":null}]},"g":"x"})");
     EXPECT_EQ(PDataParse::Dump(v), R"({"b":{"d":1,"e":[null,{}]},"g":"x"})");
-    EXPECT_EQ(PDataParse::Dump(base::MakeDict({{"a", Value()}, {"b", 1}}), JsonFormatting::Indented), "{\n  \"b\": 1\n}");
+    EXPECT_EQ(PDataParse::Dump(base::MakeDict({{"a", Value()}, {"b", 1}}), JsonFormatting::Indented),
+              "{\n  \"b\": 1\n}");
     Profile p{"ann", 1, {}, nullptr};
     EXPECT_EQ(PDataParse::Dump(p), R"({"name":"ann","level":1,"tags":[]})");
     EXPECT_EQ(PDataParse::Dump(nullptr), "null");
@@ -497,7 +516,8 @@ TEST_F(PDataParseTest, CsvReadsRowsOfTextSplitAtCrLf) {
 }
 
 TEST_F(PDataParseTest, CsvLinesWithTooFewFieldsFailTheWholeParse) {
-    const char* bad[] = {"id,name\r\n1,ann\r\n", "id,name\r\n", "id,name\r\n1,ann\r\n2", "a,b,c\r\n1,2,3\r\n4,5"};
+    const char* bad[] = {"id,name\r\n1,ann\r\n", "id,name\r\n", "id,name\r\n1,ann\r\n2",
+                         "a,b,c\r\n1,2,3\r\n4,5"};
     for (const char* text : bad) EXPECT_THROW(PDataParse::CSVParse(text), DataParseError) << text;
     try {
         PDataParse::CSVParse("id,name\r\n1,ann\r\n2");

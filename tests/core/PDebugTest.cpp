@@ -21,8 +21,8 @@ struct PDebugTest : ::testing::Test {
         // 2026-01-01 09:05:03.042 local time (UTC+8).
         w.Wall().Set(1767225600000LL - 8 * 3600 * 1000 + (9 * 3600 + 5 * 60 + 3) * 1000LL + 42);
         w.Wall().SetOffset(8 * 3600);
-        w.Engine().Application().persistentDataPath = dir / "persistent";
-        w.Engine().Application().temporaryCachePath = dir / "cache";
+        w.Engine().Application().persistentDir = dir / "persistent";
+        w.Engine().Application().cacheDir = dir / "cache";
     }
     ~PDebugTest() override { PDebug::Reset(); }
     std::size_t FilesIn(const std::string& d) {
@@ -51,7 +51,8 @@ TEST_F(PDebugTest, TheLevelSilencesWhatIsBelowIt) {
     struct Case {
         DebugLevel level;
         std::size_t lines;
-    } cases[] = {{DebugLevel::None, 0}, {DebugLevel::Error, 2}, {DebugLevel::Warning, 4}, {DebugLevel::Log, 6}};
+    } cases[] = {
+        {DebugLevel::None, 0}, {DebugLevel::Error, 2}, {DebugLevel::Warning, 4}, {DebugLevel::Log, 6}};
     ASSERT_TRUE(PDebug::SetLogFileDir(dir / "persistent/logs"));
     for (const auto& c : cases) {
         console.Clear();
@@ -101,8 +102,8 @@ TEST_F(PDebugTest, FoldersOutsideTheApplicationAreRefusedAndLeftAlone) {
     std::string outside = dir / "outside";
     for (int i = 0; i < 60; ++i) test::WriteFile(outside + "/f" + std::to_string(i), "x");
     ASSERT_TRUE(PDebug::SetLogFileDir(dir / "persistent/logs"));
-    const std::string refused[] = {outside, "", "/", dir / "persistent", dir / "persistent/logs/../..",
-                                   dir / "persistent/../outside"};
+    const std::string refused[] = {
+        outside, "", "/", dir / "persistent", dir / "persistent/logs/../..", dir / "persistent/../outside"};
     for (const auto& d : refused) {
         console.Clear();
         EXPECT_FALSE(PDebug::SetLogFileDir(d)) << d;

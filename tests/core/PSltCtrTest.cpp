@@ -62,7 +62,8 @@ void Register() {
     base::ClassBuilder<Other1>("Test.Other1", base::TypeKind::Singleton, "Test").Base<PSlt>();
     base::ClassBuilder<Other2>("Test.Other2", base::TypeKind::Singleton, "Test").Base<PSlt>();
     base::ClassBuilder<Failing>("Test.Failing", base::TypeKind::Singleton, "Test").Base<PSlt>();
-    engine::ComponentClass<Mono>("PModule.TestMono", "PModule", base::TypeKind::NodeSingleton).Base<PSltMono>();
+    engine::ComponentClass<Mono>("PModule.TestMono", "PModule", base::TypeKind::NodeSingleton)
+        .Base<PSltMono>();
 }
 
 struct PSltCtrTest : ::testing::Test {
@@ -151,7 +152,9 @@ TEST_F(PSltCtrTest, ByNameAndByType) {
     // Types that are not singletons give null and create nothing.
     EXPECT_EQ(PSltCtr::Slt("engine.Node"), nullptr);
     // From the scripts' side, through the registry.
-    auto m = base::TypeRegistry::Instance().Find("PModule.PSltCtr")->FindMethods("Slt", base::Bind::Static | base::Bind::Public);
+    auto m = base::TypeRegistry::Instance()
+                 .Find("PModule.PSltCtr")
+                 ->FindMethods("Slt", base::Bind::Static | base::Bind::Public);
     ASSERT_EQ(m.size(), 1u);
     auto viaRegistry = m[0]->Invoke({}, {base::Value("Test.Other2")}).As<Other2>();
     ASSERT_NE(viaRegistry, nullptr);
@@ -171,7 +174,8 @@ TEST_F(PSltCtrTest, NodeBoundSingletonLivesOnANamedSurvivingNode) {
 TEST_F(PSltCtrTest, AFailingInitIsLoggedAndTheInstanceStaysRegistered) {
     Failing::hook = [](Failing*) { throw std::runtime_error("bad init"); };
     EXPECT_EQ(PSltCtr::Slt<Failing>(), nullptr);
-    EXPECT_NE(console.Text().find("PSltCtr.Slt<Test.Failing>error:bad init"), std::string::npos) << console.Text();
+    EXPECT_NE(console.Text().find("PSltCtr.Slt<Test.Failing>error:bad init"), std::string::npos)
+        << console.Text();
     Failing::hook = nullptr;
     EXPECT_NE(PSltCtr::Slt<Failing>(false), nullptr);
 }

@@ -319,13 +319,13 @@ TEST_F(PUtilTest, Angles) {
     const Vector3 v = PUtil::GetVectorFromAngle(90);
     EXPECT_NEAR(v.x, 0.0f, 1e-6f);
     EXPECT_NEAR(v.y, 1.0f, 1e-6f);
-    const Vector2 t = PUtil::TransformVector2(Vector2(1, 0), engine::Mathf::PI / 2);
+    const Vector2 t = PUtil::TransformVector2(Vector2(1, 0), engine::Scalar::PI / 2);
     EXPECT_NEAR(t.x, 0.0f, 1e-6f);
     EXPECT_NEAR(t.y, 1.0f, 1e-6f);
 
     const float h = std::sqrt(0.5f);
     const Vector3 roll = PUtil::ToEulerAngles(engine::Quaternion(h, 0, 0, h));
-    EXPECT_NEAR(roll.x, engine::Mathf::PI / 2, 1e-6f);
+    EXPECT_NEAR(roll.x, engine::Scalar::PI / 2, 1e-6f);
     EXPECT_NEAR(roll.y, 0.0f, 1e-6f);
     EXPECT_NEAR(roll.z, 0.0f, 1e-6f);
     // At the pole the pitch is exactly the single-precision π/2.

@@ -26,12 +26,13 @@ namespace {
     for (int i = 0; i < 4; ++i) chord += std::pow(actual[i] - sign * expected[i], 2.0);
     const double angle = 4.0 * std::asin(std::min(std::sqrt(chord) / 2.0, 1.0)) * 180.0 / 3.14159265358979;
     if (angle <= toleranceDeg) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual << " differs from " << expected << " by " << angle << " deg";
+    return ::testing::AssertionFailure()
+           << actual << " differs from " << expected << " by " << angle << " deg";
 }
 
 ::testing::AssertionResult SameAngles(Vector3 actual, Vector3 expected, float toleranceDeg = 0.01f) {
     for (int i = 0; i < 3; ++i)
-        if (std::fabs(Mathf::DeltaAngle(actual[i], expected[i])) > toleranceDeg)
+        if (std::fabs(Scalar::DeltaAngle(actual[i], expected[i])) > toleranceDeg)
             return ::testing::AssertionFailure() << actual << " is not " << expected;
     for (int i = 0; i < 3; ++i)
         if (actual[i] < 0.0f || actual[i] >= 360.0f)
@@ -39,77 +40,85 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
-// --- Mathf ------------------------------------------------------------------------------------------------
+// --- Scalar ------------------------------------------------------------------------------------------------
 
-TEST(MathfTest, EpsilonIsTheSmallestSubnormalAndApproximatelyUsesIt) {
-    EXPECT_EQ(Mathf::Epsilon, 1.401298e-45f);
-    EXPECT_GT(Mathf::Epsilon, 0.0f);
-    EXPECT_EQ(Mathf::Epsilon / 2.0f, 0.0f);
+TEST(ScalarMathTest, EpsilonIsTheSmallestSubnormalAndApproximatelyUsesIt) {
+    EXPECT_EQ(Scalar::Epsilon, 1.401298e-45f);
+    EXPECT_GT(Scalar::Epsilon, 0.0f);
+    EXPECT_EQ(Scalar::Epsilon / 2.0f, 0.0f);
 
     struct Case {
         float a, b;
         bool expected;
     };
     const Case cases[] = {
-        {1.0f, 1.0f + 1e-7f, true},  {1.0f, 1.00001f, false},         {0.0f, Mathf::Epsilon, true},
-        {0.0f, 1e-44f, true},        {0.0f, 1e-40f, false},           {1e6f, 1e6f + 0.5f, true},
-        {1e6f, 1e6f + 2.0f, false},  {-3.0f, -3.0f - 2e-6f, true},    {-3.0f, 3.0f, false},
+        {1.0f, 1.0f + 1e-7f, true}, {1.0f, 1.00001f, false},      {0.0f, Scalar::Epsilon, true},
+        {0.0f, 1e-44f, true},       {0.0f, 1e-40f, false},        {1e6f, 1e6f + 0.5f, true},
+        {1e6f, 1e6f + 2.0f, false}, {-3.0f, -3.0f - 2e-6f, true}, {-3.0f, 3.0f, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(Mathf::Approximately(c.a, c.b), c.expected) << c.a << " ~ " << c.b;
+    for (const Case& c : cases) EXPECT_EQ(Scalar::Approximately(c.a, c.b), c.expected) << c.a << " ~ " << c.b;
 }
 
-TEST(MathfTest, RoundingToIntegers) {
+TEST(ScalarMathTest, RoundingToIntegers) {
     struct Case {
         float in;
         int round, floor, ceil;
     };
     const Case cases[] = {
-        {0.5f, 0, 0, 1},    {1.5f, 2, 1, 2},     {2.5f, 2, 2, 3},    {-0.5f, 0, -1, 0},
-        {-1.5f, -2, -2, -1}, {-2.5f, -2, -3, -2}, {2.4f, 2, 2, 3},   {-2.6f, -3, -3, -2},
-        {1e20f, INT_MAX, INT_MAX, INT_MAX},       {-1e20f, INT_MIN, INT_MIN, INT_MIN},
+        {0.5f, 0, 0, 1},
+        {1.5f, 2, 1, 2},
+        {2.5f, 2, 2, 3},
+        {-0.5f, 0, -1, 0},
+        {-1.5f, -2, -2, -1},
+        {-2.5f, -2, -3, -2},
+        {2.4f, 2, 2, 3},
+        {-2.6f, -3, -3, -2},
+        {1e20f, INT_MAX, INT_MAX, INT_MAX},
+        {-1e20f, INT_MIN, INT_MIN, INT_MIN},
         {NAN, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Mathf::RoundToInt(c.in), c.round) << c.in;
-        EXPECT_EQ(Mathf::FloorToInt(c.in), c.floor) << c.in;
-        EXPECT_EQ(Mathf::CeilToInt(c.in), c.ceil) << c.in;
+        EXPECT_EQ(Scalar::RoundToInt(c.in), c.round) << c.in;
+        EXPECT_EQ(Scalar::FloorToInt(c.in), c.floor) << c.in;
+        EXPECT_EQ(Scalar::CeilToInt(c.in), c.ceil) << c.in;
     }
     EXPECT_EQ(Vector2Int::FloorToInt({-0.5f, 1.5f}), Vector2Int(-1, 1));
     EXPECT_EQ(Vector3Int::RoundToInt({2.5f, 3.5f, -0.4f}), Vector3Int(2, 4, 0));
 }
 
-TEST(MathfTest, ScalarHelpers) {
+TEST(ScalarMathTest, ScalarHelpers) {
     struct Case {
         const char* what;
         float actual, expected;
     };
     const Case cases[] = {
-        {"Sign(0)", Mathf::Sign(0.0f), 1.0f},
-        {"Sign(-2)", Mathf::Sign(-2.0f), -1.0f},
-        {"Lerp clamps", Mathf::Lerp(2.0f, 4.0f, 1.5f), 4.0f},
-        {"LerpUnclamped", Mathf::LerpUnclamped(2.0f, 4.0f, 1.5f), 5.0f},
-        {"InverseLerp", Mathf::InverseLerp(2.0f, 4.0f, 3.5f), 0.75f},
-        {"InverseLerp empty range", Mathf::InverseLerp(2.0f, 2.0f, 5.0f), 0.0f},
-        {"Repeat negative", Mathf::Repeat(-1.0f, 3.0f), 2.0f},
-        {"PingPong", Mathf::PingPong(4.0f, 3.0f), 2.0f},
-        {"DeltaAngle forward", Mathf::DeltaAngle(350.0f, 10.0f), 20.0f},
-        {"DeltaAngle back", Mathf::DeltaAngle(10.0f, 350.0f), -20.0f},
-        {"DeltaAngle wraps", Mathf::DeltaAngle(0.0f, 720.0f + 90.0f), 90.0f},
-        {"LerpAngle across 0", Mathf::LerpAngle(350.0f, 10.0f, 0.5f), 360.0f},
-        {"MoveTowards stops at target", Mathf::MoveTowards(1.0f, 2.0f, 5.0f), 2.0f},
-        {"MoveTowards steps", Mathf::MoveTowards(1.0f, -2.0f, 0.5f), 0.5f},
-        {"MoveTowardsAngle across 0", Mathf::MoveTowardsAngle(350.0f, 10.0f, 5.0f), 355.0f},
-        {"SmoothStep middle", Mathf::SmoothStep(0.0f, 10.0f, 0.5f), 5.0f},
-        {"SmoothStep eases", Mathf::SmoothStep(0.0f, 10.0f, 0.25f), 1.5625f},
-        {"Round", Mathf::Round(-3.5f), -4.0f},
+        {"Sign(0)", Scalar::Sign(0.0f), 1.0f},
+        {"Sign(-2)", Scalar::Sign(-2.0f), -1.0f},
+        {"Lerp clamps", Scalar::Lerp(2.0f, 4.0f, 1.5f), 4.0f},
+        {"LerpUnclamped", Scalar::LerpUnclamped(2.0f, 4.0f, 1.5f), 5.0f},
+        {"InverseLerp", Scalar::InverseLerp(2.0f, 4.0f, 3.5f), 0.75f},
+        {"InverseLerp empty range", Scalar::InverseLerp(2.0f, 2.0f, 5.0f), 0.0f},
+        {"Repeat negative", Scalar::Repeat(-1.0f, 3.0f), 2.0f},
+        {"PingPong", Scalar::PingPong(4.0f, 3.0f), 2.0f},
+        {"DeltaAngle forward", Scalar::DeltaAngle(350.0f, 10.0f), 20.0f},
+        {"DeltaAngle back", Scalar::DeltaAngle(10.0f, 350.0f), -20.0f},
+        {"DeltaAngle wraps", Scalar::DeltaAngle(0.0f, 720.0f + 90.0f), 90.0f},
+        {"LerpAngle across 0", Scalar::LerpAngle(350.0f, 10.0f, 0.5f), 360.0f},
+        {"MoveTowards stops at target", Scalar::MoveTowards(1.0f, 2.0f, 5.0f), 2.0f},
+        {"MoveTowards steps", Scalar::MoveTowards(1.0f, -2.0f, 0.5f), 0.5f},
+        {"MoveTowardsAngle across 0", Scalar::MoveTowardsAngle(350.0f, 10.0f, 5.0f), 355.0f},
+        {"SmoothStep middle", Scalar::SmoothStep(0.0f, 10.0f, 0.5f), 5.0f},
+        {"SmoothStep eases", Scalar::SmoothStep(0.0f, 10.0f, 0.25f), 1.5625f},
+        {"Round", Scalar::Round(-3.5f), -4.0f},
     };
     for (const Case& c : cases) EXPECT_NEAR(c.actual, c.expected, 1e-5f) << c.what;
 }
 
-TEST(MathfTest, SmoothDampSettlesWithoutOvershootAndHonoursMaxSpeed) {
+TEST(ScalarMathTest, SmoothDampSettlesWithoutOvershootAndHonoursMaxSpeed) {
     float position = 0.0f, velocity = 0.0f;
     for (int i = 0; i < 300; ++i) {
-        const float next = Mathf::SmoothDamp(position, 10.0f, velocity, 0.3f, Mathf::Infinity, 1.0f / 60.0f);
+        const float next =
+            Scalar::SmoothDamp(position, 10.0f, velocity, 0.3f, Scalar::Infinity, 1.0f / 60.0f);
         ASSERT_GE(next, position);
         ASSERT_LE(next, 10.0f);
         position = next;
@@ -118,40 +127,41 @@ TEST(MathfTest, SmoothDampSettlesWithoutOvershootAndHonoursMaxSpeed) {
 
     float limited = 0.0f, limitedVelocity = 0.0f;
     for (int i = 0; i < 60; ++i)
-        limited = Mathf::SmoothDamp(limited, 100.0f, limitedVelocity, 0.5f, 2.0f, 1.0f / 60.0f);
+        limited = Scalar::SmoothDamp(limited, 100.0f, limitedVelocity, 0.5f, 2.0f, 1.0f / 60.0f);
     EXPECT_LE(limited, 2.0f + 1e-3f);
     EXPECT_GT(limited, 1.0f);
 
     float kept = 3.0f;
-    EXPECT_EQ(Mathf::SmoothDamp(1.0f, 5.0f, kept, 0.3f, Mathf::Infinity, 0.0f), 1.0f);
+    EXPECT_EQ(Scalar::SmoothDamp(1.0f, 5.0f, kept, 0.3f, Scalar::Infinity, 0.0f), 1.0f);
     EXPECT_EQ(kept, 3.0f);
 
     Vector3 p = Vector3::zero, v = Vector3::zero;
-    for (int i = 0; i < 300; ++i) p = Vector3::SmoothDamp(p, {3.0f, -4.0f, 0.0f}, v, 0.2f, Mathf::Infinity, 0.02f);
+    for (int i = 0; i < 300; ++i)
+        p = Vector3::SmoothDamp(p, {3.0f, -4.0f, 0.0f}, v, 0.2f, Scalar::Infinity, 0.02f);
     EXPECT_TRUE(Near(p, {3.0f, -4.0f, 0.0f}, 1e-3f));
     EXPECT_TRUE(Near(v, Vector3::zero, 1e-2f));
 }
 
-TEST(MathfTest, PerlinNoiseIsDeterministicSmoothAndInRange) {
+TEST(ScalarMathTest, PerlinNoiseIsDeterministicSmoothAndInRange) {
     const float lattice[][2] = {{0, 0}, {1, 2}, {-3, 7}, {1000, 3}, {255, -256}};
-    for (const auto& p : lattice) EXPECT_EQ(Mathf::PerlinNoise(p[0], p[1]), 0.5f) << p[0] << "," << p[1];
+    for (const auto& p : lattice) EXPECT_EQ(Scalar::PerlinNoise(p[0], p[1]), 0.5f) << p[0] << "," << p[1];
 
     float lo = 1.0f, hi = 0.0f;
     for (int i = 0; i < 64; ++i)
         for (int j = 0; j < 64; ++j) {
             const float x = i * 0.37f - 7.0f, y = j * 0.29f + 1.0f;
-            const float n = Mathf::PerlinNoise(x, y);
+            const float n = Scalar::PerlinNoise(x, y);
             ASSERT_GE(n, 0.0f);
             ASSERT_LE(n, 1.0f);
-            ASSERT_NEAR(Mathf::PerlinNoise(x + 1e-3f, y), n, 0.01f) << "not continuous at " << x << "," << y;
+            ASSERT_NEAR(Scalar::PerlinNoise(x + 1e-3f, y), n, 0.01f) << "not continuous at " << x << "," << y;
             lo = std::min(lo, n);
             hi = std::max(hi, n);
         }
     EXPECT_LT(lo, 0.3f);
     EXPECT_GT(hi, 0.7f);
     // The lattice hash repeats every 256 cells.
-    EXPECT_EQ(Mathf::PerlinNoise(0.25f, 1.5f), Mathf::PerlinNoise(256.25f, 1.5f));
-    EXPECT_NE(Mathf::PerlinNoise(0.25f, 1.0f), Mathf::PerlinNoise(0.25f, 2.0f));
+    EXPECT_EQ(Scalar::PerlinNoise(0.25f, 1.5f), Scalar::PerlinNoise(256.25f, 1.5f));
+    EXPECT_NE(Scalar::PerlinNoise(0.25f, 1.0f), Scalar::PerlinNoise(0.25f, 2.0f));
 }
 
 // --- Vectors ----------------------------------------------------------------------------------------------
@@ -167,10 +177,8 @@ TEST(MathVectorTest, NormalizedAndAngleThresholds) {
         float angle;
     };
     const Case cases[] = {
-        {Vector3::right, Vector3::up, 90.0f},
-        {Vector3::right, {-2, 0, 0}, 180.0f},
-        {{1, 1, 0}, Vector3::right, 45.0f},
-        {Vector3::zero, Vector3::up, 0.0f},
+        {Vector3::right, Vector3::up, 90.0f}, {Vector3::right, {-2, 0, 0}, 180.0f},
+        {{1, 1, 0}, Vector3::right, 45.0f},   {Vector3::zero, Vector3::up, 0.0f},
         {{1e-16f, 0, 0}, Vector3::up, 0.0f},  // sqrt(|a|²|b|²) below 1e-15
     };
     for (const Case& c : cases) EXPECT_NEAR(Vector3::Angle(c.a, c.b), c.angle, 1e-3f) << c.a << " " << c.b;
@@ -259,18 +267,15 @@ TEST(MathQuaternionTest, EulerAnglesReadBackNormalised) {
         Vector3 in, out;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},
-        {{30, 45, 60}, {30, 45, 60}},
-        {{-30, -45, -60}, {330, 315, 300}},
-        {{0, 400, 0}, {0, 40, 0}},
-        {{120, 0, 0}, {60, 180, 180}},
-        {{90, 30, 0}, {90, 30, 0}},
-        {{90, 10, 20}, {90, 350, 0}},   // straight down: roll folded into yaw
-        {{-90, 0, 45}, {270, 45, 0}},   // straight up
+        {{0, 0, 0}, {0, 0, 0}},       {{30, 45, 60}, {30, 45, 60}},  {{-30, -45, -60}, {330, 315, 300}},
+        {{0, 400, 0}, {0, 40, 0}},    {{120, 0, 0}, {60, 180, 180}}, {{90, 30, 0}, {90, 30, 0}},
+        {{90, 10, 20}, {90, 350, 0}},  // straight down: roll folded into yaw
+        {{-90, 0, 45}, {270, 45, 0}},  // straight up
     };
     for (const Case& c : cases) EXPECT_TRUE(SameAngles(Quaternion::Euler(c.in).eulerAngles(), c.out)) << c.in;
 
-    const Vector3 roundTrips[] = {{89.9f, 10, 20}, {-89.99f, 5, 5}, {180, 180, 180}, {359, 1, 359}, {45, -200, 33}};
+    const Vector3 roundTrips[] = {
+        {89.9f, 10, 20}, {-89.99f, 5, 5}, {180, 180, 180}, {359, 1, 359}, {45, -200, 33}};
     for (const Vector3& e : roundTrips) {
         const Quaternion q = Quaternion::Euler(e);
         EXPECT_TRUE(SameRotation(Quaternion::Euler(q.eulerAngles()), q)) << e;
@@ -318,11 +323,14 @@ TEST(MathQuaternionTest, InterpolationTakesTheShorterWay) {
         {"slerp quarter", Quaternion::Slerp(a, b, 0.25f), Quaternion::Euler(0, 5, 0)},
         {"slerp clamps", Quaternion::Slerp(a, b, 3.0f), b},
         {"lerp clamps", Quaternion::Lerp(a, b, -1.0f), a},
-        {"slerp extrapolates", Quaternion::SlerpUnclamped(Quaternion::identity, Quaternion::Euler(0, 90, 0), 2.0f),
+        {"slerp extrapolates",
+         Quaternion::SlerpUnclamped(Quaternion::identity, Quaternion::Euler(0, 90, 0), 2.0f),
          Quaternion::Euler(0, 180, 0)},
-        {"rotate towards, partial", Quaternion::RotateTowards(Quaternion::identity, Quaternion::Euler(0, 90, 0), 30),
+        {"rotate towards, partial",
+         Quaternion::RotateTowards(Quaternion::identity, Quaternion::Euler(0, 90, 0), 30),
          Quaternion::Euler(0, 30, 0)},
-        {"rotate towards, reaches", Quaternion::RotateTowards(Quaternion::identity, Quaternion::Euler(0, 90, 0), 120),
+        {"rotate towards, reaches",
+         Quaternion::RotateTowards(Quaternion::identity, Quaternion::Euler(0, 90, 0), 120),
          Quaternion::Euler(0, 90, 0)},
     };
     for (const Case& c : cases) EXPECT_TRUE(SameRotation(c.actual, c.expected)) << c.what;
@@ -354,8 +362,9 @@ TEST(MathQuaternionTest, LookAndFromToRotations) {
         Vector3 from, to;
     };
     const FromTo fromTos[] = {
-        {Vector3::forward, Vector3::right}, {Vector3::right, Vector3::left}, {Vector3::up, Vector3::down},
-        {{2, 0, 0}, {0, 0, 5}},             {{1, 2, 3}, {-3, 0.5f, 2}},      {Vector3::up, Vector3::up},
+        {Vector3::forward, Vector3::right}, {Vector3::right, Vector3::left},
+        {Vector3::up, Vector3::down},       {{2, 0, 0}, {0, 0, 5}},
+        {{1, 2, 3}, {-3, 0.5f, 2}},         {Vector3::up, Vector3::up},
     };
     for (const FromTo& f : fromTos)
         EXPECT_TRUE(Near(Quaternion::FromToRotation(f.from, f.to) * f.from.Normalized(), f.to.Normalized()))
@@ -434,33 +443,29 @@ TEST(MathColorTest, ParsesHtmlColours) {
         Color32 expected;
     };
     const Case cases[] = {
-        {"#F00", {255, 0, 0, 255}},        {"#f00a", {255, 0, 0, 170}},
-        {"#FF8000", {255, 128, 0, 255}},   {"#00ff0080", {0, 255, 0, 128}},
-        {"#aBcDeF", {171, 205, 239, 255}}, {"RED", {255, 0, 0, 255}},
-        {"red", {255, 0, 0, 255}},         {"cyan", {0, 255, 255, 255}},
-        {"blue", {0, 0, 255, 255}},        {"darkblue", {0, 0, 160, 255}},
-        {"lightblue", {173, 216, 230, 255}}, {"purple", {128, 0, 128, 255}},
-        {"yellow", {255, 255, 0, 255}},    {"lime", {0, 255, 0, 255}},
-        {"fuchsia", {255, 0, 255, 255}},   {"white", {255, 255, 255, 255}},
-        {"silver", {192, 192, 192, 255}},  {"grey", {128, 128, 128, 255}},
-        {"black", {0, 0, 0, 255}},         {"orange", {255, 165, 0, 255}},
-        {"brown", {165, 42, 42, 255}},     {"maroon", {128, 0, 0, 255}},
-        {"green", {0, 128, 0, 255}},       {"olive", {128, 128, 0, 255}},
-        {"navy", {0, 0, 128, 255}},        {"teal", {0, 128, 128, 255}},
-        {"aqua", {0, 255, 255, 255}},      {"Magenta", {255, 0, 255, 255}},
+        {"#F00", {255, 0, 0, 255}},      {"#f00a", {255, 0, 0, 170}},         {"#FF8000", {255, 128, 0, 255}},
+        {"#00ff0080", {0, 255, 0, 128}}, {"#aBcDeF", {171, 205, 239, 255}},   {"RED", {255, 0, 0, 255}},
+        {"red", {255, 0, 0, 255}},       {"cyan", {0, 255, 255, 255}},        {"blue", {0, 0, 255, 255}},
+        {"darkblue", {0, 0, 160, 255}},  {"lightblue", {173, 216, 230, 255}}, {"purple", {128, 0, 128, 255}},
+        {"yellow", {255, 255, 0, 255}},  {"lime", {0, 255, 0, 255}},          {"fuchsia", {255, 0, 255, 255}},
+        {"white", {255, 255, 255, 255}}, {"silver", {192, 192, 192, 255}},    {"grey", {128, 128, 128, 255}},
+        {"black", {0, 0, 0, 255}},       {"orange", {255, 165, 0, 255}},      {"brown", {165, 42, 42, 255}},
+        {"maroon", {128, 0, 0, 255}},    {"green", {0, 128, 0, 255}},         {"olive", {128, 128, 0, 255}},
+        {"navy", {0, 0, 128, 255}},      {"teal", {0, 128, 128, 255}},        {"aqua", {0, 255, 255, 255}},
+        {"Magenta", {255, 0, 255, 255}},
     };
     for (const Case& c : cases) {
         Color color;
-        ASSERT_TRUE(TryParseHtmlString(c.text, color)) << c.text;
+        ASSERT_TRUE(TryParseColorText(c.text, color)) << c.text;
         EXPECT_EQ(Color32(color), c.expected) << c.text;
     }
 
-    const char* invalid[] = {"",        "#",       "#12",        "#12345",     "#1234567", "#GGG",
-                             "#12345G", "gray",    "red ",       " red",       "# F00",    "#FF0000FF00",
-                             "FF0000",  "rgb(1,0,0)", "darkgreen"};
+    const char* invalid[] = {"",      "#",           "#12",    "#12345",     "#1234567",
+                             "#GGG",  "#12345G",     "gray",   "red ",       " red",
+                             "# F00", "#FF0000FF00", "FF0000", "rgb(1,0,0)", "darkgreen"};
     for (const char* text : invalid) {
         Color color = Color::gray;
-        EXPECT_FALSE(TryParseHtmlString(text, color)) << '"' << text << '"';
+        EXPECT_FALSE(TryParseColorText(text, color)) << '"' << text << '"';
         EXPECT_TRUE(color.EqualsExact(Color::gray)) << text;
     }
 }
@@ -478,10 +483,10 @@ TEST(MathColorTest, EncodesHtmlColours) {
         {{0.0039f, 0.9961f, 0.502f, 0.498f}, "01FE80", "01FE807F"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ToHtmlStringRGB(c.color), c.rgb);
-        EXPECT_EQ(ToHtmlStringRGBA(c.color), c.rgba);
+        EXPECT_EQ(ToHexRGB(c.color), c.rgb);
+        EXPECT_EQ(ToHexRGBA(c.color), c.rgba);
         Color back;
-        ASSERT_TRUE(TryParseHtmlString(std::string("#") + c.rgba, back));
+        ASSERT_TRUE(TryParseColorText(std::string("#") + c.rgba, back));
         EXPECT_EQ(Color32(back), Color32(c.color));
     }
 }
@@ -501,7 +506,8 @@ TEST(MathColorTest, HsvConversions) {
     };
     for (const Case& c : cases) {
         const Color rgb = Color::HSVToRGB(c.h, c.s, c.v);
-        EXPECT_TRUE(Near(Vector3(rgb.r, rgb.g, rgb.b), {c.rgb.r, c.rgb.g, c.rgb.b})) << c.h << "," << c.s << "," << c.v;
+        EXPECT_TRUE(Near(Vector3(rgb.r, rgb.g, rgb.b), {c.rgb.r, c.rgb.g, c.rgb.b}))
+            << c.h << "," << c.s << "," << c.v;
         float h, s, v;
         Color::RGBToHSV(rgb, h, s, v);
         EXPECT_TRUE(Near({h, s, v}, {c.h, c.s, c.v}));
@@ -541,7 +547,8 @@ TEST(MathRectTest, ContainsIsHalfOpenAndEdgesMoveIndependently) {
         Vector2 p;
         bool inside;
     };
-    const Case cases[] = {{{0, 0}, true}, {{1.99f, 1.99f}, true}, {{2, 1}, false}, {{1, 2}, false}, {{-0.1f, 1}, false}};
+    const Case cases[] = {
+        {{0, 0}, true}, {{1.99f, 1.99f}, true}, {{2, 1}, false}, {{1, 2}, false}, {{-0.1f, 1}, false}};
     for (const Case& c : cases) EXPECT_EQ(r.Contains(c.p), c.inside) << c.p;
     EXPECT_FALSE(Rect(2, 0, -2, 2).Contains(Vector2(1, 1)));
     EXPECT_TRUE(Rect(2, 0, -2, 2).Contains(Vector2(1, 1), true));
@@ -570,10 +577,8 @@ TEST(MathBoundsTest, ContainmentIntersectionAndRays) {
         float distance;
     };
     const Case cases[] = {
-        {{{-5, 0, 0}, Vector3::right}, true, 4.0f},
-        {{{-5, 0.5f, 0}, {10, 0, 0}}, true, 4.0f},
-        {{Vector3::zero, Vector3::up}, true, 0.0f},
-        {{{-5, 0, 0}, Vector3::left}, false, 0.0f},
+        {{{-5, 0, 0}, Vector3::right}, true, 4.0f},  {{{-5, 0.5f, 0}, {10, 0, 0}}, true, 4.0f},
+        {{Vector3::zero, Vector3::up}, true, 0.0f},  {{{-5, 0, 0}, Vector3::left}, false, 0.0f},
         {{{-5, 3, 0}, Vector3::right}, false, 0.0f},
     };
     for (const Case& c : cases) {

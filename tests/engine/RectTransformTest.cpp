@@ -121,7 +121,8 @@ TEST(RectTransform, RegisteredPropertiesServeTemplatesAndCopies) {
     EXPECT_EQ(rt->GetSizeDelta(), Vector2(-40, 60)) << "values that are no vector change nothing";
     const base::FieldInfo* rect = t->FindField("rect", base::Bind::Instance | base::Bind::Public);
     ASSERT_TRUE(rect);
-    EXPECT_TRUE(rect->Get(self) == base::Value(base::MakeDict({{"x", -180.0}, {"y", 0.0}, {"width", 360.0}, {"height", 60.0}})));
+    EXPECT_TRUE(rect->Get(self) ==
+                base::Value(base::MakeDict({{"x", -180.0}, {"y", 0.0}, {"width", 360.0}, {"height", 60.0}})));
 
     auto copy = w.Engine().Clone(panel, panel->GetParent());
     auto crt = copy->GetComponent<RectTransform>();

@@ -132,7 +132,7 @@ TEST_F(RoutineTest, DeactivationEndsRoutinesAndAnInactiveNodeRefusesNewOnes) {
 TEST_F(RoutineTest, SecondsWaitOnScaledOrRealTime) {
     auto r = [&](bool real) -> Routine {
         if (real)
-            co_await engine::WaitForSecondsRealtime(1.0);
+            co_await engine::WaitForRealSeconds(1.0);
         else
             co_await engine::WaitForSeconds(1.0);
         log.push_back((real ? "real@" : "scaled@") + std::to_string(w.Engine().GetTime().frameCount));

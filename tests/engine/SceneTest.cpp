@@ -22,7 +22,10 @@ void RegisterMarker() {
     static bool done = false;
     if (done) return;
     done = true;
-    engine::ComponentClass<Marker>("Test.Marker", "Test").Base<engine::Component>().Field("value", &Marker::value).Field("label", &Marker::label);
+    engine::ComponentClass<Marker>("Test.Marker", "Test")
+        .Base<engine::Component>()
+        .Field("value", &Marker::value)
+        .Field("label", &Marker::label);
 }
 
 const char* kLogin = R"({
@@ -44,12 +47,14 @@ TEST(Scene, LoadBuildsNodesWakesThemAndKeepsSurvivors) {
     e.RegisterScene("GameLogin", tpl);
 
     auto survivor = Node::Create("singleton_X");
-    survivor->DontDestroyOnLoad();
+    survivor->KeepAcrossScenes();
     auto doomed = Node::Create("doomed");
     std::vector<std::string> notes;
     e.SceneUnloaded().Add([&](engine::Scene* s) { notes.push_back("unloaded " + s->GetName()); });
-    e.SceneLoaded().Add([&](engine::Scene* s, engine::LoadSceneMode) { notes.push_back("loaded " + s->GetName()); });
-    e.ActiveSceneChanged().Add([&](engine::Scene*, engine::Scene* s) { notes.push_back("active " + s->GetName()); });
+    e.SceneLoaded().Add(
+        [&](engine::Scene* s, engine::SceneLoadMode) { notes.push_back("loaded " + s->GetName()); });
+    e.ActiveSceneChanged().Add(
+        [&](engine::Scene*, engine::Scene* s) { notes.push_back("active " + s->GetName()); });
 
     Marker::awakes = Marker::starts = 0;
     ASSERT_TRUE(e.LoadScene("GameLogin"));

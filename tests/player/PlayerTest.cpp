@@ -24,7 +24,8 @@ TEST(Player, OptionsAreCheckedWithOneLineErrors) {
     }
     player::Options o;
     std::string err;
-    ASSERT_TRUE(player::ParseOptions({"--content", "c", "--data", "d", "--frames", "3", "--fixed-dt", "0.5"}, o, err));
+    ASSERT_TRUE(player::ParseOptions({"--content", "c", "--data", "d", "--frames", "3", "--fixed-dt", "0.5"},
+                                     o, err));
     EXPECT_EQ(o.frames, 3);
     EXPECT_EQ(o.fixedDt, 0.5);
 }
@@ -40,7 +41,8 @@ TEST(Player, BadContentExitsWithStatusTwo) {
     EXPECT_EQ(player::Run(o), 2);
 
     o.content = dir / "broken";
-    test::WriteFile(dir / "broken/scenes/GameLogin.json", "{\"name\": \"GameLogin\", \"nodes\": [ {\"nam\": 1} ]}");
+    test::WriteFile(dir / "broken/scenes/GameLogin.json",
+                    "{\"name\": \"GameLogin\", \"nodes\": [ {\"nam\": 1} ]}");
     EXPECT_EQ(player::Run(o), 2);
 
     o.content = dir / "noscene";
@@ -55,7 +57,8 @@ TEST(Player, BadContentExitsWithStatusTwo) {
 TEST(Player, RunsTheDemoContentForFixedFrames) {
     test::TempDir dir;
     player::Options o;
-    o.content = std::string(std::getenv("PM_SOURCE_DIR") ? std::getenv("PM_SOURCE_DIR") : ".") + "/content/demo";
+    o.content =
+        std::string(std::getenv("PM_SOURCE_DIR") ? std::getenv("PM_SOURCE_DIR") : ".") + "/content/demo";
     o.data = dir / "data";
     o.frames = 10;
     o.fixedDt = 0.02;

@@ -33,13 +33,20 @@ std::string Shell(const std::string& cmd) {
     return out;
 }
 
-std::string Quote(const std::string& path) { return "'" + path + "'"; }
+std::string Quote(const std::string& path) {
+    return "'" + path + "'";
+}
 
-base::BytesPtr BytesOf(std::string_view s) { return base::MakeBytes(base::Bytes(s.begin(), s.end())); }
-std::string TextOf(const base::Bytes& b) { return std::string(b.begin(), b.end()); }
+base::BytesPtr BytesOf(std::string_view s) {
+    return base::MakeBytes(base::Bytes(s.begin(), s.end()));
+}
+std::string TextOf(const base::Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
 
 std::string RandomText(std::size_t n, unsigned seed) {
-    static const char* words[] = {"alpha ", "beta ", "gamma ", "delta\n", "epsilon ", "zeta ", "eta, ", "theta. "};
+    static const char* words[] = {"alpha ",   "beta ", "gamma ", "delta\n",
+                                  "epsilon ", "zeta ", "eta, ",  "theta. "};
     std::mt19937 rng(seed);
     std::string s;
     while (s.size() < n) s += words[rng() % 8];
@@ -71,7 +78,9 @@ struct Codec {
     std::string magic;
 };
 
-void PrintTo(const Codec& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Codec& c, std::ostream* os) {
+    *os << c.name;
+}
 
 template <class C>
 Codec MakeCodec(const char* name, const char* tool, std::string magic) {
@@ -103,8 +112,13 @@ protected:
 };
 
 TEST_P(StreamCodecTest, BytesRoundTrip) {
-    const std::string inputs[] = {"", "a", "abcde", RandomBinary(4096, 1), RandomBinary(65539, 2),
-                                  RandomText(3 << 20, 3), std::string(8 << 20, '\0')};
+    const std::string inputs[] = {"",
+                                  "a",
+                                  "abcde",
+                                  RandomBinary(4096, 1),
+                                  RandomBinary(65539, 2),
+                                  RandomText(3 << 20, 3),
+                                  std::string(8 << 20, '\0')};
     for (const std::string& x : inputs) {
         auto packed = C().compress(BytesOf(x));
         EXPECT_EQ(TextOf(*C().decompress(packed)), x) << x.size();
@@ -114,8 +128,9 @@ TEST_P(StreamCodecTest, BytesRoundTrip) {
 TEST_P(StreamCodecTest, TextsRoundTripThroughBase64) {
     for (std::string t : {"", "plain ascii", "héllo wörld 日本語 🎮", "line\nbreaks\r\n"}) {
         std::string packed = C().compressText(t);
-        EXPECT_EQ(packed.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
-                  std::string::npos);
+        EXPECT_EQ(
+            packed.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+            std::string::npos);
         EXPECT_EQ(C().decompressText(packed), t);
     }
 }
@@ -189,8 +204,10 @@ TEST_P(StreamCodecTest, CopyToCopiesUntilTheInputEnds) {
     for (std::string data : {std::string(), RandomBinary(10000, 7)}) {
         std::istringstream in(data);
         std::ostringstream out;
-        if (std::string(C().name) == "GZipCompress") GZipCompress::CopyTo(in, out);
-        else ZipCompress::CopyTo(in, out);
+        if (std::string(C().name) == "GZipCompress")
+            GZipCompress::CopyTo(in, out);
+        else
+            ZipCompress::CopyTo(in, out);
         EXPECT_EQ(out.str(), data);
     }
 }
@@ -238,7 +255,8 @@ TEST(GZipCompressFile, BadSourcesLogAndLeaveTheDestinationAlone) {
 class ZipArchiveTest : public ::testing::Test {
 protected:
     // An archive built with libzip, for entry names no tool would write.
-    void MakeArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+    void MakeArchive(const std::string& path,
+                     const std::vector<std::pair<std::string, std::string>>& entries) {
         int err = 0;
         zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
         ASSERT_TRUE(z);

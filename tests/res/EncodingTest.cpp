@@ -33,8 +33,16 @@ TEST_F(EncodingTest, TellsTheEncodingFromShapeAndMarks) {
         {"utf-8", "h\xC3\xA9llo \xE4\xB8\xAD", TextEncoding::UTF8},
         {"utf-8 with mark", "\xEF\xBB\xBFhi", TextEncoding::UTF8},
         {"empty", "", TextEncoding::UTF8},
-        {"utf-16le with mark and A", std::string("\xFF\xFE" "A\0b\0", 6), TextEncoding::Unicode},
-        {"utf-16le with mark and another letter", std::string("\xFF\xFE" "B\0", 4), TextEncoding::Default},
+        {"utf-16le with mark and A",
+         std::string("\xFF\xFE"
+                     "A\0b\0",
+                     6),
+         TextEncoding::Unicode},
+        {"utf-16le with mark and another letter",
+         std::string("\xFF\xFE"
+                     "B\0",
+                     4),
+         TextEncoding::Default},
         {"utf-16be with mark", std::string("\xFE\xFF\0A\0b", 6), TextEncoding::BigEndianUnicode},
         {"one byte FF", "\xFF", TextEncoding::Default},
         {"latin-1", "caf\xE9!", TextEncoding::Default},  // a lead byte followed by no continuation
@@ -56,10 +64,15 @@ TEST_F(EncodingTest, BytesEndingInsideASequenceAreAnError) {
 }
 
 TEST_F(EncodingTest, TheStreamFormReadsFromItsPositionAndClosesTheStream) {
-    std::ifstream fs(Write(std::string("\xFF\xFE" "A\0", 4)), std::ios::binary);
+    std::ifstream fs(Write(std::string("\xFF\xFE"
+                                       "A\0",
+                                       4)),
+                     std::ios::binary);
     EXPECT_EQ(EncodingType::GetType(fs), TextEncoding::Unicode);
     EXPECT_FALSE(fs.is_open());
-    std::ifstream later(Write("\xFF" "abc"), std::ios::binary);
+    std::ifstream later(Write("\xFF"
+                              "abc"),
+                        std::ios::binary);
     later.seekg(1);
     EXPECT_EQ(EncodingType::GetType(later), TextEncoding::UTF8);
 }

@@ -11,14 +11,16 @@
 
 namespace {
 
-using PModule::PFileCtr;
-using PModule::PFileTaskPtr;
 using filetest::Exists;
 using filetest::FileFixture;
 using filetest::HiddenFiles;
+using PModule::PFileCtr;
+using PModule::PFileTaskPtr;
 namespace fs = std::filesystem;
 
-base::BytesPtr Bytes(std::size_t n, std::uint8_t fill) { return base::MakeBytes(base::Bytes(n, fill)); }
+base::BytesPtr Bytes(std::size_t n, std::uint8_t fill) {
+    return base::MakeBytes(base::Bytes(n, fill));
+}
 
 // The result code a copy or move callback received, with the thread it ran on.
 struct CodeProbe {
@@ -151,10 +153,11 @@ TEST_F(FileTaskTest, Save2JsonFileAsyncSkipsAFileThatAlreadyHoldsTheText) {
         EXPECT_EQ(calls, 3);
         EXPECT_EQ(test::ReadFile(P("s/cfg.json")), R"({"name":"demo","n":4})");
         std::string text = log.Text();
-        EXPECT_NE(text.find("Save2JsonFileAsync datain:" + PFileCtr::CreateMD5(R"({"name":"demo","n":4})", true) +
-                            ",datainFile:" + PFileCtr::CreateMD5(R"({"name":"demo","n":3})", true) +
-                            ",path:" + P("s/cfg.json")),
-                  std::string::npos)
+        EXPECT_NE(
+            text.find("Save2JsonFileAsync datain:" + PFileCtr::CreateMD5(R"({"name":"demo","n":4})", true) +
+                      ",datainFile:" + PFileCtr::CreateMD5(R"({"name":"demo","n":3})", true) +
+                      ",path:" + P("s/cfg.json")),
+            std::string::npos)
             << text;
     }
 }
@@ -162,10 +165,12 @@ TEST_F(FileTaskTest, Save2JsonFileAsyncSkipsAFileThatAlreadyHoldsTheText) {
 TEST_F(FileTaskTest, Save2JsonFileAsyncWritesNewTextThatOnlyDiffersOutsideAscii) {
     // The file holds "a?b"; the new text holds "aéb". Their ASCII forms agree, their bytes do not.
     test::WriteFile(P("u/t.json"), "\"a?b\"");
-    PFileTaskPtr t = PFileCtr::Save2JsonFileAsync(P("u/t.json"), std::string("a\xC3\xA9" "b"));
+    PFileTaskPtr t = PFileCtr::Save2JsonFileAsync(P("u/t.json"), std::string("a\xC3\xA9"
+                                                                             "b"));
     ASSERT_TRUE(Complete(t));
     EXPECT_NE(test::ReadFile(P("u/t.json")), "\"a?b\"");
-    EXPECT_EQ(test::ReadFile(P("u/t.json")), PModule::PDataParse::JSONStringifyLit(std::string("a\xC3\xA9" "b")));
+    EXPECT_EQ(test::ReadFile(P("u/t.json")), PModule::PDataParse::JSONStringifyLit(std::string("a\xC3\xA9"
+                                                                                               "b")));
 }
 
 TEST_F(FileTaskTest, Save2JsonFileAsyncErrorsFaultTheTaskWithoutCallingBack) {
@@ -250,13 +255,15 @@ TEST_F(FileTaskTest, MoveFileOfAMissingSourceNamesIt) {
     CodeProbe probe;
     PFileCtr::MoveFile(P("m/nope.txt"), P("m/dst.txt"), probe.Callback());
     EXPECT_EQ(probe.Get().first, 0);
-    EXPECT_NE(log.Text().find("InternalMoveToAsync error: " + P("m/nope.txt") + " not exist"), std::string::npos);
+    EXPECT_NE(log.Text().find("InternalMoveToAsync error: " + P("m/nope.txt") + " not exist"),
+              std::string::npos);
     EXPECT_EQ(test::ReadFile(P("m/dst.txt")), "kept");
 }
 
 TEST_F(FileTaskTest, MoveAcrossFileSystemsCopiesThenRenames) {
     // /dev/shm is a memory file system on most Linux machines; skip where it is the same volume.
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (::stat("/dev/shm", &b) != 0 || ::stat(dir.Path().c_str(), &a) != 0 || a.st_dev == b.st_dev)
         GTEST_SKIP() << "no second file system";
     std::string other = "/dev/shm/pmodule-move-" + std::to_string(::getpid());

@@ -24,9 +24,9 @@ struct FileFixture : ::testing::Test {
         PModule::PMTDispatcher::RegisterTypes();
         PModule::PSltCtr::RunOnStart();
         auto& app = w.Engine().Application();
-        app.persistentDataPath = dir / "data/persistent";
-        app.temporaryCachePath = dir / "data/cache";
-        app.streamingAssetsPath = dir / "content";
+        app.persistentDir = dir / "data/persistent";
+        app.cacheDir = dir / "data/cache";
+        app.contentDir = dir / "content";
         app.productName = "Demo";
         PModule::PSltCtr::Slt<PModule::PMTDispatcher>();
         Drain();
@@ -54,7 +54,9 @@ struct FileFixture : ::testing::Test {
     std::string P(const std::string& rel) const { return dir / rel; }
 };
 
-inline bool Exists(const std::string& p) { return std::filesystem::exists(p); }
+inline bool Exists(const std::string& p) {
+    return std::filesystem::exists(p);
+}
 
 // Files in a folder whose names begin with "." (temporary files of the staged writers).
 inline int HiddenFiles(const std::string& folder) {

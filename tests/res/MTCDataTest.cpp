@@ -12,8 +12,8 @@ using PModule::PDataParse;
 
 TEST(MTCDataTest, AFreshTaskHasSevenEntriesInOrder) {
     base::DictPtr d = MTCData::GetJsonData("1.0.0.2");
-    EXPECT_EQ(d->Keys(), (std::vector<std::string>{"versionNew", "versionOld", "updateFinish", "totalNum", "totalSize",
-                                                   "removeList", "updateList"}));
+    EXPECT_EQ(d->Keys(), (std::vector<std::string>{"versionNew", "versionOld", "updateFinish", "totalNum",
+                                                   "totalSize", "removeList", "updateList"}));
     EXPECT_EQ(PDataParse::JSONStringify(base::Value(d)),
               R"({"versionNew":"1.0.0.2","versionOld":null,"updateFinish":false,"totalNum":0,"totalSize":0,)"
               R"("removeList":[],"updateList":[]})");
@@ -50,7 +50,8 @@ TEST(MTCDataTest, TheRecordReadsItsJsonTextBackAndRefusesWrongTypes) {
     EXPECT_EQ(PDataParse::JSONStringifyLit(*r),
               R"({"versionOld":"1","versionNew":"2","updateFinish":true,"totalNum":2,"totalSize":5000000000,)"
               R"("removeList":["a.txt"],"updateList":[{"path":"/b","mD5":null,"mD5Z":null,"size":3}]})");
-    for (const char* bad : {R"({"updateFinish":"yes"})", R"({"removeList":{}})", R"({"versionNew":5})", "[1]", "{"}) {
+    for (const char* bad :
+         {R"({"updateFinish":"yes"})", R"({"removeList":{}})", R"({"versionNew":5})", "[1]", "{"}) {
         EXPECT_FALSE(PDataParse::JSONParseLit<MTCData>(bad)) << bad;
     }
 }

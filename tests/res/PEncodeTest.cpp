@@ -49,7 +49,9 @@ std::string Shell(const std::string& cmd) {
     return out;
 }
 
-std::string FirstWord(const std::string& s) { return s.substr(0, s.find_first_of(" \t\n")); }
+std::string FirstWord(const std::string& s) {
+    return s.substr(0, s.find_first_of(" \t\n"));
+}
 
 base::BytesPtr RandomBytes(std::size_t n, unsigned seed) {
     std::mt19937 rng(seed);
@@ -58,9 +60,13 @@ base::BytesPtr RandomBytes(std::size_t n, unsigned seed) {
     return b;
 }
 
-base::BytesPtr BytesOf(std::string_view s) { return base::MakeBytes(base::Bytes(s.begin(), s.end())); }
+base::BytesPtr BytesOf(std::string_view s) {
+    return base::MakeBytes(base::Bytes(s.begin(), s.end()));
+}
 
-std::string TextOf(const base::Bytes& b) { return std::string(b.begin(), b.end()); }
+std::string TextOf(const base::Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
 
 class PEncodeTest : public ::testing::Test {
 protected:
@@ -91,7 +97,8 @@ TEST_F(PEncodeTest, EncryptWritesMarkerThenRepeatingKeyAndLeavesInputAlone) {
     auto enc = PEncode::Encrypt(zeros);
     ASSERT_EQ(enc->size(), 2106u);
     EXPECT_EQ(TextOf(base::Bytes(enc->begin(), enc->begin() + 6)), "%d^z%u");
-    for (std::size_t i = 0; i < 2100; ++i) ASSERT_EQ((*enc)[6 + i], static_cast<std::uint8_t>(scrambleKey[i % 1024])) << i;
+    for (std::size_t i = 0; i < 2100; ++i)
+        ASSERT_EQ((*enc)[6 + i], static_cast<std::uint8_t>(scrambleKey[i % 1024])) << i;
     EXPECT_EQ(*zeros, base::Bytes(2100, 0));
     EXPECT_NE(enc, zeros);
     EXPECT_TRUE(PEncode::IsEncrypt(enc));
@@ -254,21 +261,21 @@ TEST_F(PEncodeTest, CompareBypeArr) {
 // ---- AES ----
 
 TEST_F(PEncodeTest, AesTextsMatchTheOpensslTool) {
-    const std::string texts[] = {"", "1", "hello world", "exactly 16 bytes", "日本語のテキスト 🎮",
-                                 std::string(1000, 'z')};
+    const std::string texts[] = {
+        "", "1", "hello world", "exactly 16 bytes", "日本語のテキスト 🎮", std::string(1000, 'z')};
     for (const std::string& text : texts) {
         std::string in = dir / "plain.txt";
         test::WriteFile(in, text);
         std::string tool = FirstWord(Shell("openssl enc -aes-256-cbc -K " + KeyHex() + " -iv " + IVHex() +
-                                         " -base64 -A -in '" + in + "'"));
+                                           " -base64 -A -in '" + in + "'"));
         EXPECT_EQ(PEncode::AesEncrypt(text), tool) << text;
         if (!text.empty()) {
             EXPECT_EQ(PEncode::AesDecrypt(tool), text);
         }
         std::string back = dir / "cipher.txt";
         test::WriteFile(back, PEncode::AesEncrypt(text) + "\n");
-        EXPECT_EQ(Shell("openssl enc -d -aes-256-cbc -K " + KeyHex() + " -iv " + IVHex() + " -base64 -A -in '" +
-                      back + "'"),
+        EXPECT_EQ(Shell("openssl enc -d -aes-256-cbc -K " + KeyHex() + " -iv " + IVHex() +
+                        " -base64 -A -in '" + back + "'"),
                   text);
     }
 }
@@ -341,8 +348,16 @@ TEST_F(PEncodeTest, EncryptedArithmeticWrapsAndTruncates) {
 
 TEST_F(PEncodeTest, DecryptNumReadsDecimalIntsOnly) {
     const std::pair<const char*, int> cases[] = {
-        {"123", 123}, {" -45 ", -45}, {"+7", 7}, {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
-        {"2147483648", 0}, {"12a", 0}, {"1.5", 0}, {"abc", 0}, {" ", 0},
+        {"123", 123},
+        {" -45 ", -45},
+        {"+7", 7},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"2147483648", 0},
+        {"12a", 0},
+        {"1.5", 0},
+        {"abc", 0},
+        {" ", 0},
     };
     for (auto [text, expected] : cases)
         EXPECT_EQ(PEncode::AesDecryptNum(PEncode::AesEncrypt(text)), expected) << text;
@@ -453,9 +468,7 @@ TEST_F(PEncodeTest, RegisteredForScripts) {
     ASSERT_TRUE(enc.IsBytes());
     EXPECT_TRUE(call("IsEncrypt", {enc}).first.AsBool());
     EXPECT_FALSE(call("IsEncrypt", {dir / "missing"}).first.AsBool());
-    EXPECT_EQ(call("AesDecryptNum", {call("AesDiv", {PEncode::AesEncryptNum(9), 2}).first})
-                  .first.AsInt(),
-              4);
+    EXPECT_EQ(call("AesDecryptNum", {call("AesDiv", {PEncode::AesEncryptNum(9), 2}).first}).first.AsInt(), 4);
     EXPECT_EQ(call("AesDecryptNum", {call("AesDiv", {9, PEncode::AesEncryptNum(2)}).first}).first.AsInt(), 4);
     auto [none, out] = call("GenerateAESKeyAndIV", {"", ""});
     EXPECT_EQ(out[0].AsString().size(), 44u);

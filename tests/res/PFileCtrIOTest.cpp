@@ -10,9 +10,9 @@
 
 namespace {
 
-using PModule::PFileCtr;
 using filetest::Exists;
 using filetest::HiddenFiles;
+using PModule::PFileCtr;
 namespace fs = std::filesystem;
 
 struct FileIOTest : ::testing::Test {
@@ -20,7 +20,9 @@ struct FileIOTest : ::testing::Test {
     std::string P(const std::string& rel) const { return dir / rel; }
 };
 
-base::BytesPtr Bytes(const std::string& s) { return base::MakeBytes(base::Bytes(s.begin(), s.end())); }
+base::BytesPtr Bytes(const std::string& s) {
+    return base::MakeBytes(base::Bytes(s.begin(), s.end()));
+}
 
 TEST_F(FileIOTest, WholeFilesAreWrittenIntoNewFoldersAndReadBack) {
     PFileCtr::WriteBinary(P("a/b/c.bin"), Bytes(std::string("\0\1\2", 3)));
@@ -117,7 +119,10 @@ TEST_F(FileIOTest, CreateMD5IsUpperCaseOfAsciiTextOrOfTheFile) {
     EXPECT_EQ(PFileCtr::CreateMD5("", true), "D41D8CD98F00B204E9800998ECF8427E");
     EXPECT_EQ(PFileCtr::CreateMD5("abc", true), "900150983CD24FB0D6963F7D28E17F72");
     // Characters outside ASCII count as "?", one per character, also beyond the BMP.
-    EXPECT_EQ(PFileCtr::CreateMD5("a\xC3\xA9" "b", true), PFileCtr::CreateMD5("a?b", true));
+    EXPECT_EQ(PFileCtr::CreateMD5("a\xC3\xA9"
+                                  "b",
+                                  true),
+              PFileCtr::CreateMD5("a?b", true));
     EXPECT_EQ(PFileCtr::CreateMD5("\xF0\x9F\x98\x80", true), PFileCtr::CreateMD5("?", true));
     test::WriteFile(P("abc.txt"), "abc");
     EXPECT_EQ(PFileCtr::CreateMD5(P("abc.txt"), false), "900150983CD24FB0D6963F7D28E17F72");
@@ -130,7 +135,9 @@ TEST_F(FileIOTest, OldMresMd5sAreReadOnceAndTheFileIsGone) {
         std::map<std::string, std::string> expected;
         bool exception;
     } cases[] = {
-        {"{\"a.png\":\"abc\",\"n\":5,\"t\":true}\nsecond line", {{"a.png", "abc"}, {"n", "5"}, {"t", "True"}}, false},
+        {"{\"a.png\":\"abc\",\"n\":5,\"t\":true}\nsecond line",
+         {{"a.png", "abc"}, {"n", "5"}, {"t", "True"}},
+         false},
         {"\xEF\xBB\xBF{\"k\":\"v\"}\r\n", {{"k", "v"}}, false},
         {"not json", {}, true},
         {"[1,2]", {}, true},
@@ -165,7 +172,8 @@ struct SampleRecord : base::Object {
     std::optional<std::string> note;
 };
 void to_json(nlohmann::ordered_json& j, const SampleRecord& r) {
-    j = nlohmann::ordered_json{{"name", r.name}, {"sizes", r.sizes}, {"note", r.note ? nlohmann::ordered_json(*r.note) : nullptr}};
+    j = nlohmann::ordered_json{
+        {"name", r.name}, {"sizes", r.sizes}, {"note", r.note ? nlohmann::ordered_json(*r.note) : nullptr}};
 }
 void from_json(const nlohmann::ordered_json& j, SampleRecord& r) {
     j.at("name").get_to(r.name);
@@ -175,8 +183,12 @@ void from_json(const nlohmann::ordered_json& j, SampleRecord& r) {
 struct OtherRecord : base::Object {
     int x = 0;
 };
-void to_json(nlohmann::ordered_json& j, const OtherRecord& r) { j = {{"x", r.x}}; }
-void from_json(const nlohmann::ordered_json& j, OtherRecord& r) { j.at("x").get_to(r.x); }
+void to_json(nlohmann::ordered_json& j, const OtherRecord& r) {
+    j = {{"x", r.x}};
+}
+void from_json(const nlohmann::ordered_json& j, OtherRecord& r) {
+    j.at("x").get_to(r.x);
+}
 
 struct BinaryFormTest : FileIOTest {
     BinaryFormTest() {
@@ -201,8 +213,9 @@ TEST_F(BinaryFormTest, RecordsRoundTripThroughBytesAndFiles) {
     ASSERT_TRUE(fromFile);
     EXPECT_EQ(fromFile->name, "lbl_ui");
     // A stored null gives null.
-    EXPECT_EQ(PFileCtr::BinaryDeserialize<SampleRecord>(PFileCtr::BinarySerialize(std::shared_ptr<SampleRecord>())),
-              nullptr);
+    EXPECT_EQ(
+        PFileCtr::BinaryDeserialize<SampleRecord>(PFileCtr::BinarySerialize(std::shared_ptr<SampleRecord>())),
+        nullptr);
 }
 
 TEST_F(BinaryFormTest, BadDataIsLoggedAndRaised) {

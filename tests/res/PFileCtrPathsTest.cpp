@@ -8,9 +8,9 @@
 
 namespace {
 
+using filetest::FileFixture;
 using PModule::PFileCtr;
 using PModule::PSltCtr;
-using filetest::FileFixture;
 
 struct FoldersTest : FileFixture {};
 
@@ -33,7 +33,7 @@ TEST_F(FoldersTest, FoldersAreKeptForTheLifeOfTheInstance) {
     std::string cache = f->GetTemporaryCachePath();
     std::string data = f->GetAssetDir();
     w.Engine().Application().productName = "Other";
-    w.Engine().Application().streamingAssetsPath = P("elsewhere");
+    w.Engine().Application().contentDir = P("elsewhere");
     EXPECT_EQ(f->GetPersistentDataPath(), first);
     EXPECT_EQ(f->GetTemporaryCachePath(), cache);
     EXPECT_EQ(f->GetAssetDir(), data);
@@ -46,9 +46,9 @@ TEST_F(FoldersTest, FoldersAreKeptForTheLifeOfTheInstance) {
 
 TEST_F(FoldersTest, WithoutPlayerFoldersADevelopmentRunUsesTheWorkingFolder) {
     auto& app = w.Engine().Application();
-    app.persistentDataPath.clear();
-    app.temporaryCachePath.clear();
-    app.streamingAssetsPath.clear();
+    app.persistentDir.clear();
+    app.cacheDir.clear();
+    app.contentDir.clear();
     auto f = PSltCtr::Slt<PFileCtr>();
     std::string cwd = std::filesystem::current_path().string();
     EXPECT_EQ(f->GetPersistentDataPath(), cwd + "/Demo");
@@ -154,15 +154,18 @@ TEST_F(FoldersTest, ScriptsReachTheFolderOperationsThroughTheRegistry) {
     auto get = t->FindMethods("GetPersistentDataPath", base::Bind::Instance | base::Bind::Public);
     ASSERT_EQ(get.size(), 1u);
     EXPECT_EQ(get[0]->Invoke(self, std::vector<base::Value>{}).AsString(), P("data/persistent/Demo"));
-    EXPECT_EQ(get[0]->Invoke(self, std::vector<base::Value>{base::Value("x.json")}).AsString(), P("data/persistent/Demo/x.json"));
+    EXPECT_EQ(get[0]->Invoke(self, std::vector<base::Value>{base::Value("x.json")}).AsString(),
+              P("data/persistent/Demo/x.json"));
     auto size = t->FindMethods("ConvertFileSize", base::Bind::Static | base::Bind::Public);
     ASSERT_EQ(size.size(), 1u);
-    EXPECT_EQ(size[0]->Invoke(base::Value(), std::vector<base::Value>{base::Value(std::int64_t{1536})}).AsString(), "1.54 KB");
+    EXPECT_EQ(
+        size[0]->Invoke(base::Value(), std::vector<base::Value>{base::Value(std::int64_t{1536})}).AsString(),
+        "1.54 KB");
     auto ext = t->FindMethods("GetFileExtension", base::Bind::Static | base::Bind::Public);
     EXPECT_TRUE(ext[0]->Invoke(base::Value(), std::vector<base::Value>{base::Value("")}).IsNull());
     // No command primitive is reachable from scripts.
     EXPECT_TRUE(t->FindMethods("RunCommond", base::Bind::Static | base::Bind::Instance | base::Bind::Public |
-                                                  base::Bind::NonPublic)
+                                                 base::Bind::NonPublic)
                     .empty());
 }
 

@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 struct WalkTest : ::testing::Test {
     test::TempDir dir;
     std::string root = dir / "root";
-    void File(const std::string& rel, const std::string& content = "x") { test::WriteFile(root + "/" + rel, content); }
+    void File(const std::string& rel, const std::string& content = "x") {
+        test::WriteFile(root + "/" + rel, content);
+    }
     void Dir(const std::string& rel) { fs::create_directories(root + "/" + rel); }
     std::string R(const std::string& rel) const { return root + "/" + rel; }
 };
@@ -38,7 +40,8 @@ TEST_F(WalkTest, FileFactsOfMissingFilesAreZero) {
     EXPECT_EQ(PFileCtr::GetFileSize(R("ten.bin")), 10);
     EXPECT_EQ(PFileCtr::GetFileSize(R("missing")), 0);
     EXPECT_EQ(PFileCtr::GetFileSize(root), 0);
-    fs::last_write_time(R("ten.bin"), std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{1700000000}}));
+    fs::last_write_time(R("ten.bin"), std::chrono::file_clock::from_sys(
+                                          std::chrono::sys_seconds{std::chrono::seconds{1700000000}}));
     EXPECT_EQ(PFileCtr::GetLastWriteTime(R("ten.bin")), 1700000000);
     EXPECT_EQ(PFileCtr::GetLastWriteTime(R("missing")), 0);
 }
@@ -52,7 +55,8 @@ TEST_F(WalkTest, FindFileMatchesWildcardsOnNamesInNameOrder) {
     File("sub/e.tx");
     EXPECT_EQ(PFileCtr::FindFile(root, "*.txt", SearchOption::TopDirectoryOnly),
               (Paths{R(".h.txt"), R("a.txt"), R("b.txt")}));
-    EXPECT_EQ(PFileCtr::FindFile(root, "*.txt"), (Paths{R(".h.txt"), R("a.txt"), R("b.txt"), R("sub/d.txt")}));
+    EXPECT_EQ(PFileCtr::FindFile(root, "*.txt"),
+              (Paths{R(".h.txt"), R("a.txt"), R("b.txt"), R("sub/d.txt")}));
     EXPECT_EQ(PFileCtr::FindFile(root, "?.tx"), (Paths{R("sub/e.tx")}));
     EXPECT_EQ(PFileCtr::FindFile(root, "*.*", SearchOption::TopDirectoryOnly).size(), 4u);
     EXPECT_THROW(PFileCtr::FindFile(R("missing"), "*"), fs::filesystem_error);
@@ -69,7 +73,8 @@ TEST_F(WalkTest, GetAllFileNamesFiltersByPatternExclusionsAndDotNames) {
     std::string full = fs::absolute(root).lexically_normal().string();
     auto F = [&](const std::string& rel) { return full + "/" + rel; };
     // A single pattern gets no "$": it also takes a.png.bak-like names.
-    EXPECT_EQ(PFileCtr::GetAllFileNames(root, {}, "*.png"), (Paths{F("a.png"), F("c.png.meta"), F("sub/f.png")}));
+    EXPECT_EQ(PFileCtr::GetAllFileNames(root, {}, "*.png"),
+              (Paths{F("a.png"), F("c.png.meta"), F("sub/f.png")}));
     EXPECT_EQ(PFileCtr::GetAllFileNames(root, {}, "*.png|*.jpg", SearchOption::TopDirectoryOnly),
               (Paths{F("a.png"), F("d.jpg")}));
     // Exclusions compare with the lower-cased name; the first matching entry decides, and an
@@ -95,7 +100,8 @@ TEST_F(WalkTest, GetAllFileNamesOldDropsDotPathsAndSuffixes) {
     File("sub/e.TXT");
     EXPECT_EQ(PFileCtr::GetAllFileNamesOld(root), (Paths{R("a.txt"), R("b.meta"), R("sub/e.TXT")}));
     EXPECT_EQ(PFileCtr::GetAllFileNamesOld(root, {".meta", ".txt"}), Paths{});
-    EXPECT_EQ(PFileCtr::GetAllFileNamesOld(root, {".meta"}, "*", SearchOption::TopDirectoryOnly), (Paths{R("a.txt")}));
+    EXPECT_EQ(PFileCtr::GetAllFileNamesOld(root, {".meta"}, "*", SearchOption::TopDirectoryOnly),
+              (Paths{R("a.txt")}));
     EXPECT_EQ(PFileCtr::GetAllFileNamesOld(R("missing")), std::nullopt);
 }
 
@@ -104,7 +110,8 @@ TEST_F(WalkTest, DirectoryNameListsDropDotNames) {
     Dir("b");
     Dir(".c/c1");
     EXPECT_EQ(PFileCtr::GetAllDirNames(root), (Paths{R("a"), R("b")}));
-    EXPECT_EQ(PFileCtr::GetAllDirNames(root, "*", SearchOption::AllDirectories, true), (Paths{"a", "b", "c1", "a1"}));
+    EXPECT_EQ(PFileCtr::GetAllDirNames(root, "*", SearchOption::AllDirectories, true),
+              (Paths{"a", "b", "c1", "a1"}));
     EXPECT_EQ(PFileCtr::GetAllDirNames(root, "a*", SearchOption::AllDirectories), (Paths{R("a"), R("a/a1")}));
     EXPECT_EQ(PFileCtr::GetAllDirNames(R("missing")), std::nullopt);
 }
@@ -117,9 +124,11 @@ TEST_F(WalkTest, DirectoriesByLevelSkipDotFoldersOnTheWay) {
     EXPECT_EQ(PFileCtr::GetAllDirNamesByLevel(root, "*", SearchOption::TopDirectoryOnly, false, 2),
               (Paths{R("a/b"), R("a/b2")}));
     EXPECT_EQ(PFileCtr::GetAllDirNamesByLevel(root), (Paths{R("a"), R("e")}));
-    EXPECT_EQ(PFileCtr::GetAllDirNamesByLevel(root, "*", SearchOption::TopDirectoryOnly, true, 0), (Paths{"a", "e"}));
+    EXPECT_EQ(PFileCtr::GetAllDirNamesByLevel(root, "*", SearchOption::TopDirectoryOnly, true, 0),
+              (Paths{"a", "e"}));
     auto notB2 = [](const std::string& p) { return p.find("b2") == std::string::npos; };
-    EXPECT_EQ(PFileCtr::GetAllDirNamesByLevel(root, "*", SearchOption::TopDirectoryOnly, true, 2, notB2), (Paths{"b"}));
+    EXPECT_EQ(PFileCtr::GetAllDirNamesByLevel(root, "*", SearchOption::TopDirectoryOnly, true, 2, notB2),
+              (Paths{"b"}));
     EXPECT_EQ(PFileCtr::GetAllDirNamesByLevel(R("missing")), Paths{});
 }
 

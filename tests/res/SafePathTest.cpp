@@ -39,8 +39,8 @@ TEST_F(SafePathTest, OrdinaryPartsJoinAsWritten) {
 TEST_F(SafePathTest, EscapingPartsAreRefusedAndLogged) {
     fs::create_directory_symlink(dir / "outside", base + "/out");
     fs::create_directory_symlink(base + "/in", base + "/alias");
-    const char* refused[] = {"//etc/passwd", "../x", "a/../../x", "..", "in/../../outside/f", "out/f", "out/../x",
-                             "alias/../../x"};
+    const char* refused[] = {"//etc/passwd",       "../x",  "a/../../x", "..",
+                             "in/../../outside/f", "out/f", "out/../x",  "alias/../../x"};
     for (const char* rel : refused) {
         test::ConsoleCapture log;
         EXPECT_EQ(SafePath::Join(base, rel), "") << rel;

@@ -23,7 +23,9 @@ World::World()
     });
 }
 
-World::~World() { engine_.reset(); }
+World::~World() {
+    engine_.reset();
+}
 
 void World::Step(double dt) {
     clock_->Advance(dt);
@@ -43,7 +45,9 @@ ConsoleCapture::ConsoleCapture() : impl_(std::make_shared<Impl>()) {
     });
 }
 
-ConsoleCapture::~ConsoleCapture() { engine::Console::SetSink(std::move(previous_)); }
+ConsoleCapture::~ConsoleCapture() {
+    engine::Console::SetSink(std::move(previous_));
+}
 
 std::vector<std::string> ConsoleCapture::Lines() const {
     std::lock_guard lock(impl_->mu);

@@ -1,0 +1,64 @@
+#pragma once
+
+// Every bound the framework puts on input from outside (files, servers, peers, scripts), in one
+// table. A deployment overrides any of them by name in the "limits" object of its settings file
+// ({"limits": {"jsonDepth": 256}}); the engine applies them when it takes the settings.
+//
+// Each layer keeps its own list below; an entry is X(type, name, default, what it bounds).
+// Sizes are bytes, times seconds.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/Value.h"
+
+// Values, text and the generic readers.
+#define PM_LIMITS_BASE(X) \
+    X(std::int64_t, jsonDepth, 512, "nesting depth of JSON and binary record documents") \
+    /* end */
+
+// Engine: scenes, templates, assets, transports.
+#define PM_LIMITS_ENGINE(X) /* end */
+
+// Core services: schedules, helpers called by scripts.
+#define PM_LIMITS_CORE(X) /* end */
+
+// Resources, files and codecs.
+#define PM_LIMITS_RES(X) /* end */
+
+// HTTP, sockets and the native bridges.
+#define PM_LIMITS_NET(X) /* end */
+
+// The Lua state.
+#define PM_LIMITS_LUA(X) /* end */
+
+// Catalog updates, downloads and hot fix.
+#define PM_LIMITS_HOTFIX(X) /* end */
+
+#define PM_LIMITS(X) \
+    PM_LIMITS_BASE(X) \
+    PM_LIMITS_ENGINE(X) \
+    PM_LIMITS_CORE(X) \
+    PM_LIMITS_RES(X) \
+    PM_LIMITS_NET(X) \
+    PM_LIMITS_LUA(X) \
+    PM_LIMITS_HOTFIX(X)
+
+namespace base {
+
+struct Limits {
+#define PM_LIMIT_FIELD(type, name, def, what) type name = def;
+    PM_LIMITS(PM_LIMIT_FIELD)
+#undef PM_LIMIT_FIELD
+};
+
+// The limits in force. They change only when settings are applied, before any worker starts,
+// so readers on other threads need no lock.
+const Limits& GetLimits();
+
+// Back to the defaults, then the overrides of a "limits" object (null: defaults only). Returns
+// the names it did not know or whose value was not a number, so the caller can report them.
+std::vector<std::string> ApplyLimits(const DictPtr& overrides);
+
+}  // namespace base
