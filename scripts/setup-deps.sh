@@ -5,7 +5,9 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  g++ cmake ninja-build pkg-config make
+  g++ cmake ninja-build pkg-config make clang-format
+  # fuzzing and the thread sanitizer builds
+  clang libclang-rt-14-dev
   # Lua
   liblua5.4-dev lua-lpeg-dev lua-socket-dev
   # JSON
@@ -18,6 +20,8 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev
   # images, text
   libstb-dev libutfcpp-dev libpcre2-dev libfreetype-dev fonts-dejavu-core
+  # audio files
+  libsndfile1-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # reference tools used by tests (digests and codecs compared against them)
