@@ -2,8 +2,8 @@
 JOBS ?= $(shell nproc)
 PRESET ?= default
 DEMO_DATA ?= build/demo-data
-# The demo has no quit of its own yet, so it runs a fixed number of real-time frames.
-DEMO_FRAMES ?= 300
+# The demo quits when its last step ends; the frame cap only guards against a step that hangs.
+DEMO_FRAMES ?= 7200
 
 .PHONY: test demo deps configure build asan bench clean format format-check
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "Demo.h"
 #include "boot/Boot.h"
 #include "engine/Engine.h"
 #include "engine/FileUtil.h"
@@ -162,6 +163,8 @@ int Run(const Options& options) {
 
     std::printf("pmodule: %s, scene %s, data in %s\n", app.productName.c_str(), first.c_str(), data.c_str());
     std::fflush(stdout);
+    int demoStatus = 0;
+    if (options.demo) demo::Start(eng, content, data, demoStatus);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -187,7 +190,7 @@ int Run(const Options& options) {
     }
     eng.Shutdown();
     std::printf("pmodule: quit after %ld frames\n", frame);
-    return 0;
+    return options.demo ? demoStatus : 0;
 }
 
 int Main(int argc, char** argv) {

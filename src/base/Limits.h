@@ -19,7 +19,10 @@
     /* end */
 
 // Engine: scenes, templates, assets, transports.
-#define PM_LIMITS_ENGINE(X) /* end */
+#define PM_LIMITS_ENGINE(X) \
+    X(std::int64_t, imageSide, 16384, "width or height of a decoded image, in pixels") \
+    X(std::int64_t, imagePixels, 64 * 1024 * 1024, "pixels of a decoded image (4 bytes each)") \
+    /* end */
 
 // Core services: schedules, helpers called by scripts.
 #define PM_LIMITS_CORE(X) /* end */

@@ -1,6 +1,9 @@
 #include "boot/Boot.h"
 
 #include "core/CoreTypes.h"
+#include "lua/LuaTypes.h"
+#include "native/NativeTypes.h"
+#include "net/NetTypes.h"
 #include "res/PEncode.h"
 #include "res/PFileCtr.h"
 
@@ -10,6 +13,9 @@ void RegisterAllTypes() {
     RegisterCoreTypes();
     RegisterCodecTypes();
     RegisterFileTypes();
+    RegisterNetTypes();
+    RegisterNativeTypes();
+    RegisterLuaTypes();
 }
 
 }  // namespace PModule

@@ -1,0 +1,112 @@
+#include "Demo.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+#include "engine/Component.h"
+#include "engine/Node.h"
+
+namespace player::demo {
+
+// Each capability adds its step here, in the order a new user should meet them.
+const std::vector<Step>& Steps() {
+    static const std::vector<Step> steps = {};
+    return steps;
+}
+
+void Context::Say(std::string_view line) {
+    EndBar();
+    std::printf("  %.*s\n", static_cast<int>(line.size()), line.data());
+    std::fflush(stdout);
+}
+
+void Context::Progress(std::string_view label, double fraction) {
+    if (!std::isfinite(fraction)) fraction = 0;
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    const int width = 30;
+    const int filled = static_cast<int>(std::lround(fraction * width));
+    const std::string bar = std::string(static_cast<std::size_t>(filled), '#') +
+                            std::string(static_cast<std::size_t>(width - filled), '.');
+    const int percent = static_cast<int>(std::lround(fraction * 100));
+    if (isatty(STDOUT_FILENO)) {
+        std::printf("\r  %.*s [%s] %3d%%", static_cast<int>(label.size()), label.data(), bar.c_str(),
+                    percent);
+        barOpen_ = true;
+        if (fraction >= 1.0) EndBar();
+    } else {
+        const int tenth = static_cast<int>(fraction * 10);
+        if (tenth == lastTenth_) return;
+        lastTenth_ = tenth;
+        std::printf("  %.*s [%s] %3d%%\n", static_cast<int>(label.size()), label.data(), bar.c_str(),
+                    percent);
+    }
+    if (fraction >= 1.0) lastTenth_ = -1;
+    std::fflush(stdout);
+}
+
+void Context::EndBar() {
+    if (!barOpen_) return;
+    std::printf("\n");
+    barOpen_ = false;
+}
+
+void Context::BeginStep(std::string_view name) {
+    EndBar();
+    step_ = name;
+    lastTenth_ = -1;
+    std::printf("demo: %.*s\n", static_cast<int>(name.size()), name.data());
+    std::fflush(stdout);
+}
+
+void Context::Fail(std::string_view why) {
+    ++failures_;
+    Say(std::string("FAILED: ") + std::string(why));
+}
+
+void Context::ReleaseAll() {
+    while (!kept_.empty()) kept_.pop_back();
+}
+
+namespace {
+
+class DemoRunner : public engine::Component {
+public:
+    std::shared_ptr<Context> ctx;
+    int* status = nullptr;
+};
+
+engine::Routine RunSteps(std::shared_ptr<Context> ctx, engine::Engine* engine, int* status) {
+    for (const Step& step : Steps()) {
+        ctx->BeginStep(step.name);
+        std::string error;
+        try {
+            co_await step.run(*ctx);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (!error.empty()) ctx->Fail(error);
+    }
+    *status = ctx->Failures() == 0 ? 0 : 1;
+    std::printf("demo: done%s\n", ctx->Failures() == 0 ? "" : ", with failures");
+    std::fflush(stdout);
+    ctx->ReleaseAll();
+    engine->RequestQuit();
+}
+
+}  // namespace
+
+void Start(engine::Engine& engine, const std::string& content, const std::string& data, int& status) {
+    status = 1;  // until the last step has run
+    auto node = engine::Node::Create("Demo");
+    node->KeepAcrossScenes();
+    auto runner = node->AddComponent<DemoRunner>();
+    runner->ctx = std::make_shared<Context>(engine, content, data);
+    runner->status = &status;
+    runner->StartRoutine(RunSteps(runner->ctx, &engine, &status));
+}
+
+}  // namespace player::demo

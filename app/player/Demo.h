@@ -1,0 +1,67 @@
+#pragma once
+
+// The bundled demo: a list of steps, each a routine that shows one capability end to end and
+// prints a few lines. `pmodule --demo` runs them in order on the first scene, then quits.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Value.h"
+#include "engine/Engine.h"
+#include "engine/Routine.h"
+
+namespace player::demo {
+
+class Context {
+public:
+    Context(engine::Engine& engine, std::string content, std::string data)
+        : engine_(engine), content_(std::move(content)), data_(std::move(data)) {}
+
+    engine::Engine& Engine() const { return engine_; }
+    const std::string& ContentDir() const { return content_; }
+    const std::string& DataDir() const { return data_; }
+
+    // One line of the demo's output on standard output, under the current step.
+    void Say(std::string_view line);
+    // A progress bar on one line: redrawn in place on a terminal, printed at each tenth otherwise.
+    void Progress(std::string_view label, double fraction);
+    // Values earlier steps leave for later ones (a server's address, say).
+    base::Dict& Shared() { return shared_; }
+    // Keeps something alive (a server) until the demo ends; released in reverse order.
+    void Keep(std::shared_ptr<void> thing) { kept_.push_back(std::move(thing)); }
+    void ReleaseAll();
+
+    void BeginStep(std::string_view name);
+    int Failures() const { return failures_; }
+    // A step that could not show what it should says so; the demo goes on and exits non-zero.
+    void Fail(std::string_view why);
+
+private:
+    void EndBar();
+
+    engine::Engine& engine_;
+    std::string content_, data_;
+    std::string step_;
+    base::Dict shared_;
+    std::vector<std::shared_ptr<void>> kept_;
+    int failures_ = 0;
+    int lastTenth_ = -1;
+    bool barOpen_ = false;
+};
+
+struct Step {
+    const char* name;
+    std::function<engine::Routine(Context&)> run;
+};
+
+// The steps, in the order they run.
+const std::vector<Step>& Steps();
+
+// Starts the demo on a node of its own; when the last step ends it asks the engine to quit.
+// `status` receives 0 when every step showed what it should, else 1.
+void Start(engine::Engine& engine, const std::string& content, const std::string& data, int& status);
+
+}  // namespace player::demo

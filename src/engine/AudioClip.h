@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+// Decoded sound: interleaved float samples in [-1, 1].
+class AudioClip : public Object {
+public:
+    AudioClip(int channels, int frequency, std::vector<float> samples)
+        : channels_(channels), frequency_(frequency), samples_(std::move(samples)) {}
+
+    int Channels() const { return channels_; }
+    int Frequency() const { return frequency_; }
+    // Sample frames (one sample per channel each).
+    std::size_t Frames() const {
+        return channels_ > 0 ? samples_.size() / static_cast<std::size_t>(channels_) : 0;
+    }
+    double Length() const { return frequency_ > 0 ? static_cast<double>(Frames()) / frequency_ : 0.0; }
+    const std::vector<float>& Samples() const { return samples_; }
+
+private:
+    int channels_;
+    int frequency_;
+    std::vector<float> samples_;
+};
+
+using AudioClipPtr = std::shared_ptr<AudioClip>;
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "lua/LuaTypes.h"
+
+namespace PModule {
+
+void RegisterLuaTypes() {}
+
+}  // namespace PModule

@@ -1,0 +1,7 @@
+#include "native/NativeTypes.h"
+
+namespace PModule {
+
+void RegisterNativeTypes() {}
+
+}  // namespace PModule

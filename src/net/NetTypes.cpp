@@ -1,0 +1,7 @@
+#include "net/NetTypes.h"
+
+namespace PModule {
+
+void RegisterNetTypes() {}
+
+}  // namespace PModule
