@@ -12,7 +12,9 @@
 
 namespace player::demo {
 
-// Each capability adds its step here, in the order a new user should meet them.
+// Each capability has its step in a file of its own (Demo<Area>.cpp) and its line here, in the
+// order a new user should meet them.
+
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {};
     return steps;
