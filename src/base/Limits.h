@@ -28,7 +28,10 @@
 #define PM_LIMITS_CORE(X) /* end */
 
 // Resources, files and codecs.
-#define PM_LIMITS_RES(X) /* end */
+#define PM_LIMITS_RES(X) \
+    X(std::int64_t, decompressedSize, 256 * 1024 * 1024, \
+      "bytes one decompression of outside data may produce") \
+    /* end */
 
 // HTTP, sockets and the native bridges.
 #define PM_LIMITS_NET(X) /* end */

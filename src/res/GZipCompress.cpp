@@ -148,6 +148,20 @@ base::BytesPtr GZipCompress::Decompress(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
+base::BytesPtr GZipCompress::Decompress(std::span<const std::uint8_t> bytes, std::size_t maxBytes) {
+    auto out = std::make_shared<base::Bytes>();
+    out->reserve(std::min({bytes.size() * 4, maxBytes, std::size_t{1} << 24}));
+    auto d = std::make_unique<Decompressor>();
+    d->Feed(bytes.data(), bytes.size(), [&out, maxBytes](const Bytef* p, std::size_t n) {
+        if (n > maxBytes - out->size())
+            throw CodecError("The gzip data decompresses to more than " + std::to_string(maxBytes) +
+                             " bytes.");
+        out->insert(out->end(), p, p + n);
+    });
+    d->Finish();
+    return out;
+}
+
 std::string GZipCompress::Compress(const std::string& inputString) {
     return codecfiles::CompressText<GZipCompress>(inputString);
 }

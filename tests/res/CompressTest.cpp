@@ -321,3 +321,16 @@ TEST_F(ZipArchiveTest, BadArchivesLogAndLeaveTheDestinationAlone) {
 }
 
 }  // namespace
+
+TEST(GZipCompressBounded, StopsAtTheLimitAndKeepsTheExactSize) {
+    // A megabyte of zeros packs into about a kilobyte: the bomb shape the bound exists for.
+    auto packed = GZipCompress::Compress(std::span<const std::uint8_t>(std::vector<std::uint8_t>(1 << 20)));
+    EXPECT_EQ(GZipCompress::Decompress(std::span(*packed), std::size_t{1} << 20)->size(),
+              std::size_t{1} << 20);
+    try {
+        GZipCompress::Decompress(std::span(*packed), (std::size_t{1} << 20) - 1);
+        FAIL() << "no error past the limit";
+    } catch (const PModule::CodecError& e) {
+        EXPECT_THAT(e.what(), testing::HasSubstr("more than 1048575 bytes"));
+    }
+}
