@@ -6,6 +6,7 @@
 
 #include "base/Limits.h"
 #include "base/TypeRegistry.h"
+#include "engine/AssetSystem.h"
 #include "engine/Console.h"
 
 namespace engine {
@@ -24,6 +25,11 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
     Shutdown();
     if (current_ == this) current_ = nullptr;
+}
+
+AssetSystem& Engine::Assets() {
+    if (!assets_) assets_ = std::make_unique<AssetSystem>(*this);
+    return *assets_;
 }
 
 Engine& Engine::Current() {

@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class AssetSystem;
+
 struct Time {
     double time = 0;  // scaled seconds since start
     double unscaledTime = 0;
@@ -119,6 +121,9 @@ public:
     void SetErrorHandler(ErrorHandler h) { errorHandler_ = std::move(h); }
     std::uint64_t ErrorCount() const { return errorCount_; }
 
+    // Catalogs, bundles, the packaged store and the build's scene list; made on first use.
+    AssetSystem& Assets();
+
     // Hooks for engine services that run once per frame (transports, drawing).
     std::uint32_t AddFrameHook(FramePhase phase, std::function<void()> f);
     void RemoveFrameHook(std::uint32_t id);
@@ -207,6 +212,8 @@ private:
 
     ErrorHandler errorHandler_;
     std::uint64_t errorCount_ = 0;
+
+    std::unique_ptr<AssetSystem> assets_;  // last: goes first, while the frame hooks still exist
 };
 
 // Shorthands for the current engine.

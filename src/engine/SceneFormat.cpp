@@ -3,47 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/FileUtil.h"
+#include "engine/Json.h"
 
 namespace engine {
 
 namespace {
 
 using json = nlohmann::json;
-
-base::Value ToValue(const json& j) {
-    switch (j.type()) {
-        case json::value_t::null:
-            return {};
-        case json::value_t::boolean:
-            return j.get<bool>();
-        case json::value_t::number_integer: {
-            auto i = j.get<std::int64_t>();
-            if (i >= INT32_MIN && i <= INT32_MAX) return static_cast<std::int32_t>(i);
-            return i;
-        }
-        case json::value_t::number_unsigned: {
-            auto u = j.get<std::uint64_t>();
-            if (u <= INT32_MAX) return static_cast<std::int32_t>(u);
-            return static_cast<std::int64_t>(u);
-        }
-        case json::value_t::number_float:
-            return j.get<double>();
-        case json::value_t::string:
-            return j.get<std::string>();
-        case json::value_t::array: {
-            auto l = base::MakeList();
-            for (const auto& e : j) l->push_back(ToValue(e));
-            return l;
-        }
-        case json::value_t::object: {
-            auto d = base::MakeDict();
-            for (auto it = j.begin(); it != j.end(); ++it) d->Set(it.key(), ToValue(it.value()));
-            return d;
-        }
-        default:
-            return {};
-    }
-}
 
 struct Parser {
     std::string error;
@@ -101,7 +67,7 @@ struct Parser {
                 }
                 if (auto p = c.find("properties"); p != c.end()) {
                     if (!p->is_object()) return Fail(here, "\"properties\" must be an object");
-                    cd.properties = ToValue(*p).AsDict();
+                    cd.properties = JsonToValue(*p).AsDict();
                 }
                 d.components.push_back(std::move(cd));
             }
@@ -121,9 +87,10 @@ struct Parser {
 }  // namespace
 
 bool ParseNodeTemplate(std::string_view text, NodeTemplate& out, std::string& error) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = "not valid JSON";
+    json j;
+    std::string why;
+    if (!ParseJsonBounded(text, j, why)) {
+        error = "not valid JSON: " + why;
         return false;
     }
     if (!j.is_object()) {

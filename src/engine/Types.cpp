@@ -1,5 +1,6 @@
 #include "engine/Types.h"
 
+#include "engine/AssetKinds.h"
 #include "engine/Engine.h"
 #include "engine/RectTransform.h"
 
@@ -61,6 +62,7 @@ void RegisterEngineTypes() {
         .Property(
             "localScale", [](Node& n) { return n.GetLocalScale(); }, &Node::SetLocalScale);
     RegisterRectTransformType();
+    RegisterAssetTypes();
 }
 
 }  // namespace engine
