@@ -99,9 +99,10 @@ struct ResWorld : ::testing::Test {
         PModule::PResHooks::resetDynAtlas = nullptr;
         PModule::PResHooks::luaGC = nullptr;
         PModule::PResHooks::panelDataInner = nullptr;
-        test::WriteFile(
-            dir / "packaged/MResInner.txt",
-            R"({"Main.lua.txt": "Main.lua", "Login": "ui/Login", "Gone": "ui/Gone", "Empty": null})");
+        test::WriteFile(dir / "packaged/MResInner.txt",
+                        R"({"Main.lua.txt": "Main.lua", "HdOnly.lua.txt": "HdOnly.lua", "Login": "ui/Login",
+                           "Gone": "ui/Gone", "Empty": null})");
+        test::WriteFile(dir / "packaged/HdOnly.lua.txt", "return 'packaged hd'");
         test::WriteFile(dir / "packaged/Main.lua.txt", "print('packaged main')");
         test::WriteFile(dir / "packaged/ui/Login.template", R"({"name":"Login","nodes":[{"name":"Login"}]})");
         test::WriteFile(dir / "packaged/ui/Login.png", test::PngBytes(2, 2));
