@@ -9,6 +9,7 @@
 
 #include "Demo.h"
 #include "boot/Boot.h"
+#include "engine/AssetSystem.h"
 #include "engine/Engine.h"
 #include "engine/FileUtil.h"
 #include "engine/Types.h"
@@ -151,6 +152,18 @@ int Run(const Options& options) {
     if (auto& p = settings->Get("productName"); p.IsString()) app.productName = p.AsString();
     if (auto& v = settings->Get("version"); v.IsString()) app.version = v.AsString();
     eng.SetSettings(settings);
+    if (auto& astc = settings->Get("supportsAstc"); astc.IsBool()) {
+        auto& dev = eng.Device();
+        dev.supportsAstc4x4 = dev.supportsAstc6x6 = dev.supportsAstc8x8 = astc.AsBool();
+    }
+    // The packaged store, the build's scene list and the shipped catalog.
+    auto& assets = eng.Assets();
+    assets.SetPackagedRoot(content + "/packaged");
+    assets.SetSceneListFile(content + "/scenes.txt");
+    std::string catalog = content + "/" +
+                          (settings->Get("catalog").IsString() ? settings->Get("catalog").AsString()
+                                                               : std::string("catalog/catalog.json"));
+    if (fs::exists(catalog, ec)) assets.AddCatalogFile(catalog);
     eng.Prefs().SetPath(data + "/prefs.json");
     eng.Prefs().Load();
 
