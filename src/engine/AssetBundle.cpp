@@ -93,7 +93,7 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(const std::string& path, std::int
         return nullptr;
     }
     int zerr = 0;
-    zip_t* za = zip_fdopen(fd, ZIP_CHECKCONS, &zerr);
+    zip_t* za = zip_fdopen(fd, 0, &zerr);
     if (!za) {
         ::close(fd);
         zip_error_t ze;
