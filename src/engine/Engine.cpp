@@ -23,6 +23,7 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     Shutdown();
+    while (!services_.empty()) services_.pop_back();
     if (current_ == this) current_ = nullptr;
 }
 
@@ -368,8 +369,10 @@ void Engine::DestroyImmediate(Object* obj) {
         DestroyNodeNow(n);
     else if (auto* c = dynamic_cast<Component*>(obj))
         DestroyComponentNow(c);
-    else
+    else {
         obj->MarkDestroyed();
+        obj->OnDestroyed();
+    }
 }
 
 void Engine::DestroyComponentNow(Component* c) {
