@@ -539,6 +539,14 @@ public:
         return *this;
     }
 
+    // Attaches a metadata object to the field or property added last.
+    ClassBuilder& Attribute(ObjectPtr attribute) {
+        if (info_->fields.empty())
+            throw std::logic_error(info_->fullName + ": an attribute needs a field to attach to");
+        info_->fields.back().attributes.push_back(std::move(attribute));
+        return *this;
+    }
+
     ClassBuilder& Event(EventInfo e) {
         e.owner = info_;
         info_->events.push_back(std::move(e));
