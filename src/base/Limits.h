@@ -25,7 +25,10 @@
     /* end */
 
 // Core services: schedules, helpers called by scripts.
-#define PM_LIMITS_CORE(X) /* end */
+#define PM_LIMITS_CORE(X) \
+    X(std::int64_t, scheduleCatchUp, 1000, \
+      "calls one repeating schedule makes up for missed periods in a frame") \
+    /* end */
 
 // Resources, files and codecs.
 #define PM_LIMITS_RES(X) \
