@@ -34,6 +34,8 @@
 #define PM_LIMITS_RES(X) \
     X(std::int64_t, decompressedSize, 256 * 1024 * 1024, \
       "bytes one decompression of outside data may produce") \
+    X(std::int64_t, patternMatchSteps, 100000, \
+      "steps one file-name match may take when a search pattern uses full regular expressions") \
     /* end */
 
 // HTTP, sockets and the native bridges.
