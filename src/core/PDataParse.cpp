@@ -76,6 +76,7 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
+    const int maxDepth_ = dataparse_detail::MaxDepth();
     bool Fail(std::string_view what) { return Fail(what, p_); }
     bool Fail(std::string_view what, const char* at) {
         error_ = std::string(what) + " at position " + std::to_string(at - begin_);
@@ -293,7 +294,7 @@ private:
     }
 
     bool ReadObject(Value& out, int depth) {
-        if (depth > dataparse_detail::kMaxDepth) return Fail("JSON nested deeper than 512 levels");
+        if (depth > maxDepth_) return Fail(dataparse_detail::TooDeep("JSON"));
         ++p_;
         auto dict = std::make_shared<base::Dict>();
         SkipSpace();
@@ -328,7 +329,7 @@ private:
     }
 
     bool ReadArray(Value& out, int depth) {
-        if (depth > dataparse_detail::kMaxDepth) return Fail("JSON nested deeper than 512 levels");
+        if (depth > maxDepth_) return Fail(dataparse_detail::TooDeep("JSON"));
         ++p_;
         SkipSpace();
         if (p_ < end_ && *p_ == ']') {
@@ -486,7 +487,7 @@ private:
 
     // False for a container already being written (it would never end) or one nested too deep.
     bool Enter(const void* container, int depth) {
-        if (depth >= dataparse_detail::kMaxDepth) return false;
+        if (depth >= maxDepth_) return false;
         for (const void* p : path_)
             if (p == container) return false;
         path_.push_back(container);
@@ -571,6 +572,7 @@ private:
     char* cur_;
     char* lim_;
     std::vector<const void*> path_;
+    const int maxDepth_ = dataparse_detail::MaxDepth();
 };
 
 std::vector<std::string_view> Split(std::string_view s, std::string_view sep) {

@@ -236,6 +236,19 @@ TEST_F(BinaryFormTest, BadDataIsLoggedAndRaised) {
         EXPECT_ANY_THROW(PFileCtr::BinaryDeserialize<SampleRecord>(P("missing")));
         EXPECT_NE(log.Text().find("Failed to deserialize. Reason: "), std::string::npos);
     }
+    // Nesting that would exhaust the stack stops at the depth limit, with the same error path.
+    {
+        nlohmann::ordered_json head = {{"type", "PModuleTest.SampleRecord"}, {"data", nullptr}};
+        base::Bytes deep = nlohmann::ordered_json::to_cbor(head);
+        deep.pop_back();                        // the null of "data"
+        deep.insert(deep.end(), 200000, 0x81);  // arrays of one element
+        deep.push_back(0xF6);
+        test::ConsoleCapture log;
+        EXPECT_ANY_THROW(PFileCtr::BinaryDeserialize<SampleRecord>(base::MakeBytes(std::move(deep))));
+        EXPECT_NE(
+            log.Text().find("Failed to deserialize. Reason: Binary record nested deeper than 512 levels"),
+            std::string::npos);
+    }
     // A type that is not registered has no tag to write.
     test::ConsoleCapture log;
     EXPECT_ANY_THROW(PFileCtr::BinarySerialize(nlohmann::ordered_json{{"v", 1}}));
