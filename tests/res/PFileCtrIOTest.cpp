@@ -94,6 +94,16 @@ TEST_F(FileIOTest, CopyFiles2DirCopiesTheTreeAndReplacesFiles) {
     EXPECT_EQ(HiddenFiles(P("b")), 0);
 }
 
+TEST_F(FileIOTest, CopyFiles2DirIntoTheEmptyResultOfARefusedJoinWritesNothing) {
+    test::WriteFile(P("a/sub/y.txt"), "y");
+    fs::create_directories(P("work"));
+    const fs::path before = fs::current_path();
+    fs::current_path(P("work"));  // where an empty destination would land
+    EXPECT_ANY_THROW(PFileCtr::CopyFiles2Dir(P("a"), ""));
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(P("work")));
+}
+
 TEST_F(FileIOTest, CopyFiles2DirCutsOnlyTheLeadingSourceFolder) {
     // The source folder's text recurs inside the tree: only the leading one is the prefix.
     std::string src = P("s");
