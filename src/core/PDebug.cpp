@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "base/Text.h"
 #include "engine/Console.h"
@@ -219,12 +220,12 @@ bool PDebug::SetLogFileDir(const std::string& dirText) {
         return false;
     }
     if (fs::is_directory(status)) {
-        std::size_t files = 0;
-        for (auto it = fs::directory_iterator(dir); it != fs::directory_iterator(); ++it) ++files;
-        if (files > static_cast<std::size_t>(logFileMaxNum)) {
-            // remove_all removes links themselves, never what they point to.
-            fs::remove_all(dir);
-        }
+        // Only files count, and only files go: a subfolder and what it holds are left alone.
+        std::vector<fs::path> files;
+        for (auto it = fs::directory_iterator(dir); it != fs::directory_iterator(); ++it)
+            if (!it->is_directory() || it->is_symlink()) files.push_back(it->path());
+        if (files.size() > static_cast<std::size_t>(logFileMaxNum))
+            for (const fs::path& f : files) fs::remove(f);  // a link itself, never its target
     }
     if (!fs::exists(dir, ec)) {
         if (!fs::create_directories(dir, ec) || ec) return false;

@@ -96,6 +96,16 @@ TEST_F(PDebugTest, AFullFolderIsEmptiedAndOneAtTheCapIsKept) {
         EXPECT_EQ(FilesIn(d), n == 50 ? 50u : 0u);
         EXPECT_EQ(PDebug::GetLogFileDir(), fs::weakly_canonical(d).string());
     }
+    // Subfolders neither count nor go.
+    std::string d = dir / "persistent/logsWithFolder";
+    for (int i = 0; i < 50; ++i) test::WriteFile(d + "/f" + std::to_string(i), "x");
+    test::WriteFile(d + "/sub/kept", "x");
+    ASSERT_TRUE(PDebug::SetLogFileDir(d));
+    EXPECT_EQ(FilesIn(d), 50u);
+    test::WriteFile(d + "/f50", "x");
+    ASSERT_TRUE(PDebug::SetLogFileDir(d));
+    EXPECT_EQ(FilesIn(d), 0u);
+    EXPECT_TRUE(fs::exists(d + "/sub/kept"));
 }
 
 TEST_F(PDebugTest, FoldersOutsideTheApplicationAreRefusedAndLeftAlone) {
