@@ -400,11 +400,9 @@ public:
             case base::ValueKind::Int64:
                 WriteInteger(std::get<std::int64_t>(v.Raw()));
                 break;
-            case base::ValueKind::Double: {
-                std::string d = base::FormatRoundTrip(std::get<double>(v.Raw()));
-                Put(d.data(), d.size());
+            case base::ValueKind::Double:
+                WriteDouble(std::get<double>(v.Raw()));
                 break;
-            }
             case base::ValueKind::String:
                 WriteString(std::get<std::string>(v.Raw()));
                 break;
@@ -492,6 +490,28 @@ private:
             if (p == container) return false;
         path_.push_back(container);
         return true;
+    }
+
+    // The round-trip form, unless it is plain digits that read back as an integer of another
+    // value (large doubles print rounded digits): then the exponent form, which reads back as
+    // the same double.
+    void WriteDouble(double d) {
+        std::string text = base::FormatRoundTrip(d);
+        if (text.find_first_not_of("-0123456789") == std::string::npos) {
+            std::int64_t i = 0;
+            auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), i);
+            const bool same = ec == std::errc() && ptr == text.data() + text.size() && d >= -9.2e18 &&
+                              d <= 9.2e18 && static_cast<std::int64_t>(d) == i;
+            if (ec == std::errc() && !same) {
+                char buf[40];
+                auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+                text.assign(buf, r.ptr);
+                const std::size_t e = text.find('e');
+                text[e] = 'E';
+                if (text.find('.') == std::string::npos) text.insert(e, ".0");
+            }
+        }
+        Put(text.data(), text.size());
     }
 
     template <class I>
