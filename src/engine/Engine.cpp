@@ -10,7 +10,7 @@
 
 namespace engine {
 
-Engine* Engine::current_ = nullptr;
+std::atomic<Engine*> Engine::current_{nullptr};
 
 Engine::Engine(EngineOptions options)
     : clock_(options.clock ? std::move(options.clock) : std::make_shared<SystemClock>()),
@@ -23,16 +23,23 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     Shutdown();
-    if (current_ == this) current_ = nullptr;
+    Engine* self = this;
+    current_.compare_exchange_strong(self, nullptr);
 }
 
 Engine& Engine::Current() {
-    if (!current_) throw std::logic_error("no engine is running");
-    return *current_;
+    Engine* e = current_.load(std::memory_order_acquire);
+    if (!e) throw std::logic_error("no engine is running");
+    return *e;
 }
 
 Engine* Engine::CurrentOrNull() {
-    return current_;
+    return current_.load(std::memory_order_acquire);
+}
+
+void Engine::RequireMainThread(std::string_view what) {
+    Engine* e = CurrentOrNull();
+    if (e && !e->OnMainThread()) throw ThreadError(std::string(what) + " is only allowed on the main thread");
 }
 
 void Engine::SetSettings(base::DictPtr s) {
@@ -346,6 +353,7 @@ void Engine::RunFrame(double dt) {
 
 void Engine::Destroy(Object* obj) {
     if (!obj || !obj->IsLive()) return;
+    RequireMainThread("Destroying an object");
     if (auto* n = dynamic_cast<Node*>(obj)) {
         if (n->pendingDestroy_ || n->destroying_) return;
         n->pendingDestroy_ = true;
@@ -364,6 +372,7 @@ void Engine::ProcessDeferredDestroys() {
 
 void Engine::DestroyImmediate(Object* obj) {
     if (!obj || !obj->IsLive()) return;
+    RequireMainThread("Destroying an object");
     if (auto* n = dynamic_cast<Node*>(obj))
         DestroyNodeNow(n);
     else if (auto* c = dynamic_cast<Component*>(obj))
