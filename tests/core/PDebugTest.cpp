@@ -6,6 +6,12 @@
 #include "core/PDebug.h"
 #include "support/World.h"
 
+// A caller with external linkage, whose name the trace can show.
+[[gnu::noinline]] void PDebugTestCaller(const char* msg) {
+    PModule::PDebug::LogError(msg);
+    asm volatile("");  // not a tail call
+}
+
 namespace {
 
 using PModule::DebugLevel;
@@ -79,6 +85,13 @@ TEST_F(PDebugTest, ErrorFileHoldsAtMost51EntriesPerRun) {
     EXPECT_EQ(text.find("error 51"), std::string::npos);
     EXPECT_EQ(text.find("<color"), std::string::npos);
     EXPECT_NE(text.find("  at "), std::string::npos);
+}
+
+TEST_F(PDebugTest, TheErrorFileTraceStartsAtTheNamedCaller) {
+    ASSERT_TRUE(PDebug::SetLogFileDir(dir / "cache/logs"));
+    PDebugTestCaller("traced");
+    std::string text = test::ReadFile(dir / "cache/logs/2026_01_01T09_05_03.log");
+    EXPECT_NE(text.find("traced\n  at PDebugTestCaller(char const*)\n"), std::string::npos) << text;
 }
 
 TEST_F(PDebugTest, NoFolderMeansConsoleOnly) {
