@@ -7,6 +7,7 @@
 #include "base/Limits.h"
 #include "base/TypeRegistry.h"
 #include "engine/Console.h"
+#include "engine/TaskPool.h"
 
 namespace engine {
 
@@ -492,6 +493,7 @@ void Engine::Shutdown() {
     startQueue_.clear();
     app_.isPlaying = false;
     shutDown_ = true;
+    TaskPool::ShutdownShared();
 }
 
 // ---- scenes ----
