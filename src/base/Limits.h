@@ -29,6 +29,8 @@
 #define PM_LIMITS_CORE(X) \
     X(std::int64_t, scheduleCatchUp, 1000, \
       "calls one repeating schedule makes up for missed periods in a frame") \
+    X(std::int64_t, helperOutputSize, 1 << 20, \
+      "values or characters one helper call makes at a caller's request (RandomRange, GetRandomString)") \
     /* end */
 
 // Resources, files and codecs.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Bind.h"
+#include "base/Limits.h"
 #include "core/PDebug.h"
 #include "core/PNamedNodes.h"
 #include "core/PNotifyCtr.h"
@@ -295,6 +296,16 @@ TEST_F(PUtilTest, RandomRanges) {
     std::set<std::vector<int>> perms;
     for (int i = 0; i < 300; ++i) perms.insert(PUtil::RandomRange(0, 2, -1, false));
     EXPECT_EQ(perms.size(), 6u);
+}
+
+TEST_F(PUtilTest, SizesAskedForByScriptsAreBounded) {
+    const auto cap = static_cast<int>(base::GetLimits().helperOutputSize);
+    EXPECT_EQ(PUtil::RandomRange(0, 1, cap, true).size(), static_cast<std::size_t>(cap));
+    EXPECT_THROW(PUtil::RandomRange(0, 1, cap + 1, true), PUtilError);
+    EXPECT_THROW(PUtil::RandomRange(INT32_MIN, INT32_MAX, -1, false), PUtilError);  // 2^32 values
+    EXPECT_THROW(PUtil::RandomRange(0, 1, INT32_MAX, true), PUtilError);
+    EXPECT_EQ(PUtil::GetRandomString(cap, 1).size(), static_cast<std::size_t>(cap));
+    EXPECT_THROW(PUtil::GetRandomString(cap + 1, 1), PUtilError);
 }
 
 // ---- angles and vectors ----
