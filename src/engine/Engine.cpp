@@ -359,15 +359,19 @@ void Engine::Destroy(Object* obj) {
         if (n->pendingDestroy_ || n->destroying_) return;
         n->pendingDestroy_ = true;
     }
-    auto sp = std::static_pointer_cast<Object>(obj->shared_from_this());
-    if (std::find(deferred_.begin(), deferred_.end(), sp) == deferred_.end()) deferred_.push_back(sp);
+    if (obj->deferred_) return;
+    obj->deferred_ = true;
+    deferred_.push_back(std::static_pointer_cast<Object>(obj->shared_from_this()));
 }
 
 void Engine::ProcessDeferredDestroys() {
     while (!deferred_.empty()) {
         auto batch = std::move(deferred_);
         deferred_.clear();
-        for (auto& o : batch) DestroyImmediate(o.get());
+        for (auto& o : batch) {
+            o->deferred_ = false;
+            DestroyImmediate(o.get());
+        }
     }
 }
 
