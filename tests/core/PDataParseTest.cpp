@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Bind.h"
+#include "base/Limits.h"
 #include "base/Text.h"
 #include "core/PDataParse.h"
 #include "support/World.h"
@@ -183,6 +184,12 @@ TEST_F(PDataParseTest, ErrorsWhileReadingAreLoggedAsWarnings) {
     // 512 levels are still read.
     std::string deep = std::string(512, '[') + std::string(512, ']');
     EXPECT_TRUE(PDataParse::JSONParse(deep).IsList());
+    // The bound is the "jsonDepth" limit of the settings.
+    base::ApplyLimits(base::MakeDict({{"jsonDepth", 4}}));
+    EXPECT_TRUE(PDataParse::JSONParse("[[[[1]]]]").IsList());
+    EXPECT_TRUE(PDataParse::JSONParse("[[[[[1]]]]]").IsNull());
+    base::ApplyLimits(nullptr);
+    EXPECT_TRUE(PDataParse::JSONParse("[[[[[1]]]]]").IsList());
 }
 
 TEST_F(PDataParseTest, ReadsOnlyTheFirstCompleteValue) {
