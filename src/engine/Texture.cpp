@@ -110,12 +110,15 @@ bool DecodeImage(std::span<const std::uint8_t> bytes, int& w, int& h, std::vecto
     if (!Texture::SizeAllowed(w, h))
         return fail("image of " + std::to_string(w) + "x" + std::to_string(h) +
                     " pixels is larger than allowed");
-    stbi_set_flip_vertically_on_load_thread(1);  // row 0 at the bottom, for this call only
     unsigned char* data = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, 4);
-    stbi_set_flip_vertically_on_load_thread(0);
     if (!data) return fail(std::string("image does not decode: ") + stbi_failure_reason());
+    // Files store the top row first; copying the rows in reverse puts row 0 at the bottom.
+    const std::size_t row = static_cast<std::size_t>(w) * sizeof(Color32);
     out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    std::memcpy(out.data(), data, out.size() * sizeof(Color32));
+    auto* dst = reinterpret_cast<unsigned char*>(out.data());
+    for (int y = 0; y < h; ++y)
+        std::memcpy(dst + static_cast<std::size_t>(h - 1 - y) * row, data + static_cast<std::size_t>(y) * row,
+                    row);
     stbi_image_free(data);
     return true;
 }

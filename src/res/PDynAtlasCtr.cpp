@@ -189,7 +189,14 @@ void PDynAtlasCtr::CopySpritePixels(const engine::SpritePtr& source, const RectI
     // Through a render target, so that textures that cannot be read directly are read too.
     auto target = engine::RenderTexture::GetTemporary(tex->Width(), tex->Height(), 0, true);
     if (!target) return;
-    engine::Blit(tex.get(), target.get());
+    if (!engine::Blit(tex.get(), target.get())) {
+        // A source destroyed under its sprite leaves its area empty.
+        engine::RenderTexture::ReleaseTemporary(target);
+        atlasTexture->SetPixels(r.x, r.y, a.width, a.height,
+                                std::vector<engine::Color32>(static_cast<std::size_t>(a.width) * a.height));
+        atlasTexture->Apply();
+        return;
+    }
     auto previous = engine::RenderTexture::ActivePtr();
     engine::RenderTexture::SetActive(target);
     engine::Texture2D copy(a.width, a.height);

@@ -189,6 +189,12 @@ TEST_F(AtlasFixture, TheAtlasGrowsForImagesThatDoNotFitAndGivesUpAt4096) {
 }
 
 TEST_F(AtlasFixture, GrowingFreesTheNewStripsEvenWhenNoFreeRectangleTouchesTheEdge) {
+    // The strips lie inside a free rectangle that grew with the atlas: nothing changes then.
+    Image("long", 600, 10);
+    EXPECT_EQ(atlas->GetSprite("long")->GetRect(), engine::Rect(0, 0, 600, 10));
+    EXPECT_EQ(Rects(atlas->freeRects), (std::vector<RectInt>{{0, 10, 1024, 1014}, {600, 0, 424, 1024}}));
+
+    atlas->OnDestroySlt();
     Image("full", 512, 512);
     Image("next", 100, 100);
     atlas->GetSprite("full");
@@ -224,6 +230,24 @@ TEST_F(AtlasFixture, ResetsAndTeardownDestroyTheAtlasUnderItsSprites) {
     EXPECT_TRUE(atlas->freeRects.empty());
     EXPECT_FALSE(atlas->RemoveSprite("a")) << "makes a fresh atlas, in which nothing is packed";
     EXPECT_TRUE(atlas->atlasTexture);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AtlasFixture, ASourceWhoseTextureWasDestroyedPacksAsAnEmptyArea) {
+    Image("first", 8, 8, Color32(5, 5, 5, 255));
+    atlas->GetSprite("first");
+    atlas->RemoveSprite("first");  // its pixels stay where the next image goes
+    auto tex = std::make_shared<engine::Texture2D>(8, 8);
+    auto gone = engine::Sprite::Create(tex, {0, 0, 8, 8}, {0, 0});
+    engine::DestroyImmediate(tex.get());
+    PDynAtlasCtr::SetSpriteSource([gone](const std::string&, const std::string&) { return gone; });
+    auto s = atlas->GetSprite("gone");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->GetRect(), engine::Rect(0, 0, 8, 8));
+    EXPECT_EQ(atlas->atlasTexture->GetPixel(3, 3), Color32());
 }
 
 }  // namespace
