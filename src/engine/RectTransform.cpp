@@ -103,24 +103,25 @@ void RectTransform::ChangeGeometry(F apply) {
     for (auto& [rt, anchored] : below) rt->NoteSize();
 }
 
+void RectTransform::SetGeometry(Vector2 RectTransform::*field, Vector2 v) {
+    if (v.EqualsExact(this->*field)) return;
+    ChangeGeometry([&] { this->*field = v; });
+}
+
 void RectTransform::SetAnchorMin(Vector2 v) {
-    if (v.EqualsExact(anchorMin_)) return;
-    ChangeGeometry([&] { anchorMin_ = v; });
+    SetGeometry(&RectTransform::anchorMin_, v);
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
-    if (v.EqualsExact(anchorMax_)) return;
-    ChangeGeometry([&] { anchorMax_ = v; });
+    SetGeometry(&RectTransform::anchorMax_, v);
 }
 
 void RectTransform::SetPivot(Vector2 v) {
-    if (v.EqualsExact(pivot_)) return;
-    ChangeGeometry([&] { pivot_ = v; });
+    SetGeometry(&RectTransform::pivot_, v);
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
-    if (v.EqualsExact(sizeDelta_)) return;
-    ChangeGeometry([&] { sizeDelta_ = v; });
+    SetGeometry(&RectTransform::sizeDelta_, v);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {

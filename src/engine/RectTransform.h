@@ -64,6 +64,7 @@ private:
     template <class F>
     void ChangeGeometry(F apply);
     void NoteSize();
+    void SetGeometry(Vector2 RectTransform::*field, Vector2 v);
 
     std::optional<Vector2> knownSize_;
 

@@ -49,30 +49,13 @@ bool Blit(const Texture* source, RenderTexture* target) {
         std::memcpy(target->pixels_.data(), source->pixels_.data(), source->pixels_.size() * sizeof(Color32));
         return true;
     }
-    // Sampling reads through the readable flag, which a draw ignores.
-    auto sample = [&](int x, int y) {
-        return Color(source->pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) +
-                                     static_cast<std::size_t>(x)]);
-    };
-    for (int y = 0; y < th; ++y) {
-        const float fy = std::clamp(
-            (static_cast<float>(y) + 0.5f) * static_cast<float>(sh) / static_cast<float>(th) - 0.5f, 0.0f,
-            static_cast<float>(sh - 1));
-        const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, sh - 1);
-        const float ty = fy - static_cast<float>(y0);
-        for (int x = 0; x < tw; ++x) {
-            const float fx = std::clamp(
-                (static_cast<float>(x) + 0.5f) * static_cast<float>(sw) / static_cast<float>(tw) - 0.5f, 0.0f,
-                static_cast<float>(sw - 1));
-            const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, sw - 1);
-            const float tx = fx - static_cast<float>(x0);
-            const Color c =
-                Color::LerpUnclamped(Color::LerpUnclamped(sample(x0, y0), sample(x1, y0), tx),
-                                     Color::LerpUnclamped(sample(x0, y1), sample(x1, y1), tx), ty);
+    // A draw samples whether the source is readable or not.
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x)
             target->pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) +
-                            static_cast<std::size_t>(x)] = Color32(c);
-        }
-    }
+                            static_cast<std::size_t>(x)] =
+                Color32(source->SampleBilinear((static_cast<float>(x) + 0.5f) / static_cast<float>(tw),
+                                               (static_cast<float>(y) + 0.5f) / static_cast<float>(th)));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/Texture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -70,7 +71,12 @@ bool Texture::SetPixels(int x, int y, int width, int height, std::span<const Col
 }
 
 Color Texture::GetPixelBilinear(float u, float v) const {
-    if (!IsReadable() || width_ == 0 || height_ == 0 || !std::isfinite(u) || !std::isfinite(v)) return {};
+    if (!IsReadable()) return {};
+    return SampleBilinear(u, v);
+}
+
+Color Texture::SampleBilinear(float u, float v) const {
+    if (width_ == 0 || height_ == 0 || pixels_.empty() || !std::isfinite(u) || !std::isfinite(v)) return {};
     // Pixel centres sit at half-integer coordinates.
     const float fx =
         Scalar::Clamp(u * static_cast<float>(width_) - 0.5f, 0.0f, static_cast<float>(width_ - 1));
@@ -79,8 +85,12 @@ Color Texture::GetPixelBilinear(float u, float v) const {
     const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
     const int x1 = std::min(x0 + 1, width_ - 1), y1 = std::min(y0 + 1, height_ - 1);
     const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
-    const Color bottom = Color::LerpUnclamped(Color(GetPixel(x0, y0)), Color(GetPixel(x1, y0)), tx);
-    const Color top = Color::LerpUnclamped(Color(GetPixel(x0, y1)), Color(GetPixel(x1, y1)), tx);
+    auto at = [&](int x, int y) {
+        return Color(pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                             static_cast<std::size_t>(x)]);
+    };
+    const Color bottom = Color::LerpUnclamped(at(x0, y0), at(x1, y0), tx);
+    const Color top = Color::LerpUnclamped(at(x0, y1), at(x1, y1), tx);
     return Color::LerpUnclamped(bottom, top, ty);
 }
 

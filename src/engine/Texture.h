@@ -57,6 +57,8 @@ protected:
     Texture(int width, int height) { Reset(width, height); }
     void OnDestroyed() override;
     bool Inside(int x, int y, int width, int height) const;
+    // The bilinear sample whether the texture is readable or not.
+    Color SampleBilinear(float u, float v) const;
 
     int width_ = 0;
     int height_ = 0;

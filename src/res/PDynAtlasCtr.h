@@ -101,26 +101,18 @@ void RegisterAtlasTypes();
 }  // namespace PModule
 
 namespace base {
-template <>
-struct Conv<PModule::PDynAtlasRect> {
-    static PModule::PDynAtlasRect From(const Value& v) {
-        auto p = v.As<PModule::PDynAtlasRect>();
-        return p ? *p : PModule::PDynAtlasRect();
+// The atlas records cross the registry as copies.
+template <class T>
+struct CopiedRecordConv {
+    static T From(const Value& v) {
+        auto p = v.As<T>();
+        return p ? *p : T();
     }
-    static Value To(const PModule::PDynAtlasRect& r) {
-        return Value(std::make_shared<PModule::PDynAtlasRect>(r));
-    }
-    static TypeRef Type() { return detail::NamedRef<PModule::PDynAtlasRect>(); }
+    static Value To(const T& r) { return Value(std::make_shared<T>(r)); }
+    static TypeRef Type() { return detail::NamedRef<T>(); }
 };
 template <>
-struct Conv<PModule::PDynAtlasItem> {
-    static PModule::PDynAtlasItem From(const Value& v) {
-        auto p = v.As<PModule::PDynAtlasItem>();
-        return p ? *p : PModule::PDynAtlasItem();
-    }
-    static Value To(const PModule::PDynAtlasItem& r) {
-        return Value(std::make_shared<PModule::PDynAtlasItem>(r));
-    }
-    static TypeRef Type() { return detail::NamedRef<PModule::PDynAtlasItem>(); }
-};
+struct Conv<PModule::PDynAtlasRect> : CopiedRecordConv<PModule::PDynAtlasRect> {};
+template <>
+struct Conv<PModule::PDynAtlasItem> : CopiedRecordConv<PModule::PDynAtlasItem> {};
 }  // namespace base

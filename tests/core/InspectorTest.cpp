@@ -66,12 +66,9 @@ TEST(InspectorTest, InvokeCallsListenersFromCodeScriptsAndTemplatesInOrder) {
                        { "method": "NoSuchMethod" } ] } } ],
                    "children": [ { "name": "Child", "components": [ { "type": "engine.Image" } ] } ] } ]
     })";
-    auto tpl = std::make_shared<engine::NodeTemplate>();
     std::string err;
-    ASSERT_TRUE(engine::ParseNodeTemplate(scene, *tpl, err)) << err;
-    w.Engine().RegisterScene("Ui", tpl);
-    ASSERT_TRUE(w.Engine().LoadScene("Ui"));
-    Node* root = w.Engine().GetActiveScene()->GetRootNodes().at(0);
+    Node* root = w.LoadSceneJson(scene, err);
+    ASSERT_TRUE(root) << err;
     auto inv = root->GetComponent<InvokeEventFromInspector>();
     ASSERT_TRUE(inv);
     ASSERT_EQ(inv->Event.size(), 4u);
