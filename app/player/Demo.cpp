@@ -16,10 +16,12 @@ namespace player::demo {
 // order a new user should meet them.
 
 engine::Routine DemoRes(Context& ctx);
+engine::Routine RunUiDemo(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
         {"resources: quality, catalog and packaged store", DemoRes},
+        {"UI elements, run-time atlas and touches", RunUiDemo},
     };
     return steps;
 }

@@ -6,6 +6,7 @@
 #include "Demo.h"
 #include "core/PSltCtr.h"
 #include "engine/AssetSystem.h"
+#include "engine/Font.h"
 #include "res/PResCtr.h"
 
 namespace player::demo {

@@ -55,7 +55,7 @@ std::string AssetNameOf(std::string_view path);
 // The last extension in lower case, without the dot ("" when none).
 std::string ExtensionOf(std::string_view path);
 
-// Registers the asset classes, the catalog's handles and locations, and the asset kinds.
-void RegisterAssetTypes();
+// Registers the plain asset classes, the catalog's handles and locations, and the asset kinds.
+void RegisterCatalogTypes();
 
 }  // namespace engine

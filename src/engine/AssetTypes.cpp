@@ -1,281 +1,105 @@
-#include <span>
-
-#include "engine/AssetBind.h"
-#include "engine/AssetKinds.h"
-#include "engine/Assets.h"
-#include "engine/AudioClip.h"
-#include "engine/Engine.h"
-#include "engine/Json.h"
+#include "engine/Font.h"
+#include "engine/Material.h"
+#include "engine/RenderTexture.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "engine/Types.h"
 
 namespace engine {
 
-SpritePtr SpriteAtlas::GetSprite(std::string_view name) const {
-    for (const auto& s : sprites_)
-        if (s && s->GetName() == name) return s;
-    return nullptr;
-}
-
 namespace {
-
-using base::ObjectPtr;
-using Out = std::vector<ObjectPtr>;
-
-template <class T>
-const base::TypeInfo* T_() {
-    return base::TypeRegistry::Instance().Find(typeid(T));
+base::BytesPtr Bytes(std::vector<std::uint8_t> b) {
+    if (b.empty()) return nullptr;
+    return base::MakeBytes(std::move(b));
 }
+}  // namespace
 
-template <class T, class... A>
-std::shared_ptr<T> Named(const std::string& name, A&&... a) {
-    auto o = std::make_shared<T>(std::forward<A>(a)...);
-    o->SetName(name);
-    return o;
-}
-
-bool DecodeImage(const AssetSource& s, TexturePtr& tex, std::vector<SpritePtr>& sprites, std::string& error) {
-    auto bytes =
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(s.bytes.data()), s.bytes.size());
-    tex = Texture2D::Decode(bytes, &error);
-    if (!tex) return false;
-    tex->SetName(s.name);
-    if (!s.subAssets || s.subAssets->empty()) {
-        auto whole = Sprite::Create(
-            tex, Rect(0, 0, static_cast<float>(tex->Width()), static_cast<float>(tex->Height())),
-            Vector2(0.5f, 0.5f));
-        if (!whole) {
-            error = "the image has no pixels";
-            return false;
-        }
-        whole->SetName(s.name);
-        sprites.push_back(std::move(whole));
-        return true;
-    }
-    for (const auto& d : *s.subAssets) {
-        auto sp = Sprite::Create(tex, d.rect, d.pivot);
-        if (!sp) {
-            error = "sub-asset \"" + d.name + "\" lies outside the " + std::to_string(tex->Width()) + "x" +
-                    std::to_string(tex->Height()) + " texture";
-            return false;
-        }
-        sp->SetName(d.name);
-        sprites.push_back(std::move(sp));
-    }
-    return true;
-}
-
-bool JsonObject(const AssetSource& s, nlohmann::json& j, std::string& error) {
-    if (!ParseJsonBounded(s.bytes, j, error)) return false;
-    if (!j.is_object()) {
-        error = "the file must hold a JSON object";
-        return false;
-    }
-    return true;
-}
-
-void RegisterClasses() {
-    using base::ClassBuilder;
-    using base::TypeKind;
-    ClassBuilder<Texture2D>("engine.Texture2D", TypeKind::Asset, "engine")
+// Textures, sprites, materials and fonts as scripts see them.
+void RegisterAssetTypes() {
+    base::RegisterEnum<TextureKind>("engine.TextureKind", {{"Plain2D", 0}, {"RenderTarget", 1}}, "engine");
+    base::ClassBuilder<Texture>("engine.Texture", base::TypeKind::Asset, "engine")
         .Base<Object>()
         .NoFactory()
-        .Property("width", &Texture2D::Width)
-        .Property("height", &Texture2D::Height)
-        .Property("isReadable", &Texture2D::IsReadable);
-    ClassBuilder<Sprite>("engine.Sprite", TypeKind::Asset, "engine")
+        .Property("width", &Texture::Width)
+        .Property("height", &Texture::Height)
+        .Property("kind", &Texture::Kind)
+        .Property("isReadable", &Texture::IsReadable)
+        .Method("GetPixelBilinear", &Texture::GetPixelBilinear)
+        .Params({"u", "v"})
+        .Method("GetPixel", [](Texture& t, int x, int y) { return Color(t.GetPixel(x, y)); })
+        .Params({"x", "y"})
+        .Method("SetPixel", [](Texture& t, int x, int y, Color c) { t.SetPixel(x, y, Color32(c)); })
+        .Params({"x", "y", "color"});
+    base::ClassBuilder<Texture2D>("engine.Texture2D", base::TypeKind::Asset, "engine")
+        .Base<Texture>()
+        .Factory([] { return base::ObjectPtr(std::make_shared<Texture2D>(1, 1)); })
+        .Static("Create", [](int w, int h) { return std::make_shared<Texture2D>(w, h); })
+        .Params({"width", "height"})
+        .Method("LoadImage",
+                [](Texture2D& t, base::BytesPtr b) {
+                    return b && t.LoadImage(std::span<const std::uint8_t>(b->data(), b->size()));
+                })
+        .Params({"data"})
+        .Method("EncodeToPNG", [](Texture2D& t) { return Bytes(t.EncodeToPNG()); })
+        .Method("EncodeToJPG", [](Texture2D& t, int q) { return Bytes(t.EncodeToJPG(q)); },
+                {Texture2D::kDefaultJpegQuality})
+        .Params({"quality"})
+        .Method("EncodeToTGA", [](Texture2D& t) { return Bytes(t.EncodeToTGA()); })
+        .Method("ReadPixels", &Texture2D::ReadPixels)
+        .Params({"source", "destX", "destY"})
+        .Method("Apply", &Texture2D::Apply);
+    base::ClassBuilder<RenderTexture>("engine.RenderTexture", base::TypeKind::Asset, "engine")
+        .Base<Texture>()
+        .NoFactory()
+        .Static("GetTemporary",
+                [](int w, int h, int depth) { return RenderTexture::GetTemporary(w, h, depth); }, {0})
+        .Params({"width", "height", "depthBuffer"})
+        .Static("ReleaseTemporary", &RenderTexture::ReleaseTemporary)
+        .Params({"temp"})
+        .StaticProperty(
+            "active", [] { return RenderTexture::ActivePtr(); },
+            [](RenderTexturePtr t) { RenderTexture::SetActive(std::move(t)); })
+        .Static("Blit", [](std::shared_ptr<Texture> s, RenderTexturePtr d) { return Blit(s.get(), d.get()); })
+        .Params({"source", "dest"});
+    base::ClassBuilder<Sprite>("engine.Sprite", base::TypeKind::Asset, "engine")
         .Base<Object>()
         .NoFactory()
+        .Static("Create", &Sprite::Create, {100.0})
+        .Params({"texture", "rect", "pivot", "pixelsPerUnit"})
+        .Property("texture", &Sprite::Texture)
         .Property("rect", &Sprite::GetRect)
         .Property("textureRect", &Sprite::TextureRect)
         .Property("pivot", &Sprite::Pivot)
-        .Property("pixelsPerUnit", &Sprite::PixelsPerUnit)
-        .Property("texture", [](Sprite& s) { return s.Texture(); });
-    ClassBuilder<TextAsset>("engine.TextAsset", TypeKind::Asset, "engine")
+        .Property("pixelsPerUnit", &Sprite::PixelsPerUnit);
+    base::ClassBuilder<Material>("engine.Material", base::TypeKind::Asset, "engine")
         .Base<Object>()
-        .NoFactory()
-        .Property("text", [](TextAsset& t) { return t.Text(); })
-        .Property("bytes", [](TextAsset& t) { return t.Bytes(); });
-    ClassBuilder<SpriteAtlas>("engine.atlas.SpriteAtlas", TypeKind::Asset, "engine")
-        .Base<Object>()
-        .NoFactory()
-        .Property("spriteCount", &SpriteAtlas::SpriteCount)
-        .Property("texture", [](SpriteAtlas& a) { return a.Texture(); })
-        .Method("GetSprite", [](SpriteAtlas& a, std::string name) { return a.GetSprite(name); })
-        .Params({"name"})
-        .Method("GetSprites", [](SpriteAtlas& a) { return a.Sprites(); });
-    ClassBuilder<Font>("engine.Font", TypeKind::Asset, "engine").Base<Object>().NoFactory();
-    ClassBuilder<RichTextFont>("engine.RichTextFont", TypeKind::Asset, "engine")
-        .Base<Object>()
-        .Field("sourceFont", &RichTextFont::sourceFont)
-        .Field("pointSize", &RichTextFont::pointSize)
-        .Field("fallbacks", &RichTextFont::fallbacks);
-    ClassBuilder<DataAsset>("engine.DataAsset", TypeKind::Asset, "engine")
-        .Base<Object>()
-        .NoFactory()
-        .Property("data", [](DataAsset& d) { return d.Data(); });
-    ClassBuilder<Shader>("engine.Shader", TypeKind::Asset, "engine")
-        .Base<Object>()
-        .Property("source", [](Shader& s) { return s.Source(); });
-    ClassBuilder<TemplateAsset>("engine.TemplateAsset", TypeKind::Asset, "engine").Base<Object>().NoFactory();
-    ClassBuilder<SceneAsset>("engine.scenes.SceneAsset", TypeKind::Asset, "engine")
-        .Base<Object>()
-        .NoFactory();
-
-    base::RegisterEnum<AsyncStatus>("engine.AsyncStatus", {{"None", 0}, {"Succeeded", 1}, {"Failed", 2}},
-                                    "engine");
-    base::RegisterEnum<MergeMode>("engine.MergeMode", {{"None", 0}, {"Union", 2}, {"Intersection", 3}},
-                                  "engine");
-    ClassBuilder<ResourceLocation>("engine.ResourceLocation", TypeKind::Record, "engine")
-        .Base<base::Object>()
-        .NoFactory()
-        .Property("PrimaryKey", [](ResourceLocation& l) { return l.primaryKey; })
-        .Property("InternalId", [](ResourceLocation& l) { return l.internalId; })
-        .Property("ProviderId", [](ResourceLocation& l) { return l.providerId; })
         .Property(
-            "ResourceType",
-            [](ResourceLocation& l) { return l.resourceType ? l.resourceType->fullName : std::string(); })
-        .Property("Dependencies", [](ResourceLocation& l) { return l.dependencies; });
-    ClassBuilder<AssetHandleBox>("engine.AssetHandle", TypeKind::Record, "engine")
-        .Base<base::Object>()
+            "shader", [](Material& m) { return m.Shader(); },
+            [](Material& m, std::string s) { m.SetShader(s); })
+        .Property("color", &Material::GetMainColor, &Material::SetMainColor)
+        .Method("GetColor", &Material::GetColor)
+        .Params({"name"})
+        .Method("SetColor", &Material::SetColor)
+        .Params({"name", "value"})
+        .Method("GetFloat", &Material::GetFloat)
+        .Params({"name"})
+        .Method("SetFloat", &Material::SetFloat)
+        .Params({"name", "value"})
+        .Method("GetInt", &Material::GetInt)
+        .Params({"name"})
+        .Method("SetInt", &Material::SetInt)
+        .Params({"name", "value"})
+        .Method("GetTexture", &Material::GetTexture)
+        .Params({"name"})
+        .Method("SetTexture", &Material::SetTexture)
+        .Params({"name", "value"});
+    base::ClassBuilder<Font>("engine.Font", base::TypeKind::Asset, "engine")
+        .Base<Object>()
         .NoFactory()
-        .Property("IsDone", [](AssetHandleBox& b) { return b.handle.IsDone(); })
-        .Property("IsValid", [](AssetHandleBox& b) { return b.handle.IsValid(); })
-        .Property("Status", [](AssetHandleBox& b) { return b.handle.Status(); })
-        .Property("PercentComplete", [](AssetHandleBox& b) { return b.handle.PercentComplete(); })
-        .Property("OperationException", [](AssetHandleBox& b) { return b.handle.Error(); })
-        .Property("Result",
-                  [](AssetHandleBox& b) {
-                      if (!b.handle.IsList()) return base::Value(b.handle.Result());
-                      auto l = base::MakeList();
-                      for (auto& o : b.handle.Results()) l->push_back(base::Value(o));
-                      return base::Value(l);
-                  })
-        .Method("WaitForCompletion", [](AssetHandleBox& b) { b.handle.WaitForCompletion(); })
-        .Method("Release", [](AssetHandleBox& b) { return b.handle.Release(); });
-    // The scripts' entry to the catalog, by type name.
-    auto typeNamed = [](const std::string& n) { return base::TypeRegistry::Instance().Find(n); };
-    ClassBuilder<AssetSystem>("engine.Assets", TypeKind::Static, "engine")
-        .Static("InitializeAsync", [] { return Engine::Current().Assets().InitializeAsync(); })
-        .Static("LoadAssetAsync",
-                [typeNamed](std::string typeName, std::string key) {
-                    return Engine::Current().Assets().LoadAsset(typeNamed(typeName), key);
-                })
-        .Params({"typeName", "key"})
-        .Static("LoadAssetsAsync",
-                [typeNamed](std::string typeName, std::vector<std::string> keys, base::FunctionPtr callback,
-                            MergeMode merge) {
-                    AssetSystem::AssetCallback cb;
-                    if (callback) cb = [callback](const ObjectPtr& o) { base::CallWith(callback, o); };
-                    return Engine::Current().Assets().LoadAssets(typeNamed(typeName), keys, std::move(cb),
-                                                                 merge);
-                })
-        .Params({"typeName", "keys", "callback", "mergeMode"})
-        .Static("Release", [](AssetHandle h) { return h.Release(); })
-        .Params({"handle"});
-}
-
-void RegisterKinds() {
-    AssetKinds::Add({T_<TextAsset>(),
-                     {"txt", "json", "bytes", "csv", "xml", "lua", "md", "yaml", "html"},
-                     {},
-                     [](const AssetSource& s, Out& out, std::string&) {
-                         out.push_back(Named<TextAsset>(s.name, std::string(s.bytes)));
-                         return true;
-                     }});
-    AssetKinds::Add({T_<Texture2D>(),
-                     {"png", "jpg", "jpeg"},
-                     {T_<Sprite>()},
-                     [](const AssetSource& s, Out& out, std::string& error) {
-                         TexturePtr tex;
-                         std::vector<SpritePtr> sprites;
-                         if (!DecodeImage(s, tex, sprites, error)) return false;
-                         out.push_back(tex);
-                         out.insert(out.end(), sprites.begin(), sprites.end());
-                         return true;
-                     }});
-    AssetKinds::Add({T_<Sprite>(),
-                     {"png", "jpg", "jpeg"},
-                     {T_<Texture2D>()},
-                     [](const AssetSource& s, Out& out, std::string& error) {
-                         TexturePtr tex;
-                         std::vector<SpritePtr> sprites;
-                         if (!DecodeImage(s, tex, sprites, error)) return false;
-                         out.insert(out.end(), sprites.begin(), sprites.end());
-                         out.push_back(tex);
-                         return true;
-                     }});
-    AssetKinds::Add({T_<SpriteAtlas>(),
-                     {},
-                     {T_<Sprite>(), T_<Texture2D>()},
-                     [](const AssetSource& s, Out& out, std::string& error) {
-                         TexturePtr tex;
-                         std::vector<SpritePtr> sprites;
-                         if (!DecodeImage(s, tex, sprites, error)) return false;
-                         out.push_back(Named<SpriteAtlas>(s.name, tex, sprites));
-                         out.insert(out.end(), sprites.begin(), sprites.end());
-                         out.push_back(tex);
-                         return true;
-                     }});
-    AssetKinds::Add(
-        {T_<Font>(), {"ttf", "otf", "bdf"}, {}, [](const AssetSource& s, Out& out, std::string& error) {
-             if (s.bytes.empty()) {
-                 error = "the font file is empty";
-                 return false;
-             }
-             out.push_back(Named<Font>(s.name, std::string(s.bytes)));
-             return true;
-         }});
-    AssetKinds::Add(
-        {T_<RichTextFont>(), {"richfont"}, {}, [](const AssetSource& s, Out& out, std::string& error) {
-             nlohmann::json j;
-             if (!JsonObject(s, j, error)) return false;
-             auto f = Named<RichTextFont>(s.name);
-             if (auto src = j.find("sourceFont"); src != j.end()) {
-                 if (!src->is_string()) return (error = "\"sourceFont\" must be text", false);
-                 f->sourceFont = src->get<std::string>();
-             }
-             if (auto size = j.find("pointSize"); size != j.end()) {
-                 if (!size->is_number() || size->get<double>() <= 0)
-                     return (error = "\"pointSize\" must be a positive number", false);
-                 f->pointSize = size->get<float>();
-             }
-             out.push_back(std::move(f));
-             return true;
-         }});
-    AssetKinds::Add({T_<DataAsset>(), {"asset"}, {}, [](const AssetSource& s, Out& out, std::string& error) {
-                         nlohmann::json j;
-                         if (!JsonObject(s, j, error)) return false;
-                         out.push_back(Named<DataAsset>(s.name, JsonToValue(j).AsDict()));
-                         return true;
-                     }});
-    AssetKinds::Add({T_<Shader>(), {"shader"}, {}, [](const AssetSource& s, Out& out, std::string&) {
-                         out.push_back(Named<Shader>(s.name, std::string(s.bytes)));
-                         return true;
-                     }});
-    AssetKinds::Add(
-        {T_<TemplateAsset>(), {"template"}, {}, [](const AssetSource& s, Out& out, std::string& error) {
-             auto t = std::make_shared<NodeTemplate>();
-             if (!ParseNodeTemplate(s.bytes, *t, error)) return false;
-             if (t->nodes.size() != 1) return (error = "a node template holds exactly one node", false);
-             out.push_back(Named<TemplateAsset>(s.name, std::move(t)));
-             return true;
-         }});
-    AssetKinds::Add({T_<SceneAsset>(), {"scene"}, {}, [](const AssetSource& s, Out& out, std::string& error) {
-                         auto t = std::make_shared<NodeTemplate>();
-                         if (!ParseNodeTemplate(s.bytes, *t, error)) return false;
-                         out.push_back(Named<SceneAsset>(s.name, std::move(t)));
-                         return true;
-                     }});
-}
-
-}  // namespace
-
-void RegisterAssetTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterClasses();
-    RegisterKinds();
+        .Property("familyName", [](Font& f) { return f.FamilyName(); })
+        .Method("HasCharacter",
+                [](Font& f, int c) { return c >= 0 && f.HasCharacter(static_cast<char32_t>(c)); })
+        .Params({"character"});
 }
 
 }  // namespace engine

@@ -46,16 +46,6 @@ private:
     std::vector<SpritePtr> sprites_;
 };
 
-// A font file (TrueType, OpenType or BDF) kept as its bytes for the text renderer.
-class Font : public Object {
-public:
-    explicit Font(std::string data) : data_(std::move(data)) {}
-    const std::string& Data() const { return data_; }
-
-private:
-    std::string data_;
-};
-
 // The rich-text renderer's font: a source font name, its design size and a fallback list that
 // the renderer walks for missing glyphs (filled at run time).
 class RichTextFont : public Object {

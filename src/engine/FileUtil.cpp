@@ -52,6 +52,7 @@ bool ClimbsOut(std::string_view rel) {
 }  // namespace
 
 bool PathWithin(const std::string& base, const std::string& path) {
+    if (base.empty()) return false;
     std::vector<std::string> b, p;
     if (!Components(base, b) || !Components(path, p)) return false;
     if (p.size() < b.size()) return false;
@@ -61,7 +62,8 @@ bool PathWithin(const std::string& base, const std::string& path) {
 }
 
 std::string JoinWithin(const std::string& base, std::string_view rel) {
-    if (rel.empty() || rel.front() == '/' || ClimbsOut(rel) || rel.find('\0') != std::string_view::npos)
+    if (base.empty() || rel.empty() || rel.front() == '/' || ClimbsOut(rel) ||
+        rel.find('\0') != std::string_view::npos)
         return {};
     std::string joined = base;
     if (!joined.empty() && joined.back() != '/') joined += '/';
@@ -88,12 +90,13 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     return true;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view data) {
+bool WriteFileAtomic(const std::string& path, std::string_view data, FileAccess access) {
     std::error_code ec;
     std::filesystem::path target(path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
     try {
         FileStage stage(path);
+        if (access == FileAccess::UserOnly) stage.SetMode(0600);
         stage.Write(data.data(), data.size());
         stage.Commit();
         return true;

@@ -2,6 +2,7 @@
 
 #include "core/PDebug.h"
 #include "engine/Engine.h"
+#include "res/PDynAtlasCtr.h"
 #include "res/PResCtr.h"
 #include "res/PResHooks.h"
 
@@ -148,7 +149,7 @@ void PResCtr::ClearMemory_AAS(const std::vector<std::string>* labels,
 void PResCtr::ClearMemory(const std::vector<std::string>* labels, const std::vector<std::string>* excludes) {
     if (PResHooks::clearAudioCache) PResHooks::clearAudioCache();
     ClearMemory_AAS(labels, excludes);
-    if (PResHooks::resetDynAtlas) PResHooks::resetDynAtlas();
+    PDynAtlasCtr::ClearMemory();
     // There is no managed heap to collect; what nothing holds any more is unloaded.
     if (auto* e = engine::Engine::CurrentOrNull()) e->Assets().UnloadUnusedAssets();
     if (PResHooks::luaGC) PResHooks::luaGC();

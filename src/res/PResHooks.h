@@ -12,8 +12,6 @@ namespace PModule {
 struct PResHooks {
     // The sound layer empties its pool of idle pooled sounds (PAudioCtr.ClearCache).
     static inline std::function<void()> clearAudioCache;
-    // The run-time sprite atlas starts afresh (PDynAtlasCtr.ResetAtlas(false)).
-    static inline std::function<void()> resetDynAtlas;
     // A full garbage collection of the Lua state, when one exists (PLuaCtr.LuaGC).
     static inline std::function<void()> luaGC;
     // The panel records that exist before any catalog (MPnlDataInner.PanelDataInner), in order;

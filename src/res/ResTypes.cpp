@@ -2,8 +2,10 @@
 
 #include "base/Bind.h"
 #include "core/PNodeScheduleBdl.h"
+#include "core/PSltCtr.h"
 #include "engine/AssetBind.h"
 #include "res/MRes.h"
+#include "res/PDynAtlasCtr.h"
 #include "res/PEncode.h"
 #include "res/PFileCtr.h"
 #include "res/PResCtr.h"
@@ -341,7 +343,14 @@ void PResCtr::RegisterTypes() {
 void RegisterResTypes() {
     RegisterCodecTypes();
     RegisterFileTypes();
+    RegisterAtlasTypes();
     PResCtr::RegisterTypes();
+    // The run-time atlas loads its source images through the manager: catalog, then packaged.
+    PDynAtlasCtr::SetSpriteSource(
+        [](const std::string& name, const std::string& suffix) -> engine::SpritePtr {
+            auto res = PSltCtr::Slt<PResCtr>();
+            return res ? res->LoadRes<engine::Sprite>(name, 0, suffix) : nullptr;
+        });
 }
 
 }  // namespace PModule

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "res/PDynAtlasCtr.h"
 #include "res/ResFixture.h"
 
 namespace {
@@ -99,8 +100,10 @@ TEST_F(Caches, LabelReferencesFreeALabelWithTheirLastReference) {
 TEST_F(Caches, ClearingMemoryReleasesByReferenceOrWholesaleAndCallsTheOtherLayersInOrder) {
     std::vector<std::string> order;
     PModule::PResHooks::clearAudioCache = [&] { order.push_back("audio " + std::to_string(Cached("a"))); };
-    PModule::PResHooks::resetDynAtlas = [&] { order.push_back("atlas " + std::to_string(Cached("a"))); };
-    PModule::PResHooks::luaGC = [&] { order.push_back("lua"); };
+    auto atlas = PModule::PSltCtr::Slt<PModule::PDynAtlasCtr>();
+    PModule::PResHooks::luaGC = [&] {
+        order.push_back("lua " + std::to_string(Cached("a")) + " " + std::to_string(atlas->items.size()));
+    };
     auto fill = [&] {
         res->AddCacheAASBdl("a", Loaded("Main.lua.txt"), "m", "");
         res->AddCacheAASBdl("b", Loaded("Util.lua.txt"), "u", "");
@@ -122,8 +125,12 @@ TEST_F(Caches, ClearingMemoryReleasesByReferenceOrWholesaleAndCallsTheOtherLayer
 
     const auto unloads = A().UnloadUnusedCount();
     res->GetShader("Standard/UI", "a");
+    // The run-time atlas packs a sprite it loads through the manager.
+    ASSERT_TRUE(atlas->GetSprite("icon_ld.png"));
+    ASSERT_EQ(atlas->items.size(), 1u);
     res->ClearMemory();
-    EXPECT_EQ(order, (std::vector<std::string>{"audio 1", "atlas 0", "lua"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"audio 1", "lua 0 0"}));
+    EXPECT_EQ(atlas->atlasSize, 512);
     EXPECT_EQ(res->cacheByLabel->Size() + res->cacheByKey->Size(), 0u);
     EXPECT_TRUE(res->labelRefCount.Empty());
     EXPECT_TRUE(res->shaderInstances.Empty());

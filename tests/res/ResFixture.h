@@ -14,6 +14,7 @@
 #include "core/PlayerPrefsCtr.h"
 #include "engine/AssetSystem.h"
 #include "engine/Engine.h"
+#include "engine/Font.h"
 #include "res/PResCtr.h"
 #include "res/PResHooks.h"
 #include "res/ResTypes.h"
@@ -96,7 +97,6 @@ struct ResWorld : ::testing::Test {
         PModule::PDebug::SetDebugLevel(PModule::DebugLevel::Log);
         PModule::PSltCtr::Slt<PModule::PlayerPrefsCtr>()->DeleteKey("ui_setting_resquality");
         PModule::PResHooks::clearAudioCache = nullptr;
-        PModule::PResHooks::resetDynAtlas = nullptr;
         PModule::PResHooks::luaGC = nullptr;
         PModule::PResHooks::panelDataInner = nullptr;
         test::WriteFile(dir / "packaged/MResInner.txt",
