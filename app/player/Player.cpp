@@ -12,6 +12,7 @@
 #include "engine/AssetSystem.h"
 #include "engine/Engine.h"
 #include "engine/FileUtil.h"
+#include "engine/Json.h"
 #include "engine/Types.h"
 
 namespace player {
@@ -33,36 +34,6 @@ bool ParseNumber(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return !s.empty() && end && *end == '\0';
-}
-
-base::Value JsonToValue(const nlohmann::json& j) {
-    using t = nlohmann::json::value_t;
-    switch (j.type()) {
-        case t::boolean:
-            return j.get<bool>();
-        case t::number_integer:
-        case t::number_unsigned: {
-            auto i = j.get<std::int64_t>();
-            return i >= INT32_MIN && i <= INT32_MAX ? base::Value(static_cast<std::int32_t>(i))
-                                                    : base::Value(i);
-        }
-        case t::number_float:
-            return j.get<double>();
-        case t::string:
-            return j.get<std::string>();
-        case t::array: {
-            auto l = base::MakeList();
-            for (auto& e : j) l->push_back(JsonToValue(e));
-            return l;
-        }
-        case t::object: {
-            auto d = base::MakeDict();
-            for (auto it = j.begin(); it != j.end(); ++it) d->Set(it.key(), JsonToValue(it.value()));
-            return d;
-        }
-        default:
-            return {};
-    }
 }
 
 }  // namespace
@@ -131,7 +102,7 @@ int Run(const Options& options) {
         if (!engine::ReadWholeFile(settingsPath, text)) return Fail("cannot read " + settingsPath);
         auto j = nlohmann::json::parse(text, nullptr, false);
         if (j.is_discarded() || !j.is_object()) return Fail(settingsPath + ": not a JSON object");
-        settings = JsonToValue(j).AsDict();
+        settings = engine::JsonToValue(j).AsDict();
     }
 
     PModule::RegisterAllTypes();

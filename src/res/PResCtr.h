@@ -254,6 +254,8 @@ private:
     // Starts a routine on the routine controller; 0 when there is none.
     static std::uint32_t Start(engine::Routine r);
     TypePtr ResolveLoadType(const std::string& typeName, bool plainToo) const;
+    TypePtr TableLookup(std::shared_ptr<OrderedMap<TypePtr>>& table, bool prefillPlain,
+                        const std::string* typeName);
     std::shared_ptr<engine::TextAsset> LoadConfigText(const std::string& fileName);
     static engine::Routine CrtImpl(std::weak_ptr<PResCtr> self, TypePtr type, std::string key,
                                    AssetCb callback, std::string label, std::string name,

@@ -60,6 +60,20 @@ engine::AssetSystem::AssetCallback Counting(PResCtr::EachCb each, std::size_t ke
     };
 }
 
+// Ends a task form: the caller's callback, then the task's result; a callback that throws faults
+// the task.
+template <class T, class Callback>
+auto Finisher(engine::Task<T> task, Callback callback) {
+    return [task, callback](T value) mutable {
+        try {
+            if (callback) callback(value);
+            task.SetResult(std::move(value));
+        } catch (const std::exception& e) {
+            task.SetError(e.what());
+        }
+    };
+}
+
 const base::TypeInfo* ObjectType() {
     return base::TypeRegistry::Instance().FindByFullName("engine.Object");
 }
@@ -292,14 +306,7 @@ engine::Task<PResCtr::ObjectPtr> PResCtr::LoadAssetAsync_Task(TypePtr type, cons
                                                               AssetCb callback, const std::string& label,
                                                               const std::string& name, PercentCb percentCb) {
     engine::Task<ObjectPtr> task;
-    auto finish = [task, callback](ObjectPtr r) mutable {
-        try {
-            if (callback) callback(r);
-            task.SetResult(std::move(r));
-        } catch (const std::exception& e) {
-            task.SetError(e.what());
-        }
-    };
+    auto finish = Finisher(task, callback);
     AssetHandle h = Assets().LoadAsset(type, key);
     if (h.IsDone()) {
         ObjectPtr r = h.Result();
@@ -412,14 +419,7 @@ engine::Task<PResCtr::ObjList> PResCtr::LoadAssetsAsync_Task(TypePtr type,
                                                              EachCb percentCallback, ListCb endCallback,
                                                              const std::string& label) {
     engine::Task<ObjList> task;
-    auto finish = [task, endCallback](ObjList list) mutable {
-        try {
-            if (endCallback) endCallback(list);
-            task.SetResult(std::move(list));
-        } catch (const std::exception& e) {
-            task.SetError(e.what());
-        }
-    };
+    auto finish = Finisher(task, endCallback);
     AssetHandle h = Assets().LoadAssets(type, keys, Counting(std::move(percentCallback), keys.size()),
                                         engine::MergeMode::Union);
     if (h.IsDone()) {
@@ -479,36 +479,38 @@ PResCtr::TypePtr PResCtr::ResolveLoadType(const std::string& typeName, bool plai
     return loadable(t) ? t : nullptr;
 }
 
+// The table of a type-name form: made on first use and filled for the default preload types
+// (with `prefillPlain`, also by the names as given); later names are resolved once and kept.
+PResCtr::TypePtr PResCtr::TableLookup(std::shared_ptr<OrderedMap<TypePtr>>& table, bool prefillPlain,
+                                      const std::string* typeName) {
+    if (!table) {
+        table = std::make_shared<OrderedMap<TypePtr>>();
+        for (const auto& [name, one] : preloadType)
+            if (TypePtr t = ResolveLoadType(name, prefillPlain)) table->Set(name, t);
+    }
+    if (!typeName) return nullptr;
+    if (TypePtr* t = table->Find(*typeName)) return *t;
+    TypePtr t = ResolveLoadType(*typeName, true);
+    if (t) table->Set(*typeName, t);
+    return t;
+}
+
 bool PResCtr::InitLoadResMethods() {
-    if (loadResMethods) return true;
-    loadResMethods = std::make_shared<OrderedMap<TypePtr>>();
-    for (const auto& [name, one] : preloadType)
-        if (TypePtr t = ResolveLoadType(name, true)) loadResMethods->Set(name, t);
+    TableLookup(loadResMethods, true, nullptr);
     return true;
 }
 
 PResCtr::TypePtr PResCtr::GetLoadResMethod(const std::string& typeName) {
-    if (!InitLoadResMethods()) return nullptr;
-    if (TypePtr* t = loadResMethods->Find(typeName)) return *t;
-    TypePtr t = ResolveLoadType(typeName, true);
-    if (t) loadResMethods->Set(typeName, t);
-    return t;
+    return TableLookup(loadResMethods, true, &typeName);
 }
 
 bool PResCtr::InitLoadResFromAasMethods() {
-    if (loadResFromAasMethods) return true;
-    loadResFromAasMethods = std::make_shared<OrderedMap<TypePtr>>();
-    for (const auto& [name, one] : preloadType)
-        if (TypePtr t = ResolveLoadType(name, false)) loadResFromAasMethods->Set(name, t);
+    TableLookup(loadResFromAasMethods, false, nullptr);
     return true;
 }
 
 PResCtr::TypePtr PResCtr::GetLoadResFromAasMethod(const std::string& typeName) {
-    if (!InitLoadResFromAasMethods()) return nullptr;
-    if (TypePtr* t = loadResFromAasMethods->Find(typeName)) return *t;
-    TypePtr t = ResolveLoadType(typeName, true);
-    if (t) loadResFromAasMethods->Set(typeName, t);
-    return t;
+    return TableLookup(loadResFromAasMethods, false, &typeName);
 }
 
 PResCtr::ObjectPtr PResCtr::LoadRes(const std::string& typeName, const std::string& fileName, int resType,
