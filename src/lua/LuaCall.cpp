@@ -1,0 +1,125 @@
+#include <lua.hpp>
+
+#include "lua/LuaBind.h"
+#include "lua/LuaBindDetail.h"
+
+namespace PModule {
+
+using namespace luabind;
+
+namespace {
+
+constexpr std::size_t kInlineArgs = 8;
+
+[[noreturn]] void ArgError(lua_State* L, const Group& g, std::size_t i, const Slot& s, int idx) {
+    std::string what = Expected(s);
+    if (!s.name.empty()) what = s.name + ": " + what;
+    luaL_error(L, "bad argument #%d to '%s' (%s expected, got %s)", static_cast<int>(i + 1), g.label.c_str(),
+               what.c_str(), TypeNameAt(L, idx).c_str());
+    throw std::logic_error("unreachable");
+}
+
+}  // namespace
+
+int LuaBinding::Call(lua_State* L, const Group& g) {
+    int first = 1;
+    base::Value self;
+    if (g.instance) {
+        ObjBox* box = ToObj(L, 1);
+        if (!box || (box->tb->type && g.owner && !box->tb->type->IsA(g.owner)))
+            return luaL_error(L, "calling '%s' on bad self (%s expected, got %s)", g.label.c_str(),
+                              g.owner ? g.owner->fullName.c_str() : "object", TypeNameAt(L, 1).c_str());
+        if (!box->obj || !box->obj->IsLive()) {
+            // A destroyed object's methods give their defaults.
+            const Slot& ret = g.plans.front().ret;
+            PushDefault(L, ret);
+            return ret.kind == Kind::Void ? 0 : 1;
+        }
+        self = base::Value(box->obj);
+        first = 2;
+    }
+    const std::size_t nargs = static_cast<std::size_t>(std::max(0, lua_gettop(L) - first + 1));
+
+    const Plan* plan = &g.plans.front();
+    if (g.plans.size() > 1) {
+        // Overloads: by the shapes of the arguments, then by what they convert to for each.
+        std::vector<base::Value> generic;
+        generic.reserve(nargs);
+        for (std::size_t i = 0; i < nargs; ++i)
+            generic.push_back(ReadValue(L, first + static_cast<int>(i), 0));
+        plan = nullptr;
+        if (base::MethodPtr m = base::SelectOverload(g.candidates, generic)) {
+            for (const Plan& p : g.plans)
+                if (p.method == m) plan = &p;
+        }
+        for (std::size_t c = 0; !plan && c < g.plans.size(); ++c) {
+            const Plan& p = g.plans[c];
+            if (nargs > p.params.size() || nargs < p.required) continue;
+            std::vector<base::Value> conv;
+            conv.reserve(nargs);
+            for (std::size_t i = 0; i < nargs; ++i)
+                conv.push_back(ReadSlot(L, first + static_cast<int>(i), p.params[i]));
+            if (base::SelectOverload({p.method}, conv)) plan = &p;
+        }
+        if (!plan) {
+            std::string shapes;
+            for (std::size_t i = 0; i < nargs; ++i) {
+                if (i) shapes += ", ";
+                shapes += TypeNameAt(L, first + static_cast<int>(i));
+            }
+            return luaL_error(L, "no overload of '%s' takes (%s)", g.label.c_str(), shapes.c_str());
+        }
+    }
+
+    const std::size_t np = plan->params.size();
+    if (nargs > np)
+        return luaL_error(L, "bad argument #%d to '%s' (no more than %d arguments expected)",
+                          static_cast<int>(np + 1), g.label.c_str(), static_cast<int>(np));
+    base::Value inlineArgs[kInlineArgs];
+    std::vector<base::Value> heapArgs;
+    base::Value* args = inlineArgs;
+    if (np > kInlineArgs) {
+        heapArgs.resize(np);
+        args = heapArgs.data();
+    }
+    for (std::size_t i = 0; i < np; ++i) {
+        const Slot& s = plan->params[i];
+        const int idx = first + static_cast<int>(i);
+        if (i < nargs && !(s.hasDefault && lua_isnil(L, idx))) {
+            args[i] = ReadSlot(L, idx, s);
+        } else if (s.hasDefault) {
+            args[i] = s.def;
+            continue;
+        }
+        if (!Accepts(s, args[i])) ArgError(L, g, i, s, idx);
+    }
+
+    base::Value result;
+    std::string failure;
+    try {
+        const base::MethodInfo& m = *plan->method;
+        std::span<base::Value> span(args, np);
+        result = (!m.genericArgs.empty() || !m.invoke) ? m.Invoke(self, span) : m.invoke(self, span);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (!failure.empty()) return luaL_error(L, "%s: %s", g.label.c_str(), failure.c_str());
+
+    luaL_checkstack(L, static_cast<int>(np) + 2, "too many results");
+    int nres = 0;
+    if (plan->ret.kind != Kind::Void) {
+        PushTyped(L, result, plan->ret.type, 0);
+        ++nres;
+    }
+    if (plan->byRef) {
+        // By-reference parameters come back as further results, in order.
+        for (std::size_t i = 0; i < np; ++i) {
+            if (!plan->params[i].byRef) continue;
+            PushTyped(L, args[i], plan->params[i].type, 0);
+            ++nres;
+        }
+    }
+    return nres;
+}
+
+}  // namespace PModule
