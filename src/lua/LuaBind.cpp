@@ -649,7 +649,6 @@ Group* LuaBinding::MakeGroup(const base::TypeInfo* owner, std::string_view name,
         if (m->IsGenericDefinition()) continue;
         Plan p;
         p.method = m;
-        p.required = m->RequiredCount();
         for (const base::ParamInfo& pi : m->params) {
             Slot s = SlotOf(pi.type);
             s.name = pi.name;
@@ -659,6 +658,10 @@ Group* LuaBinding::MakeGroup(const base::TypeInfo* owner, std::string_view name,
             p.params.push_back(std::move(s));
         }
         p.ret = SlotOf(m->ret);
+        // Trailing parameters with defaults and trailing by-reference ones may be left out.
+        p.required = p.params.size();
+        while (p.required > 0 && (p.params[p.required - 1].hasDefault || p.params[p.required - 1].byRef))
+            --p.required;
         g->plans.push_back(std::move(p));
         g->candidates.push_back(m);
     }

@@ -19,6 +19,12 @@ constexpr std::size_t kInlineArgs = 8;
     throw std::logic_error("unreachable");
 }
 
+// nil for a parameter with a default, or for a by-reference parameter (an out parameter is
+// usually left out), means "not given".
+bool Omitted(const Slot& s, lua_State* L, int idx) {
+    return (s.hasDefault || s.byRef) && lua_isnoneornil(L, idx);
+}
+
 }  // namespace
 
 int LuaBinding::Call(lua_State* L, const Group& g) {
@@ -55,11 +61,13 @@ int LuaBinding::Call(lua_State* L, const Group& g) {
         for (std::size_t c = 0; !plan && c < g.plans.size(); ++c) {
             const Plan& p = g.plans[c];
             if (nargs > p.params.size() || nargs < p.required) continue;
-            std::vector<base::Value> conv;
-            conv.reserve(nargs);
-            for (std::size_t i = 0; i < nargs; ++i)
-                conv.push_back(ReadSlot(L, first + static_cast<int>(i), p.params[i]));
-            if (base::SelectOverload({p.method}, conv)) plan = &p;
+            bool fits = true;
+            for (std::size_t i = 0; fits && i < nargs; ++i) {
+                const int idx = first + static_cast<int>(i);
+                if (Omitted(p.params[i], L, idx)) continue;
+                fits = Accepts(p.params[i], ReadSlot(L, idx, p.params[i]));
+            }
+            if (fits) plan = &p;
         }
         if (!plan) {
             std::string shapes;
@@ -85,10 +93,10 @@ int LuaBinding::Call(lua_State* L, const Group& g) {
     for (std::size_t i = 0; i < np; ++i) {
         const Slot& s = plan->params[i];
         const int idx = first + static_cast<int>(i);
-        if (i < nargs && !(s.hasDefault && lua_isnil(L, idx))) {
+        if (i < nargs && !Omitted(s, L, idx)) {
             args[i] = ReadSlot(L, idx, s);
-        } else if (s.hasDefault) {
-            args[i] = s.def;
+        } else if (s.hasDefault || s.byRef) {
+            args[i] = s.hasDefault ? s.def : base::Value();
             continue;
         }
         if (!Accepts(s, args[i])) ArgError(L, g, i, s, idx);
