@@ -11,6 +11,45 @@ namespace {
 
 constexpr std::size_t kInlineArgs = 8;
 
+// The converted arguments of one call, built in place: no value is made that is not needed.
+class ArgBuffer {
+public:
+    explicit ArgBuffer(std::size_t n) {
+        if (n > kInlineArgs) {
+            heap_.reserve(n);
+            data_ = nullptr;
+        } else {
+            data_ = reinterpret_cast<base::Value*>(inline_);
+        }
+    }
+    ~ArgBuffer() {
+        if (data_)
+            for (std::size_t i = 0; i < size_; ++i) data_[i].~Value();
+    }
+    ArgBuffer(const ArgBuffer&) = delete;
+    ArgBuffer& operator=(const ArgBuffer&) = delete;
+
+    // Adds the value `make` gives, built where it stays.
+    template <class F>
+    void Emplace(F&& make) {
+        if (data_)
+            new (&data_[size_]) base::Value(make());
+        else
+            heap_.push_back(make());
+        ++size_;
+    }
+    base::Value& operator[](std::size_t i) { return data_ ? data_[i] : heap_[i]; }
+    std::span<base::Value> Span() {
+        return data_ ? std::span<base::Value>(data_, size_) : std::span<base::Value>(heap_);
+    }
+
+private:
+    alignas(base::Value) unsigned char inline_[sizeof(base::Value) * kInlineArgs];
+    base::Value* data_;
+    std::vector<base::Value> heap_;
+    std::size_t size_ = 0;
+};
+
 [[noreturn]] void ArgError(lua_State* L, const Group& g, std::size_t i, const Slot& s, int idx) {
     std::string what = Expected(s);
     if (!s.name.empty()) what = s.name + ": " + what;
@@ -83,51 +122,46 @@ int LuaBinding::Call(lua_State* L, const Group& g) {
     if (nargs > np)
         return luaL_error(L, "bad argument #%d to '%s' (no more than %d arguments expected)",
                           static_cast<int>(np + 1), g.label.c_str(), static_cast<int>(np));
-    base::Value inlineArgs[kInlineArgs];
-    std::vector<base::Value> heapArgs;
-    base::Value* args = inlineArgs;
-    if (np > kInlineArgs) {
-        heapArgs.resize(np);
-        args = heapArgs.data();
-    }
+    ArgBuffer args(np);
     for (std::size_t i = 0; i < np; ++i) {
         const Slot& s = plan->params[i];
         const int idx = first + static_cast<int>(i);
         if (i < nargs && !Omitted(s, L, idx)) {
-            args[i] = ReadSlot(L, idx, s);
+            args.Emplace([&] { return ReadSlot(L, idx, s); });
         } else if (s.hasDefault || s.byRef) {
-            args[i] = s.hasDefault ? s.def : base::Value();
+            args.Emplace([&] { return s.hasDefault ? s.def : base::Value(); });
             continue;
+        } else {
+            args.Emplace([] { return base::Value(); });
         }
         if (!Accepts(s, args[i])) ArgError(L, g, i, s, idx);
     }
 
-    base::Value result;
     std::string failure;
     try {
         const base::MethodInfo& m = *plan->method;
-        std::span<base::Value> span(args, np);
-        result = (!m.genericArgs.empty() || !m.invoke) ? m.Invoke(self, span) : m.invoke(self, span);
+        std::span<base::Value> span = args.Span();
+        const base::Value result =
+            (!m.genericArgs.empty() || !m.invoke) ? m.Invoke(self, span) : m.invoke(self, span);
+        if (np + 2 > LUA_MINSTACK) luaL_checkstack(L, static_cast<int>(np) + 2, "too many results");
+        int nres = 0;
+        if (plan->ret.kind != Kind::Void) {
+            PushTyped(L, result, plan->ret.type, 0);
+            ++nres;
+        }
+        if (plan->byRef) {
+            // By-reference parameters come back as further results, in order.
+            for (std::size_t i = 0; i < np; ++i) {
+                if (!plan->params[i].byRef) continue;
+                PushTyped(L, args[i], plan->params[i].type, 0);
+                ++nres;
+            }
+        }
+        return nres;
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    if (!failure.empty()) return luaL_error(L, "%s: %s", g.label.c_str(), failure.c_str());
-
-    luaL_checkstack(L, static_cast<int>(np) + 2, "too many results");
-    int nres = 0;
-    if (plan->ret.kind != Kind::Void) {
-        PushTyped(L, result, plan->ret.type, 0);
-        ++nres;
-    }
-    if (plan->byRef) {
-        // By-reference parameters come back as further results, in order.
-        for (std::size_t i = 0; i < np; ++i) {
-            if (!plan->params[i].byRef) continue;
-            PushTyped(L, args[i], plan->params[i].type, 0);
-            ++nres;
-        }
-    }
-    return nres;
+    return luaL_error(L, "%s: %s", g.label.c_str(), failure.c_str());
 }
 
 }  // namespace PModule

@@ -216,7 +216,7 @@ void LuaBinding::PushTyped(lua_State* L, const base::Value& v, const base::TypeR
 }
 
 void LuaBinding::PushValue(lua_State* L, const base::Value& v, int depth) {
-    luaL_checkstack(L, 4, "nesting too deep");
+    // Scalars need one slot, which every caller has; containers check for themselves.
     switch (v.Kind()) {
         case base::ValueKind::Null:
             lua_pushnil(L);
@@ -277,6 +277,7 @@ void LuaBinding::PushValue(lua_State* L, const base::Value& v, int depth) {
 
 void LuaBinding::PushDict(lua_State* L, const base::Dict& d, int depth) {
     PathGuard<const base::Dict*> guard(pushPath_, &d);
+    luaL_checkstack(L, 4, "nesting too deep");
     lua_createtable(L, 0, static_cast<int>(std::min<std::size_t>(d.Size(), INT32_MAX)));
     for (const auto& [k, e] : d) {
         lua_pushlstring(L, k.data(), k.size());
@@ -445,6 +446,11 @@ base::Value LuaBinding::ReadTable(lua_State* L, int idx, int depth, bool forceDi
 }
 
 base::Value LuaBinding::ReadSlot(lua_State* L, int idx, const Slot& s) {
+    if (s.kind == Kind::Int32 || s.kind == Kind::Integer || s.kind == Kind::Int64) {
+        int isInt = 0;
+        const lua_Integer i = lua_tointegerx(L, idx, &isInt);
+        if (isInt && lua_isinteger(L, idx)) return IntValue(i);
+    }
     const int t = lua_type(L, idx);
     switch (s.kind) {
         case Kind::Int32:

@@ -6,6 +6,7 @@
 //   load(path), dump(value, path, options): files of the persistent or cache folder only
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -62,39 +63,66 @@ bool HasMark(lua_State* L, int idx, const void* key) {
     return same;
 }
 
-void PushJson(lua_State* L, const base::Value& v, int depth) {
-    if (depth > DepthLimit()) luaL_error(L, "rapidjson.decode: nesting deeper than %d levels", DepthLimit());
-    luaL_checkstack(L, 4, "nesting too deep");
+// Decoded values; `marks` is the stack index of the array mark, the object mark follows it.
+void PushJson(lua_State* L, const base::Value& v, int depth, int marks) {
     switch (v.Kind()) {
         case base::ValueKind::Null:
             PushNull(L);
             return;
+        case base::ValueKind::Bool:
+            lua_pushboolean(L, v.AsBool());
+            return;
+        case base::ValueKind::Int:
+        case base::ValueKind::Int64:
+            lua_pushinteger(L, static_cast<lua_Integer>(v.AsInt64()));
+            return;
+        case base::ValueKind::Double:
+            lua_pushnumber(L, v.AsDouble());
+            return;
+        case base::ValueKind::String: {
+            const std::string& s = v.AsString();
+            lua_pushlstring(L, s.data(), s.size());
+            return;
+        }
         case base::ValueKind::List: {
+            if (depth > DepthLimit())
+                luaL_error(L, "rapidjson.decode: nesting deeper than %d levels", DepthLimit());
+            luaL_checkstack(L, 4, "nesting too deep");
             const base::List& l = *v.AsList();
             lua_createtable(L, static_cast<int>(std::min<std::size_t>(l.size(), INT32_MAX)), 0);
             for (std::size_t i = 0; i < l.size(); ++i) {
-                PushJson(L, l[i], depth + 1);
+                PushJson(L, l[i], depth + 1, marks);
                 lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
             }
-            PushMark(L, LuaBinding::JsonArrayKey(), "json array");
+            lua_pushvalue(L, marks);
             lua_setmetatable(L, -2);
             return;
         }
         case base::ValueKind::Dict: {
+            if (depth > DepthLimit())
+                luaL_error(L, "rapidjson.decode: nesting deeper than %d levels", DepthLimit());
+            luaL_checkstack(L, 4, "nesting too deep");
             const base::Dict& d = *v.AsDict();
             lua_createtable(L, 0, static_cast<int>(std::min<std::size_t>(d.Size(), INT32_MAX)));
             for (const auto& [k, e] : d) {
                 lua_pushlstring(L, k.data(), k.size());
-                PushJson(L, e, depth + 1);
+                PushJson(L, e, depth + 1, marks);
                 lua_rawset(L, -3);
             }
-            PushMark(L, LuaBinding::JsonObjectKey(), "json object");
+            lua_pushvalue(L, marks + 1);
             lua_setmetatable(L, -2);
             return;
         }
         default:
             BindingOf(L).Push(L, v);
     }
+}
+
+// Pushes both marks; the index of the first.
+int PushMarks(lua_State* L) {
+    PushMark(L, LuaBinding::JsonArrayKey(), "json array");
+    PushMark(L, LuaBinding::JsonObjectKey(), "json object");
+    return lua_gettop(L) - 1;
 }
 
 // Exactly the keys 1..n, n at least 1.
@@ -120,8 +148,9 @@ bool IsSequence(lua_State* L, int idx, lua_Unsigned& n) {
 }
 
 struct Encoder {
-    explicit Encoder(lua_State* s) : L(s) {}
+    explicit Encoder(lua_State* s) : L(s), marks(PushMarks(s)) {}
     lua_State* L;
+    int marks;  // the array mark, then the object mark
     bool pretty = false;
     bool sortKeys = false;
     bool emptyAsArray = false;
@@ -136,13 +165,37 @@ struct Encoder {
     }
 
     void String(std::string_view raw) {
+        // Byte classes: 0 written as it is, 1 escaped, 2 part of a multi-byte sequence.
+        static constexpr auto kClass = [] {
+            std::array<unsigned char, 256> t{};
+            for (int c = 0; c < 0x20; ++c) t[c] = 1;
+            t['"'] = t['\\'] = 1;
+            for (int c = 0x80; c < 256; ++c) t[c] = 2;
+            return t;
+        }();
         std::string fixed;
-        if (!base::IsValidUtf8(raw)) {
+        unsigned char seen = 0;
+        for (unsigned char c : raw) seen |= kClass[c];
+        if ((seen & 2) && !base::IsValidUtf8(raw)) {
             fixed = base::SanitizeUtf8(raw);
             raw = fixed;
         }
+        if (!(seen & 1)) {
+            out.reserve(out.size() + raw.size() + 2);
+            out += '"';
+            out += raw;
+            out += '"';
+            return;
+        }
+        out.reserve(out.size() + raw.size() + 2);
         out += '"';
-        for (unsigned char c : raw) {
+        const char* run = raw.data();
+        const char* end = raw.data() + raw.size();
+        for (const char* p = run; p < end; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c >= 0x20 && c != '"' && c != '\\') continue;
+            out.append(run, p);
+            run = p + 1;
             switch (c) {
                 case '"':
                     out += "\\\"";
@@ -165,16 +218,14 @@ struct Encoder {
                 case '\f':
                     out += "\\f";
                     break;
-                default:
-                    if (c < 0x20) {
-                        char buf[8];
-                        std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                        out += buf;
-                    } else {
-                        out += static_cast<char>(c);
-                    }
+                default: {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                }
             }
         }
+        out.append(run, end);
         out += '"';
     }
 
@@ -215,7 +266,6 @@ struct Encoder {
 
     void Value(int idx, int level) {
         idx = lua_absindex(L, idx);
-        luaL_checkstack(L, 6, "nesting too deep");
         switch (lua_type(L, idx)) {
             case LUA_TNIL:
                 out += "null";
@@ -256,6 +306,7 @@ struct Encoder {
 
     void Enter(int idx, int level) {
         if (level > limit) luaL_error(L, "rapidjson.encode: nesting deeper than %d levels", limit);
+        luaL_checkstack(L, 8, "nesting too deep");
         const void* p = lua_topointer(L, idx);
         if (std::find(path.begin(), path.end(), p) != path.end())
             luaL_error(L, "rapidjson.encode: cyclic table");
@@ -264,6 +315,7 @@ struct Encoder {
 
     void Array(const base::ListPtr& list, int level) {
         if (level > limit) luaL_error(L, "rapidjson.encode: nesting deeper than %d levels", limit);
+        luaL_checkstack(L, 8, "nesting too deep");
         out += '[';
         for (std::size_t i = 0; i < list->size(); ++i) {
             if (i) out += ',';
@@ -280,10 +332,15 @@ struct Encoder {
         Enter(idx, level);
         lua_Unsigned n = 0;
         bool array;
-        if (HasMark(L, idx, LuaBinding::JsonArrayKey())) {
+        int mark = 0;  // 1 array, 2 object
+        if (lua_getmetatable(L, idx)) {
+            mark = lua_rawequal(L, -1, marks) ? 1 : lua_rawequal(L, -1, marks + 1) ? 2 : 0;
+            lua_pop(L, 1);
+        }
+        if (mark == 1) {
             array = true;
             n = lua_rawlen(L, idx);
-        } else if (HasMark(L, idx, LuaBinding::JsonObjectKey())) {
+        } else if (mark == 2) {
             array = false;
         } else if (IsSequence(L, idx, n)) {
             array = true;
@@ -392,7 +449,8 @@ int Decode(lua_State* L, std::string_view text) {
         }
         return luaL_error(L, "rapidjson.decode: not a JSON text");
     }
-    PushJson(L, v, 0);
+    const int marks = PushMarks(L);
+    PushJson(L, v, 0, marks);
     return 1;
 }
 
