@@ -234,6 +234,8 @@ int Run(const Options& options) {
     int demoStatus = 0;
     if (options.demo) demo::Start(eng, content, data, demoStatus);
     long frame = RunFrames(options, eng, manual.get(), {});
+    // Singletons go before the engine whose objects they hold.
+    PModule::PSltCtr::DestroySltAll();
     eng.Shutdown();
     std::printf("pmodule: quit after %ld frames\n", frame);
     return options.demo ? demoStatus : 0;

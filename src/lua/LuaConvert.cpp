@@ -5,6 +5,8 @@
 
 #include "base/Limits.h"
 #include "core/PNodeScheduleBdl.h"
+#include "engine/Component.h"
+#include "engine/Node.h"
 #include "lua/LuaBind.h"
 #include "lua/LuaBindDetail.h"
 #include "lua/LuaRef.h"
@@ -325,6 +327,16 @@ void LuaBinding::PushObject(lua_State* L, const base::ObjectPtr& obj, const base
     lua_pop(L, 1);
     const base::TypeInfo* type = obj->Type();
     if (!type && hint && hint->registered && hint->kind != base::TypeKind::Builtin) type = hint;
+    // A class nobody registered still has the members of the engine base it derives from.
+    if (!type) {
+        auto& reg = base::TypeRegistry::Instance();
+        if (dynamic_cast<engine::Component*>(obj.get()))
+            type = reg.Find<engine::Component>();
+        else if (dynamic_cast<engine::Node*>(obj.get()))
+            type = reg.Find<engine::Node>();
+        else if (dynamic_cast<engine::Object*>(obj.get()))
+            type = reg.Find<engine::Object>();
+    }
     TypeBinding* tb = TypeOf(type);
     PushInstanceMeta(L, tb);  // before the box, so that a box never lacks its finalizer
     void* p = lua_newuserdatauv(L, sizeof(ObjBox), 0);

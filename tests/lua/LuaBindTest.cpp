@@ -238,6 +238,19 @@ TEST_F(Binding, OneUserdataPerObjectAndDestroyedObjectsReadAsGone) {
     )");
 }
 
+TEST_F(Binding, EngineObjectsOfUnregisteredClassesKeepTheirEngineMembersAndReadNilOnceDestroyed) {
+    struct Unlisted : engine::Component {};
+    auto node = engine::Node::Create("crate");
+    auto comp = node->AddComponent<Unlisted>();
+    base::Value arg(std::static_pointer_cast<base::Object>(comp));
+    Run("function take(c) held = c return c.node.name .. ':' .. tostring(c.enabled) end");
+    base::Value r;
+    ASSERT_TRUE(Env().CallPath("take", {&arg, 1}, &r));
+    EXPECT_EQ(r.AsString(), "crate:true");
+    world.Engine().DestroyImmediate(node.get());
+    Run("assert(not IsLive(held) and held.node == nil and held:IsActiveAndEnabled() == false)");
+}
+
 TEST_F(Binding, EventsTakeAndDropLuaHandlers) {
     Run(R"(
         g = Gadget()
