@@ -50,8 +50,11 @@ struct LuaCtr : LuaFixture {
 };
 
 TEST_F(LuaCtr, InitRunsMainAndAFailingMainLeavesNoState) {
-    ScrambledModule("Main", "require('ClassExt'); mainRan = true");
+    // Main asking for a new state while its own is being made is refused, not repeated.
+    ScrambledModule(
+        "Main", "require('ClassExt'); assert(PSltCtr.Slt('PLuaCtr'):InitPLuaCtr() == false); mainRan = true");
     EXPECT_TRUE(ctr->InitPLuaCtr());
+    EXPECT_TRUE(Logged("the state is being created"));
     EXPECT_TRUE(Logged("PLuaCtr Init Success"));
     EXPECT_TRUE(Get("mainRan").AsBool());
     EXPECT_EQ(ctr->GetLuaState(), ctr->luaState);
