@@ -86,29 +86,15 @@ struct Bench {
     }
 };
 
-void BM_LuaBoundStatic(benchmark::State& state) {
+// 1000 calls a loop: through the binding, and the same work as plain C functions.
+void BM_LuaCalls(benchmark::State& state, const char* body) {
     Bench b;
-    b.Loop(state, "S(i, 1)");
+    b.Loop(state, body);
 }
-BENCHMARK(BM_LuaBoundStatic);
-
-void BM_LuaCFunctionStatic(benchmark::State& state) {
-    Bench b;
-    b.Loop(state, "R(i, 1)");
-}
-BENCHMARK(BM_LuaCFunctionStatic);
-
-void BM_LuaBoundMethod(benchmark::State& state) {
-    Bench b;
-    b.Loop(state, "c:Add(i, 1)");
-}
-BENCHMARK(BM_LuaBoundMethod);
-
-void BM_LuaCFunctionMethod(benchmark::State& state) {
-    Bench b;
-    b.Loop(state, "rc:Add(i, 1)");
-}
-BENCHMARK(BM_LuaCFunctionMethod);
+BENCHMARK_CAPTURE(BM_LuaCalls, BoundStatic, "S(i, 1)");
+BENCHMARK_CAPTURE(BM_LuaCalls, CFunctionStatic, "R(i, 1)");
+BENCHMARK_CAPTURE(BM_LuaCalls, BoundMethod, "c:Add(i, 1)");
+BENCHMARK_CAPTURE(BM_LuaCalls, CFunctionMethod, "rc:Add(i, 1)");
 
 // About 1 MB of catalog-like JSON: entries with addresses, labels, sizes and digests.
 std::string CatalogText() {

@@ -38,15 +38,17 @@ const char* ClassName(const TypeBinding* tb) {
 
 // ---- objects ----
 
-int ObjGc(lua_State* L) {
-    if (auto* box = ToObj(L, 1)) box->~ObjBox();
+// The finalizer and the equality of a kind of box.
+template <class B, B* (*To)(lua_State*, int)>
+int BoxGc(lua_State* L) {
+    if (B* box = To(L, 1)) box->~B();
     return 0;
 }
-
-int ObjEq(lua_State* L) {
-    ObjBox* a = ToObj(L, 1);
-    ObjBox* b = ToObj(L, 2);
-    lua_pushboolean(L, a && b && a->obj == b->obj);
+template <class B, B* (*To)(lua_State*, int), auto Held>
+int BoxEq(lua_State* L) {
+    B* a = To(L, 1);
+    B* b = To(L, 2);
+    lua_pushboolean(L, a && b && a->*Held == b->*Held);
     return 1;
 }
 
@@ -103,31 +105,41 @@ int InstanceIndex(lua_State* L) {
     return 1;
 }
 
-int InstanceNewIndex(lua_State* L) {
-    ObjBox* box = ToObj(L, 1);
-    if (!box) return 0;
-    TypeBinding* tb = UpTb(L);
-    if (lua_type(L, 2) != LUA_TSTRING)
-        return luaL_error(L, "'%s' has no member %s", ClassName(tb), luaL_typename(L, 2));
-    std::size_t len = 0;
-    const char* key = lua_tolstring(L, 2, &len);
-    LuaBinding& b = BindingOf(L);
-    const Member* m = b.InstanceMember(*tb, std::string_view(key, len));
-    if (m->what != Member::What::Field) return luaL_error(L, "'%s' has no field '%s'", ClassName(tb), key);
-    if (!m->field->set) return luaL_error(L, "field '%s' of '%s' is read-only", key, ClassName(tb));
-    if (!box->obj->IsLive()) return 0;  // writes to a destroyed object go nowhere
-    base::Value v = b.ReadFor(L, 3, m->fieldSlot.type);
-    if (!Accepts(m->fieldSlot, v))
+// Sets a writable field from the value at 3, converted for its type.
+int WriteField(lua_State* L, LuaBinding& b, TypeBinding* tb, const char* key, const Member& m,
+               const base::Value& self) {
+    base::Value v = b.ReadFor(L, 3, m.fieldSlot.type);
+    if (!Accepts(m.fieldSlot, v))
         return luaL_error(L, "bad value for field '%s' of '%s' (%s expected, got %s)", key, ClassName(tb),
-                          Expected(m->fieldSlot).c_str(), TypeNameAt(L, 3).c_str());
+                          Expected(m.fieldSlot).c_str(), TypeNameAt(L, 3).c_str());
     std::string failure;
     try {
-        m->field->set(base::Value(box->obj), v);
+        m.field->set(self, v);
     } catch (const std::exception& e) {
         failure = e.what();
     }
     if (!failure.empty()) return luaL_error(L, "%s.%s: %s", ClassName(tb), key, failure.c_str());
     return 0;
+}
+
+// obj.key = v and Class.key = v: fields only, and only writable ones.
+int NewIndex(lua_State* L, bool instance) {
+    ObjBox* box = instance ? ToObj(L, 1) : nullptr;
+    if (instance && !box) return 0;
+    TypeBinding* tb = UpTb(L);
+    const char* kind = instance ? "" : "static ";
+    if (lua_type(L, 2) != LUA_TSTRING)
+        return luaL_error(L, "'%s' has no %smember %s", ClassName(tb), kind, luaL_typename(L, 2));
+    std::size_t len = 0;
+    const char* key = lua_tolstring(L, 2, &len);
+    LuaBinding& b = BindingOf(L);
+    const std::string_view name(key, len);
+    const Member* m = instance ? b.InstanceMember(*tb, name) : b.StaticMember(*tb, name);
+    if (m->what != Member::What::Field || m->field->isStatic == instance)
+        return luaL_error(L, "'%s' has no %sfield '%s'", ClassName(tb), kind, key);
+    if (!m->field->set) return luaL_error(L, "field '%s' of '%s' is read-only", key, ClassName(tb));
+    if (box && !box->obj->IsLive()) return 0;  // writes to a destroyed object go nowhere
+    return WriteField(L, b, tb, key, *m, box ? base::Value(box->obj) : base::Value());
 }
 
 // ---- class tables ----
@@ -149,31 +161,6 @@ int ClassIndex(lua_State* L) {
     }
     PushMember(L, b, *m, nullptr, 0, 2);
     return 1;
-}
-
-int ClassNewIndex(lua_State* L) {
-    TypeBinding* tb = UpTb(L);
-    if (lua_type(L, 2) != LUA_TSTRING)
-        return luaL_error(L, "'%s' has no static member %s", ClassName(tb), luaL_typename(L, 2));
-    std::size_t len = 0;
-    const char* key = lua_tolstring(L, 2, &len);
-    LuaBinding& b = BindingOf(L);
-    const Member* m = b.StaticMember(*tb, std::string_view(key, len));
-    if (m->what != Member::What::Field || !m->field->isStatic)
-        return luaL_error(L, "'%s' has no static field '%s'", ClassName(tb), key);
-    if (!m->field->set) return luaL_error(L, "field '%s' of '%s' is read-only", key, ClassName(tb));
-    base::Value v = b.ReadFor(L, 3, m->fieldSlot.type);
-    if (!Accepts(m->fieldSlot, v))
-        return luaL_error(L, "bad value for field '%s' of '%s' (%s expected, got %s)", key, ClassName(tb),
-                          Expected(m->fieldSlot).c_str(), TypeNameAt(L, 3).c_str());
-    std::string failure;
-    try {
-        m->field->set(base::Value(), v);
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
-    if (!failure.empty()) return luaL_error(L, "%s.%s: %s", ClassName(tb), key, failure.c_str());
-    return 0;
 }
 
 bool Constructible(const base::TypeInfo* t) {
@@ -238,11 +225,6 @@ int EnumPairs(lua_State* L) {
 
 // ---- events ----
 
-int EvtGc(lua_State* L) {
-    if (auto* box = ToEvt(L, 1)) box->~EvtBox();
-    return 0;
-}
-
 int EvtChange(lua_State* L, bool add) {
     EvtBox* box = ToEvt(L, 1);
     const char* verb = add ? "Add" : "Remove";
@@ -289,11 +271,6 @@ int EvtToString(lua_State* L) {
 }
 
 // ---- shared lists ----
-
-int ListGc(lua_State* L) {
-    if (auto* box = ToList(L, 1)) box->~ListBox();
-    return 0;
-}
 
 int ListIndex(lua_State* L) {
     ListBox* box = ToList(L, 1);
@@ -354,13 +331,6 @@ int ListPairs(lua_State* L) {
     return 3;
 }
 
-int ListEq(lua_State* L) {
-    ListBox* a = ToList(L, 1);
-    ListBox* b = ToList(L, 2);
-    lua_pushboolean(L, a && b && a->list == b->list);
-    return 1;
-}
-
 int ListToString(lua_State* L) {
     ListBox* box = ToList(L, 1);
     lua_pushfstring(L, "array(%d)", box ? static_cast<int>(box->list->size()) : 0);
@@ -368,11 +338,6 @@ int ListToString(lua_State* L) {
 }
 
 // ---- callables from C++ ----
-
-int FnGc(lua_State* L) {
-    if (auto* box = ToFn(L, 1)) box->~FnBox();
-    return 0;
-}
 
 int FnCall(lua_State* L) {
     FnBox* box = ToFn(L, 1);
@@ -468,28 +433,21 @@ void PushClassTable(lua_State* L, TypeBinding* tb) {
         const int values = lua_gettop(L);
         lua_pushvalue(L, values);
         lua_setfield(L, -3, "__index");
-        lua_pushlightuserdata(L, tb);
-        lua_pushcclosure(L, EnumNewIndex, 1);
-        lua_setfield(L, -3, "__newindex");
+        lua_pushvalue(L, -2);
+        SetClosure(L, "__newindex", EnumNewIndex, tb);
+        lua_pop(L, 1);
         lua_pushlightuserdata(L, tb);
         lua_pushvalue(L, values);
         lua_pushcclosure(L, EnumPairs, 2);
         lua_setfield(L, -3, "__pairs");
         lua_pop(L, 1);
     } else {
-        lua_pushlightuserdata(L, tb);
-        lua_pushcclosure(L, ClassIndex, 1);
-        lua_setfield(L, -2, "__index");
-        lua_pushlightuserdata(L, tb);
-        lua_pushcclosure(L, ClassNewIndex, 1);
-        lua_setfield(L, -2, "__newindex");
-        lua_pushlightuserdata(L, tb);
-        lua_pushcclosure(L, ClassCall, 1);
-        lua_setfield(L, -2, "__call");
+        SetClosure(L, "__index", ClassIndex, tb);
+        SetClosure(
+            L, "__newindex", [](lua_State* S) { return NewIndex(S, false); }, tb);
+        SetClosure(L, "__call", ClassCall, tb);
     }
-    lua_pushlightuserdata(L, tb);
-    lua_pushcclosure(L, ClassToString, 1);
-    lua_setfield(L, -2, "__tostring");
+    SetClosure(L, "__tostring", ClassToString, tb);
     lua_pushstring(L, t->fullName.c_str());
     lua_setfield(L, -2, "__name");
     lua_setmetatable(L, -2);
@@ -497,6 +455,19 @@ void PushClassTable(lua_State* L, TypeBinding* tb) {
 
 void PushMember(lua_State* L, LuaBinding& b, const Member& m, const base::ObjectPtr& self, int cacheIdx,
                 int keyIdx) {
+    const bool ofObject = m.what == Member::What::Field || m.what == Member::What::Event;
+    if (ofObject) {
+        // Fields and events are read anew each time; the cache keeps what the name is.
+        if (cacheIdx) {
+            lua_pushvalue(L, keyIdx);
+            lua_pushlightuserdata(L, const_cast<Member*>(&m));
+            lua_rawset(L, cacheIdx);
+        }
+        if (self && !self->IsLive()) {
+            lua_pushnil(L);
+            return;
+        }
+    }
     switch (m.what) {
         case Member::What::None:
             if (cacheIdx) {
@@ -521,15 +492,6 @@ void PushMember(lua_State* L, LuaBinding& b, const Member& m, const base::Object
             }
             return;
         case Member::What::Field: {
-            if (cacheIdx) {
-                lua_pushvalue(L, keyIdx);
-                lua_pushlightuserdata(L, const_cast<Member*>(&m));
-                lua_rawset(L, cacheIdx);
-            }
-            if (self && !self->IsLive()) {
-                lua_pushnil(L);
-                return;
-            }
             base::Value v;
             std::string failure;
             try {
@@ -542,15 +504,6 @@ void PushMember(lua_State* L, LuaBinding& b, const Member& m, const base::Object
             return;
         }
         case Member::What::Event: {
-            if (cacheIdx) {
-                lua_pushvalue(L, keyIdx);
-                lua_pushlightuserdata(L, const_cast<Member*>(&m));
-                lua_rawset(L, cacheIdx);
-            }
-            if (self && !self->IsLive()) {
-                lua_pushnil(L);
-                return;
-            }
             void* p = lua_newuserdatauv(L, sizeof(EvtBox), 0);
             new (p) EvtBox{self, m.event,
                            (m.event->owner ? m.event->owner->shortName + "." : "") + m.event->name};
@@ -562,6 +515,12 @@ void PushMember(lua_State* L, LuaBinding& b, const Member& m, const base::Object
 }
 
 }  // namespace
+
+void SetClosure(lua_State* L, const char* field, lua_CFunction fn, void* up) {
+    lua_pushlightuserdata(L, up);
+    lua_pushcclosure(L, fn, 1);
+    lua_setfield(L, -2, field);
+}
 
 void* TestBox(lua_State* L, int idx, const void* tag) {
     if (lua_type(L, idx) != LUA_TUSERDATA) return nullptr;
@@ -596,12 +555,11 @@ void PushInstanceMeta(lua_State* L, TypeBinding* tb) {
     lua_newtable(L);  // members found so far
     lua_pushcclosure(L, InstanceIndex, 2);
     lua_setfield(L, -2, "__index");
-    lua_pushlightuserdata(L, tb);
-    lua_pushcclosure(L, InstanceNewIndex, 1);
-    lua_setfield(L, -2, "__newindex");
-    lua_pushcfunction(L, ObjGc);
+    SetClosure(
+        L, "__newindex", [](lua_State* S) { return NewIndex(S, true); }, tb);
+    lua_pushcfunction(L, (BoxGc<ObjBox, ToObj>));
     lua_setfield(L, -2, "__gc");
-    lua_pushcfunction(L, ObjEq);
+    lua_pushcfunction(L, (BoxEq<ObjBox, ToObj, &ObjBox::obj>));
     lua_setfield(L, -2, "__eq");
     lua_pushcfunction(L, ObjToString);
     lua_setfield(L, -2, "__tostring");
@@ -670,56 +628,44 @@ Group* LuaBinding::MakeGroup(const base::TypeInfo* owner, std::string_view name,
 }
 
 const Member* LuaBinding::InstanceMember(TypeBinding& tb, std::string_view name) {
-    auto it = tb.instance.find(std::string(name));
-    if (it != tb.instance.end()) return it->second.get();
-    auto m = std::make_unique<Member>();
-    if (tb.type) {
-        constexpr unsigned flags = base::Bind::Instance | base::Bind::Public;
-        auto methods = tb.type->FindMethods(name, flags);
-        if (!methods.empty()) {
-            m->what = Member::What::Methods;
-            m->group = MakeGroup(tb.type, name, std::move(methods), true);
-            if (m->group->plans.empty()) m->what = Member::What::None;
-        } else if (const base::FieldInfo* f = tb.type->FindField(name, flags)) {
-            m->what = Member::What::Field;
-            m->field = f;
-            m->fieldSlot = SlotOf(f->type);
-        } else if (const base::EventInfo* e = tb.type->FindEvent(name)) {
-            m->what = Member::What::Event;
-            m->event = e;
-        }
-    }
-    return tb.instance.emplace(std::string(name), std::move(m)).first->second.get();
+    return FindMember(tb, name, true);
 }
 
 const Member* LuaBinding::StaticMember(TypeBinding& tb, std::string_view name) {
-    auto it = tb.statics.find(std::string(name));
-    if (it != tb.statics.end()) return it->second.get();
+    return FindMember(tb, name, false);
+}
+
+const Member* LuaBinding::FindMember(TypeBinding& tb, std::string_view name, bool instance) {
+    auto& members = instance ? tb.instance : tb.statics;
+    auto it = members.find(std::string(name));
+    if (it != members.end()) return it->second.get();
     auto m = std::make_unique<Member>();
     if (tb.type) {
-        constexpr unsigned flags = base::Bind::Static | base::Bind::Public | base::Bind::FlattenHierarchy;
+        constexpr unsigned kInstance = base::Bind::Instance | base::Bind::Public;
+        const unsigned flags =
+            instance ? kInstance : base::Bind::Static | base::Bind::Public | base::Bind::FlattenHierarchy;
         auto methods = tb.type->FindMethods(name, flags);
-        if (!methods.empty()) {
-            m->what = Member::What::Methods;
-            m->group = MakeGroup(tb.type, name, std::move(methods), false);
-        } else if (const base::FieldInfo* f = tb.type->FindField(name, flags)) {
-            m->what = Member::What::Field;
-            m->field = f;
-            m->fieldSlot = SlotOf(f->type);
-        } else if (const base::EventInfo* e = tb.type->FindEvent(name)) {
-            m->what = Member::What::Event;
-            m->event = e;
-        } else {
+        const base::FieldInfo* field = methods.empty() ? tb.type->FindField(name, flags) : nullptr;
+        const base::EventInfo* event = methods.empty() && !field ? tb.type->FindEvent(name) : nullptr;
+        bool withObject = instance;
+        if (!instance && methods.empty() && !field && !event) {
             // Instance methods through the class, called with the object first.
-            auto inst = tb.type->FindMethods(name, base::Bind::Instance | base::Bind::Public);
-            if (!inst.empty()) {
-                m->what = Member::What::Methods;
-                m->group = MakeGroup(tb.type, name, std::move(inst), true);
-            }
+            methods = tb.type->FindMethods(name, kInstance);
+            withObject = true;
         }
-        if (m->what == Member::What::Methods && m->group->plans.empty()) m->what = Member::What::None;
+        if (!methods.empty()) {
+            m->group = MakeGroup(tb.type, name, std::move(methods), withObject);
+            if (!m->group->plans.empty()) m->what = Member::What::Methods;
+        } else if (field) {
+            m->what = Member::What::Field;
+            m->field = field;
+            m->fieldSlot = SlotOf(field->type);
+        } else if (event) {
+            m->what = Member::What::Event;
+            m->event = event;
+        }
     }
-    return tb.statics.emplace(std::string(name), std::move(m)).first->second.get();
+    return members.emplace(std::string(name), std::move(m)).first->second.get();
 }
 
 void LuaBinding::Install(lua_State* L) {
@@ -736,12 +682,12 @@ void LuaBinding::Install(lua_State* L) {
               {"__newindex", ListNewIndex},
               {"__len", ListLen},
               {"__pairs", ListPairs},
-              {"__eq", ListEq},
-              {"__gc", ListGc},
+              {"__eq", BoxEq<ListBox, ToList, &ListBox::list>},
+              {"__gc", BoxGc<ListBox, ToList>},
               {"__tostring", ListToString}});
-    MakeMeta(L, &kFnMetaKey, &kFnTag, "function", {{"__call", FnCall}, {"__gc", FnGc}});
+    MakeMeta(L, &kFnMetaKey, &kFnTag, "function", {{"__call", FnCall}, {"__gc", BoxGc<FnBox, ToFn>}});
     MakeMeta(L, &kEvtMetaKey, &kEvtTag, "event",
-             {{"__index", EvtIndex}, {"__gc", EvtGc}, {"__tostring", EvtToString}});
+             {{"__index", EvtIndex}, {"__gc", BoxGc<EvtBox, ToEvt>}, {"__tostring", EvtToString}});
 
     lua_pushlightuserdata(L, const_cast<char*>(&kNullKey));
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kNullKey);

@@ -73,6 +73,7 @@ public:
 
 private:
     friend struct LuaBindingAccess;
+    const luabind::Member* FindMember(luabind::TypeBinding& tb, std::string_view name, bool instance);
     luabind::Group* MakeGroup(const base::TypeInfo* owner, std::string_view name,
                               std::vector<base::MethodPtr> methods, bool instance);
     void PushObject(lua_State* L, const base::ObjectPtr& obj, const base::TypeInfo* hint);

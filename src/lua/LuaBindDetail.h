@@ -145,4 +145,23 @@ void PushInstanceMeta(lua_State* L, TypeBinding* tb);
 // The defaults a method of a destroyed object gives: the default of its result type.
 void PushDefault(lua_State* L, const Slot& ret);
 
+// Pushes a null, boolean, number, string or byte array; false (nothing pushed) for others.
+bool PushScalar(lua_State* L, const base::Value& v);
+
+// The nesting bound of data read from and written to Lua (the luaDataDepth limit).
+int DataDepthLimit();
+
+// True when the value at `idx` has the metatable kept in the registry under `key`.
+bool HasRegistryMeta(lua_State* L, int idx, const void* key);
+
+// True when the table at `idx` has exactly the keys 1..n, n at least 1.
+bool IsSequence(lua_State* L, int idx, lua_Unsigned& n);
+
+// Sets t[field] = a closure of `fn` over one light userdata, t on top of the stack.
+void SetClosure(lua_State* L, const char* field, lua_CFunction fn, void* up);
+
+// Pushes the function (already on the stack) called with `args` after `fixed` arguments that
+// are on the stack, leaving one result.
+void CallWithArgs(lua_State* L, int fixed, std::span<const base::Value> args);
+
 }  // namespace PModule::luabind

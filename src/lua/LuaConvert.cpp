@@ -144,6 +144,73 @@ void PushDefault(lua_State* L, const Slot& ret) {
     }
 }
 
+bool PushScalar(lua_State* L, const base::Value& v) {
+    switch (v.Kind()) {
+        case base::ValueKind::Null:
+            lua_pushnil(L);
+            return true;
+        case base::ValueKind::Bool:
+            lua_pushboolean(L, v.AsBool());
+            return true;
+        case base::ValueKind::Int:
+        case base::ValueKind::Int64:
+            lua_pushinteger(L, static_cast<lua_Integer>(v.AsInt64()));
+            return true;
+        case base::ValueKind::Double:
+            lua_pushnumber(L, v.AsDouble());
+            return true;
+        case base::ValueKind::String: {
+            const std::string& s = v.AsString();
+            lua_pushlstring(L, s.data(), s.size());
+            return true;
+        }
+        case base::ValueKind::Bytes: {
+            const base::BytesPtr& b = v.AsBytes();
+            lua_pushlstring(L, reinterpret_cast<const char*>(b->data()), b->size());
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+int DataDepthLimit() {
+    const std::int64_t d = base::GetLimits().luaDataDepth;
+    return d > 0 && d < 100000 ? static_cast<int>(d) : 100000;
+}
+
+bool HasRegistryMeta(lua_State* L, int idx, const void* key) {
+    if (!lua_getmetatable(L, idx)) return false;
+    lua_rawgetp(L, LUA_REGISTRYINDEX, key);
+    const bool same = lua_rawequal(L, -1, -2);
+    lua_pop(L, 2);
+    return same;
+}
+
+bool IsSequence(lua_State* L, int idx, lua_Unsigned& n) {
+    n = lua_rawlen(L, idx);
+    if (n == 0) return false;
+    lua_Unsigned count = 0;
+    lua_pushnil(L);
+    while (lua_next(L, idx)) {
+        lua_pop(L, 1);
+        ++count;
+        const lua_Integer k = lua_isinteger(L, -1) ? lua_tointeger(L, -1) : 0;
+        if (k < 1 || static_cast<lua_Unsigned>(k) > n) {
+            lua_pop(L, 1);
+            return false;
+        }
+    }
+    return count == n;
+}
+
+void CallWithArgs(lua_State* L, int fixed, std::span<const base::Value> args) {
+    luaL_checkstack(L, static_cast<int>(args.size()) + 4, "too many arguments");
+    LuaBinding& b = BindingOf(L);
+    for (const base::Value& a : args) b.Push(L, a);
+    lua_call(L, fixed + static_cast<int>(args.size()), 1);
+}
+
 }  // namespace luabind
 
 namespace {
@@ -151,11 +218,6 @@ namespace {
 base::Value IntValue(lua_Integer i) {
     if (i >= INT32_MIN && i <= INT32_MAX) return base::Value(static_cast<std::int32_t>(i));
     return base::Value(static_cast<std::int64_t>(i));
-}
-
-int DepthLimit() {
-    const std::int64_t d = base::GetLimits().luaDataDepth;
-    return d > 0 && d < 100000 ? static_cast<int>(d) : 100000;
 }
 
 // Removes the last entry of a path when the scope ends, however it ends.
@@ -171,14 +233,6 @@ std::string NumberKey(lua_State* L, int idx) {
     char buf[64];
     std::snprintf(buf, sizeof buf, LUA_NUMBER_FMT, static_cast<LUAI_UACNUMBER>(lua_tonumber(L, idx)));
     return buf;
-}
-
-bool HasMeta(lua_State* L, int idx, const void* key) {
-    if (!lua_getmetatable(L, idx)) return false;
-    lua_rawgetp(L, LUA_REGISTRYINDEX, key);
-    const bool same = lua_rawequal(L, -1, -2);
-    lua_pop(L, 2);
-    return same;
 }
 
 }  // namespace
@@ -197,7 +251,7 @@ void LuaBinding::PushTyped(lua_State* L, const base::Value& v, const base::TypeR
     using F = base::TypeRef::Form;
     if (type.form == F::Array && v.IsList() && !type.args.empty()) {
         // A typed array crosses as a table copy.
-        if (depth > DepthLimit()) {
+        if (depth > DataDepthLimit()) {
             lua_pushnil(L);
             return;
         }
@@ -219,37 +273,16 @@ void LuaBinding::PushTyped(lua_State* L, const base::Value& v, const base::TypeR
 
 void LuaBinding::PushValue(lua_State* L, const base::Value& v, int depth) {
     // Scalars need one slot, which every caller has; containers check for themselves.
+    if (PushScalar(L, v)) return;
     switch (v.Kind()) {
-        case base::ValueKind::Null:
-            lua_pushnil(L);
-            return;
-        case base::ValueKind::Bool:
-            lua_pushboolean(L, v.AsBool());
-            return;
-        case base::ValueKind::Int:
-        case base::ValueKind::Int64:
-            lua_pushinteger(L, static_cast<lua_Integer>(v.AsInt64()));
-            return;
-        case base::ValueKind::Double:
-            lua_pushnumber(L, v.AsDouble());
-            return;
-        case base::ValueKind::String: {
-            const std::string& s = v.AsString();
-            lua_pushlstring(L, s.data(), s.size());
-            return;
-        }
-        case base::ValueKind::Bytes: {
-            const base::BytesPtr& b = v.AsBytes();
-            lua_pushlstring(L, reinterpret_cast<const char*>(b->data()), b->size());
-            return;
-        }
         case base::ValueKind::List:
             PushList(L, v.AsList());
             return;
         case base::ValueKind::Dict: {
             const base::Dict* d = v.AsDict().get();
             // A dictionary that holds itself, or one nested too deep, gives nil in its place.
-            if (depth > DepthLimit() || std::find(pushPath_.begin(), pushPath_.end(), d) != pushPath_.end()) {
+            if (depth > DataDepthLimit() ||
+                std::find(pushPath_.begin(), pushPath_.end(), d) != pushPath_.end()) {
                 lua_pushnil(L);
                 return;
             }
@@ -274,6 +307,8 @@ void LuaBinding::PushValue(lua_State* L, const base::Value& v, int depth) {
             lua_setmetatable(L, -2);
             return;
         }
+        default:
+            return;
     }
 }
 
@@ -389,7 +424,7 @@ base::Value LuaBinding::ReadValue(lua_State* L, int idx, int depth) {
 }
 
 base::Value LuaBinding::ReadTable(lua_State* L, int idx, int depth, bool forceDict) {
-    if (depth > DepthLimit()) luaL_error(L, "table nested deeper than %d levels", DepthLimit());
+    if (depth > DataDepthLimit()) luaL_error(L, "table nested deeper than %d levels", DataDepthLimit());
     const void* p = lua_topointer(L, idx);
     if (std::find(readPath_.begin(), readPath_.end(), p) != readPath_.end())
         luaL_error(L, "cyclic table cannot be converted");
@@ -400,31 +435,18 @@ base::Value LuaBinding::ReadTable(lua_State* L, int idx, int depth, bool forceDi
     bool asObject = forceDict;
     if (!forceDict && lua_getmetatable(L, idx)) {
         lua_pop(L, 1);
-        asArray = HasMeta(L, idx, JsonArrayKey());
-        asObject = HasMeta(L, idx, JsonObjectKey());
+        asArray = HasRegistryMeta(L, idx, JsonArrayKey());
+        asObject = HasRegistryMeta(L, idx, JsonObjectKey());
     }
-    const lua_Unsigned n = lua_rawlen(L, idx);
-    bool sequence = !asObject;
-    if (sequence && !asArray) {
-        // A sequence has exactly the keys 1..n.
-        lua_Unsigned count = 0;
+    lua_Unsigned n = lua_rawlen(L, idx);
+    // An empty table reads as an empty list; a marked array as its 1..n.
+    bool sequence = !asObject && (asArray || n == 0 || IsSequence(L, idx, n));
+    if (sequence && n == 0) {
         lua_pushnil(L);
-        while (lua_next(L, idx)) {
-            lua_pop(L, 1);
-            ++count;
-            if (!lua_isinteger(L, -1)) {
-                sequence = false;
-                lua_pop(L, 1);
-                break;
-            }
-            lua_Integer k = lua_tointeger(L, -1);
-            if (k < 1 || static_cast<lua_Unsigned>(k) > n) {
-                sequence = false;
-                lua_pop(L, 1);
-                break;
-            }
+        if (lua_next(L, idx)) {
+            lua_pop(L, 2);
+            sequence = asArray;
         }
-        if (sequence && count != n) sequence = false;
     }
     if (sequence) {
         auto list = std::make_shared<base::List>();

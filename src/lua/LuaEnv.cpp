@@ -10,6 +10,7 @@
 #include "core/PDebug.h"
 #include "engine/Engine.h"
 #include "lua/LuaBind.h"
+#include "lua/LuaBindDetail.h"
 #include "lua/LuaModules.h"
 #include "lua/LuaRef.h"
 #include "res/PEncode.h"
@@ -385,11 +386,8 @@ bool LuaEnv::CallPath(std::string_view path, std::span<const base::Value> args, 
         *core_,
         [&](lua_State* L) {
             PushPath(L, path);
-            LuaBinding& b = *LuaCore::Of(L)->binding;
-            luaL_checkstack(L, static_cast<int>(args.size()) + 4, "too many arguments");
-            for (const base::Value& a : args) b.Push(L, a);
-            lua_call(L, static_cast<int>(args.size()), 1);
-            if (result) *result = b.Read(L, -1);
+            luabind::CallWithArgs(L, 0, args);
+            if (result) *result = luabind::BindingOf(L).Read(L, -1);
         },
         error);
 }

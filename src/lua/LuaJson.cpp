@@ -31,11 +31,6 @@ using namespace luabind;
 
 namespace {
 
-int DepthLimit() {
-    const std::int64_t d = base::GetLimits().luaDataDepth;
-    return d > 0 && d < 100000 ? static_cast<int>(d) : 100000;
-}
-
 void PushNull(lua_State* L) {
     lua_pushlightuserdata(L, const_cast<void*>(LuaBinding::NullKey()));
 }
@@ -55,38 +50,17 @@ void PushMark(lua_State* L, const void* key, const char* name) {
     lua_rawsetp(L, LUA_REGISTRYINDEX, key);
 }
 
-bool HasMark(lua_State* L, int idx, const void* key) {
-    if (!lua_getmetatable(L, idx)) return false;
-    lua_rawgetp(L, LUA_REGISTRYINDEX, key);
-    const bool same = lua_rawequal(L, -1, -2);
-    lua_pop(L, 2);
-    return same;
-}
-
 // Decoded values; `marks` is the stack index of the array mark, the object mark follows it.
 void PushJson(lua_State* L, const base::Value& v, int depth, int marks) {
+    if (v.IsNull()) {
+        PushNull(L);
+        return;
+    }
+    if (PushScalar(L, v)) return;
     switch (v.Kind()) {
-        case base::ValueKind::Null:
-            PushNull(L);
-            return;
-        case base::ValueKind::Bool:
-            lua_pushboolean(L, v.AsBool());
-            return;
-        case base::ValueKind::Int:
-        case base::ValueKind::Int64:
-            lua_pushinteger(L, static_cast<lua_Integer>(v.AsInt64()));
-            return;
-        case base::ValueKind::Double:
-            lua_pushnumber(L, v.AsDouble());
-            return;
-        case base::ValueKind::String: {
-            const std::string& s = v.AsString();
-            lua_pushlstring(L, s.data(), s.size());
-            return;
-        }
         case base::ValueKind::List: {
-            if (depth > DepthLimit())
-                luaL_error(L, "rapidjson.decode: nesting deeper than %d levels", DepthLimit());
+            if (depth > DataDepthLimit())
+                luaL_error(L, "rapidjson.decode: nesting deeper than %d levels", DataDepthLimit());
             luaL_checkstack(L, 4, "nesting too deep");
             const base::List& l = *v.AsList();
             lua_createtable(L, static_cast<int>(std::min<std::size_t>(l.size(), INT32_MAX)), 0);
@@ -99,8 +73,8 @@ void PushJson(lua_State* L, const base::Value& v, int depth, int marks) {
             return;
         }
         case base::ValueKind::Dict: {
-            if (depth > DepthLimit())
-                luaL_error(L, "rapidjson.decode: nesting deeper than %d levels", DepthLimit());
+            if (depth > DataDepthLimit())
+                luaL_error(L, "rapidjson.decode: nesting deeper than %d levels", DataDepthLimit());
             luaL_checkstack(L, 4, "nesting too deep");
             const base::Dict& d = *v.AsDict();
             lua_createtable(L, 0, static_cast<int>(std::min<std::size_t>(d.Size(), INT32_MAX)));
@@ -125,28 +99,6 @@ int PushMarks(lua_State* L) {
     return lua_gettop(L) - 1;
 }
 
-// Exactly the keys 1..n, n at least 1.
-bool IsSequence(lua_State* L, int idx, lua_Unsigned& n) {
-    n = lua_rawlen(L, idx);
-    if (n == 0) return false;
-    lua_Unsigned count = 0;
-    lua_pushnil(L);
-    while (lua_next(L, idx)) {
-        lua_pop(L, 1);
-        ++count;
-        if (!lua_isinteger(L, -1)) {
-            lua_pop(L, 1);
-            return false;
-        }
-        lua_Integer k = lua_tointeger(L, -1);
-        if (k < 1 || static_cast<lua_Unsigned>(k) > n) {
-            lua_pop(L, 1);
-            return false;
-        }
-    }
-    return count == n;
-}
-
 struct Encoder {
     explicit Encoder(lua_State* s) : L(s), marks(PushMarks(s)) {}
     lua_State* L;
@@ -154,7 +106,7 @@ struct Encoder {
     bool pretty = false;
     bool sortKeys = false;
     bool emptyAsArray = false;
-    int limit = DepthLimit();
+    int limit = DataDepthLimit();
     std::string out;
     std::vector<const void*> path;
 
@@ -479,27 +431,17 @@ int JsonMark(lua_State* L, const void* key, const char* name) {
     return 1;
 }
 
-int JsonIsArray(lua_State* L) {
+// Marked tables are what their mark says; others are arrays when they are sequences.
+int JsonIs(lua_State* L, bool array) {
     lua_Unsigned n = 0;
     bool yes = false;
     if (lua_type(L, 1) == LUA_TTABLE) {
-        if (HasMark(L, 1, LuaBinding::JsonArrayKey()))
+        const void* same = array ? LuaBinding::JsonArrayKey() : LuaBinding::JsonObjectKey();
+        const void* other = array ? LuaBinding::JsonObjectKey() : LuaBinding::JsonArrayKey();
+        if (HasRegistryMeta(L, 1, same))
             yes = true;
-        else if (!HasMark(L, 1, LuaBinding::JsonObjectKey()))
-            yes = IsSequence(L, 1, n);
-    }
-    lua_pushboolean(L, yes);
-    return 1;
-}
-
-int JsonIsObject(lua_State* L) {
-    lua_Unsigned n = 0;
-    bool yes = false;
-    if (lua_type(L, 1) == LUA_TTABLE) {
-        if (HasMark(L, 1, LuaBinding::JsonObjectKey()))
-            yes = true;
-        else if (!HasMark(L, 1, LuaBinding::JsonArrayKey()))
-            yes = !IsSequence(L, 1, n);
+        else if (!HasRegistryMeta(L, 1, other))
+            yes = IsSequence(L, 1, n) == array;
     }
     lua_pushboolean(L, yes);
     return 1;
@@ -571,8 +513,8 @@ int OpenJson(lua_State* L) {
         {"encode", JsonEncode},
         {"object", [](lua_State* S) { return JsonMark(S, LuaBinding::JsonObjectKey(), "json object"); }},
         {"array", [](lua_State* S) { return JsonMark(S, LuaBinding::JsonArrayKey(), "json array"); }},
-        {"isobject", JsonIsObject},
-        {"isarray", JsonIsArray},
+        {"isobject", [](lua_State* S) { return JsonIs(S, false); }},
+        {"isarray", [](lua_State* S) { return JsonIs(S, true); }},
         {"load", JsonLoad},
         {"dump", JsonDump},
         {nullptr, nullptr},

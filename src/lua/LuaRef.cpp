@@ -6,6 +6,7 @@
 #include "core/PDebug.h"
 #include "core/PMTDispatcher.h"
 #include "lua/LuaBind.h"
+#include "lua/LuaBindDetail.h"
 
 namespace PModule {
 
@@ -33,12 +34,9 @@ base::Value LuaFunction::Invoke(std::span<const base::Value> args) {
     bool ok = LuaProtected(
         *core_,
         [&](lua_State* L) {
-            LuaBinding& b = *LuaCore::Of(L)->binding;
-            luaL_checkstack(L, static_cast<int>(args.size()) + 4, "too many arguments");
             lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
-            for (const base::Value& a : args) b.Push(L, a);
-            lua_call(L, static_cast<int>(args.size()), 1);
-            result = b.Read(L, -1);
+            luabind::CallWithArgs(L, 0, args);
+            result = luabind::BindingOf(L).Read(L, -1);
         },
         &error);
     if (!ok) PDebug::LogError("Lua error: " + error);
@@ -52,12 +50,9 @@ std::shared_ptr<LuaTable> LuaFunction::InvokeForTable(std::span<const base::Valu
     bool ok = LuaProtected(
         *core_,
         [&](lua_State* L) {
-            LuaBinding& b = *LuaCore::Of(L)->binding;
-            luaL_checkstack(L, static_cast<int>(args.size()) + 4, "too many arguments");
             lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
-            for (const base::Value& a : args) b.Push(L, a);
-            lua_call(L, static_cast<int>(args.size()), 1);
-            if (lua_istable(L, -1)) result = b.TableAt(L, -1);
+            luabind::CallWithArgs(L, 0, args);
+            if (lua_istable(L, -1)) result = luabind::BindingOf(L).TableAt(L, -1);
         },
         &error);
     if (!ok) PDebug::LogError("Lua error: " + error);
@@ -117,15 +112,12 @@ base::Value LuaTable::CallMethod(const std::string& key, std::span<const base::V
     bool ok = LuaProtected(
         *core_,
         [&](lua_State* L) {
-            LuaBinding& b = *LuaCore::Of(L)->binding;
-            luaL_checkstack(L, static_cast<int>(args.size()) + 4, "too many arguments");
             lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
             lua_getfield(L, -1, key.c_str());
             if (!lua_isfunction(L, -1)) return;
             lua_insert(L, -2);  // the function, then the table as its first argument
-            for (const base::Value& a : args) b.Push(L, a);
-            lua_call(L, static_cast<int>(args.size()) + 1, 1);
-            result = b.Read(L, -1);
+            luabind::CallWithArgs(L, 1, args);
+            result = luabind::BindingOf(L).Read(L, -1);
         },
         &error);
     if (!ok) PDebug::LogError("Lua error in " + key + ": " + error);
