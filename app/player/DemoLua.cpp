@@ -37,6 +37,10 @@ class DemoHero : public engine::Component {};
 
 engine::Routine LuaStep(Context& ctx) {
     auto lua = PModule::PSltCtr::Slt<PModule::PLuaCtr>();
+    if (!lua) {
+        ctx.Fail("no Lua controller");
+        co_return;
+    }
     bool ok = false;
     for (const std::string& line : LinesDuring([&] { ok = lua->InitPLuaCtr(); })) ctx.Say(Plain(line));
     if (!ok) {

@@ -98,7 +98,6 @@ long RunFrames(const Options& options, engine::Engine& eng, engine::ManualClock*
 
 // The script in place of the first scene; its status is the player's.
 int RunLua(const Options& options, engine::Engine& eng, engine::ManualClock* manual) {
-    PModule::PSltCtr::RunOnStart();
     PModule::LuaScript script;
     std::string error;
     auto print = [](std::string_view line) {
@@ -197,6 +196,8 @@ int Run(const Options& options) {
     }
 
     PModule::RegisterAllTypes();
+    // A fresh singleton registry for this run (an earlier run in the process closed it).
+    PModule::PSltCtr::RunOnStart();
 
     std::shared_ptr<engine::ManualClock> manual;
     engine::EngineOptions eo;
