@@ -38,6 +38,11 @@ const char* ClassName(const TypeBinding* tb) {
 
 // ---- objects ----
 
+// The body of every bound method: the group is the closure's upvalue.
+int CallGroup(lua_State* L) {
+    return BindingOf(L).Call(L, *static_cast<Group*>(lua_touserdata(L, lua_upvalueindex(1))));
+}
+
 // The finalizer and the equality of a kind of box.
 template <class B, B* (*To)(lua_State*, int)>
 int BoxGc(lua_State* L) {
@@ -140,6 +145,13 @@ int NewIndex(lua_State* L, bool instance) {
     if (!m->field->set) return luaL_error(L, "field '%s' of '%s' is read-only", key, ClassName(tb));
     if (box && !box->obj->IsLive()) return 0;  // writes to a destroyed object go nowhere
     return WriteField(L, b, tb, key, *m, box ? base::Value(box->obj) : base::Value());
+}
+
+int InstanceNewIndex(lua_State* L) {
+    return NewIndex(L, true);
+}
+int ClassNewIndex(lua_State* L) {
+    return NewIndex(L, false);
 }
 
 // ---- class tables ----
@@ -253,12 +265,19 @@ int EvtChange(lua_State* L, bool add) {
     return 0;
 }
 
+int EvtAdd(lua_State* L) {
+    return EvtChange(L, true);
+}
+int EvtRemove(lua_State* L) {
+    return EvtChange(L, false);
+}
+
 int EvtIndex(lua_State* L) {
     const char* key = lua_tostring(L, 2);
     if (key && std::string_view(key) == "Add")
-        lua_pushcfunction(L, [](lua_State* S) { return EvtChange(S, true); });
+        lua_pushcfunction(L, Guarded<EvtAdd>);
     else if (key && std::string_view(key) == "Remove")
-        lua_pushcfunction(L, [](lua_State* S) { return EvtChange(S, false); });
+        lua_pushcfunction(L, Guarded<EvtRemove>);
     else
         lua_pushnil(L);
     return 1;
@@ -325,7 +344,7 @@ int ListNext(lua_State* L) {
 }
 
 int ListPairs(lua_State* L) {
-    lua_pushcfunction(L, ListNext);
+    lua_pushcfunction(L, Guarded<ListNext>);
     lua_pushvalue(L, 1);
     lua_pushnil(L);
     return 3;
@@ -442,10 +461,9 @@ void PushClassTable(lua_State* L, TypeBinding* tb) {
         lua_setfield(L, -3, "__pairs");
         lua_pop(L, 1);
     } else {
-        SetClosure(L, "__index", ClassIndex, tb);
-        SetClosure(
-            L, "__newindex", [](lua_State* S) { return NewIndex(S, false); }, tb);
-        SetClosure(L, "__call", ClassCall, tb);
+        SetClosure(L, "__index", Guarded<ClassIndex>, tb);
+        SetClosure(L, "__newindex", Guarded<ClassNewIndex>, tb);
+        SetClosure(L, "__call", Guarded<ClassCall>, tb);
     }
     SetClosure(L, "__tostring", ClassToString, tb);
     lua_pushstring(L, t->fullName.c_str());
@@ -479,12 +497,7 @@ void PushMember(lua_State* L, LuaBinding& b, const Member& m, const base::Object
             return;
         case Member::What::Methods:
             lua_pushlightuserdata(L, m.group);
-            lua_pushcclosure(
-                L,
-                [](lua_State* S) {
-                    return BindingOf(S).Call(S, *static_cast<Group*>(lua_touserdata(S, lua_upvalueindex(1))));
-                },
-                1);
+            lua_pushcclosure(L, Guarded<CallGroup>, 1);
             if (cacheIdx) {
                 lua_pushvalue(L, keyIdx);
                 lua_pushvalue(L, -2);
@@ -553,15 +566,14 @@ void PushInstanceMeta(lua_State* L, TypeBinding* tb) {
     lua_setfield(L, -2, "__name");
     lua_pushlightuserdata(L, tb);
     lua_newtable(L);  // members found so far
-    lua_pushcclosure(L, InstanceIndex, 2);
+    lua_pushcclosure(L, Guarded<InstanceIndex>, 2);
     lua_setfield(L, -2, "__index");
-    SetClosure(
-        L, "__newindex", [](lua_State* S) { return NewIndex(S, true); }, tb);
+    SetClosure(L, "__newindex", Guarded<InstanceNewIndex>, tb);
     lua_pushcfunction(L, (BoxGc<ObjBox, ToObj>));
     lua_setfield(L, -2, "__gc");
     lua_pushcfunction(L, (BoxEq<ObjBox, ToObj, &ObjBox::obj>));
     lua_setfield(L, -2, "__eq");
-    lua_pushcfunction(L, ObjToString);
+    lua_pushcfunction(L, Guarded<ObjToString>);
     lua_setfield(L, -2, "__tostring");
     lua_pushvalue(L, -1);
     lua_rawsetp(L, LUA_REGISTRYINDEX, tb);
@@ -678,16 +690,17 @@ void LuaBinding::Install(lua_State* L) {
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kCacheKey);
 
     MakeMeta(L, &kListMetaKey, &kListTag, "array",
-             {{"__index", ListIndex},
-              {"__newindex", ListNewIndex},
+             {{"__index", Guarded<ListIndex>},
+              {"__newindex", Guarded<ListNewIndex>},
               {"__len", ListLen},
               {"__pairs", ListPairs},
               {"__eq", BoxEq<ListBox, ToList, &ListBox::list>},
               {"__gc", BoxGc<ListBox, ToList>},
               {"__tostring", ListToString}});
-    MakeMeta(L, &kFnMetaKey, &kFnTag, "function", {{"__call", FnCall}, {"__gc", BoxGc<FnBox, ToFn>}});
+    MakeMeta(L, &kFnMetaKey, &kFnTag, "function",
+             {{"__call", Guarded<FnCall>}, {"__gc", BoxGc<FnBox, ToFn>}});
     MakeMeta(L, &kEvtMetaKey, &kEvtTag, "event",
-             {{"__index", EvtIndex}, {"__gc", BoxGc<EvtBox, ToEvt>}, {"__tostring", EvtToString}});
+             {{"__index", Guarded<EvtIndex>}, {"__gc", BoxGc<EvtBox, ToEvt>}, {"__tostring", EvtToString}});
 
     lua_pushlightuserdata(L, const_cast<char*>(&kNullKey));
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kNullKey);

@@ -132,6 +132,19 @@ inline EvtBox* ToEvt(lua_State* L, int idx) {
     return static_cast<EvtBox*>(TestBox(L, idx, &kEvtTag));
 }
 
+// A C function whose C++ exceptions become Lua errors, so that none crosses a Lua frame. Lua's own
+// errors are no std::exception and pass through.
+template <lua_CFunction F>
+int Guarded(lua_State* L) {
+    std::string failure;
+    try {
+        return F(L);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    return luaL_error(L, "%s", failure.c_str());
+}
+
 inline LuaBinding& BindingOf(lua_State* L) {
     return *LuaCore::Of(L)->binding;
 }

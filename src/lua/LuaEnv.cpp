@@ -178,7 +178,7 @@ void Sandbox(lua_State* L) {
     lua_createtable(L, 2, 0);
     lua_rawgeti(L, -2, 1);
     lua_rawseti(L, -2, 1);
-    lua_pushcfunction(L, CustomLoader);
+    lua_pushcfunction(L, luabind::Guarded<CustomLoader>);
     lua_rawseti(L, -2, 2);
     lua_setfield(L, -3, "searchers");
     lua_pop(L, 2);
@@ -192,7 +192,7 @@ void Sandbox(lua_State* L) {
     lua_setfield(L, -2, "popen");
     lua_pop(L, 1);
 
-    lua_pushcfunction(L, Print);
+    lua_pushcfunction(L, luabind::Guarded<Print>);
     lua_setglobal(L, "print");
 
     if (luaL_loadbufferx(L, kSandbox, std::strlen(kSandbox), "=sandbox", "t") != LUA_OK) lua_error(L);

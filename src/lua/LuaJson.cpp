@@ -447,6 +447,19 @@ int JsonIs(lua_State* L, bool array) {
     return 1;
 }
 
+int JsonObject(lua_State* L) {
+    return JsonMark(L, LuaBinding::JsonObjectKey(), "json object");
+}
+int JsonArray(lua_State* L) {
+    return JsonMark(L, LuaBinding::JsonArrayKey(), "json array");
+}
+int JsonIsObject(lua_State* L) {
+    return JsonIs(L, false);
+}
+int JsonIsArray(lua_State* L) {
+    return JsonIs(L, true);
+}
+
 // A file path inside the persistent or the cache folder; empty (with the reason) otherwise.
 std::string DataPath(const std::string& path, std::string& why) {
     auto files = PSltCtr::Slt<PFileCtr>();
@@ -509,14 +522,14 @@ int JsonDump(lua_State* L) {
 
 int OpenJson(lua_State* L) {
     const luaL_Reg fns[] = {
-        {"decode", JsonDecode},
-        {"encode", JsonEncode},
-        {"object", [](lua_State* S) { return JsonMark(S, LuaBinding::JsonObjectKey(), "json object"); }},
-        {"array", [](lua_State* S) { return JsonMark(S, LuaBinding::JsonArrayKey(), "json array"); }},
-        {"isobject", [](lua_State* S) { return JsonIs(S, false); }},
-        {"isarray", [](lua_State* S) { return JsonIs(S, true); }},
-        {"load", JsonLoad},
-        {"dump", JsonDump},
+        {"decode", Guarded<JsonDecode>},
+        {"encode", Guarded<JsonEncode>},
+        {"object", Guarded<JsonObject>},
+        {"array", Guarded<JsonArray>},
+        {"isobject", Guarded<JsonIsObject>},
+        {"isarray", Guarded<JsonIsArray>},
+        {"load", Guarded<JsonLoad>},
+        {"dump", Guarded<JsonDump>},
         {nullptr, nullptr},
     };
     luaL_newlib(L, fns);

@@ -3,6 +3,8 @@
 #include <lua.hpp>
 #include <string>
 
+#include "lua/LuaBindDetail.h"
+
 extern "C" {
 int luaopen_lpeg(lua_State* L);
 int luaopen_mime_core(lua_State* L);
@@ -30,7 +32,7 @@ int OpenRefused(lua_State* L) {
     lua_newtable(L);
     lua_createtable(L, 0, 2);
     lua_pushstring(L, name);
-    lua_pushcclosure(L, RefusedIndex, 1);
+    lua_pushcclosure(L, luabind::Guarded<RefusedIndex>, 1);
     lua_setfield(L, -2, "__index");
     lua_pushstring(L, name);
     lua_pushcclosure(L, Refuse, 1);
