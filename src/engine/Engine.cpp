@@ -10,7 +10,7 @@
 
 namespace engine {
 
-Engine* Engine::current_ = nullptr;
+std::atomic<Engine*> Engine::current_{nullptr};
 
 Engine::Engine(EngineOptions options)
     : clock_(options.clock ? std::move(options.clock) : std::make_shared<SystemClock>()),
@@ -23,12 +23,14 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     Shutdown();
-    if (current_ == this) current_ = nullptr;
+    Engine* self = this;
+    current_.compare_exchange_strong(self, nullptr);
 }
 
 Engine& Engine::Current() {
-    if (!current_) throw std::logic_error("no engine is running");
-    return *current_;
+    Engine* e = current_.load();
+    if (!e) throw std::logic_error("no engine is running");
+    return *e;
 }
 
 Engine* Engine::CurrentOrNull() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -170,7 +171,8 @@ private:
     void UnloadScene(Scene* s);
     void BuildNode(const NodeDesc& d, Node* node);
 
-    static Engine* current_;
+    // Read by worker threads that log; written by the main thread.
+    static std::atomic<Engine*> current_;
 
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<WallClock> wallClock_;
