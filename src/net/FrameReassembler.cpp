@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/Limits.h"
+#include "net/BodyPool.h"
 #include "net/SocketFrame.h"
 
 namespace PModule {
@@ -59,7 +60,7 @@ bool FrameReassembler::Split(const BodySink& sink) {
         }
         t.MsgSizeCur = 0;
         t.MsgSizeMax = length;
-        t.Result = std::make_shared<base::Bytes>(static_cast<std::size_t>(length));
+        t.Result = BodyPool::Take(static_cast<std::size_t>(length));
         t.BufferStart += SocketFrame::kLengthSize;
     }
 }

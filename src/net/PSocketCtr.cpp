@@ -135,6 +135,13 @@ void PSocketCtr::ReceiveMessage(const base::BytesPtr& message) {
     receiveCallback(1, std::move(payload), id);
 }
 
+void PSocketCtr::ReceiveOwnedMessage(base::BytesPtr message) {
+    if (!receiveCallback || !message) return;
+    std::uint16_t id = 0;
+    base::BytesPtr payload = SocketFrame::DecodeOwned(std::move(message), zipSupport, id);
+    receiveCallback(1, std::move(payload), id);
+}
+
 void PSocketCtr::CommitCallback(int flag, const base::BytesPtr& msg) {
     if (!receiveCallback) return;
     std::uint16_t id = 0;

@@ -58,6 +58,8 @@ public:
     // Decoding errors reach the caller.
     void ReceiveMessage(const base::BytesPtr& message);
     void CommitCallback(int flag, const base::BytesPtr& msg);
+    // ReceiveMessage for a body that only the caller holds; the body's array becomes the payload.
+    void ReceiveOwnedMessage(base::BytesPtr message);
     void SetZipSupport(bool isSupport) { zipSupport = isSupport; }
     base::BytesPtr HostToNetwork(std::uint16_t protoId, const base::BytesPtr& msg) const;
     // A null body gives id 0 and null.

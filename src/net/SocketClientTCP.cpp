@@ -43,6 +43,7 @@ struct SocketClientTCP::Connection {
     bool tried = false;                             // a connect was started on this socket
     std::atomic<bool> connected{false};
     std::atomic<bool> peerClosed{false};
+    std::atomic<bool> retired{false};  // closed or replaced by this side
 };
 
 // Wakes the I/O thread, and keeps count of the received bytes that wait for the main thread:
@@ -79,6 +80,10 @@ void NameThread(std::thread& t, const char* name) {
     for (int i = 0; i < 15 && name[i]; ++i) os[i] = name[i];
     pthread_setname_np(t.native_handle(), os);
 }
+
+// A batch of bodies for the receive worker is handed over at this size at the latest.
+constexpr std::size_t kBatchBodies = 256;
+constexpr std::int64_t kBatchBytes = 64 * 1024;
 
 std::shared_ptr<PSocketCtr> Controller() {
     return PSltCtr::Slt<PSocketCtr>(true);
@@ -255,6 +260,7 @@ void SocketClientTCP::CloseSocket() {
         phase_ = Phase::Idle;
     }
     if (!c) return;
+    c->retired = true;
     if (c->connected && !c->socket->IsClosed()) transport_->Closing(*c->socket);
     c->connected = false;
     c->socket->Close();
@@ -377,13 +383,30 @@ void SocketClientTCP::RunConnect(const std::shared_ptr<Connection>& c) {
     });
 }
 
+// While bytes keep coming, bodies are handed on in batches and the socket is read again without
+// waiting; a batch goes out before every wait, so nothing sits in it while the line is quiet.
 void SocketClientTCP::RunReceive(const std::shared_ptr<Connection>& c) {
     FrameReassembler& r = *c->reassembler;
     SocketHandle& s = *c->socket;
     Signal& sig = *signal_;
+    std::int64_t batchBytes = 0;
+    auto flush = [&] {
+        if (received_.empty()) return;
+        sig.pending.fetch_add(batchBytes, std::memory_order_acq_rel);
+        receiveQueue_.PushAll(received_);
+        received_.clear();
+        batchBytes = 0;
+        receiveEvent_.Set();
+    };
+    auto live = [&] { return !c->retired.load(std::memory_order_acquire) && !IsDisposed(); };
+    bool wait = true;
     for (;;) {
-        if (!IsCurrent(c, Phase::Receive)) return;
-        if (sig.pending.load(std::memory_order_acquire) >= sig.cap) {
+        if (!live()) {
+            received_.clear();
+            return;
+        }
+        if (sig.pending.load(std::memory_order_acquire) + batchBytes >= sig.cap) {
+            flush();
             sig.paused = true;
             if (sig.pending.load(std::memory_order_acquire) >= sig.cap) {
                 pollfd p{sig.fd, POLLIN, 0};
@@ -393,14 +416,22 @@ void SocketClientTCP::RunReceive(const std::shared_ptr<Connection>& c) {
             }
             sig.paused = false;
         }
-        if (!transport_->HasBuffered(s) && s.Wait(POLLIN, sig.fd) == 0) {
-            sig.Drain();
+        if (wait && !transport_->HasBuffered(s)) {
+            flush();
+            if (s.Wait(POLLIN, sig.fd) == 0) {
+                sig.Drain();
+                continue;
+            }
+        }
+        const std::span<std::uint8_t> window = r.ReceiveWindow();
+        const SocketTransport::ReadResult got = transport_->Read(s, window);
+        if (got.n < 0 && got.err == EAGAIN) {
+            wait = true;
             continue;
         }
-        const SocketTransport::ReadResult got = transport_->Read(s, r.ReceiveWindow());
-        if (got.n < 0 && got.err == EAGAIN) continue;
         if (got.n <= 0) {
-            if (!IsCurrent(c, Phase::Receive)) return;  // closed by this side
+            flush();
+            if (!live()) return;  // closed by this side
             ReportReceiveEnd(FrameReassembler::ResetLine(0, SocketErrorName(got.err)));
             if (got.n == 0)
                 c->peerClosed = true;
@@ -409,18 +440,15 @@ void SocketClientTCP::RunReceive(const std::shared_ptr<Connection>& c) {
             EndPhase(c, Phase::Receive);
             return;
         }
-        received_.clear();
-        const bool ok =
-            r.Received(got.n, [this](base::BytesPtr body) { received_.push_back(std::move(body)); });
-        if (!received_.empty()) {
-            std::int64_t bytes = 0;
-            for (const auto& b : received_) bytes += static_cast<std::int64_t>(b->size());
-            sig.pending.fetch_add(bytes, std::memory_order_acq_rel);
-            receiveQueue_.PushAll(received_);
-            received_.clear();
-            receiveEvent_.Set();
-        }
+        // A read that did not fill the window most likely emptied the socket.
+        wait = static_cast<std::size_t>(got.n) < window.size();
+        const bool ok = r.Received(got.n, [&](base::BytesPtr body) {
+            batchBytes += static_cast<std::int64_t>(body->size());
+            received_.push_back(std::move(body));
+        });
+        if (received_.size() >= kBatchBodies || batchBytes >= kBatchBytes) flush();
         if (!ok) {
+            flush();
             PDebug::LogError(FrameReassembler::BadLengthLine(r.BadLength()));
             c->connected = false;
             s.Close();
@@ -483,22 +511,26 @@ void SocketClientTCP::ReceiveLoop() {
 void SocketClientTCP::PostBodies(std::deque<base::BytesPtr>& bodies) {
     auto batch = std::make_shared<std::deque<base::BytesPtr>>();
     batch->swap(bodies);
+    std::vector<std::size_t> sizes;
+    sizes.reserve(batch->size());
+    for (const base::BytesPtr& body : *batch) sizes.push_back(body->size());
     PMTDispatcher::Enqueue([batch, signal = signal_] {
         auto ctr = Controller();
-        for (const base::BytesPtr& body : *batch) {
-            if (ctr) {
-                try {
-                    ctr->ReceiveMessage(body);
-                } catch (const std::exception& e) {
-                    PDebug::LogError(std::string("PSocketCtr.ReceiveMessage error: ") + e.what());
-                } catch (...) {
-                    PDebug::LogError("PSocketCtr.ReceiveMessage error: unknown");
-                }
+        std::int64_t delivered = 0;
+        for (base::BytesPtr& body : *batch) {
+            delivered += static_cast<std::int64_t>(body->size());
+            if (!ctr) continue;
+            try {
+                ctr->ReceiveOwnedMessage(std::move(body));
+            } catch (const std::exception& e) {
+                PDebug::LogError(std::string("PSocketCtr.ReceiveMessage error: ") + e.what());
+            } catch (...) {
+                PDebug::LogError("PSocketCtr.ReceiveMessage error: unknown");
             }
-            signal->Delivered(body->size());
         }
+        signal->Delivered(static_cast<std::size_t>(delivered));
     });
-    for (const base::BytesPtr& body : *batch) AfterBodyPosted(*body);
+    for (std::size_t size : sizes) AfterBodyPosted(size);
 }
 
 }  // namespace PModule::SocketAsyncClient

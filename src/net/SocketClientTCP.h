@@ -79,7 +79,7 @@ protected:
     // Writes the line of a receive that ended the stream; TLS clients write it to the console.
     virtual void ReportReceiveEnd(const std::string& line);
     // After each body handed to the main thread (receive worker).
-    virtual void AfterBodyPosted(const base::Bytes& body) {}
+    virtual void AfterBodyPosted(std::size_t bodySize) {}
 
 private:
     struct Attempt;

@@ -288,12 +288,12 @@ void SocketClientTCP_Ssl::ReportReceiveEnd(const std::string& line) {
     engine::Console::Write(line);
 }
 
-void SocketClientTCP_Ssl::AfterBodyPosted(const base::Bytes& body) {
+void SocketClientTCP_Ssl::AfterBodyPosted(std::size_t bodySize) {
     const std::int64_t n = g_received.fetch_add(1, std::memory_order_acq_rel) + 1;
     if (n == 1) g_firstAtNs.store(NowNs(), std::memory_order_release);
     if (n % 1000 != 0) return;
     const std::int64_t spentMs = (NowNs() - g_firstAtNs.load(std::memory_order_acquire)) / 1000000;
-    engine::Console::Write("received reply message, length:" + std::to_string(body.size()) +
+    engine::Console::Write("received reply message, length:" + std::to_string(bodySize) +
                            ", count:" + std::to_string(n) + ", timeSpent:" + std::to_string(spentMs));
 }
 

@@ -35,7 +35,7 @@ public:
 protected:
     void PrepareConnect() override;
     void ReportReceiveEnd(const std::string& line) override;
-    void AfterBodyPosted(const base::Bytes& body) override;
+    void AfterBodyPosted(std::size_t bodySize) override;
 
 private:
     class Tls;

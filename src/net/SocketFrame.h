@@ -33,6 +33,9 @@ public:
     // (up to the socketPayloadSize limit) when flagged. Raises CodecError for a body shorter
     // than its header and for a flagged payload that is not valid gzip or decompresses too far.
     static base::BytesPtr Decode(std::span<const std::uint8_t> body, bool zipSupport, std::uint16_t& protoId);
+    // The same for a body nobody else holds: its header is cut off in place and the array
+    // itself becomes the payload (unless it must be gunzipped).
+    static base::BytesPtr DecodeOwned(base::BytesPtr body, bool zipSupport, std::uint16_t& protoId);
 
     static std::uint32_t ReadLength(const std::uint8_t* p) {
         return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |

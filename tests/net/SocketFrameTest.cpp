@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/Limits.h"
+#include "net/BodyPool.h"
 #include "net/FrameReassembler.h"
 #include "net/SocketFrame.h"
 #include "res/CodecError.h"
@@ -216,6 +218,31 @@ TEST(FrameReassembler, AZeroLengthIsAnEmptyBodyAndHostileLengthsStopTheStream) {
     Feeder atBound;
     EXPECT_TRUE(atBound.Feed(Frame(1, Bytes((1 << 20) - 3, 0)), 1024));
     EXPECT_EQ(atBound.bodies.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Bodies move between threads that come and go: one that takes arrays and exits while others
+// still hold them, one that lets arrays go as it exits.
+TEST(BodyPool, ArraysOutliveTheThreadsThatTookOrReleasedThem) {
+    std::vector<base::BytesPtr> held;
+    std::thread([&] {
+        for (std::size_t i = 0; i < 300; ++i) {
+            auto b = PModule::BodyPool::Take(i % 3 == 0 ? 70000 : 16 + i);
+            std::fill(b->begin(), b->end(), static_cast<std::uint8_t>(i));
+            held.push_back(std::move(b));
+        }
+    }).join();
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        ASSERT_EQ(held[i]->size(), i % 3 == 0 ? 70000u : 16 + i);
+        EXPECT_EQ((*held[i])[0], static_cast<std::uint8_t>(i));
+    }
+    std::thread([list = std::move(held)]() mutable { list.clear(); }).join();
+    auto again = PModule::BodyPool::Take(100);
+    EXPECT_EQ(again->size(), 100u);
+    std::thread([again]() mutable { again.reset(); }).join();
 }
 
 }  // namespace
