@@ -1,9 +1,6 @@
 #include "FramedGameServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/err.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -13,6 +10,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "Loopback.h"
 #include "net/SocketFrame.h"
 #include "net/TlsSocketBio.h"
 #include "res/GZipCompress.h"
@@ -22,26 +20,6 @@ namespace servers {
 namespace {
 
 constexpr std::uint32_t kMaxBody = 16 * 1024 * 1024;
-
-SSL_CTX* ServerContext(const std::string& certPem, const std::string& keyPem) {
-    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
-    if (!ctx) throw std::runtime_error("FramedGameServer: cannot make a TLS context");
-    BIO* cb = BIO_new_mem_buf(certPem.data(), static_cast<int>(certPem.size()));
-    X509* cert = PEM_read_bio_X509(cb, nullptr, nullptr, nullptr);
-    BIO_free(cb);
-    BIO* kb = BIO_new_mem_buf(keyPem.data(), static_cast<int>(keyPem.size()));
-    EVP_PKEY* key = PEM_read_bio_PrivateKey(kb, nullptr, nullptr, nullptr);
-    BIO_free(kb);
-    const bool ok =
-        cert && key && SSL_CTX_use_certificate(ctx, cert) == 1 && SSL_CTX_use_PrivateKey(ctx, key) == 1;
-    X509_free(cert);
-    EVP_PKEY_free(key);
-    if (!ok) {
-        SSL_CTX_free(ctx);
-        throw std::runtime_error("FramedGameServer: bad certificate or key");
-    }
-    return ctx;
-}
 
 }  // namespace
 
@@ -101,21 +79,15 @@ void FramedGameServer::Echo(std::uint16_t id, const base::Bytes& payload, Replie
 FramedGameServer::FramedGameServer(Options options, Handler handler)
     : options_(std::move(options)), handler_(handler ? std::move(handler) : Handler(&Echo)) {
     if (!options_.certPem.empty() && !options_.keyPem.empty())
-        tlsContext_ = ServerContext(options_.certPem, options_.keyPem);
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        tlsContext_ = NewServerTlsContext(options_.certPem, options_.keyPem);
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (listenFd_ < 0 || wakeFd_ < 0 ||
-        ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listenFd_, 64) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    try {
+        if (wakeFd_ < 0) throw std::runtime_error("FramedGameServer: cannot make an event");
+        listenFd_ = ListenOnLoopback(64, port_);
+    } catch (...) {
         Stop();
-        throw std::runtime_error("FramedGameServer: cannot listen on 127.0.0.1");
+        throw;
     }
-    port_ = ntohs(addr.sin_port);
     acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
 

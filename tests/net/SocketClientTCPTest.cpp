@@ -232,17 +232,7 @@ TEST_F(TcpClient, AFailedSendReachesTheCallbackAsMinusTwoAndThePeerGoneDoesNotEn
     Connect(kLocal, peer.Port());
     auto conn = peer.Accept();
     ASSERT_NE(conn, nullptr);
-    // More than every buffer on the way holds: the send worker is still writing when the peer
-    // resets the connection.
-    ASSERT_TRUE(ctr->SendTcp(kLocal, peer.Port(), 7, std::make_shared<Bytes>(12 << 20, 0x33)));
-    auto client = ctr->serverTcpRct;
-    ASSERT_TRUE(w.StepUntil([&] { return client->Queued() == 0; }));
-    conn->Abort();
-    ASSERT_TRUE(WaitFor(1));
-    EXPECT_EQ(got[0].flag, -2);
-    EXPECT_FALSE(got[0].hasPayload);
-    EXPECT_EQ(got[0].id, 0);
-    ASSERT_TRUE(w.StepUntil([&] { return ctr->GetConnStat(kLocal, peer.Port()) == 0; }));
+    ExpectFailedSendReported(*conn);
 }
 
 TEST_F(TcpClient, TwoWorkersPerClientStartOnceAndDisposalEndsThemWhileBlocked) {

@@ -176,13 +176,7 @@ TEST_F(TlsClient, AFailedWriteIsReportedAsMinusTwo) {
     ASSERT_EQ(answers.back(), 1);
     auto conn = peer.Accept();
     ASSERT_NE(conn, nullptr);
-    ASSERT_TRUE(ctr->SendTcpRct(7, std::make_shared<Bytes>(12 << 20, 0x33)));
-    ASSERT_TRUE(w.StepUntil([&] { return client->Queued() == 0; }));
-    conn->Abort();
-    ASSERT_TRUE(WaitFor(1));
-    EXPECT_EQ(got[0].flag, -2);
-    EXPECT_FALSE(got[0].hasPayload);
-    EXPECT_EQ(got[0].id, 0);
+    ExpectFailedSendReported(*conn);
 }
 
 TEST_F(TlsClient, EveryThousandthBodyOfTheProcessWritesOneStatisticsLine) {

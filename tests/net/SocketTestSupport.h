@@ -88,6 +88,20 @@ struct SocketFixture : ::testing::Test {
     bool WaitFor(std::size_t bodies) {
         return w.StepUntil([&] { return got.size() >= bodies; });
     }
+    // Queues a frame larger than every buffer on the way to a peer that reads nothing, lets the
+    // peer reset the connection while the send worker still writes it, and expects the failure
+    // to reach the receive callback as (-2, null, 0).
+    void ExpectFailedSendReported(test::PeerConnection& conn) {
+        auto client = ctr->serverTcpRct;
+        ASSERT_TRUE(ctr->SendTcpRct(7, std::make_shared<Bytes>(12 << 20, 0x33)));
+        ASSERT_TRUE(w.StepUntil([&] { return client->Queued() == 0; }));
+        conn.Abort();
+        ASSERT_TRUE(w.StepUntil([&] { return !got.empty(); }));
+        EXPECT_EQ(got[0].flag, -2);
+        EXPECT_FALSE(got[0].hasPayload);
+        EXPECT_EQ(got[0].id, 0);
+        ASSERT_TRUE(w.StepUntil([&] { return client->GetConnStat() == 0; }));
+    }
     bool Logged(const std::string& part) const { return console.Text().find(part) != std::string::npos; }
     int CountLogged(const std::string& part) const {
         int n = 0;

@@ -1,9 +1,6 @@
 #include "support/SocketPeer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/err.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -14,6 +11,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "Loopback.h"
 #include "net/TlsSocketBio.h"
 
 namespace test {
@@ -142,33 +140,9 @@ void PeerConnection::Abort() {
 }
 
 SocketPeer::SocketPeer(Options options) {
-    if (!options.certPem.empty()) {
-        ctx_ = SSL_CTX_new(TLS_server_method());
-        BIO* cb = BIO_new_mem_buf(options.certPem.data(), static_cast<int>(options.certPem.size()));
-        X509* cert = PEM_read_bio_X509(cb, nullptr, nullptr, nullptr);
-        BIO_free(cb);
-        BIO* kb = BIO_new_mem_buf(options.keyPem.data(), static_cast<int>(options.keyPem.size()));
-        EVP_PKEY* key = PEM_read_bio_PrivateKey(kb, nullptr, nullptr, nullptr);
-        BIO_free(kb);
-        if (!cert || !key || SSL_CTX_use_certificate(ctx_, cert) != 1 ||
-            SSL_CTX_use_PrivateKey(ctx_, key) != 1)
-            throw std::runtime_error("SocketPeer: bad certificate or key");
-        X509_free(cert);
-        EVP_PKEY_free(key);
-    }
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (!options.certPem.empty()) ctx_ = servers::NewServerTlsContext(options.certPem, options.keyPem);
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
-    if (options.receiveBuffer > 0)
-        ::setsockopt(listenFd_, SOL_SOCKET, SO_RCVBUF, &options.receiveBuffer, sizeof options.receiveBuffer);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listenFd_, 16) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-        throw std::runtime_error("SocketPeer: cannot listen");
-    port_ = ntohs(addr.sin_port);
+    listenFd_ = servers::ListenOnLoopback(16, port_, options.receiveBuffer);
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -228,15 +202,9 @@ int SocketPeer::FailedNegotiations() const {
 }
 
 int SocketPeer::RefusedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
+    int port = 0;
+    ::close(servers::ListenOnLoopback(1, port));
+    return port;
 }
 
 }  // namespace test
