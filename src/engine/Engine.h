@@ -5,8 +5,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "base/Value.h"
@@ -38,6 +42,13 @@ struct Time {
 
 enum class FramePhase { BeforeUpdate, AfterUpdate, AfterLateUpdate, EndOfFrame };
 
+// Scene nodes are touched on the main thread only: creating, adding to or destroying them
+// elsewhere raises this error and does nothing.
+class ThreadError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 struct EngineOptions {
     std::shared_ptr<Clock> clock;          // real time; a system clock when null
     std::shared_ptr<WallClock> wallClock;  // calendar time; the system's when null
@@ -54,6 +65,12 @@ public:
 
     static Engine& Current();
     static Engine* CurrentOrNull();
+
+    // The thread that made the engine.
+    bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
+    // Throws ThreadError naming `what` off the main thread (of the current engine, when there
+    // is one).
+    static void RequireMainThread(std::string_view what);
 
     // One frame: start pass, fixed steps by accumulated time, updates, routines waiting for a
     // frame, seconds or a condition, late updates, end-of-frame waits, deferred destruction.
@@ -124,6 +141,18 @@ public:
     std::uint32_t AddFrameHook(FramePhase phase, std::function<void()> f);
     void RemoveFrameHook(std::uint32_t id);
 
+    // Services of the engine (input, physics, the UI) made on first use, as T(Engine&), and
+    // dropped with the engine after its shutdown, newest first.
+    template <class T>
+    T& Service() {
+        for (auto& [type, ptr] : services_)
+            if (type == std::type_index(typeid(T))) return *static_cast<T*>(ptr.get());
+        auto made = std::make_shared<T>(*this);
+        T& ref = *made;
+        services_.emplace_back(std::type_index(typeid(T)), std::move(made));
+        return ref;
+    }
+
     // Routine waits (used by the awaitables).
     void AddWait(const std::shared_ptr<RoutineState>& s, WaitKind kind, double target = 0,
                  std::function<bool()> pred = {});
@@ -171,8 +200,8 @@ private:
     void UnloadScene(Scene* s);
     void BuildNode(const NodeDesc& d, Node* node);
 
-    // Read by worker threads that log; written by the main thread.
     static std::atomic<Engine*> current_;
+    const std::thread::id mainThread_ = std::this_thread::get_id();
 
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<WallClock> wallClock_;
@@ -209,6 +238,8 @@ private:
 
     ErrorHandler errorHandler_;
     std::uint64_t errorCount_ = 0;
+
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
 };
 
 // Shorthands for the current engine.

@@ -35,11 +35,15 @@ public:
 protected:
     friend class Engine;
     void MarkDestroyed() { destroyed_ = true; }
+    // Runs once when an object that is neither a node nor a component is destroyed, so assets
+    // can let go of their memory while references to them live on.
+    virtual void OnDestroyed() {}
 
 private:
     std::int32_t instanceId_;
     std::string name_;
     bool destroyed_ = false;
+    bool deferred_ = false;  // queued for destruction at the end of the frame
 };
 
 // A reference that outlives destruction: it keeps the object's memory but answers "not live"

@@ -29,6 +29,10 @@ public:
     // does not hold after `seconds` of real time (a deadline, never a measurement).
     bool StepUntil(const std::function<bool()>& done, double seconds = 20);
 
+    // Registers a scene from the text of a template file and loads it: its first root node, or
+    // null with the reason in `error`.
+    engine::Node* LoadSceneJson(const std::string& json, std::string& error);
+
     // Errors the engine caught from callbacks and routines.
     const std::vector<std::string>& Errors() const { return errors_; }
 
