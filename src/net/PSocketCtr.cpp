@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/PDebug.h"
+#include "core/PSltCtr.h"
 #include "net/SocketClientTCP_Ssl.h"
 #include "net/SocketError.h"
 #include "net/SocketFrame.h"
@@ -140,6 +142,25 @@ void PSocketCtr::ReceiveOwnedMessage(base::BytesPtr message) {
     std::uint16_t id = 0;
     base::BytesPtr payload = SocketFrame::DecodeOwned(std::move(message), zipSupport, id);
     receiveCallback(1, std::move(payload), id);
+}
+
+std::int64_t PSocketCtr::DeliverBodies(std::deque<base::BytesPtr>& bodies) {
+    auto ctr = PSltCtr::Slt<PSocketCtr>(true);
+    std::int64_t bytes = 0;
+    for (base::BytesPtr& body : bodies) {
+        if (!body) continue;
+        bytes += static_cast<std::int64_t>(body->size());
+        if (!ctr) continue;
+        try {
+            ctr->ReceiveOwnedMessage(std::move(body));
+        } catch (const std::exception& e) {
+            PDebug::LogError(std::string("PSocketCtr.ReceiveMessage error: ") + e.what());
+        } catch (...) {
+            PDebug::LogError("PSocketCtr.ReceiveMessage error: unknown");
+        }
+    }
+    bodies.clear();
+    return bytes;
 }
 
 void PSocketCtr::CommitCallback(int flag, const base::BytesPtr& msg) {

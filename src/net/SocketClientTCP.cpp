@@ -506,8 +506,7 @@ void SocketClientTCP::ReceiveLoop() {
     }
 }
 
-// One action per batch; each body is delivered (or fails) on its own, so one bad body does not
-// hold back the ones behind it.
+// One action per batch.
 void SocketClientTCP::PostBodies(std::deque<base::BytesPtr>& bodies) {
     auto batch = std::make_shared<std::deque<base::BytesPtr>>();
     batch->swap(bodies);
@@ -515,20 +514,7 @@ void SocketClientTCP::PostBodies(std::deque<base::BytesPtr>& bodies) {
     sizes.reserve(batch->size());
     for (const base::BytesPtr& body : *batch) sizes.push_back(body->size());
     PMTDispatcher::Enqueue([batch, signal = signal_] {
-        auto ctr = Controller();
-        std::int64_t delivered = 0;
-        for (base::BytesPtr& body : *batch) {
-            delivered += static_cast<std::int64_t>(body->size());
-            if (!ctr) continue;
-            try {
-                ctr->ReceiveOwnedMessage(std::move(body));
-            } catch (const std::exception& e) {
-                PDebug::LogError(std::string("PSocketCtr.ReceiveMessage error: ") + e.what());
-            } catch (...) {
-                PDebug::LogError("PSocketCtr.ReceiveMessage error: unknown");
-            }
-        }
-        signal->Delivered(static_cast<std::size_t>(delivered));
+        signal->Delivered(static_cast<std::size_t>(PSocketCtr::DeliverBodies(*batch)));
     });
     for (std::size_t size : sizes) AfterBodyPosted(size);
 }

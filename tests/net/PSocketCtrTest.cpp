@@ -51,6 +51,23 @@ TEST_F(SocketCtr, TheReceiveCallbackGetsDecodedBodiesAndCommittedFlags) {
     EXPECT_EQ(got[2].id, 65535);
 }
 
+TEST_F(SocketCtr, BodiesFromTransportsReachTheRegistrysControllerOrAreDropped) {
+    ctr->SetCallback(Recorder());
+    std::deque<BytesPtr> bodies = {std::make_shared<Bytes>(Bytes{0, 1, 0, 'a'}),
+                                   std::make_shared<Bytes>(Bytes{9}),
+                                   std::make_shared<Bytes>(Bytes{0, 2, 0, 'b'})};
+    EXPECT_EQ(PSocketCtr::DeliverBodies(bodies), 9);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].id, 2);
+    EXPECT_EQ(CountLogged("PSocketCtr.ReceiveMessage error:"), 1);
+
+    // While the registry makes no controllers (the game is quitting) there is nobody to tell.
+    PModule::PSltCtr::DestroySltAll();
+    std::deque<BytesPtr> late = {std::make_shared<Bytes>(Bytes{0, 3, 0})};
+    EXPECT_EQ(PSocketCtr::DeliverBodies(late), 3);
+    EXPECT_EQ(got.size(), 2u);
+}
+
 TEST_F(SocketCtr, TheTableKeysClientsByAddressAndPortAndKeepsTheFirstCallback) {
     FramedGameServer a, b;
     std::vector<int> secondCallback;
