@@ -53,7 +53,9 @@ engine::Routine DemoSocket(Context& ctx) {
         });
     const auto giveUp = std::chrono::steady_clock::now() + kPatience;
     auto late = [giveUp] { return std::chrono::steady_clock::now() > giveUp; };
-    co_await engine::WaitUntil([state, late] { return state->connected != 2 || late(); });
+    // The waits are named locals: the compiler mishandles capturing temporaries inside co_await.
+    const engine::WaitUntil answered([state, late] { return state->connected != 2 || late(); });
+    co_await answered;
     if (state->connected != 1) {
         ctx.Fail("could not connect to the game server");
         ctr->DisposeTcp(ip, port);
@@ -65,7 +67,8 @@ engine::Routine DemoSocket(Context& ctx) {
     const std::uint16_t id = 1001;
     ctr->SendTcp(ip, port, id, std::make_shared<base::Bytes>(hello.begin(), hello.end()));
     ctx.Say("sent frame id " + std::to_string(id) + ": \"" + hello + "\"");
-    co_await engine::WaitUntil([state, late] { return state->replied || late(); });
+    const engine::WaitUntil replied([state, late] { return state->replied || late(); });
+    co_await replied;
     if (!state->replied) {
         ctx.Fail("the game server did not answer");
     } else {
