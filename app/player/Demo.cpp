@@ -17,12 +17,14 @@ namespace player::demo {
 
 engine::Routine DemoRes(Context& ctx);
 engine::Routine RunUiDemo(Context& ctx);
+engine::Routine DemoSocket(Context& ctx);
 engine::Routine LuaStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
         {"resources: quality, catalog and packaged store", DemoRes},
         {"UI elements, run-time atlas and touches", RunUiDemo},
+        {"Socket frames with the game server", DemoSocket},
         {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
     };
     return steps;

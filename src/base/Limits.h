@@ -47,7 +47,14 @@
     /* end */
 
 // HTTP, sockets and the native bridges.
-#define PM_LIMITS_NET(X) /* end */
+#define PM_LIMITS_NET(X) \
+    X(std::int64_t, socketFrameSize, 16 * 1024 * 1024, \
+      "bytes after the length field of one incoming socket frame") \
+    X(std::int64_t, socketPendingBytes, 64 * 1024 * 1024, \
+      "bytes of received socket bodies one connection keeps waiting for the main thread") \
+    X(std::int64_t, socketPayloadSize, 64 * 1024 * 1024, \
+      "bytes one compressed socket payload may decompress to") \
+    /* end */
 
 // The Lua state.
 #define PM_LIMITS_LUA(X) \
