@@ -44,8 +44,12 @@ public:
             if (!reading[i]) continue;
             std::vector<std::uint8_t> m;
             PModule::KcpCore::ReceiveResult r;
-            while ((r = ends_[i]->Receive(m)) == PModule::KcpCore::ReceiveResult::Message)
-                received[i].push_back(std::move(m));
+            while ((r = ends_[i]->Receive(m)) == PModule::KcpCore::ReceiveResult::Message) {
+                if (onMessage)
+                    onMessage(i, m);
+                else
+                    received[i].push_back(std::move(m));
+            }
             if (r == PModule::KcpCore::ReceiveResult::Broken) broken[i] = true;
         }
         for (int i = 0; i < 2; ++i) ends_[i]->Update(Now32());
@@ -73,6 +77,8 @@ public:
     }
 
     std::vector<std::vector<std::uint8_t>> received[2];
+    // When set, messages go here instead of into `received` (long runs).
+    std::function<void(int, const std::vector<std::uint8_t>&)> onMessage;
     bool reading[2] = {true, true};
     bool broken[2] = {false, false};
     bool tap = false;
