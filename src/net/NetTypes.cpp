@@ -1,7 +1,11 @@
 #include "net/NetTypes.h"
 
+#include "net/DatagramTypes.h"
+
 namespace PModule {
 
-void RegisterNetTypes() {}
+void RegisterNetTypes() {
+    RegisterDatagramTypes();
+}
 
 }  // namespace PModule

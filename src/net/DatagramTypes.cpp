@@ -1,0 +1,48 @@
+#include "net/DatagramTypes.h"
+
+#include "base/Bind.h"
+#include "net/KcpClient.h"
+#include "net/SocketClientUDP.h"
+
+namespace PModule {
+
+void RegisterDatagramTypes() {
+    base::RegisterEnum<KcpChannel>("PModule.KcpChannel", {{"Reliable", 1}, {"Unreliable", 2}});
+    base::RegisterEnum<KcpError>("PModule.KcpError", {{"DnsResolve", 0},
+                                                      {"Timeout", 1},
+                                                      {"Congestion", 2},
+                                                      {"InvalidReceive", 3},
+                                                      {"InvalidSend", 4},
+                                                      {"ConnectionClosed", 5},
+                                                      {"Unexpected", 6}});
+
+    using SocketAsyncClient::SocketClientUDP;
+    base::ClassBuilder<SocketClientUDP>("SocketAsyncClient.SocketClientUDP", base::TypeKind::Plain)
+        .Base<base::Object>()
+        .Property("isDisposed", [](SocketClientUDP& c) { return c.IsDisposed(); })
+        .Method("Send", [](SocketClientUDP& c, std::string ip, int port,
+                           base::BytesPtr message) { c.Send(ip, port, message); })
+        .Params({"ip", "port", "message"})
+        .Method("Dispose", &SocketClientUDP::Dispose)
+        .Params({});
+
+    // What a ConnectKcp caller holds: the connection it may tick before it is established.
+    base::ClassBuilder<KcpClient>("PModule.KcpClient", base::TypeKind::Plain)
+        .Base<base::Object>()
+        .NoFactory()
+        .Property("Connected", &KcpClient::Connected)
+        .Method("Connect", &KcpClient::Connect)
+        .Params({"host", "port"})
+        .Method("Send",
+                [](KcpClient& c, base::BytesPtr message, KcpChannel channel) {
+                    base::Bytes none;
+                    return c.Send(message ? *message : none, channel) == KcpClient::SendResult::Sent;
+                })
+        .Params({"message", "channel"})
+        .Method("Tick", &KcpClient::Tick)
+        .Params({})
+        .Method("Disconnect", &KcpClient::Disconnect)
+        .Params({});
+}
+
+}  // namespace PModule
