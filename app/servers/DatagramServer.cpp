@@ -47,7 +47,7 @@ std::uint32_t DatagramServer::NowMs() {
                                           .count());
 }
 
-void DatagramServer::SendTo(std::span<const std::uint8_t> datagram, const PModule::SocketAddress& to) {
+void DatagramServer::SendTo(std::span<const std::uint8_t> datagram, const PModule::DatagramAddress& to) {
     if (silent_) return;
     if (::sendto(socket_.Fd(), datagram.data(), datagram.size(), MSG_NOSIGNAL, to.Raw(), to.length) < 0)
         return;
@@ -70,7 +70,7 @@ void DatagramServer::Run() {
             ssize_t n = ::recvfrom(socket_.Fd(), buffer.data(), buffer.size(), 0,
                                    reinterpret_cast<sockaddr*>(&from), &len);
             if (n < 0) break;
-            auto sender = PModule::SocketAddress::From(reinterpret_cast<sockaddr*>(&from), len, AF_INET);
+            auto sender = PModule::DatagramAddress::From(reinterpret_cast<sockaddr*>(&from), len, AF_INET);
             {
                 std::lock_guard lock(mu_);
                 ++received_;

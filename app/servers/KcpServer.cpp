@@ -33,7 +33,7 @@ std::uint64_t KcpServer::MessagesAnswered() const {
     return answered_;
 }
 
-void KcpServer::OnDatagram(std::span<const std::uint8_t> datagram, const PModule::SocketAddress& from,
+void KcpServer::OnDatagram(std::span<const std::uint8_t> datagram, const PModule::DatagramAddress& from,
                            std::uint32_t now) {
     std::string key = from.Text();
     auto it = sessions_.find(key);
@@ -41,7 +41,7 @@ void KcpServer::OnDatagram(std::span<const std::uint8_t> datagram, const PModule
     if (fresh) {
         Session s;
         s.peer = from;
-        PModule::SocketAddress peer = from;
+        PModule::DatagramAddress peer = from;
         s.core = std::make_unique<PModule::KcpCore>(
             CoreSettings(options_.conv), [this, peer](std::span<const std::uint8_t> d) { SendTo(d, peer); });
         it = sessions_.emplace(key, std::move(s)).first;

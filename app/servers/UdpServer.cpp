@@ -10,7 +10,7 @@ UdpServer::~UdpServer() {
     Stop();
 }
 
-void UdpServer::OnDatagram(std::span<const std::uint8_t> datagram, const PModule::SocketAddress& from,
+void UdpServer::OnDatagram(std::span<const std::uint8_t> datagram, const PModule::DatagramAddress& from,
                            std::uint32_t) {
     if (datagram.size() < 4) return;
     std::size_t length = std::size_t(datagram[0]) << 24 | std::size_t(datagram[1]) << 16 |

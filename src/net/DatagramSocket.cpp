@@ -11,8 +11,8 @@ namespace PModule {
 
 namespace {
 
-SocketAddress Mapped(const sockaddr_in& v4) {
-    SocketAddress a;
+DatagramAddress Mapped(const sockaddr_in& v4) {
+    DatagramAddress a;
     auto* v6 = reinterpret_cast<sockaddr_in6*>(&a.storage);
     v6->sin6_family = AF_INET6;
     v6->sin6_port = v4.sin_port;
@@ -25,13 +25,13 @@ SocketAddress Mapped(const sockaddr_in& v4) {
 
 }  // namespace
 
-std::uint16_t SocketAddress::Port() const {
+std::uint16_t DatagramAddress::Port() const {
     if (Family() == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in*>(&storage)->sin_port);
     if (Family() == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&storage)->sin6_port);
     return 0;
 }
 
-std::string SocketAddress::Host() const {
+std::string DatagramAddress::Host() const {
     if (Family() == AF_INET) {
         const auto* v4 = reinterpret_cast<const sockaddr_in*>(&storage);
         return std::string(reinterpret_cast<const char*>(&v4->sin_addr), 4);
@@ -45,7 +45,7 @@ std::string SocketAddress::Host() const {
     return {};
 }
 
-std::string SocketAddress::Text() const {
+std::string DatagramAddress::Text() const {
     char buf[INET6_ADDRSTRLEN] = {};
     std::string host = Host();
     if (host.size() == 4) {
@@ -59,7 +59,7 @@ std::string SocketAddress::Text() const {
     return "?";
 }
 
-std::optional<SocketAddress> SocketAddress::Parse(std::string_view ip, int port, int family) {
+std::optional<DatagramAddress> DatagramAddress::Parse(std::string_view ip, int port, int family) {
     if (port < 0 || port > 65535) return std::nullopt;
     std::string text(ip);
     sockaddr_in v4{};
@@ -75,11 +75,11 @@ std::optional<SocketAddress> SocketAddress::Parse(std::string_view ip, int port,
     return std::nullopt;
 }
 
-std::optional<SocketAddress> SocketAddress::From(const sockaddr* addr, socklen_t length, int family) {
+std::optional<DatagramAddress> DatagramAddress::From(const sockaddr* addr, socklen_t length, int family) {
     if (addr->sa_family == AF_INET && length >= static_cast<socklen_t>(sizeof(sockaddr_in))) {
         const auto& v4 = *reinterpret_cast<const sockaddr_in*>(addr);
         if (family == AF_INET6) return Mapped(v4);
-        SocketAddress a;
+        DatagramAddress a;
         std::memcpy(&a.storage, &v4, sizeof v4);
         a.length = sizeof v4;
         return a;
@@ -87,7 +87,7 @@ std::optional<SocketAddress> SocketAddress::From(const sockaddr* addr, socklen_t
     if (addr->sa_family == AF_INET6 && length >= static_cast<socklen_t>(sizeof(sockaddr_in6))) {
         const auto& v6 = *reinterpret_cast<const sockaddr_in6*>(addr);
         if (family == AF_INET6) {
-            SocketAddress a;
+            DatagramAddress a;
             std::memcpy(&a.storage, &v6, sizeof v6);
             a.length = sizeof v6;
             return a;

@@ -5,22 +5,16 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "net/SocketError.h"
+
 namespace PModule {
 
-// Raised to the caller where a socket operation's failure reaches it (a text that is no IP
-// address, a failed system send).
-class SocketError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // An IPv4 or IPv6 address with a port, in the form a socket of one family takes it.
-struct SocketAddress {
+struct DatagramAddress {
     sockaddr_storage storage{};
     socklen_t length = 0;
 
@@ -34,9 +28,9 @@ struct SocketAddress {
 
     // A numeric address for a socket of `family` (AF_INET6 takes IPv4 as mapped addresses);
     // none when the text is no IP address or the family cannot carry it.
-    static std::optional<SocketAddress> Parse(std::string_view ip, int port, int family);
+    static std::optional<DatagramAddress> Parse(std::string_view ip, int port, int family);
     // From what the system gave (a resolver answer, a receive), converted for `family`.
-    static std::optional<SocketAddress> From(const sockaddr* addr, socklen_t length, int family);
+    static std::optional<DatagramAddress> From(const sockaddr* addr, socklen_t length, int family);
 };
 
 // One UDP socket, closed with its owner. Dual: an IPv6 socket that also exchanges datagrams with

@@ -7,6 +7,9 @@
 namespace PModule {
 
 void RegisterDatagramTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     base::RegisterEnum<KcpChannel>("PModule.KcpChannel", {{"Reliable", 1}, {"Unreliable", 2}});
     base::RegisterEnum<KcpError>("PModule.KcpError", {{"DnsResolve", 0},
                                                       {"Timeout", 1},

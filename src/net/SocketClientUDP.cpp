@@ -34,13 +34,13 @@ int SocketClientUDP::LocalPort() const {
     sockaddr_storage local{};
     socklen_t len = sizeof local;
     if (::getsockname(socket.Fd(), reinterpret_cast<sockaddr*>(&local), &len) != 0) return 0;
-    auto a = SocketAddress::From(reinterpret_cast<sockaddr*>(&local), len, socket.Family());
+    auto a = DatagramAddress::From(reinterpret_cast<sockaddr*>(&local), len, socket.Family());
     return a ? a->Port() : 0;
 }
 
 void SocketClientUDP::Send(const std::string& ip, int port, const base::BytesPtr& message) {
     if (isDisposed) throw SocketError("the UDP client is disposed");
-    std::optional<SocketAddress> to = SocketAddress::Parse(ip, port, socket.Family());
+    std::optional<DatagramAddress> to = DatagramAddress::Parse(ip, port, socket.Family());
     if (!to) throw SocketError("not an IP address and port: " + ip + " " + std::to_string(port));
     {
         std::lock_guard lock(mu_);
@@ -52,7 +52,7 @@ void SocketClientUDP::Send(const std::string& ip, int port, const base::BytesPtr
         throw SocketError("UDP send to " + to->Text() + " failed: " + SystemErrorText(errno));
 }
 
-bool SocketClientUDP::Accepts(const SocketAddress& from) const {
+bool SocketClientUDP::Accepts(const DatagramAddress& from) const {
     std::lock_guard lock(mu_);
     if (!anyPort_) return peers_.count({from.Host(), from.Port()}) > 0;
     auto it = peers_.lower_bound({from.Host(), 0});
@@ -81,8 +81,8 @@ void SocketClientUDP::ReceiveLoop() {
             return;
         }
         if (n == 0) continue;
-        std::optional<SocketAddress> sender =
-            SocketAddress::From(reinterpret_cast<sockaddr*>(&from), len, socket.Family());
+        std::optional<DatagramAddress> sender =
+            DatagramAddress::From(reinterpret_cast<sockaddr*>(&from), len, socket.Family());
         if (!sender || !Accepts(*sender)) {
             PDebug::Log("SocketClientUDP drops a datagram from {0}",
                         sender ? sender->Text() : std::string("?"));
