@@ -31,15 +31,9 @@ struct NetFixture : ::testing::Test {
     }
     ~NetFixture() override { PModule::PSltCtr::RunOnStart(); }
 
-    // Steps frames until `done` holds, for what workers post to the main thread; the bound only
-    // guards against a hang.
     template <class P>
     bool StepUntil(P done) {
-        for (long i = 0; i < 2000000 && !done(); ++i) {
-            w.Step();
-            std::this_thread::yield();
-        }
-        return done();
+        return w.StepUntil(done);
     }
     // Waits for a worker's post to the main thread, without running it.
     static bool WaitPosted(std::size_t count = 1) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Console.h"
@@ -23,6 +24,16 @@ public:
     void Step(double dt = 1.0 / 60.0);
     void Steps(int n, double dt = 1.0 / 60.0) {
         for (int i = 0; i < n; ++i) Step(dt);
+    }
+    // Steps frames until `done` holds, for work that other threads hand to the main thread; the
+    // bound only guards against a hang.
+    template <class P>
+    bool StepUntil(P done) {
+        for (long i = 0; i < 2000000 && !done(); ++i) {
+            Step();
+            std::this_thread::yield();
+        }
+        return done();
     }
 
     // Errors the engine caught from callbacks and routines.
