@@ -36,6 +36,10 @@ public:
         return done();
     }
 
+    // Registers a scene from the text of a template file and loads it: its first root node, or
+    // null with the reason in `error`.
+    engine::Node* LoadSceneJson(const std::string& json, std::string& error);
+
     // Errors the engine caught from callbacks and routines.
     const std::vector<std::string>& Errors() const { return errors_; }
 
