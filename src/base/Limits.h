@@ -49,6 +49,12 @@
     X(std::int64_t, kcpFragments, 127, "fragments of one KCP message either way (below the receive window)") \
     X(std::int64_t, kcpReceiveBytes, 1024 * 1024, "payload bytes a KCP connection holds while reassembling") \
     X(std::int64_t, kcpDatagramsPerTick, 1024, "datagrams a KCP client takes from its socket in one tick") \
+    X(std::int64_t, socketFrameSize, 16 * 1024 * 1024, \
+      "bytes after the length field of one incoming socket frame") \
+    X(std::int64_t, socketPendingBytes, 64 * 1024 * 1024, \
+      "bytes of received socket bodies one connection keeps waiting for the main thread") \
+    X(std::int64_t, socketPayloadSize, 64 * 1024 * 1024, \
+      "bytes one compressed socket payload may decompress to") \
     /* end */
 
 // The Lua state.
