@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "net/SocketFrame.h"
+
 namespace servers {
 
 DatagramServer::DatagramServer() : socket_(PModule::DatagramSocket::Open(false)) {
@@ -54,6 +56,11 @@ void DatagramServer::SendTo(std::span<const std::uint8_t> datagram, const PModul
     std::lock_guard lock(mu_);
     ++sent_;
     cv_.notify_all();
+}
+
+bool DatagramServer::IsWholeFrame(std::span<const std::uint8_t> frame) {
+    return frame.size() >= PModule::SocketFrame::kLengthSize &&
+           PModule::SocketFrame::ReadLength(frame.data()) == frame.size() - PModule::SocketFrame::kLengthSize;
 }
 
 void DatagramServer::Run() {

@@ -45,6 +45,8 @@ protected:
     // After each wake-up; returns the milliseconds until it wants to run again.
     virtual int OnIdle(std::uint32_t now) = 0;
     void SendTo(std::span<const std::uint8_t> datagram, const PModule::DatagramAddress& to);
+    // A whole client frame: a length field that counts exactly the bytes after it.
+    static bool IsWholeFrame(std::span<const std::uint8_t> frame);
     static std::uint32_t NowMs();
 
 private:

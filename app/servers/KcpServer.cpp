@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "net/SocketFrame.h"
+
 namespace servers {
 
 namespace {
@@ -56,11 +58,8 @@ void KcpServer::OnDatagram(std::span<const std::uint8_t> datagram, const PModule
     std::vector<std::uint8_t> message;
     PModule::KcpCore::ReceiveResult r;
     while ((r = s.core->Receive(message)) == PModule::KcpCore::ReceiveResult::Message) {
-        if (message.size() < 4) continue;
-        std::size_t length = std::size_t(message[0]) << 24 | std::size_t(message[1]) << 16 |
-                             std::size_t(message[2]) << 8 | message[3];
-        if (length != message.size() - 4) continue;
-        s.core->Send(std::span<const std::uint8_t>(message).subspan(4));
+        if (!IsWholeFrame(message)) continue;
+        s.core->Send(std::span<const std::uint8_t>(message).subspan(PModule::SocketFrame::kLengthSize));
         ++answered_;
     }
     if (r == PModule::KcpCore::ReceiveResult::Broken) sessions_.erase(it);

@@ -1,5 +1,7 @@
 #include "servers/UdpServer.h"
 
+#include "net/SocketFrame.h"
+
 namespace servers {
 
 UdpServer::UdpServer() {
@@ -12,11 +14,8 @@ UdpServer::~UdpServer() {
 
 void UdpServer::OnDatagram(std::span<const std::uint8_t> datagram, const PModule::DatagramAddress& from,
                            std::uint32_t) {
-    if (datagram.size() < 4) return;
-    std::size_t length = std::size_t(datagram[0]) << 24 | std::size_t(datagram[1]) << 16 |
-                         std::size_t(datagram[2]) << 8 | datagram[3];
-    if (length != datagram.size() - 4) return;
-    SendTo(datagram.subspan(4), from);
+    if (!IsWholeFrame(datagram)) return;
+    SendTo(datagram.subspan(PModule::SocketFrame::kLengthSize), from);
 }
 
 }  // namespace servers

@@ -2,6 +2,7 @@
 
 #include "base/Bind.h"
 #include "net/KcpClient.h"
+#include "net/PSocketCtr.h"
 #include "net/SocketClientUDP.h"
 
 namespace PModule {
@@ -20,7 +21,7 @@ void RegisterDatagramTypes() {
                                                       {"Unexpected", 6}});
 
     using SocketAsyncClient::SocketClientUDP;
-    base::ClassBuilder<SocketClientUDP>("SocketAsyncClient.SocketClientUDP", base::TypeKind::Plain)
+    base::ClassBuilder<SocketClientUDP>("PModule.SocketClientUDP", base::TypeKind::Plain)
         .Base<base::Object>()
         .Property("isDisposed", [](SocketClientUDP& c) { return c.IsDisposed(); })
         .Method("Send", [](SocketClientUDP& c, std::string ip, int port,
@@ -45,6 +46,30 @@ void RegisterDatagramTypes() {
         .Method("Tick", &KcpClient::Tick)
         .Params({})
         .Method("Disconnect", &KcpClient::Disconnect)
+        .Params({});
+
+    // The controller's datagram operations, added to its registration.
+    using C = PSocketCtr;
+    using std::string;
+    base::ClassBuilder<C>("PModule.PSocketCtr", base::TypeKind::Singleton)
+        .Property("serverUdp", [](C& c) { return c.serverUdp; })
+        .Property("serverKcp", [](C& c) { return c.serverKcp; })
+        .Method("SendUdp",
+                [](C& c, string ip, int port, std::uint16_t protoId, base::BytesPtr msg,
+                   C::ReceiveCallback callback) {
+                    return c.SendUdp(ip, port, protoId, msg, std::move(callback));
+                })
+        .Params({"ip", "port", "protoId", "msg", "callback"})
+        .Method(
+            "ConnectKcp",
+            [](C& c, string ip, std::uint16_t port, C::ConnectCallback connCb, C::ReceiveCallback callback) {
+                return c.ConnectKcp(ip, port, std::move(connCb), std::move(callback));
+            })
+        .Params({"ip", "port", "connCb", "callback"})
+        .Method("SendKcp", [](C& c, std::uint16_t protoId, base::BytesPtr msg,
+                              KcpChannel channel) { return c.SendKcp(protoId, msg, channel); })
+        .Params({"protoId", "msg", "channel"})
+        .Method("IsConnectedKcp", &C::IsConnectedKcp)
         .Params({});
 }
 

@@ -26,19 +26,25 @@ TEST(DatagramTypes, ScriptsSeeTheTransportsWithTheirMembersAndParameterNames) {
         std::vector<std::string> params;
     };
     const Case cases[] = {
-        {"SocketAsyncClient.SocketClientUDP", "Send", {"ip", "port", "message"}},
-        {"SocketAsyncClient.SocketClientUDP", "Dispose", {}},
+        {"PModule.SocketClientUDP", "Send", {"ip", "port", "message"}},
+        {"PModule.SocketClientUDP", "Dispose", {}},
         {"PModule.KcpClient", "Connect", {"host", "port"}},
         {"PModule.KcpClient", "Send", {"message", "channel"}},
         {"PModule.KcpClient", "Tick", {}},
         {"PModule.KcpClient", "Disconnect", {}},
+        {"PModule.PSocketCtr", "SendUdp", {"ip", "port", "protoId", "msg", "callback"}},
+        {"PModule.PSocketCtr", "DisposeUdp", {}},
+        {"PModule.PSocketCtr", "ConnectKcp", {"ip", "port", "connCb", "callback"}},
+        {"PModule.PSocketCtr", "SendKcp", {"protoId", "msg", "channel"}},
+        {"PModule.PSocketCtr", "IsConnectedKcp", {}},
+        {"PModule.PSocketCtr", "DisposeKcp", {}},
     };
     for (const Case& c : cases) {
         const base::TypeInfo* t = reg.FindByFullName(c.type);
         ASSERT_NE(t, nullptr) << c.type;
         EXPECT_EQ(ParamNames(t, c.method), c.params) << c.type << "." << c.method;
     }
-    EXPECT_NE(reg.FindByFullName("SocketAsyncClient.SocketClientUDP")
+    EXPECT_NE(reg.FindByFullName("PModule.SocketClientUDP")
                   ->FindField("isDisposed", base::Bind::Instance | base::Bind::Public),
               nullptr);
 
