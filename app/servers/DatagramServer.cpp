@@ -49,9 +49,9 @@ std::uint32_t DatagramServer::NowMs() {
                                           .count());
 }
 
-void DatagramServer::SendTo(std::span<const std::uint8_t> datagram, const PModule::DatagramAddress& to) {
+void DatagramServer::SendTo(std::span<const std::uint8_t> datagram, const PModule::SocketAddress& to) {
     if (silent_) return;
-    if (::sendto(socket_.Fd(), datagram.data(), datagram.size(), MSG_NOSIGNAL, to.Raw(), to.length) < 0)
+    if (::sendto(socket_.Fd(), datagram.data(), datagram.size(), MSG_NOSIGNAL, to.Get(), to.length) < 0)
         return;
     std::lock_guard lock(mu_);
     ++sent_;
@@ -77,7 +77,7 @@ void DatagramServer::Run() {
             ssize_t n = ::recvfrom(socket_.Fd(), buffer.data(), buffer.size(), 0,
                                    reinterpret_cast<sockaddr*>(&from), &len);
             if (n < 0) break;
-            auto sender = PModule::DatagramAddress::From(reinterpret_cast<sockaddr*>(&from), len, AF_INET);
+            auto sender = PModule::SocketAddress::From(reinterpret_cast<sockaddr*>(&from), len);
             {
                 std::lock_guard lock(mu_);
                 ++received_;

@@ -40,11 +40,11 @@ protected:
     // Ends the thread; the subclass calls it in its destructor.
     void Stop();
     // A datagram from `from`, on the server's thread (not called while silent).
-    virtual void OnDatagram(std::span<const std::uint8_t> datagram, const PModule::DatagramAddress& from,
+    virtual void OnDatagram(std::span<const std::uint8_t> datagram, const PModule::SocketAddress& from,
                             std::uint32_t now) = 0;
     // After each wake-up; returns the milliseconds until it wants to run again.
     virtual int OnIdle(std::uint32_t now) = 0;
-    void SendTo(std::span<const std::uint8_t> datagram, const PModule::DatagramAddress& to);
+    void SendTo(std::span<const std::uint8_t> datagram, const PModule::SocketAddress& to);
     // A whole client frame: a length field that counts exactly the bytes after it.
     static bool IsWholeFrame(std::span<const std::uint8_t> frame);
     static std::uint32_t NowMs();

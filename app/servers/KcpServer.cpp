@@ -35,15 +35,15 @@ std::uint64_t KcpServer::MessagesAnswered() const {
     return answered_;
 }
 
-void KcpServer::OnDatagram(std::span<const std::uint8_t> datagram, const PModule::DatagramAddress& from,
+void KcpServer::OnDatagram(std::span<const std::uint8_t> datagram, const PModule::SocketAddress& from,
                            std::uint32_t now) {
-    std::string key = from.Text();
+    std::string key = from.Endpoint();
     auto it = sessions_.find(key);
     bool fresh = it == sessions_.end();
     if (fresh) {
         Session s;
         s.peer = from;
-        PModule::DatagramAddress peer = from;
+        PModule::SocketAddress peer = from;
         s.core = std::make_unique<PModule::KcpCore>(
             CoreSettings(options_.conv), [this, peer](std::span<const std::uint8_t> d) { SendTo(d, peer); });
         it = sessions_.emplace(key, std::move(s)).first;

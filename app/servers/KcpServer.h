@@ -29,13 +29,13 @@ public:
     std::uint64_t MessagesAnswered() const;
 
 protected:
-    void OnDatagram(std::span<const std::uint8_t> datagram, const PModule::DatagramAddress& from,
+    void OnDatagram(std::span<const std::uint8_t> datagram, const PModule::SocketAddress& from,
                     std::uint32_t now) override;
     int OnIdle(std::uint32_t now) override;
 
 private:
     struct Session {
-        PModule::DatagramAddress peer;
+        PModule::SocketAddress peer;
         std::unique_ptr<PModule::KcpCore> core;
         std::uint32_t lastHeard = 0;
         bool heard = false;  // since the last flush

@@ -12,7 +12,7 @@ UdpServer::~UdpServer() {
     Stop();
 }
 
-void UdpServer::OnDatagram(std::span<const std::uint8_t> datagram, const PModule::DatagramAddress& from,
+void UdpServer::OnDatagram(std::span<const std::uint8_t> datagram, const PModule::SocketAddress& from,
                            std::uint32_t) {
     if (!IsWholeFrame(datagram)) return;
     SendTo(datagram.subspan(PModule::SocketFrame::kLengthSize), from);

@@ -13,7 +13,7 @@ public:
     ~UdpServer() override;
 
 protected:
-    void OnDatagram(std::span<const std::uint8_t> datagram, const PModule::DatagramAddress& from,
+    void OnDatagram(std::span<const std::uint8_t> datagram, const PModule::SocketAddress& from,
                     std::uint32_t now) override;
     int OnIdle(std::uint32_t) override { return -1; }
 };

@@ -63,7 +63,7 @@ const char* KcpErrorName(KcpError error) {
 struct KcpClient::Resolution {
     std::mutex mu;
     bool done = false;
-    std::vector<DatagramAddress> addresses;
+    std::vector<SocketAddress> addresses;
     std::string error;
     std::string host;
 };
@@ -97,7 +97,7 @@ bool KcpClient::Connect(const std::string& host, std::uint16_t port) {
     if (state_ != State::Idle) return false;
     ++generation_;
     port_ = port;
-    if (std::optional<DatagramAddress> literal = DatagramAddress::Parse(host, port, AF_INET6)) {
+    if (std::optional<SocketAddress> literal = SocketAddress::Parse(host, port)) {
         Open({*literal});
         return true;
     }
@@ -116,11 +116,10 @@ bool KcpClient::Connect(const std::string& host, std::uint16_t port) {
             r->error = ::gai_strerror(rc);
         } else {
             for (addrinfo* a = found; a; a = a->ai_next)
-                if (auto addr = DatagramAddress::From(a->ai_addr, a->ai_addrlen, AF_INET6))
-                    r->addresses.push_back(*addr);
+                if (auto addr = SocketAddress::From(a->ai_addr, a->ai_addrlen)) r->addresses.push_back(*addr);
             ::freeaddrinfo(found);
             std::stable_partition(r->addresses.begin(), r->addresses.end(),
-                                  [](const DatagramAddress& a) { return a.Host().size() == 4; });
+                                  [](const SocketAddress& a) { return a.Host().size() == 4; });
             if (r->addresses.empty()) r->error = "no IPv4 or IPv6 address";
         }
         r->done = true;
@@ -128,7 +127,7 @@ bool KcpClient::Connect(const std::string& host, std::uint16_t port) {
     return true;
 }
 
-void KcpClient::Open(const std::vector<DatagramAddress>& candidates) {
+void KcpClient::Open(const std::vector<SocketAddress>& candidates) {
     try {
         socket_ = DatagramSocket::Open(options_.dualMode);
     } catch (const SocketError& e) {
@@ -140,10 +139,10 @@ void KcpClient::Open(const std::vector<DatagramAddress>& candidates) {
     // Connected, the socket takes datagrams from the server only.
     int error = EAFNOSUPPORT;
     bool connected = false;
-    for (const DatagramAddress& c : candidates) {
-        std::optional<DatagramAddress> a = DatagramAddress::From(c.Raw(), c.length, socket_.Family());
+    for (const SocketAddress& c : candidates) {
+        std::optional<SocketAddress> a = c.For(socket_.Family());
         if (!a) continue;
-        if (::connect(socket_.Fd(), a->Raw(), a->length) == 0) {
+        if (::connect(socket_.Fd(), a->Get(), a->length) == 0) {
             connected = true;
             break;
         }
@@ -250,7 +249,7 @@ void KcpClient::Tick() {
     const std::uint64_t generation = generation_;
     if (state_ == State::Resolving) {
         std::shared_ptr<Resolution> r = resolution_;
-        std::vector<DatagramAddress> addresses;
+        std::vector<SocketAddress> addresses;
         std::string error;
         {
             std::lock_guard lock(r->mu);

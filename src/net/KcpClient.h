@@ -94,7 +94,7 @@ private:
     struct Resolution;
 
     std::uint32_t Now() const;
-    void Open(const std::vector<DatagramAddress>& candidates);
+    void Open(const std::vector<SocketAddress>& candidates);
     // Updates the core; a send failure seen meanwhile ends the connection.
     void Flush(std::uint32_t now);
     void End(KcpError error, const std::string& reason);

@@ -34,13 +34,13 @@ int SocketClientUDP::LocalPort() const {
     sockaddr_storage local{};
     socklen_t len = sizeof local;
     if (::getsockname(socket.Fd(), reinterpret_cast<sockaddr*>(&local), &len) != 0) return 0;
-    auto a = DatagramAddress::From(reinterpret_cast<sockaddr*>(&local), len, socket.Family());
+    auto a = SocketAddress::From(reinterpret_cast<sockaddr*>(&local), len);
     return a ? a->Port() : 0;
 }
 
 void SocketClientUDP::Send(const std::string& ip, int port, const base::BytesPtr& message) {
     if (isDisposed) throw SocketError("the UDP client is disposed");
-    std::optional<DatagramAddress> to = DatagramAddress::Parse(ip, port, socket.Family());
+    std::optional<SocketAddress> to = SocketAddress::Parse(ip, port, socket.Family());
     if (!to) throw SocketError("not an IP address and port: " + ip + " " + std::to_string(port));
     {
         std::lock_guard lock(mu_);
@@ -48,11 +48,11 @@ void SocketClientUDP::Send(const std::string& ip, int port, const base::BytesPtr
     }
     const std::uint8_t* data = message ? message->data() : nullptr;
     std::size_t size = message ? message->size() : 0;
-    if (::sendto(socket.Fd(), data, size, MSG_NOSIGNAL, to->Raw(), to->length) < 0)
-        throw SocketError("UDP send to " + to->Text() + " failed: " + SystemErrorText(errno));
+    if (::sendto(socket.Fd(), data, size, MSG_NOSIGNAL, to->Get(), to->length) < 0)
+        throw SocketError("UDP send to " + to->Endpoint() + " failed: " + SystemErrorText(errno));
 }
 
-bool SocketClientUDP::Accepts(const DatagramAddress& from) const {
+bool SocketClientUDP::Accepts(const SocketAddress& from) const {
     std::lock_guard lock(mu_);
     if (!anyPort_) return peers_.count({from.Host(), from.Port()}) > 0;
     auto it = peers_.lower_bound({from.Host(), 0});
@@ -81,11 +81,10 @@ void SocketClientUDP::ReceiveLoop() {
             return;
         }
         if (n == 0) continue;
-        std::optional<DatagramAddress> sender =
-            DatagramAddress::From(reinterpret_cast<sockaddr*>(&from), len, socket.Family());
+        std::optional<SocketAddress> sender = SocketAddress::From(reinterpret_cast<sockaddr*>(&from), len);
         if (!sender || !Accepts(*sender)) {
             PDebug::Log("SocketClientUDP drops a datagram from {0}",
-                        sender ? sender->Text() : std::string("?"));
+                        sender ? sender->Endpoint() : std::string("?"));
             continue;
         }
         auto datagram = std::make_shared<base::Bytes>(buffer.begin(), buffer.begin() + n);

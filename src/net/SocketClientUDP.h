@@ -46,7 +46,7 @@ private:
     void ReceiveLoop();
     // Closes the socket and ends the worker, once; a client dropped undisposed ends this way.
     void Release();
-    bool Accepts(const DatagramAddress& from) const;
+    bool Accepts(const SocketAddress& from) const;
 
     DatagramSocket socket;
     int wake_ = -1;  // wakes the worker for disposal

@@ -52,7 +52,7 @@ class UdpPeer {
 public:
     struct Datagram {
         std::vector<std::uint8_t> bytes;
-        PModule::DatagramAddress from;
+        PModule::SocketAddress from;
     };
 
     UdpPeer() : socket_(PModule::DatagramSocket::Open(false)) {
@@ -78,14 +78,13 @@ public:
             ::recvfrom(socket_.Fd(), buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &len);
         if (n < 0) return std::nullopt;
         buf.resize(static_cast<std::size_t>(n));
-        return Datagram{buf,
-                        *PModule::DatagramAddress::From(reinterpret_cast<sockaddr*>(&from), len, AF_INET)};
+        return Datagram{buf, *PModule::SocketAddress::From(reinterpret_cast<sockaddr*>(&from), len)};
     }
-    void SendTo(std::span<const std::uint8_t> bytes, const PModule::DatagramAddress& to) {
-        ASSERT_GE(::sendto(socket_.Fd(), bytes.data(), bytes.size(), 0, to.Raw(), to.length), 0);
+    void SendTo(std::span<const std::uint8_t> bytes, const PModule::SocketAddress& to) {
+        ASSERT_GE(::sendto(socket_.Fd(), bytes.data(), bytes.size(), 0, to.Get(), to.length), 0);
     }
     void SendTo(std::span<const std::uint8_t> bytes, int port) {
-        SendTo(bytes, *PModule::DatagramAddress::Parse("127.0.0.1", port, AF_INET));
+        SendTo(bytes, *PModule::SocketAddress::Parse("127.0.0.1", port));
     }
 
 private:
