@@ -1,5 +1,6 @@
 // The controller's datagram transports: the UDP client and the KCP connection.
 
+#include <deque>
 #include <exception>
 
 #include "base/Text.h"
@@ -42,17 +43,10 @@ std::shared_ptr<SocketAsyncClient::SocketClientUDP> PSocketCtr::SendUdp(const st
                                                                         ReceiveCallback callback) {
     if (!serverUdp) {
         serverUdp = std::make_shared<SocketAsyncClient::SocketClientUDP>();
+        // The same delivery as every transport's: one bad body is lost alone.
         serverUdp->SetReceiver([](const base::BytesPtr& datagram) {
-            // While the registry creates nothing (quit), there is no one to give it to.
-            std::shared_ptr<PSocketCtr> ctr = PSltCtr::Slt<PSocketCtr>(true);
-            if (!ctr) return;
-            try {
-                ctr->ReceiveMessage(datagram);
-            } catch (const std::exception& e) {
-                // One bad datagram is lost; the rest of the frame's deliveries go on.
-                PDebug::LogError(
-                    base::Format("SocketClientUDP: a datagram could not be read: {0}", e.what()));
-            }
+            std::deque<base::BytesPtr> bodies{datagram};
+            DeliverBodies(bodies);
         });
     }
     if (callback) receiveCallback = std::move(callback);
