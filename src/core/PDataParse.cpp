@@ -708,30 +708,43 @@ void RegisterDataParseTypes() {
 
     base::ClassBuilder<JToken>("PModule.JToken", base::TypeKind::Plain, "PModule")
         .Method("Get", &JToken::Get)
+        .Params({"key"})
         .Method("Set", &JToken::Set)
+        .Params({"key", "value"})
         .Method("ToString", &JToken::ToString);
 
     base::ClassBuilder<PDataParse>("PModule.PDataParse", base::TypeKind::Static, "PModule")
         .Static("JSONParse", [](std::string_view json) { return PDataParse::JSONParse(json); })
+        .Params({"json"})
         .Static("JSONParseThreaded",
                 [](std::string json, std::function<void(const base::Value&)> cb) {
                     PDataParse::JSONParseThreaded(std::move(json), std::move(cb));
                 })
+        .Params({"json", "callback"})
         .Static("JSONStringify", [](const Value& data) { return PDataParse::JSONStringify(data); })
+        .Params({"data"})
         .Static("JSONParseLit", [](std::string_view json) { return ParseTextsValue(json); })
+        .Params({"json"})
         .Static("JSONStringifyLit", [](const Value& obj) { return PDataParse::JSONStringifyLit(obj); })
+        .Params({"obj"})
         .Static("JSONParseNewtom", [](std::string_view json) { return PDataParse::JSONParseNewtom(json); })
+        .Params({"json"})
         .Static("JSONStringifyNewton",
                 [](const Value& obj) { return OptionalText(PDataParse::JSONStringifyNewton(obj)); })
+        .Params({"obj"})
         .Static("JSONStringifyNewtonSafe",
                 [](const Value& obj) { return OptionalText(PDataParse::JSONStringifyNewtonSafe(obj)); })
+        .Params({"obj"})
         .Static("Dump",
                 [](const Value& obj, JsonFormatting formatting) { return PDataParse::Dump(obj, formatting); },
                 {Value(0)})
-        .Static("CSVParse", [](const Value& text) {
-            if (!text.IsString()) throw DataParseError("CSVParse: the text is null");
-            return PDataParse::CSVParse(text.AsStringView());
-        });
+        .Params({"obj", "formatting"})
+        .Static("CSVParse",
+                [](const Value& text) {
+                    if (!text.IsString()) throw DataParseError("CSVParse: the text is null");
+                    return PDataParse::CSVParse(text.AsStringView());
+                })
+        .Params({"text"});
 }
 
 }  // namespace PModule

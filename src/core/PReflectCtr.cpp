@@ -468,27 +468,33 @@ void PReflectCtr::RegisterTypes() {
         .Static("FindType",
                 [](std::string name, bool engineDomain) { return NameOf(FindType(name, engineDomain)); },
                 {false})
+        .Params({"typeName", "isEngineDomain"})
         .Static("RemoveCacheType", [](std::string name) { RemoveCacheType(name); })
+        .Params({"typeName"})
         .Static("ClearCacheTypes", &PReflectCtr::ClearCacheTypes)
         .Static("GetMethodExt",
                 [](Value type, std::string name, Value paramTypes) {
                     return ToFunction(GetMethodExt(TypeByName(type), name, ParamTypesOf(paramTypes)));
                 })
+        .Params({"type", "methodName", "paramTypes"})
         .Static("GetMethodExt",
                 [](Value type, std::string name, std::uint32_t flags, Value paramTypes) {
                     return ToFunction(GetMethodExt(TypeByName(type), name, flags, ParamTypesOf(paramTypes)));
                 })
+        .Params({"type", "methodName", "bindingFlags", "paramTypes"})
         .Static("GetReflectMethod",
                 [](std::string className, std::string methodName, Value paramTypes, Value genericArg) {
                     return ToFunction(GetReflectMethod(className, methodName, ParamTypesOf(paramTypes),
                                                        TypeByName(genericArg)));
                 },
                 {Value(), Value()})
+        .Params({"className", "methodName", "paramTypes", "genericType"})
         .Static("MakeGenericMethodExt",
                 [](Value method, std::vector<std::string> typeNames) {
                     auto* f = dynamic_cast<MethodFunction*>(method.AsFunction().get());
                     return f ? ToFunction(MakeGenericMethodExt(f->method, typeNames)) : Value();
                 })
+        .Params({"method", "typeNames"})
         .Static("ReflectMethodInvoke",
                 [](std::string className, std::string methodName, Value paramTypes, Value genericArg,
                    Value target, Value args) {
@@ -497,6 +503,7 @@ void PReflectCtr::RegisterTypes() {
                     return ReflectMethodInvoke(className, methodName, ParamTypesOf(paramTypes),
                                                TypeByName(genericArg), target, span);
                 })
+        .Params({"className", "methodName", "paramTypes", "genericType", "target", "args"})
         .Static("GetReflectGenericType",
                 [](Value genericType, std::vector<std::string> typeArgs) {
                     std::vector<const TypeInfo*> args;
@@ -504,14 +511,18 @@ void PReflectCtr::RegisterTypes() {
                     const TypeInfo* def = genericType.IsNull() ? nullptr : FindType(genericType.AsString());
                     return NameOf(GetReflectGenericType(def, std::move(args)));
                 })
+        .Params({"genericType", "typeArgs"})
         .Static("GetFieldInfoValue",
                 [](Value obj, std::string moduleName, std::string className, std::string fieldName) {
                     return GetFieldInfoValue(obj, moduleName, className, fieldName);
                 })
-        .Static("RemoveAllEvents", [](Value obj, std::string eventName) {
-            if (obj.IsNull()) throw std::invalid_argument("PReflectCtr.RemoveAllEvents: no object");
-            return RemoveAllEvents(obj, TypeOf(obj), eventName);
-        });
+        .Params({"obj", "moduleName", "className", "fieldName"})
+        .Static("RemoveAllEvents",
+                [](Value obj, std::string eventName) {
+                    if (obj.IsNull()) throw std::invalid_argument("PReflectCtr.RemoveAllEvents: no object");
+                    return RemoveAllEvents(obj, TypeOf(obj), eventName);
+                })
+        .Params({"obj", "eventName"});
 }
 
 }  // namespace PModule

@@ -264,7 +264,9 @@ void PSltCtr::RegisterTypes() {
             "Slt",
             [toValue](std::string name, bool create) { return toValue(Slt(std::string_view(name), create)); },
             {true})
+        .Params({"tp", "emptyCreate"})
         .Static("DestroySlt", [](std::string name) { return DestroySlt(std::string_view(name)); })
+        .Params({"tp"})
         .Static("DestroySltAll", &PSltCtr::DestroySltAll)
         .Static("RestartSltAll", &PSltCtr::RestartSltAll)
         .Static("RunOnStart", &PSltCtr::RunOnStart);

@@ -226,56 +226,70 @@ void PTimeCtr::RegisterTypes() {
         .Static("GetTimeStampSec",
                 [](int h, int m, int s, std::int64_t t) { return GetTimeStampSec(h, m, s, t); },
                 {0, 0, std::int64_t{-1}})
+        .Params({"h", "m", "s", "t"})
         .Static("GetTimeStampMSec", [] { return GetTimeStampMSec(); })
         .Static("GetTimeStampMSec",
                 [](int h, int m, int s, int ms, std::int64_t t) { return GetTimeStampMSec(h, m, s, ms, t); },
                 {0, 0, 0, std::int64_t{-1}})
+        .Params({"h", "m", "s", "ms", "t"})
         .Static("GetTimeZoneOffset", &PTimeCtr::GetTimeZoneOffset)
         .Static("GetDateSec",
                 [](std::int64_t timeStamp, std::string format, int type) {
                     return GetDateSec(timeStamp, format, type);
                 },
                 {std::int64_t{-1}, V(), 1})
+        .Params({"timeStamp", "format", "type"})
         .Static("GetDateMSec",
                 [](std::int64_t timeStamp, std::string format, int type) {
                     return GetDateMSec(timeStamp, format, type);
                 },
                 {std::int64_t{-1}, V(), 1})
+        .Params({"timeStamp", "format", "type"})
         .Static("GetDateString",
                 [](V timeStamp, std::string format) {
                     if (timeStamp.IsNull()) return GetDateString(std::nullopt, format);
                     return GetDateString(std::string_view(base::ToText(timeStamp)), format);
                 },
                 {V(), V()})
+        .Params({"timeStamp", "format"})
         .Static("OutputTime", [](std::function<void()> cb) { OutputTime(cb); })
+        .Params({"cb"})
         .Method("DebugTimeStart",
                 [](PTimeCtr& self, std::string key, bool showLog, bool isMs, std::string suffix) {
                     return self.DebugTimeStart(key, showLog, isMs, suffix);
                 },
                 {true, true, ""})
+        .Params({"key", "showLog", "isMs", "suffix"})
         .Method("DebugTime",
                 [](PTimeCtr& self, std::string key, bool showLog, bool isMs, std::string suffix) {
                     return self.DebugTime(key, showLog, isMs, suffix);
                 },
                 {true, true, ""})
+        .Params({"key", "showLog", "isMs", "suffix"})
         .Method("DebugTimeStartSeries",
                 [](PTimeCtr& self, std::string key, bool showLog, bool isMs) {
                     return self.DebugTimeStartSeries(key, showLog, isMs);
                 },
                 {true, true})
+        .Params({"key", "showLog", "isMs"})
         .Method("DebugTimeSeries",
                 [](PTimeCtr& self, std::string key, std::string subKey, bool showLog, bool isMs) {
                     return self.DebugTimeSeries(key, subKey, showLog, isMs);
                 },
                 {V(), true, true})
+        .Params({"key", "subKey", "showLog", "isMs"})
         .Method("GetDebugTimeBeginTime", &PTimeCtr::GetDebugTimeBeginTime)
+        .Params({"key"})
         .Method("GetDebugTimeSeries", &PTimeCtr::GetDebugTimeSeries)
+        .Params({"key"})
         .Method("GetDebugTimeSeriesStr",
                 [](PTimeCtr& self, std::string key) {
                     auto s = self.GetDebugTimeSeriesStr(key);
                     return s ? V(*s) : V();
                 })
+        .Params({"key"})
         .Method("ClearDebugTime", [](PTimeCtr& self, std::string key) { self.ClearDebugTime(key); }, {V()})
+        .Params({"key"})
         .Method("OnDestroySlt", &PTimeCtr::OnDestroySlt);
 }
 

@@ -39,17 +39,22 @@ void RegisterEngineTypes() {
         .Property(
             "tag", [](Node& n) { return n.GetTag(); }, [](Node& n, std::string t) { n.SetTag(std::move(t)); })
         .Method("SetActive", &Node::SetActive)
+        .Params({"value"})
         .Method("GetChildCount", [](Node& n) { return static_cast<int>(n.GetChildCount()); })
         .Method("GetChild",
                 [](Node& n, int i) {
                     return Ref<Node>::FromRaw(i < 0 ? nullptr : n.GetChild(static_cast<std::size_t>(i)));
                 })
+        .Params({"index"})
         .Method("GetParent", [](Node& n) { return Ref<Node>::FromRaw(n.GetParent()); })
         .Method("SetParent", [](Node& n, Ref<Node> p, bool keep) { return n.SetParent(p.Get(), keep); },
                 {true})
+        .Params({"parent", "worldPositionStays"})
         .Method("Find", [](Node& n, std::string path) { return Ref<Node>::FromRaw(n.Find(path)); })
+        .Params({"path"})
         .Method("GetSiblingIndex", &Node::GetSiblingIndex)
         .Method("SetSiblingIndex", &Node::SetSiblingIndex)
+        .Params({"index"})
         .Property(
             "localPosition", [](Node& n) { return n.GetLocalPosition(); }, &Node::SetLocalPosition)
         .Property("position", &Node::GetPosition, &Node::SetPosition)
