@@ -4,6 +4,7 @@
 #include "core/EngineExt.h"
 #include "core/PCoroutineCtr.h"
 #include "core/PDataParse.h"
+#include "core/PDebug.h"
 #include "core/PMTDispatcher.h"
 #include "core/PNotifyCtr.h"
 #include "core/PSltCtr.h"
@@ -13,6 +14,7 @@ namespace PModule {
 
 void RegisterCoreTypes() {
     engine::RegisterEngineTypes();
+    PDebug::RegisterTypes();
     PSltCtr::RegisterTypes();
     PMTDispatcher::RegisterTypes();
     RegisterConfigTypes();

@@ -590,7 +590,7 @@ void RegisterEngineExtTypes() {
                     return CpntValue(E::GetNodeFromChild(tr.Get(), n, exld.Get(), idxArr, true), typeName);
                 },
                 {null, null})
-        .Params({"T", "tr", "name", "exld", "idxArr"})
+        .Params({"typeName", "tr", "name", "exld", "idxArr"})
         .Static("GetNodeFromChild",
                 [](std::string typeName, NodeRef tr, Value name, int depth, NodeRef exld,
                    base::Args idxArr) -> Value {
@@ -601,7 +601,7 @@ void RegisterEngineExtTypes() {
                                      typeName);
                 },
                 {null, null})
-        .Params({"T", "tr", "name", "depth", "exld", "idxArr"})
+        .Params({"typeName", "tr", "name", "depth", "exld", "idxArr"})
         .Static("GetNodeFromChild",
                 [](std::string typeName, NodeRef tr, base::ListPtr names, base::Args idxArr) -> Value {
                     // A nil in the name's place lands here: like a nil name, the start node's own.
@@ -612,20 +612,20 @@ void RegisterEngineExtTypes() {
                                : Value();
                 },
                 {null})
-        .Params({"T", "tr", "names", "idxArr"})
+        .Params({"typeName", "tr", "names", "idxArr"})
         .Static("GetNodeFromParent",
                 [](std::string typeName, NodeRef tr, Value name) -> Value {
                     std::string_view n;
                     return NameOf(name, n) ? CpntValue(E::GetNodeFromParent(tr.Get(), n), typeName) : Value();
                 })
-        .Params({"T", "tr", "name"})
+        .Params({"typeName", "tr", "name"})
         .Static("GetNodeFromParent",
                 [](std::string typeName, NodeRef tr, Value name, int depth) -> Value {
                     std::string_view n;
                     return NameOf(name, n) ? CpntValue(E::GetNodeFromParent(tr.Get(), n, depth), typeName)
                                            : Value();
                 })
-        .Params({"T", "tr", "name", "depth"})
+        .Params({"typeName", "tr", "name", "depth"})
         .Static("GetNode",
                 [](std::string typeName, NodeRef tr, Value name) -> Value {
                     std::string_view n;
@@ -633,7 +633,7 @@ void RegisterEngineExtTypes() {
                     Value c = CpntValue(E::GetNodeFromChild(tr.Get(), n, nullptr, nullptr, true), typeName);
                     return c.IsNull() ? CpntValue(E::GetNodeFromParent(tr.Get(), n), typeName) : c;
                 })
-        .Params({"T", "tr", "name"})
+        .Params({"typeName", "tr", "name"})
         .Static(
             "GetNode",
             [](std::string typeName, NodeRef tr, Value name, int childDepth, int parentDepth) -> Value {
@@ -643,7 +643,7 @@ void RegisterEngineExtTypes() {
                     CpntValue(E::GetNodeFromChild(tr.Get(), n, childDepth, nullptr, nullptr, true), typeName);
                 return c.IsNull() ? CpntValue(E::GetNodeFromParent(tr.Get(), n, parentDepth), typeName) : c;
             })
-        .Params({"T", "tr", "name", "childDepth", "parentDepth"})
+        .Params({"typeName", "tr", "name", "childDepth", "parentDepth"})
         // Component look-ups.
         .Static("GetCpntFromChild",
                 [](NodeRef tr, Value nodeName, std::string typeName) -> std::shared_ptr<engine::Component> {
@@ -677,7 +677,7 @@ void RegisterEngineExtTypes() {
                     return E::GetCpntFromParent(typeName, tr.Get(), filter);
                 },
                 {null})
-        .Params({"T", "tr", "func"})
+        .Params({"typeName", "tr", "func"})
         .Static("GetCpntsFromParent",
                 [](std::string typeName, NodeRef tr, base::ListPtr& list, E::CpntFilter filter) {
                     std::vector<std::shared_ptr<engine::Component>> found;
@@ -687,7 +687,7 @@ void RegisterEngineExtTypes() {
                     return any;
                 },
                 {null, null})
-        .Params({"T", "tr", "list", "func"})
+        .Params({"typeName", "tr", "list", "func"})
         // Children and walks.
         .Static("GetChildren",
                 [](NodeRef tr) -> base::ListPtr {

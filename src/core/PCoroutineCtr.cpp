@@ -277,6 +277,17 @@ auto startCrt(StartCrtFn<T> fn) {
     };
 }
 
+// The end callback of an item given as a table: cbEnd(id, isNormalEnd).
+void RunCbEndOf(const base::Value& item) {
+    const base::DictPtr& d = item.AsDict();
+    if (!d) return;
+    const base::Value* cb = d->Find("cbEnd");
+    if (!cb || !cb->IsFunction()) return;
+    const base::Value* id = d->Find("id");
+    const base::Value* normal = d->Find("isNormalEnd");
+    base::CallWith(cb->AsFunction(), id ? id->AsInt64() : 0, normal && normal->AsBool() ? 1 : 0);
+}
+
 }  // namespace
 
 void RegisterSchedulerTypes() {
@@ -329,6 +340,18 @@ void RegisterSchedulerTypes() {
         .Method("Resume", &U::Resume)
         .Method("IsPause", &U::IsPause)
         .Method("UnscheduleAllUpdate", &U::UnscheduleAllUpdate)
+        // Items cross as tables {id, cbEnd, isNormalEnd, ...}.
+        .Static("RunCbEnd", [](Value item) { RunCbEndOf(item); })
+        .Params({"item"})
+        .Static("DicRunCbEnd",
+                [](base::ListPtr list, bool isNormalEnd) {
+                    if (!list) return;
+                    for (Value& item : *list) {
+                        if (const base::DictPtr& d = item.AsDict()) d->Set("isNormalEnd", isNormalEnd);
+                        RunCbEndOf(item);
+                    }
+                })
+        .Params({"list", "isNormalEnd"})
         .Method("DestroyBdl", &U::DestroyBdl);
 
     base::ClassBuilder<PRoutineObj>("PModule.PRoutineObj", base::TypeKind::Record)

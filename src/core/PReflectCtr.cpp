@@ -456,6 +456,18 @@ base::Value NameOf(const TypeInfo* t) {
     return t ? base::Value(t->fullName) : base::Value();
 }
 
+// A field or property handed to scripts: its name and type, and reads and writes through it.
+class MemberRef final : public base::Object {
+public:
+    MemberRef() = default;
+    explicit MemberRef(const base::FieldInfo* f) : field(f) {}
+    const base::FieldInfo* field = nullptr;
+};
+
+base::Value ToMember(const base::FieldInfo* f) {
+    return f ? base::Value(std::make_shared<MemberRef>(f)) : base::Value();
+}
+
 }  // namespace
 
 void PReflectCtr::RegisterTypes() {
@@ -463,7 +475,19 @@ void PReflectCtr::RegisterTypes() {
     if (done) return;
     done = true;
     using base::Value;
-    base::ClassBuilder<PReflectCtr::T>("PModule.PReflectCtr+T", base::TypeKind::Plain);
+    base::ClassBuilder<PReflectCtr::T>("PModule.PReflectCtr.T", base::TypeKind::Plain);
+    base::ClassBuilder<MemberRef>("PModule.PReflectCtr.MemberRef", base::TypeKind::Plain)
+        .Base<base::Object>()
+        .NoFactory()
+        .Property("Name", [](MemberRef& m) { return m.field ? m.field->name : std::string(); })
+        .Property("FieldType", [](MemberRef& m) { return m.field ? m.field->type.Name() : std::string(); })
+        .Property("IsStatic", [](MemberRef& m) { return m.field && m.field->isStatic; })
+        .Property("IsProperty", [](MemberRef& m) { return m.field && m.field->isProperty; })
+        .Method("GetValue", [](MemberRef& m, Value obj) { return m.field ? m.field->Get(obj) : Value(); })
+        .Params({"obj"})
+        .Method("SetValue",
+                [](MemberRef& m, Value obj, Value value) { return m.field && m.field->Set(obj, value); })
+        .Params({"obj", "value"});
     base::ClassBuilder<PReflectCtr>("PModule.PReflectCtr", base::TypeKind::Static)
         .Static("FindType",
                 [](std::string name, bool engineDomain) { return NameOf(FindType(name, engineDomain)); },
@@ -512,6 +536,10 @@ void PReflectCtr::RegisterTypes() {
                     return NameOf(GetReflectGenericType(def, std::move(args)));
                 })
         .Params({"genericType", "typeArgs"})
+        .Static("GetProperty", [](Value obj, std::string name) { return ToMember(GetProperty(obj, name)); })
+        .Params({"obj", "name"})
+        .Static("GetFieldInfo", [](Value obj, std::string name) { return ToMember(GetFieldInfo(obj, name)); })
+        .Params({"obj", "name"})
         .Static("GetFieldInfoValue",
                 [](Value obj, std::string moduleName, std::string className, std::string fieldName) {
                     return GetFieldInfoValue(obj, moduleName, className, fieldName);

@@ -215,19 +215,71 @@ void PTimeCtr::OnDestroySlt() {
     PSlt::OnDestroySlt();
 }
 
+}  // namespace PModule
+
+namespace base {
+
+// Dates cross the registry as dictionaries: {year, month, day, hour, minute, second,
+// millisecond, kind}, kind "Utc", "Local" or "Unspecified" (or 1, 2, 0).
+template <>
+struct Conv<DateParts> {
+    static DateParts From(const Value& v) {
+        const DictPtr& d = v.AsDict();
+        if (!d) return {};
+        auto num = [&](const char* k, int fallback) {
+            const Value* f = d->Find(k);
+            return f && f->IsNumber() ? static_cast<int>(f->AsInt64()) : fallback;
+        };
+        DateKind kind = DateKind::Unspecified;
+        if (const Value* k = d->Find("kind")) {
+            if (k->IsString())
+                kind = k->AsString() == "Utc"     ? DateKind::Utc
+                       : k->AsString() == "Local" ? DateKind::Local
+                                                  : DateKind::Unspecified;
+            else if (k->IsNumber())
+                kind = k->AsInt() == 1   ? DateKind::Utc
+                       : k->AsInt() == 2 ? DateKind::Local
+                                         : DateKind::Unspecified;
+        }
+        return MakeDate(num("year", 1), num("month", 1), num("day", 1), num("hour", 0), num("minute", 0),
+                        num("second", 0), num("millisecond", 0), 0, kind);
+    }
+    static Value To(const DateParts& p) {
+        static const char* const kinds[] = {"Unspecified", "Utc", "Local"};
+        return MakeDict({{"year", p.year},
+                         {"month", p.month},
+                         {"day", p.day},
+                         {"hour", p.hour},
+                         {"minute", p.minute},
+                         {"second", p.second},
+                         {"millisecond", p.Millisecond()},
+                         {"kind", kinds[static_cast<int>(p.kind)]}});
+    }
+    static TypeRef Type() { return detail::NamedRef<DateParts>(); }
+};
+
+}  // namespace base
+
+namespace PModule {
+
 void PTimeCtr::RegisterTypes() {
     static bool done = false;
     if (done) return;
     done = true;
     using V = base::Value;
+    base::TypeRegistry::Instance().Add("base.Date", base::TypeKind::Record, &typeid(base::DateParts), "base");
     base::ClassBuilder<PTimeCtr>("PModule.PTimeCtr", base::TypeKind::Singleton)
         .Base<PSlt>()
         .Static("GetTimeStampSec", [] { return GetTimeStampSec(); })
+        .Static("GetTimeStampSec", [](base::DateParts date) { return GetTimeStampSec(date); })
+        .Params({"date"})
         .Static("GetTimeStampSec",
                 [](int h, int m, int s, std::int64_t t) { return GetTimeStampSec(h, m, s, t); },
                 {0, 0, std::int64_t{-1}})
         .Params({"h", "m", "s", "t"})
         .Static("GetTimeStampMSec", [] { return GetTimeStampMSec(); })
+        .Static("GetTimeStampMSec", [](base::DateParts date) { return GetTimeStampMSec(date); })
+        .Params({"date"})
         .Static("GetTimeStampMSec",
                 [](int h, int m, int s, int ms, std::int64_t t) { return GetTimeStampMSec(h, m, s, ms, t); },
                 {0, 0, 0, std::int64_t{-1}})

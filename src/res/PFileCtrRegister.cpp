@@ -3,6 +3,7 @@
 #include "base/Bind.h"
 #include "base/Text.h"
 #include "core/PMTDispatcher.h"
+#include "core/PReflectCtr.h"
 #include "res/EncodingType.h"
 #include "res/MTCData.h"
 #include "res/PCacheDataCtr.h"
@@ -205,6 +206,22 @@ void RegisterPFileCtr() {
         .Params({"path"})
         .Static("LinkFile", &PFileCtr::LinkFile)
         .Params({"srcFile", "desFile"})
+        // binary record form; the typed form takes the type's name first
+        .Static("BinarySerialize", [](Value t) { return C::BinarySerializeObject(t); })
+        .Params({"t"})
+        .Static("BinarySerialize",
+                [](std::string path, Value t) { C::WriteBinary(path, C::BinarySerializeObject(t)); })
+        .Params({"path", "t"})
+        .Static("BinaryDeserialize",
+                [](std::string typeName, base::BytesPtr binary) {
+                    return C::BinaryDeserializeObject(PReflectCtr::FindType(typeName), binary);
+                })
+        .Params({"typeName", "binary"})
+        .Static("BinaryDeserialize",
+                [](std::string typeName, std::string path) {
+                    return C::BinaryDeserializeObject(PReflectCtr::FindType(typeName), path);
+                })
+        .Params({"typeName", "path"})
         // background tasks
         .Static("ReadBinaryAsync", &PFileCtr::ReadBinaryAsync)
         .Params({"path"})

@@ -448,7 +448,7 @@ TEST_F(ScriptForms, TypesTravelAsTheirFullNames) {
     EXPECT_EQ(Call("GetReflectGenericType",
                    {"System.Collections.Generic.List`1", Value(base::MakeList({"System.Int32"}))}),
               Value("System.Collections.Generic.List`1[System.Int32]"));
-    EXPECT_EQ(PReflectCtr::FindType("PModule.PReflectCtr+T"), T("PModule.PReflectCtr+T"));
+    EXPECT_EQ(PReflectCtr::FindType("PModule.PReflectCtr.T"), T("PModule.PReflectCtr.T"));
 }
 
 TEST_F(ScriptForms, MethodsByTypeNamesAndInvocation) {
@@ -467,7 +467,7 @@ TEST_F(ScriptForms, MethodsByTypeNamesAndInvocation) {
 
     // Type names in every shape: generic with the placeholder, nested arrays, the placeholder class.
     for (const char* listOfT : {"System.Collections.Generic.List`1[T]",
-                                "System.Collections.Generic.List`1[PModule.PReflectCtr+T]"}) {
+                                "System.Collections.Generic.List`1[PModule.PReflectCtr.T]"}) {
         Value gen = Call("GetReflectMethod",
                          {"ReflTest.Sample", "Gen", Value(base::MakeList({listOfT})), "ReflTest.Texture"});
         ASSERT_TRUE(gen.IsFunction()) << listOfT;
