@@ -51,7 +51,7 @@ void AppendPadded(std::string& out, std::uint64_t value, int minDigits) {
 }
 
 // ======================================================================================
-// Numbers: a decimal digit string with a scale, formatted by the runtime's rules.
+// Numbers: a decimal digit string with a scale, which every number format works on.
 // ======================================================================================
 
 struct Num {
@@ -232,7 +232,7 @@ void AppendScientific(std::string& out, const Num& n, int digits, char expChar) 
     AppendExponent(out, d.empty() ? 0 : n.scale - 1, expChar, 3, true);
 }
 
-constexpr std::string_view kCurrencySymbol = "\xC2\xA4";  // the invariant culture's generic sign
+constexpr std::string_view kCurrencySymbol = "\xC2\xA4";  // the generic currency sign
 constexpr std::string_view kPerMille = "\xE2\x80\xB0";
 
 void AppendNumber(std::string& out, const Num& n, int decimals) {
@@ -1114,17 +1114,17 @@ std::string ToText(const Value& v) {
         case ValueKind::String:
             return v.AsString();
         case ValueKind::Bytes:
-            return "System.Byte[]";
+            return "base.Bytes";
         case ValueKind::List:
-            return "System.Collections.Generic.List`1[System.Object]";
+            return "base.List";
         case ValueKind::Dict:
-            return "System.Collections.Generic.Dictionary`2[System.String,System.Object]";
+            return "base.Dict";
         case ValueKind::Object: {
             const TypeInfo* t = v.AsObject()->Type();
-            return t ? t->fullName : "System.Object";
+            return t ? t->fullName : "base.Object";
         }
         case ValueKind::Function:
-            return "System.Delegate";
+            return "base.Function";
     }
     return {};
 }

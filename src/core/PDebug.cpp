@@ -61,7 +61,7 @@ std::string Line(const char* open, const std::string& stamp, const char* close, 
 std::string Formatted(std::string line, std::span<const base::Value> args) {
     std::string out;
     if (!base::TryFormat(line, args, out))
-        throw base::FormatError("Input string was not in a correct format: " + line);
+        throw base::FormatError("The format does not match its arguments: " + line);
     return out;
 }
 

@@ -386,7 +386,7 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-// Reads a type name as TypeRef::Name writes it: "System.Int32", "System.Int32[]", a trailing
+// Reads a type name as TypeRef::Name writes it: "base.Int32", "base.Int32[]", a trailing
 // "&" for by-reference, "Def[A,B]" for a constructed generic, "T" for the placeholder. A name
 // that names no type gives a type that matches nothing.
 TypeRef ParseTypeName(std::string_view s) {

@@ -120,7 +120,7 @@ std::string PTimeCtr::GetDateString(std::optional<std::string_view> timeStamp, s
     if (!timeStamp) return DateTextOfMs(Wall().NowUnixMs(), format, 2);
     std::int64_t sec = 0;
     if (!base::TryParseInt64(*timeStamp, sec))
-        throw PTimeCtrError("Input string was not in a correct format: \"" + std::string(*timeStamp) + "\"");
+        throw PTimeCtrError("The time stamp is not a whole number: \"" + std::string(*timeStamp) + "\"");
     if (sec < kMinUnixSec - kSecPerDay || sec > kMaxUnixSec + kSecPerDay)
         throw PTimeCtrError("Time stamp out of the range of dates: " + std::string(*timeStamp));
     const std::int64_t ms = sec * 1000;

@@ -243,12 +243,12 @@ int PUtil::GetSign(double value) {
 }
 
 bool PUtil::EqualsExt(engine::Vector2 a, engine::Vector2 b) {
-    return engine::Scalar::Approximately(a.x, b.x) && engine::Scalar::Approximately(a.y, b.y);
+    return engine::Scalar::NearlyEqual(a.x, b.x) && engine::Scalar::NearlyEqual(a.y, b.y);
 }
 
 bool PUtil::EqualsExt(const engine::Vector3& a, const engine::Vector3& b) {
-    return engine::Scalar::Approximately(a.x, b.x) && engine::Scalar::Approximately(a.y, b.y) &&
-           engine::Scalar::Approximately(a.z, b.z);
+    return engine::Scalar::NearlyEqual(a.x, b.x) && engine::Scalar::NearlyEqual(a.y, b.y) &&
+           engine::Scalar::NearlyEqual(a.z, b.z);
 }
 
 int PUtil::StringIndexOf(std::string_view text, std::string_view value, int& prePos, int n) {
@@ -453,7 +453,7 @@ engine::Vector3 PUtil::GetVectorFromAngle(float angle) {
 
 float PUtil::GetAngleFromDir(const engine::Vector3& a, const engine::Vector3& b) {
     const float denominator =
-        static_cast<float>(std::sqrt(static_cast<double>(a.sqrMagnitude() * b.sqrMagnitude())));
+        static_cast<float>(std::sqrt(static_cast<double>(a.LengthSquared() * b.LengthSquared())));
     if (denominator < 1e-15f) return 0.0f;
     const float dot = engine::Scalar::Clamp(engine::Vector3::Dot(a, b) / denominator, -1.0f, 1.0f);
     return static_cast<float>(std::acos(static_cast<double>(dot))) * kRad2Deg;

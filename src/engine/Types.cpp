@@ -23,7 +23,7 @@ void RegisterEngineTypes() {
         .Property(
             "name", [](Object& o) { return o.GetName(); },
             [](Object& o, std::string n) { o.SetName(std::move(n)); })
-        .Method("GetInstanceID", &Object::GetInstanceID)
+        .Method("GetObjectId", &Object::GetObjectId)
         .Method("IsLive", [](Object& o) { return o.IsLive(); });
     ComponentClass<Component>("engine.Component", "engine")
         .Base<Object>()

@@ -255,7 +255,7 @@ void RegisterPFileCtr() {
 
 void RegisterEncodingType() {
     base::RegisterEnum<TextEncoding>("PModule.TextEncoding",
-                                     {{"UTF8", 0}, {"Unicode", 1}, {"BigEndianUnicode", 2}, {"Default", 3}});
+                                     {{"UTF8", 0}, {"UTF16LE", 1}, {"UTF16BE", 2}, {"Default", 3}});
     base::ClassBuilder<EncodingType>("PModule.EncodingType", base::TypeKind::Static)
         .NoFactory()
         .Static("GetType", [](std::string fileName) { return EncodingType::GetType(fileName); })
