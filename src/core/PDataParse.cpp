@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -496,6 +497,10 @@ private:
     // value (large doubles print rounded digits): then the exponent form, which reads back as
     // the same double.
     void WriteDouble(double d) {
+        // JSON has no words for these: an overflowing number reads back as infinity everywhere,
+        // and there is no number at all that reads as NaN.
+        if (std::isnan(d)) return Put("null", 4);
+        if (std::isinf(d)) return d > 0 ? Put("1E+400", 6) : Put("-1E+400", 7);
         std::string text = base::FormatRoundTrip(d);
         if (text.find_first_not_of("-0123456789") == std::string::npos) {
             std::int64_t i = 0;
