@@ -5,6 +5,7 @@
 #include "core/PCoroutineCtr.h"
 #include "core/PDataParse.h"
 #include "core/PDebug.h"
+#include "core/PInspectorUtility.h"
 #include "core/PMTDispatcher.h"
 #include "core/PNotifyCtr.h"
 #include "core/PSltCtr.h"
@@ -21,6 +22,9 @@ void RegisterCoreTypes() {
     RegisterBusTimeUtilTypes();
     RegisterDataParseTypes();
     RegisterEngineExtTypes();
+    RegisterEngineExtColorTypes();
+    RegisterEngineExtScreenTypes();
+    RegisterInspectorTypes();
     RegisterSchedulerTypes();
 }
 
