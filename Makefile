@@ -10,13 +10,17 @@ FUZZ_SECONDS ?= 60
 # The suites that run work on threads, checked by ThreadSanitizer.
 TSAN_SUITES ?= engine core res boot
 
-.PHONY: test demo deps configure build asan tsan fuzz fuzz-build bench clean format format-check
+.PHONY: test demo demo-catalog deps configure build asan tsan fuzz fuzz-build bench clean format format-check
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
 demo: build
 	./build/$(PRESET)/app/player/pmodule --demo --content content/demo --data $(DEMO_DATA) --frames $(DEMO_FRAMES)
+
+# Repacks the demo's catalog (committed; a test checks that it matches its sources).
+demo-catalog: build
+	./build/$(PRESET)/app/packer/pmpack content/demo/catalog-src/pack.json content/demo/catalog
 
 deps:
 	@bash scripts/setup-deps.sh
