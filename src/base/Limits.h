@@ -22,6 +22,8 @@
 #define PM_LIMITS_ENGINE(X) \
     X(std::int64_t, imageSide, 16384, "width or height of a decoded image, in pixels") \
     X(std::int64_t, imagePixels, 64 * 1024 * 1024, "pixels of a decoded image (4 bytes each)") \
+    X(std::int64_t, audioSamples, 64 * 1024 * 1024, \
+      "samples of a decoded sound, all channels (4 bytes each)") \
     /* end */
 
 // Core services: schedules, helpers called by scripts.
@@ -34,7 +36,10 @@
     /* end */
 
 // HTTP, sockets and the native bridges.
-#define PM_LIMITS_NET(X) /* end */
+#define PM_LIMITS_NET(X) \
+    X(std::int64_t, httpBodyBytes, 512 * 1024 * 1024, "body of an HTTP answer or a file read by address") \
+    X(std::int64_t, httpRedirects, 10, "redirects followed by one HTTP request") \
+    /* end */
 
 // The Lua state.
 #define PM_LIMITS_LUA(X) /* end */

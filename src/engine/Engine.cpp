@@ -7,6 +7,7 @@
 #include "base/Limits.h"
 #include "base/TypeRegistry.h"
 #include "engine/Console.h"
+#include "engine/WebTransport.h"
 
 namespace engine {
 
@@ -481,8 +482,18 @@ void Engine::Shutdown() {
     endWaits_.clear();
     fixedWaits_.clear();
     startQueue_.clear();
+    // Requests still held by someone end as aborted; nothing completes after shutdown.
+    if (web_) web_->Close();
     app_.isPlaying = false;
     shutDown_ = true;
+}
+
+const std::shared_ptr<WebTransport>& Engine::WebShared() {
+    if (!web_) {
+        web_ = std::make_shared<WebTransport>(*this);
+        if (shutDown_) web_->Close();
+    }
+    return web_;
 }
 
 // ---- scenes ----

@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class WebTransport;
+
 struct Time {
     double time = 0;  // scaled seconds since start
     double unscaledTime = 0;
@@ -63,6 +65,7 @@ public:
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
     Clock& GetClock() const { return *clock_; }
+    const std::shared_ptr<Clock>& ClockShared() const { return clock_; }
     WallClock& GetWallClock() const { return *wallClock_; }
     void SetWallClock(std::shared_ptr<WallClock> c) { wallClock_ = std::move(c); }
 
@@ -118,6 +121,10 @@ public:
     using ErrorHandler = std::function<void(std::string_view where, std::string_view what)>;
     void SetErrorHandler(ErrorHandler h) { errorHandler_ = std::move(h); }
     std::uint64_t ErrorCount() const { return errorCount_; }
+
+    // The HTTP transport, made at first use; it is pumped before the updates.
+    WebTransport& Web() { return *WebShared(); }
+    const std::shared_ptr<WebTransport>& WebShared();
 
     // Hooks for engine services that run once per frame (transports, drawing).
     std::uint32_t AddFrameHook(FramePhase phase, std::function<void()> f);
@@ -207,6 +214,8 @@ private:
 
     ErrorHandler errorHandler_;
     std::uint64_t errorCount_ = 0;
+
+    std::shared_ptr<WebTransport> web_;
 };
 
 // Shorthands for the current engine.

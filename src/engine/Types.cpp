@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/RectTransform.h"
+#include "engine/WebRequest.h"
 
 namespace engine {
 
@@ -61,6 +62,7 @@ void RegisterEngineTypes() {
         .Property(
             "localScale", [](Node& n) { return n.GetLocalScale(); }, &Node::SetLocalScale);
     RegisterRectTransformType();
+    RegisterWebTypes();
 }
 
 }  // namespace engine
