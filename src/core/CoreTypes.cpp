@@ -7,6 +7,7 @@
 #include "core/PMTDispatcher.h"
 #include "core/PNotifyCtr.h"
 #include "core/PSltCtr.h"
+#include "core/PSys.h"
 #include "engine/Types.h"
 
 namespace PModule {
@@ -20,6 +21,7 @@ void RegisterCoreTypes() {
     RegisterDataParseTypes();
     RegisterEngineExtTypes();
     RegisterSchedulerTypes();
+    RegisterSysTypes();
 }
 
 }  // namespace PModule

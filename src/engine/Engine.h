@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneFormat.h"
 #include "engine/Signal.h"
+#include "engine/Vibrator.h"
 
 namespace engine {
 
@@ -72,6 +73,7 @@ public:
     ApplicationInfo& Application() { return app_; }
     DeviceInfo& Device() { return device_; }
     ScreenInfo& Screen() { return screen_; }
+    Vibrator& Vibration() { return vibrator_; }
     PlayerPrefs& Prefs() { return prefs_; }
     // The deployment's settings (the settings file of the content folder). Taking them applies
     // their "limits" overrides (base/Limits.h); a name it does not know is reported.
@@ -192,6 +194,7 @@ private:
     ApplicationInfo app_;
     DeviceInfo device_;
     ScreenInfo screen_;
+    Vibrator vibrator_;
     PlayerPrefs prefs_;
     base::DictPtr settings_;
 

@@ -1,7 +1,11 @@
 #include "net/NetTypes.h"
 
+#include "net/HttpTypes.h"
+
 namespace PModule {
 
-void RegisterNetTypes() {}
+void RegisterNetTypes() {
+    RegisterHttpTypes();
+}
 
 }  // namespace PModule

@@ -121,11 +121,14 @@ void HttpFixture::Redirect(const std::string& path, const std::string& location,
 }
 
 void HttpFixture::Hold(const std::string& path, std::string body) {
-    Get(path, [this, body](const httplib::Request&, httplib::Response& res) {
+    Handler h = [this, body](const httplib::Request&, httplib::Response& res) {
         std::unique_lock lock(mu_);
         cv_.wait_for(lock, kDeadline, [this] { return released_; });
         res.set_content(body, "text/plain");
-    });
+    };
+    Get(path, h);
+    Post(path, h);
+    Put(path, h);
 }
 
 void HttpFixture::Release() {
