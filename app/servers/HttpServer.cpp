@@ -1,5 +1,7 @@
 #include "HttpServer.h"
 
+#include <sys/socket.h>
+
 namespace servers {
 
 HttpServer::HttpServer() : HttpServer(Options{}) {}
@@ -19,6 +21,10 @@ HttpServer::HttpServer(Options options) {
     server_->set_tcp_nodelay(true);
     server_->set_keep_alive_timeout(options.keepAliveSeconds);
     server_->set_keep_alive_max_count(static_cast<std::size_t>(options.keepAliveRequests));
+    server_->set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listener_ = sock;
+    });
 }
 
 HttpServer::~HttpServer() {
@@ -30,6 +36,9 @@ bool HttpServer::Start() {
     if (!server_->is_valid()) return false;
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
+    // The library listens with a backlog of 5: a burst of connections would lose SYNs and wait
+    // a second for their retransmission.
+    if (listener_ >= 0) ::listen(listener_, SOMAXCONN);
     // Bound and listening already; the thread only accepts.
     thread_ = std::thread([s = server_.get()] { s->listen_after_bind(); });
     // A stop before the accept loop runs would be lost; wait for it.

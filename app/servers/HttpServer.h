@@ -43,6 +43,7 @@ private:
     std::thread thread_;
     bool tls_ = false;
     int port_ = 0;
+    int listener_ = -1;
 };
 
 }  // namespace servers

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <stdexcept>
@@ -39,6 +40,7 @@ struct WebTransfer {
     curl_mime* mime = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     base::Bytes* body = nullptr;
+    std::uint64_t* received = nullptr;  // the transport's count of body bytes
     std::string statusLine;
     std::int64_t sentFrame = 0;
     double started = 0;
@@ -198,6 +200,7 @@ std::size_t WriteBody(char* p, std::size_t size, std::size_t n, void* ud) {
         return 0;
     }
     t->body->insert(t->body->end(), p, p + len);
+    *t->received += len;
     return len;
 }
 
@@ -269,6 +272,7 @@ void WebTransport::Start(WebRequest& r) {
     t->started = Now();
     t->cap = static_cast<std::uint64_t>(std::max<std::int64_t>(0, base::GetLimits().httpBodyBytes));
     t->body = r.response_->data_.get();
+    t->received = &received_;
     r.transfer_ = std::move(t);
     active_.push_back(&r);
     std::string path, error;
@@ -307,6 +311,8 @@ void WebTransport::StartNetwork(WebRequest& r) {
     if (engine_ && engine_->Settings())
         if (const base::Value* ca = engine_->Settings()->Find("tlsCAFile"); ca && !ca->AsString().empty())
             curl_easy_setopt(h, CURLOPT_CAINFO, ca->AsString().c_str());
+    // Bigger reads than the default 16 KiB: fewer rounds per frame for a large body.
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &WriteHeader);
@@ -383,6 +389,44 @@ void WebTransport::Settle(WebRequest& r) {
     }
 }
 
+void WebTransport::Wait(double maxSeconds) {
+    if (closed_ || maxSeconds <= 0) return;
+    double limit = maxSeconds;
+    for (WebRequest* r : active_) {
+        if (r->transfer_->settled) return;  // news already, for the next pump
+        if (r->transfer_->read || r->transfer_->decode) limit = std::min(limit, 0.001);
+    }
+    for (const Timer& t : timers_) limit = std::min(limit, std::max(0.0, t.due - Now()));
+    curl_multi_poll(Multi(multi_), nullptr, 0, static_cast<int>(limit * 1000), nullptr);
+}
+
+bool WebTransport::Collect() {
+    bool any = false;
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(Multi(multi_), &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        WebRequest* r = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
+        if (!r || !r->transfer_ || r->transfer_->easy != msg->easy_handle) continue;
+        any = true;
+        WebTransfer& t = *r->transfer_;
+        const CURLcode code = msg->data.result;
+        Settle(*r);
+        if (code != CURLE_OK) {
+            t.Settle(WebResult::ConnectionError, CurlError(t, code));
+        } else if (r->response_->status_ >= 400) {
+            t.Settle(WebResult::ProtocolError, t.statusLine.empty()
+                                                   ? "HTTP status " + std::to_string(r->response_->status_)
+                                                   : t.statusLine);
+        } else if (r->content_ != WebContent::Bytes) {
+            StartDecode(*r);
+        } else {
+            t.Settle(WebResult::Success, "");
+        }
+    }
+    return any;
+}
+
 void WebTransport::Pump() {
     if (closed_) return;
     const double now = Now();
@@ -402,28 +446,16 @@ void WebTransport::Pump() {
     }
     if (active_.empty()) return;
 
-    int running = 0;
-    curl_multi_perform(Multi(multi_), &running);
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(Multi(multi_), &left)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        WebRequest* r = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
-        if (!r || !r->transfer_ || r->transfer_->easy != msg->easy_handle) continue;
-        WebTransfer& t = *r->transfer_;
-        const CURLcode code = msg->data.result;
-        Settle(*r);
-        if (code != CURLE_OK) {
-            t.Settle(WebResult::ConnectionError, CurlError(t, code));
-        } else if (r->response_->status_ >= 400) {
-            t.Settle(WebResult::ProtocolError, t.statusLine.empty()
-                                                   ? "HTTP status " + std::to_string(r->response_->status_)
-                                                   : t.statusLine);
-        } else if (r->content_ != WebContent::Bytes) {
-            StartDecode(*r);
-        } else {
-            t.Settle(WebResult::Success, "");
-        }
+    // One call reads one buffer per transfer; a frame drains what has arrived, within a budget,
+    // so a download is not held to a buffer per frame.
+    const auto budget = std::chrono::steady_clock::now() + std::chrono::milliseconds(4);
+    for (int round = 0; round < 256; ++round) {
+        const std::uint64_t before = received_;
+        int running = 0;
+        curl_multi_perform(Multi(multi_), &running);
+        const bool finished = Collect();
+        if ((received_ == before && !finished) || running == 0 || std::chrono::steady_clock::now() >= budget)
+            break;
     }
 
     const std::int64_t frame = Frame();

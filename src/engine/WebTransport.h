@@ -29,6 +29,9 @@ public:
     // Aborts every request in flight and refuses new ones (the engine is shutting down).
     void Close();
     bool IsClosed() const { return closed_; }
+    // Blocks until a transfer has news or `maxSeconds` pass, for loops that have time to spare
+    // before their next frame (a worker's read or decode cuts the wait short after 1 ms).
+    void Wait(double maxSeconds);
     std::size_t InFlight() const { return active_.size(); }
 
     // Runs `f` from the pump once `seconds` of real time have passed. Timers run at the start of
@@ -46,7 +49,8 @@ private:
     void StartNetwork(WebRequest& r);
     void StartFileRead(WebRequest& r, std::string path);
     void StartDecode(WebRequest& r);
-    void Settle(WebRequest& r);  // the transfer ended; judge and decode
+    void Settle(WebRequest& r);  // the exchange ended: its status kept, its handle released
+    bool Collect();              // judges the exchanges that ended; true when there were any
     std::int64_t Frame() const;
 
     struct Timer {
@@ -63,6 +67,7 @@ private:
     std::vector<WebRequest*> active_;
     std::vector<Timer> timers_;
     std::uint64_t nextTimer_ = 0;
+    std::uint64_t received_ = 0;
 };
 
 }  // namespace engine
