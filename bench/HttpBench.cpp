@@ -84,7 +84,7 @@ void TransportGets(benchmark::State& state) {
         for (int i = 0; i < kWindow; ++i) next();
         while (finished < kRequests) {
             eng.RunFrame(0);
-            eng.Web().Wait(0.1);
+            if (finished < kRequests) eng.Web().Wait(0.1);
         }
         if (bytes != kRequests * kSmall) state.SkipWithError("short bodies");
     }
@@ -134,7 +134,7 @@ void TransportLarge(benchmark::State& state) {
         r->Send();
         while (!r->IsDone()) {
             eng.RunFrame(0);
-            eng.Web().Wait(0.1);
+            if (!r->IsDone()) eng.Web().Wait(0.1);
         }
         if (r->Data()->size() != kLarge) state.SkipWithError("short body");
     }

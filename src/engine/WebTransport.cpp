@@ -40,7 +40,7 @@ struct WebTransfer {
     curl_mime* mime = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     base::Bytes* body = nullptr;
-    std::uint64_t* received = nullptr;  // the transport's count of body bytes
+    std::uint64_t* fullReads = nullptr;  // the transport's count of reads that filled the buffer
     std::string statusLine;
     std::int64_t sentFrame = 0;
     double started = 0;
@@ -70,6 +70,9 @@ struct WebTransfer {
 };
 
 namespace {
+
+// Bigger reads than libcurl's 16 KiB: fewer rounds for a large body.
+constexpr std::size_t kReadBuffer = 256 * 1024;
 
 CURLM* Multi(void* m) {
     return static_cast<CURLM*>(m);
@@ -200,7 +203,7 @@ std::size_t WriteBody(char* p, std::size_t size, std::size_t n, void* ud) {
         return 0;
     }
     t->body->insert(t->body->end(), p, p + len);
-    *t->received += len;
+    if (len >= kReadBuffer) ++*t->fullReads;
     return len;
 }
 
@@ -272,7 +275,7 @@ void WebTransport::Start(WebRequest& r) {
     t->started = Now();
     t->cap = static_cast<std::uint64_t>(std::max<std::int64_t>(0, base::GetLimits().httpBodyBytes));
     t->body = r.response_->data_.get();
-    t->received = &received_;
+    t->fullReads = &fullReads_;
     r.transfer_ = std::move(t);
     active_.push_back(&r);
     std::string path, error;
@@ -311,8 +314,7 @@ void WebTransport::StartNetwork(WebRequest& r) {
     if (engine_ && engine_->Settings())
         if (const base::Value* ca = engine_->Settings()->Find("tlsCAFile"); ca && !ca->AsString().empty())
             curl_easy_setopt(h, CURLOPT_CAINFO, ca->AsString().c_str());
-    // Bigger reads than the default 16 KiB: fewer rounds per frame for a large body.
-    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 256L * 1024);
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, static_cast<long>(kReadBuffer));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &WriteHeader);
@@ -446,15 +448,16 @@ void WebTransport::Pump() {
     }
     if (active_.empty()) return;
 
-    // One call reads one buffer per transfer; a frame drains what has arrived, within a budget,
-    // so a download is not held to a buffer per frame.
+    // One call reads at most one buffer per transfer. While reads fill the buffer, more is
+    // waiting: a frame drains it, within a budget, so a download is not held to one buffer per
+    // frame; answers that ended go out first, so their callers can start the next requests.
     const auto budget = std::chrono::steady_clock::now() + std::chrono::milliseconds(4);
     for (int round = 0; round < 256; ++round) {
-        const std::uint64_t before = received_;
+        const std::uint64_t before = fullReads_;
         int running = 0;
         curl_multi_perform(Multi(multi_), &running);
         const bool finished = Collect();
-        if ((received_ == before && !finished) || running == 0 || std::chrono::steady_clock::now() >= budget)
+        if (finished || fullReads_ == before || running == 0 || std::chrono::steady_clock::now() >= budget)
             break;
     }
 

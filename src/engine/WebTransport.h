@@ -67,7 +67,7 @@ private:
     std::vector<WebRequest*> active_;
     std::vector<Timer> timers_;
     std::uint64_t nextTimer_ = 0;
-    std::uint64_t received_ = 0;
+    std::uint64_t fullReads_ = 0;
 };
 
 }  // namespace engine
