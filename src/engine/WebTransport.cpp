@@ -202,7 +202,8 @@ std::size_t WriteBody(char* p, std::size_t size, std::size_t n, void* ud) {
         t->overflow = true;
         return 0;
     }
-    t->body->insert(t->body->end(), p, p + len);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(p);  // same type: a plain copy
+    t->body->insert(t->body->end(), bytes, bytes + len);
     if (len >= kReadBuffer) ++*t->fullReads;
     return len;
 }
