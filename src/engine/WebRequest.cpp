@@ -5,7 +5,6 @@
 
 #include "base/Bind.h"
 #include "base/Text.h"
-#include "engine/Sprite.h"
 #include "engine/Types.h"
 
 namespace engine {
@@ -222,19 +221,6 @@ void RegisterWebTypes() {
                                    {"ProtocolError", 3},
                                    {"DataProcessingError", 4}},
                                   "engine");
-    base::ClassBuilder<Texture2D>("engine.Texture2D", base::TypeKind::Asset, "engine")
-        .Base<Object>()
-        .NoFactory()
-        .Property("width", &Texture2D::Width)
-        .Property("height", &Texture2D::Height)
-        .Property("readable", &Texture2D::IsReadable);
-    base::ClassBuilder<Sprite>("engine.Sprite", base::TypeKind::Asset, "engine")
-        .Base<Object>()
-        .NoFactory()
-        .Property("texture", [](Sprite& s) { return s.Texture(); })
-        .Property("rect", &Sprite::GetRect)
-        .Property("pivot", &Sprite::Pivot)
-        .Property("pixelsPerUnit", &Sprite::PixelsPerUnit);
     base::ClassBuilder<AudioClip>("engine.AudioClip", base::TypeKind::Asset, "engine")
         .Base<Object>()
         .NoFactory()

@@ -173,7 +173,7 @@ private:
 
 using WebRequestPtr = std::shared_ptr<WebRequest>;
 
-// Registers the web request, its response and the media records it produces.
+// Registers the web request, its response and the sound clips it produces.
 void RegisterWebTypes();
 
 }  // namespace engine
