@@ -87,13 +87,14 @@ engine::Routine HttpStep(Context& ctx) {
         engine::SpritePtr sprite;
     };
     auto a = std::make_shared<Answers>();
-    auto until = [a] { return a->done; };
+    // Named, not a temporary inside co_await, which the compiler mishandles.
+    const engine::WaitUntil answered([a] { return a->done; });
 
     PModule::PSys::GetIpApiDataStr([a](const base::Value& text) {
         a->text = text.IsString() ? text.AsString() : "(no answer)";
         a->done = true;
     });
-    co_await engine::WaitUntil(until);
+    co_await answered;
     ctx.Say("location answer: " + a->text);
     if (a->text.find("Demo Land") == std::string::npos) ctx.Fail("the location look-up did not answer");
 
@@ -108,7 +109,7 @@ engine::Routine HttpStep(Context& ctx) {
             a->done = true;
         },
         5, 0);
-    co_await engine::WaitUntil(until);
+    co_await answered;
     ctx.Say("signed URL " + url.substr(base.size()));
     ctx.Say("  reply: " + a->text);
     if (a->text.rfind("signature accepted", 0) != 0) ctx.Fail("the signed request was refused");
@@ -118,7 +119,7 @@ engine::Routine HttpStep(Context& ctx) {
         a->sprite = status == 1 ? s : nullptr;
         a->done = true;
     });
-    co_await engine::WaitUntil(until);
+    co_await answered;
     if (!a->sprite) {
         ctx.Fail("the web sprite did not load");
         co_return;

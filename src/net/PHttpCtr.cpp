@@ -72,7 +72,11 @@ engine::Routine Retry(PHttpCtr::RetryCb retry) {
 }
 
 engine::Routine StringRoutine(WebRequestPtr uwr, PHttpCtr::StringCb callback, PHttpCtr::RetryCb retry) {
-    if (!uwr->IsSent()) co_await uwr->Send();
+    if (!uwr->IsSent()) {
+        // Awaitables are named: the compiler mishandles some temporaries inside co_await.
+        const auto sent = uwr->Send();
+        co_await sent;
+    }
     if (Succeeded(*uwr)) {
         std::string text = uwr->Text();
         uwr.reset();
@@ -93,7 +97,8 @@ engine::Routine MediaRoutine(WebRequestPtr uwr, std::function<void(int, std::sha
                              PHttpCtr::RetryCb retry, engine::WebContent content, Make make) {
     if (!uwr->IsSent()) {
         uwr->SetContent(content, uwr->AudioType());
-        co_await uwr->Send();
+        const auto sent = uwr->Send();
+        co_await sent;
     }
     if (Succeeded(*uwr) && (uwr->Texture() || uwr->Clip())) {
         engine::TexturePtr texture = uwr->Texture();
@@ -147,7 +152,8 @@ engine::Routine BinaryRoutine(std::string sourcePath, PHttpCtr::BinaryCb cb, std
     }
     WebRequestPtr uwr = WebRequest::Get(address);
     uwr->SetTimeout(timeout);
-    co_await uwr->Send();
+    const auto sent = uwr->Send();
+    co_await sent;
     if (TransferFailed(*uwr)) {
         engine::Console::Write(uwr->Error());
         uwr.reset();

@@ -41,7 +41,9 @@ void ErrorLine(const Op& op, const std::string& url, const std::string& error) {
 // owns the outcome. The request lives in this frame, so stopping the routine aborts it.
 engine::Routine Attempt(Op op, std::string url, Build build, Deliver deliver, int reconnectNum) {
     WebRequestPtr request = build();
-    co_await request->Send();
+    // Awaitables are named: the compiler mishandles some temporaries inside co_await.
+    const auto sent = request->Send();
+    co_await sent;
     if (!Failed(*request)) {
         deliver(request.get());
         co_return;

@@ -258,7 +258,8 @@ TEST_F(WebRequestTest, CompletionComesOnceInALaterFrameAndResumesARoutine) {
     auto host = node->AddComponent<engine::Component>();
     host->StartRoutine([](std::string url, std::string* out) -> engine::Routine {
         auto r = WebRequest::Get(url);
-        co_await r->Send();
+        const auto sent = r->Send();
+        co_await sent;
         *out = r->Text();
     }(server.Url("/text"), &seen));
     ASSERT_TRUE(test::StepUntil(world, [&] { return !seen.empty(); }));
