@@ -17,11 +17,15 @@ namespace player::demo {
 
 engine::Routine RunUiDemo(Context& ctx);
 engine::Routine HttpStep(Context& ctx);
+engine::Routine DemoSocket(Context& ctx);
+engine::Routine LuaStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
+        {"Socket frames with the game server", DemoSocket},
+        {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
     };
     return steps;
 }

@@ -46,12 +46,21 @@
 
 // HTTP, sockets and the native bridges.
 #define PM_LIMITS_NET(X) \
+    X(std::int64_t, socketFrameSize, 16 * 1024 * 1024, \
+      "bytes after the length field of one incoming socket frame") \
+    X(std::int64_t, socketPendingBytes, 64 * 1024 * 1024, \
+      "bytes of received socket bodies one connection keeps waiting for the main thread") \
+    X(std::int64_t, socketPayloadSize, 64 * 1024 * 1024, \
+      "bytes one compressed socket payload may decompress to") \
     X(std::int64_t, httpBodyBytes, 512 * 1024 * 1024, "body of an HTTP answer or a file read by address") \
     X(std::int64_t, httpRedirects, 10, "redirects followed by one HTTP request") \
     /* end */
 
 // The Lua state.
-#define PM_LIMITS_LUA(X) /* end */
+#define PM_LIMITS_LUA(X) \
+    X(std::int64_t, luaMemory, 1024LL * 1024 * 1024, "bytes the Lua state may allocate (0: no cap)") \
+    X(std::int64_t, luaDataDepth, 512, "nesting of Lua tables converted to data and of JSON in Lua") \
+    /* end */
 
 // Catalog updates, downloads and hot fix.
 #define PM_LIMITS_HOTFIX(X) /* end */
