@@ -37,6 +37,10 @@ struct DeviceInfo {
     int processorCount = 8;
     int systemLanguage = 10;       // English
     int internetReachability = 2;  // 0 none, 1 carrier, 2 local network
+    // Compressed texture formats of the graphics chip (the settings' "supportsAstc").
+    bool supportsAstc4x4 = false;
+    bool supportsAstc6x6 = false;
+    bool supportsAstc8x8 = false;
 };
 
 struct ScreenInfo {

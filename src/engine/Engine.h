@@ -27,6 +27,7 @@
 
 namespace engine {
 
+class AssetSystem;
 class WebTransport;
 
 struct Time {
@@ -149,6 +150,9 @@ public:
     // Hooks for engine services that run once per frame (transports, drawing).
     std::uint32_t AddFrameHook(FramePhase phase, std::function<void()> f);
     void RemoveFrameHook(std::uint32_t id);
+
+    // Catalogs, bundles, the packaged store and the build's scene list (a service).
+    AssetSystem& Assets();
 
     // Services of the engine (input, physics, the UI) made on first use, as T(Engine&), and
     // dropped with the engine after its shutdown, newest first.
