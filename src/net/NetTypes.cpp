@@ -1,5 +1,6 @@
 #include "net/NetTypes.h"
 
+#include "net/DatagramTypes.h"
 #include "net/HttpTypes.h"
 #include "net/SocketTypes.h"
 
@@ -7,6 +8,7 @@ namespace PModule {
 
 void RegisterNetTypes() {
     RegisterSocketTypes();
+    RegisterDatagramTypes();
     RegisterHttpTypes();
 }
 

@@ -6,7 +6,7 @@
 
 #include "engine/WebTransport.h"
 #include "net/HttpError.h"
-#include "net/NetFixture.h"
+#include "net/HttpNetFixture.h"
 #include "net/PHttpCtr.h"
 #include "res/PEncode.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/PSys.h"
-#include "net/NetFixture.h"
+#include "net/HttpNetFixture.h"
 
 namespace {
 

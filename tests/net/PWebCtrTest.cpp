@@ -7,7 +7,7 @@
 #include "core/PDataParse.h"
 #include "engine/WebTransport.h"
 #include "net/HttpError.h"
-#include "net/NetFixture.h"
+#include "net/HttpNetFixture.h"
 #include "net/PWebCtr.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "engine/WebTransport.h"
 #include "net/HttpError.h"
+#include "net/HttpNetFixture.h"
 #include "net/MURL.h"
-#include "net/NetFixture.h"
 #include "net/WebClientWithTimeout.h"
 
 namespace {

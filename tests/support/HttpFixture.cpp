@@ -255,16 +255,6 @@ std::string RawHttpPeer::Request() {
     return request_;
 }
 
-bool StepUntil(World& world, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        world.Step(0);
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 int ClosedPort() {
     int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};

@@ -108,6 +108,8 @@ int ClosedPort();
 
 // Runs frames without moving the clock until `done` holds; false when a generous deadline of
 // wall time passes first (the peers run on threads of their own).
-bool StepUntil(World& world, const std::function<bool()>& done);
+inline bool StepUntil(World& world, const std::function<bool()>& done) {
+    return world.StepUntil(done, 20, 0);
+}
 
 }  // namespace test
