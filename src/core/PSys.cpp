@@ -140,23 +140,23 @@ std::string PSys::GetDeviceMode() {
 
 std::string PSys::DeviceUid() {
     engine::Engine& e = E();
-    if (!e.Device().deviceUniqueIdentifier.empty()) return e.Device().deviceUniqueIdentifier;
+    if (!e.Device().deviceId.empty()) return e.Device().deviceId;
     std::string id = e.Prefs().GetString(kDeviceUidPref);
     if (id.empty()) {
         id = RandomId();
         e.Prefs().SetString(kDeviceUidPref, id);
         e.Prefs().Save();
     }
-    e.Device().deviceUniqueIdentifier = id;
+    e.Device().deviceId = id;
     return id;
 }
 
 int PSys::GetMemorySize() {
-    return E().Device().systemMemorySize;
+    return E().Device().memoryMB;
 }
 
 int PSys::GetWebStats() {
-    return E().Device().internetReachability;
+    return E().Device().reachability;
 }
 
 int PSys::Platform() {

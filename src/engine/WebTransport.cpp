@@ -256,7 +256,7 @@ void WebTransport::Close() {
 }
 
 std::int64_t WebTransport::Frame() const {
-    return engine_ ? engine_->GetTime().frameCount : 0;
+    return engine_ ? engine_->GetTime().frames : 0;
 }
 
 std::uint64_t WebTransport::AddTimer(double seconds, std::function<void()> f) {

@@ -235,12 +235,12 @@ void PWebCtr::Post(std::string url, base::DictPtr data2Send, TextCb callback, in
 
 bool PWebCtr::NetAvailable() {
     engine::Engine* e = engine::Engine::CurrentOrNull();
-    return !e || e->Device().internetReachability != 0;
+    return !e || e->Device().reachability != 0;
 }
 
 bool PWebCtr::IsWifi() {
     engine::Engine* e = engine::Engine::CurrentOrNull();
-    return e && e->Device().internetReachability == 2;
+    return e && e->Device().reachability == 2;
 }
 
 std::string PWebCtr::https_to_http(std::string url) {

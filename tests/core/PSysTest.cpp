@@ -98,7 +98,7 @@ TEST_F(PSysTest, QueriesReadTheEnginesFacts) {
     EXPECT_EQ(PSys::SystemLanguageName(), "ChineseSimplified");
     e.Device().systemLanguage = 27;
     EXPECT_EQ(PSys::SystemLanguageName(), "Polish");
-    e.Device().internetReachability = 1;
+    e.Device().reachability = 1;
     EXPECT_EQ(PSys::GetWebStats(), 1);
     EXPECT_EQ(PSys::GetHFTypeInt(), 3);
     EXPECT_FALSE(PSys::IsEditorGameView());

@@ -227,10 +227,10 @@ public:
     int calls = 0;
     void Update() override {
         if (sentIn >= 0) return;
-        sentIn = engine::GetTime().frameCount;
+        sentIn = engine::GetTime().frames;
         request->OnCompleted([this](WebRequest&) {
             ++calls;
-            doneIn = engine::GetTime().frameCount;
+            doneIn = engine::GetTime().frames;
         });
         request->Send();
     }

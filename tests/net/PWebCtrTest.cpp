@@ -290,7 +290,7 @@ TEST_F(PWebCtrTest, SchemesAndReachability) {
         bool available, wifi;
     };
     for (const Case& c : {Case{0, false, false}, Case{1, true, false}, Case{2, true, true}}) {
-        world.Engine().Device().internetReachability = c.reachability;
+        world.Engine().Device().reachability = c.reachability;
         EXPECT_EQ(PWebCtr::NetAvailable(), c.available) << c.reachability;
         EXPECT_EQ(PWebCtr::IsWifi(), c.wifi) << c.reachability;
     }
