@@ -9,15 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "FileTestSupport.h"
 #include "core/CoreTypes.h"
-#include "core/PMTDispatcher.h"
-#include "core/PSltCtr.h"
 #include "engine/RenderTexture.h"
 #include "engine/Sprite.h"
-#include "res/PFileCtr.h"
 #include "res/PResCtr.h"
 #include "res/ResTypes.h"
-#include "support/World.h"
 
 namespace {
 
@@ -70,30 +67,20 @@ Decoded DecodeFile(const std::string& path) {
     return d;
 }
 
-// An engine on the manual clock with the player's folders in a temporary folder, a fresh
-// singleton registry, the main-thread dispatcher and the manager.
-struct LocalImages : ::testing::Test {
-    test::TempDir dir;
-    test::World w;
+// The file service's world (the player's folders in a temporary folder, the main-thread
+// dispatcher) with the manager.
+struct LocalImages : filetest::FileFixture {
     test::ConsoleCapture console;
     std::shared_ptr<PResCtr> res;
 
     LocalImages() {
         PModule::RegisterCoreTypes();
         PModule::RegisterResTypes();
-        PSltCtr::RunOnStart();
-        auto& app = w.Engine().Application();
-        app.persistentDir = dir / "data/persistent";
-        app.cacheDir = dir / "data/cache";
-        app.contentDir = dir / "content";
-        app.productName = "Demo";
-        PSltCtr::Slt<PModule::PMTDispatcher>();
         res = PSltCtr::Slt<PResCtr>();
     }
     ~LocalImages() override {
-        w.StepUntil([] { return PModule::PMTDispatcher::Pending() == 0; });
+        Drain();
         res.reset();
-        PSltCtr::RunOnStart();
     }
 
     std::string Persistent(const std::string& rel = {}) {
