@@ -37,6 +37,8 @@ struct DeviceInfo {
     int processorCount = 8;
     int systemLanguage = 10;       // English
     int internetReachability = 2;  // 0 none, 1 carrier, 2 local network
+    float batteryLevel = 1.0f;     // fraction of full charge
+    int batteryStatus = 0;         // 0 unknown, 1 charging, 2 discharging, 3 not charging, 4 full
 };
 
 struct ScreenInfo {

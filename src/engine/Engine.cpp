@@ -14,7 +14,8 @@ Engine* Engine::current_ = nullptr;
 
 Engine::Engine(EngineOptions options)
     : clock_(options.clock ? std::move(options.clock) : std::make_shared<SystemClock>()),
-      wallClock_(options.wallClock ? std::move(options.wallClock) : std::make_shared<SystemWallClock>()) {
+      wallClock_(options.wallClock ? std::move(options.wallClock) : std::make_shared<SystemWallClock>()),
+      native_(std::make_unique<NativeHost>()) {
     startReal_ = clock_->Now();
     current_ = this;
     survivors_ = std::make_shared<Scene>("Survivors", 0);
@@ -33,6 +34,16 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() {
     return current_;
+}
+
+Pinger& Engine::GetPinger() {
+    if (!pinger_) pinger_ = MakeSystemPinger();
+    return *pinger_;
+}
+
+NameResolver& Engine::Resolver() {
+    if (!resolver_) resolver_ = MakeSystemResolver();
+    return *resolver_;
 }
 
 void Engine::SetSettings(base::DictPtr s) {
@@ -330,6 +341,8 @@ void Engine::RunFrame(double dt) {
     }
 
     StartPass();
+    native_->Messages().Deliver(*this);
+    native_->PopUps().Deliver();
     RunHooks(FramePhase::BeforeUpdate);
     RunList(updates_, &Component::updateSlot_, &Component::Update, "Update");
     RunHooks(FramePhase::AfterUpdate);
@@ -436,9 +449,15 @@ void Engine::DestroyNodeNow(Node* root) {
 
 // ---- application events ----
 
+std::vector<std::shared_ptr<Node>> Engine::HeldNodes() const {
+    std::vector<std::shared_ptr<Node>> held;
+    for (Node* n : AllNodes()) held.push_back(std::static_pointer_cast<Node>(n->shared_from_this()));
+    return held;
+}
+
 void Engine::SetPaused(bool paused) {
     app_.isPaused = paused;
-    for (Node* n : AllNodes()) {
+    for (const auto& n : HeldNodes()) {
         if (!n->activeInHierarchy_) continue;
         auto comps = n->components_;
         for (auto& c : comps)
@@ -449,7 +468,7 @@ void Engine::SetPaused(bool paused) {
 
 void Engine::SetFocused(bool focused) {
     app_.isFocused = focused;
-    for (Node* n : AllNodes()) {
+    for (const auto& n : HeldNodes()) {
         if (!n->activeInHierarchy_) continue;
         auto comps = n->components_;
         for (auto& c : comps)
@@ -461,7 +480,7 @@ void Engine::SetFocused(bool focused) {
 void Engine::Shutdown() {
     if (shutDown_) return;
     current_ = this;
-    for (Node* n : AllNodes()) {
+    for (const auto& n : HeldNodes()) {
         if (!n->IsLive() || !n->activeInHierarchy_) continue;
         auto comps = n->components_;
         for (auto& c : comps)

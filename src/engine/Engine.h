@@ -12,7 +12,10 @@
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Component.h"
+#include "engine/NameResolver.h"
+#include "engine/NativeHost.h"
 #include "engine/Node.h"
+#include "engine/Pinger.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
@@ -69,6 +72,14 @@ public:
     ApplicationInfo& Application() { return app_; }
     DeviceInfo& Device() { return device_; }
     ScreenInfo& Screen() { return screen_; }
+    // The phone's native part: its classes, the messages it sends to nodes (delivered before
+    // each frame's updates), its pop-ups and its URL opener.
+    NativeHost& Native() { return *native_; }
+    // Echoes and name look-ups; the system's unless replaced (tests script their own).
+    Pinger& GetPinger();
+    void SetPinger(std::shared_ptr<Pinger> p) { pinger_ = std::move(p); }
+    NameResolver& Resolver();
+    void SetResolver(std::shared_ptr<NameResolver> r) { resolver_ = std::move(r); }
     PlayerPrefs& Prefs() { return prefs_; }
     // The deployment's settings (the settings file of the content folder). Taking them applies
     // their "limits" overrides (base/Limits.h); a name it does not know is reported.
@@ -165,6 +176,8 @@ private:
     void RunList(List& list, int Component::*slot, void (Component::*fn)(), const char* what);
     void RunWaits(std::vector<WaitEntry>& waits, bool fixed);
     void RunHooks(FramePhase phase);
+    // The live nodes held, so that callbacks may destroy any of them while the walk goes on.
+    std::vector<std::shared_ptr<Node>> HeldNodes() const;
     void ProcessDeferredDestroys();
     Scene* NewScene(std::string name);
     void UnloadScene(Scene* s);
@@ -187,6 +200,9 @@ private:
     ScreenInfo screen_;
     PlayerPrefs prefs_;
     base::DictPtr settings_;
+    std::unique_ptr<NativeHost> native_;
+    std::shared_ptr<Pinger> pinger_;
+    std::shared_ptr<NameResolver> resolver_;
 
     List updates_, lates_, fixeds_;
     std::vector<std::shared_ptr<Component>> startQueue_;
