@@ -34,7 +34,10 @@
     /* end */
 
 // HTTP, sockets and the native bridges.
-#define PM_LIMITS_NET(X) /* end */
+#define PM_LIMITS_NET(X) \
+    X(std::int64_t, nativeMessageBytes, 1024 * 1024, "size of one answer of the native part") \
+    X(std::int64_t, nativeMessageDepth, 64, "nesting depth of one answer of the native part") \
+    /* end */
 
 // The Lua state.
 #define PM_LIMITS_LUA(X) /* end */

@@ -1,7 +1,22 @@
 #include "native/NativeTypes.h"
 
+#include "native/IOSNative.h"
+#include "native/NativeBridgeTypes.h"
+#include "native/NativeCommonFunc.h"
+#include "native/NativeStaticClass.h"
+#include "native/PAppCtr.h"
+
 namespace PModule {
 
-void RegisterNativeTypes() {}
+void RegisterNativeTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterAppCtrTypes();
+    NativeStaticClass::RegisterTypes();
+    RegisterCommonFuncTypes();
+    RegisterBridgeTypes();
+    RegisterIOSNativeTypes();
+}
 
 }  // namespace PModule
