@@ -36,6 +36,7 @@ private:
 
 class FailedPing final : public Ping {
 public:
+    using Ping::Ping;
     bool IsDone() override { return true; }
     int Time() const override { return -1; }
 };
@@ -64,8 +65,9 @@ constexpr std::size_t kEchoSize = 8 + 16;
 
 class IcmpPing final : public Ping {
 public:
-    IcmpPing(int fd, bool raw, in_addr target, std::uint16_t id, std::uint16_t seq, std::int64_t sentNs)
-        : fd_(fd), raw_(raw), target_(target), id_(id), seq_(seq), sentNs_(sentNs) {}
+    IcmpPing(const std::string& address, int fd, bool raw, in_addr target, std::uint16_t id,
+             std::uint16_t seq, std::int64_t sentNs)
+        : Ping(address), fd_(fd), raw_(raw), target_(target), id_(id), seq_(seq), sentNs_(sentNs) {}
 
     bool IsDone() override {
         while (!done_) {
@@ -147,9 +149,9 @@ public:
 
     std::shared_ptr<Ping> Start(const std::string& address) override {
         in_addr target{};
-        if (::inet_pton(AF_INET, address.c_str(), &target) != 1) return std::make_shared<FailedPing>();
+        if (::inet_pton(AF_INET, address.c_str(), &target) != 1) return std::make_shared<FailedPing>(address);
         const int fd = OpenIcmp(raw_);
-        if (fd < 0) return std::make_shared<FailedPing>();
+        if (fd < 0) return std::make_shared<FailedPing>(address);
         const int on = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
         const auto id = static_cast<std::uint16_t>(::getpid() ^ nextId_.fetch_add(1));
@@ -167,9 +169,9 @@ public:
         to.sin_addr = target;
         timespec sent{};
         ::clock_gettime(CLOCK_REALTIME, &sent);
-        auto p = std::make_shared<IcmpPing>(fd, raw_, target, id, kSeq, Ns(sent));
+        auto p = std::make_shared<IcmpPing>(address, fd, raw_, target, id, kSeq, Ns(sent));
         if (::sendto(fd, packet, sizeof packet, 0, reinterpret_cast<sockaddr*>(&to), sizeof to) < 0)
-            return std::make_shared<FailedPing>();  // `p` closes the socket
+            return std::make_shared<FailedPing>(address);  // `p` closes the socket
         return p;
     }
 
@@ -183,8 +185,8 @@ private:
 
 class TcpPing final : public Ping {
 public:
-    TcpPing(int fd, bool connected)
-        : fd_(fd), connected_(connected), start_(std::chrono::steady_clock::now()) {}
+    TcpPing(const std::string& address, int fd, bool connected)
+        : Ping(address), fd_(fd), connected_(connected), start_(std::chrono::steady_clock::now()) {}
 
     bool IsDone() override {
         if (done_) return true;
@@ -251,15 +253,16 @@ public:
             v6->sin6_port = htons(static_cast<std::uint16_t>(port_));
             toLen = sizeof *v6;
         } else {
-            return std::make_shared<FailedPing>();
+            return std::make_shared<FailedPing>(address);
         }
         const int fd = ::socket(to.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd < 0) return std::make_shared<FailedPing>();
+        if (fd < 0) return std::make_shared<FailedPing>(address);
         if (::connect(fd, reinterpret_cast<sockaddr*>(&to), toLen) == 0)
-            return std::make_shared<TcpPing>(fd, true);
-        if (errno == EINPROGRESS || errno == ECONNREFUSED) return std::make_shared<TcpPing>(fd, false);
+            return std::make_shared<TcpPing>(address, fd, true);
+        if (errno == EINPROGRESS || errno == ECONNREFUSED)
+            return std::make_shared<TcpPing>(address, fd, false);
         ::close(fd);
-        return std::make_shared<FailedPing>();
+        return std::make_shared<FailedPing>(address);
     }
 
 private:

@@ -8,11 +8,17 @@ namespace engine {
 // One echo in flight. Dropping it releases what it holds.
 class Ping {
 public:
+    explicit Ping(std::string address) : address_(std::move(address)) {}
     virtual ~Ping() = default;
+    // The address the echo went to.
+    const std::string& Address() const { return address_; }
     // Polled by the caller (once per frame); true once the answer came or the ping failed.
     virtual bool IsDone() = 0;
     // The round trip in milliseconds once done; negative when the ping failed.
     virtual int Time() const = 0;
+
+private:
+    std::string address_;
 };
 
 // Echoes to a numeric address (no name resolution). A ping that cannot even start is done at

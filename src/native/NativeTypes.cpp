@@ -5,6 +5,7 @@
 #include "native/NativeCommonFunc.h"
 #include "native/NativeStaticClass.h"
 #include "native/PAppCtr.h"
+#include "native/PDeviceCtr.h"
 
 namespace PModule {
 
@@ -17,6 +18,7 @@ void RegisterNativeTypes() {
     RegisterCommonFuncTypes();
     RegisterBridgeTypes();
     RegisterIOSNativeTypes();
+    RegisterDeviceTypes();
 }
 
 }  // namespace PModule

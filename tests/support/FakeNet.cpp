@@ -13,8 +13,8 @@ namespace {
 
 class ScriptedPing final : public engine::Ping {
 public:
-    ScriptedPing(const engine::Clock& clock, double due, int timeMs)
-        : clock_(clock), due_(due), time_(timeMs) {}
+    ScriptedPing(const std::string& address, const engine::Clock& clock, double due, int timeMs)
+        : Ping(address), clock_(clock), due_(due), time_(timeMs) {}
     bool IsDone() override { return due_ >= 0 && clock_.Now() >= due_; }
     int Time() const override { return time_; }
 
@@ -51,9 +51,9 @@ std::shared_ptr<engine::Ping> FakePinger::Start(const std::string& address) {
     started_.push_back(address);
     auto it = scripts_.find(address);
     std::shared_ptr<engine::Ping> p =
-        it == scripts_.end()
-            ? std::make_shared<ScriptedPing>(clock_, -1.0, -1)
-            : std::make_shared<ScriptedPing>(clock_, clock_.Now() + it->second.seconds, it->second.timeMs);
+        it == scripts_.end() ? std::make_shared<ScriptedPing>(address, clock_, -1.0, -1)
+                             : std::make_shared<ScriptedPing>(
+                                   address, clock_, clock_.Now() + it->second.seconds, it->second.timeMs);
     pings_.push_back(p);
     return p;
 }
