@@ -45,4 +45,26 @@ void BM_RoutinesOneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutinesOneFrame)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 
+// N nodes destroyed at the end of the frame: each queued once, whatever the queue's length (each
+// node is the only child of its parent, so detaching costs the same for all).
+void BM_DeferredDestroys(benchmark::State& state) {
+    auto clock = std::make_shared<engine::ManualClock>();
+    engine::Engine e(engine::EngineOptions{clock, nullptr});
+    e.GetTime().fixedDeltaTime = 0;
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::shared_ptr<engine::Node>> parents, nodes;
+    for (int i = 0; i < n; ++i) parents.push_back(engine::Node::Create("parent"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        nodes.clear();
+        for (int i = 0; i < n; ++i) nodes.push_back(engine::Node::Create("n", parents[i].get()));
+        state.ResumeTiming();
+        for (auto& node : nodes) e.Destroy(node.get());
+        e.RunFrame(0.016);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_DeferredDestroys)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+
 }  // namespace

@@ -22,15 +22,23 @@
 #define PM_LIMITS_ENGINE(X) \
     X(std::int64_t, imageSide, 16384, "width or height of a decoded image, in pixels") \
     X(std::int64_t, imagePixels, 64 * 1024 * 1024, "pixels of a decoded image (4 bytes each)") \
+    X(std::int64_t, templateDepth, 128, "nesting depth of the nodes of a scene or node template") \
     /* end */
 
 // Core services: schedules, helpers called by scripts.
-#define PM_LIMITS_CORE(X) /* end */
+#define PM_LIMITS_CORE(X) \
+    X(std::int64_t, scheduleCatchUp, 1000, \
+      "calls one repeating schedule makes up for missed periods in a frame") \
+    X(std::int64_t, helperOutputSize, 1 << 20, \
+      "values or characters one helper call makes at a caller's request (RandomRange, GetRandomString)") \
+    /* end */
 
 // Resources, files and codecs.
 #define PM_LIMITS_RES(X) \
     X(std::int64_t, decompressedSize, 256 * 1024 * 1024, \
       "bytes one decompression of outside data may produce") \
+    X(std::int64_t, patternMatchSteps, 100000, \
+      "steps one file-name match may take when a search pattern uses full regular expressions") \
     /* end */
 
 // HTTP, sockets and the native bridges.

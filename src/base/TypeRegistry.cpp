@@ -332,6 +332,52 @@ const TypeInfo* TypeRegistry::Builtin(ValueKind kind) const {
     return builtins_[static_cast<int>(kind)];
 }
 
+namespace {
+
+struct IntegerRange {
+    std::int64_t lo;
+    std::uint64_t hi;
+    int bytes;
+    bool isSigned;
+};
+
+// The range of an integer parameter type; null for every other type.
+const IntegerRange* IntegerParam(const TypeInfo* t) {
+    if (!t || !t->cpp) return nullptr;
+    static const std::pair<const std::type_info*, IntegerRange> ranges[] = {
+        {&typeid(std::int8_t), {INT8_MIN, INT8_MAX, 1, true}},
+        {&typeid(std::uint8_t), {0, UINT8_MAX, 1, false}},
+        {&typeid(std::int16_t), {INT16_MIN, INT16_MAX, 2, true}},
+        {&typeid(std::uint16_t), {0, UINT16_MAX, 2, false}},
+        {&typeid(std::int32_t), {INT32_MIN, INT32_MAX, 4, true}},
+        {&typeid(std::uint32_t), {0, UINT32_MAX, 4, false}},
+        {&typeid(std::int64_t), {INT64_MIN, INT64_MAX, 8, true}},
+        {&typeid(std::uint64_t), {0, UINT64_MAX, 8, false}},
+    };
+    for (const auto& [cpp, r] : ranges)
+        if (*cpp == *t->cpp) return &r;
+    return nullptr;
+}
+
+template <class T>
+bool Is(const TypeInfo* t) {
+    return t->cpp && *t->cpp == typeid(T);
+}
+
+bool Holds(const IntegerRange& r, std::int64_t v) {
+    return v >= r.lo && (v < 0 || static_cast<std::uint64_t>(v) <= r.hi);
+}
+
+// Among the integer types that hold a value, the narrowest ranks highest, signed before
+// unsigned of the same width.
+int Narrowness(const TypeRef& param, const Value& v) {
+    if (param.form != TypeRef::Form::Named || !v.IsInteger()) return 0;
+    const IntegerRange* r = IntegerParam(param.type);
+    return r ? (8 - r->bytes) * 2 + (r->isSigned ? 1 : 0) : 0;
+}
+
+}  // namespace
+
 int FitScore(const TypeRef& param, const Value& v) {
     auto& reg = TypeRegistry::Instance();
     if (param.form == TypeRef::Form::Array) return v.IsNull() || v.IsList() || v.IsBytes() ? 2 : 0;
@@ -339,41 +385,36 @@ int FitScore(const TypeRef& param, const Value& v) {
     if (param.form != TypeRef::Form::Named) return 1;
     const TypeInfo* t = param.type;
     if (!t || t == reg.Object()) return 1;
-    const std::string& n = t->fullName;
+    const IntegerRange* range = IntegerParam(t);
+    const bool number = range || Is<float>(t) || Is<double>(t);
     switch (v.Kind()) {
         case ValueKind::Null:
-            return t->kind == TypeKind::Builtin &&
-                           (n == "System.Boolean" || n.find("Int") != std::string::npos ||
-                            n == "System.Single" || n == "System.Double" || n == "System.Byte")
-                       ? 0
-                       : 1;
+            return t->kind == TypeKind::Builtin && (number || Is<bool>(t)) ? 0 : 1;
         case ValueKind::Bool:
-            return n == "System.Boolean" ? 2 : 0;
+            return Is<bool>(t) ? 2 : 0;
         case ValueKind::Int:
         case ValueKind::Int64:
-            if (n == "System.Int32" || n == "System.UInt32" || n == "System.Int64" || n == "System.UInt64" ||
-                n == "System.Int16" || n == "System.UInt16" || n == "System.Byte" || n == "System.SByte")
-                return 2;
-            if (n == "System.Single" || n == "System.Double" || t->kind == TypeKind::Enum) return 1;
+            // A value outside a parameter's range does not fit it.
+            if (range) return Holds(*range, v.AsInt64()) ? 2 : 0;
+            if (number || t->kind == TypeKind::Enum) return 1;
             return 0;
         case ValueKind::Double:
-            if (n == "System.Single" || n == "System.Double") return 2;
-            return 0;
+            return number && !range ? 2 : 0;
         case ValueKind::String:
-            return n == "System.String" ? 2 : 0;
+            return Is<std::string>(t) ? 2 : 0;
         case ValueKind::Bytes:
-            return n == "System.Byte[]" ? 2 : 0;
+            return Is<BytesPtr>(t) ? 2 : 0;
         // Records (vectors, colours and the like) are built from tables.
         case ValueKind::List:
-            return n == "System.Object[]" ? 2 : t->kind == TypeKind::Record ? 1 : 0;
+            return Is<ListPtr>(t) ? 2 : t->kind == TypeKind::Record ? 1 : 0;
         case ValueKind::Dict:
-            return n == "System.Collections.Generic.Dictionary" ? 2 : t->kind == TypeKind::Record ? 1 : 0;
+            return Is<DictPtr>(t) ? 2 : t->kind == TypeKind::Record ? 1 : 0;
         case ValueKind::Function:
-            return n == "System.Delegate" ? 2 : 0;
+            return Is<FunctionPtr>(t) ? 2 : 0;
         case ValueKind::Object: {
             const TypeInfo* vt = v.AsObject()->Type();
             if (vt && vt->IsA(t)) return vt == t ? 2 : 1;
-            return n == "System.ObjectRef" ? 1 : 0;
+            return Is<base::Object>(t) ? 1 : 0;
         }
     }
     return 0;
@@ -382,9 +423,11 @@ int FitScore(const TypeRef& param, const Value& v) {
 MethodPtr SelectOverload(const std::vector<MethodPtr>& candidates, std::span<const Value> args) {
     MethodPtr best;
     long bestScore = 0;
+    long bestNarrow = 0;
     for (const MethodPtr& m : candidates) {
         if (args.size() > m->params.size() || args.size() < m->RequiredCount()) continue;
         long score = 0;
+        long narrow = 0;
         bool ok = true;
         for (std::size_t i = 0; i < args.size(); ++i) {
             int s = FitScore(m->params[i].type, args[i]);
@@ -393,12 +436,14 @@ MethodPtr SelectOverload(const std::vector<MethodPtr>& candidates, std::span<con
                 break;
             }
             score += s;
+            narrow += Narrowness(m->params[i].type, args[i]);
         }
         if (!ok) continue;
         // Prefer the overload that needs fewer defaults.
         score = score * 64 - static_cast<long>(m->params.size() - args.size());
-        if (!best || score > bestScore) {
+        if (!best || score > bestScore || (score == bestScore && narrow > bestNarrow)) {
             bestScore = score;
+            bestNarrow = narrow;
             best = m;
         }
     }

@@ -76,6 +76,7 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
+    const int maxDepth_ = dataparse_detail::MaxDepth();
     bool Fail(std::string_view what) { return Fail(what, p_); }
     bool Fail(std::string_view what, const char* at) {
         error_ = std::string(what) + " at position " + std::to_string(at - begin_);
@@ -293,7 +294,7 @@ private:
     }
 
     bool ReadObject(Value& out, int depth) {
-        if (depth > dataparse_detail::kMaxDepth) return Fail("JSON nested deeper than 512 levels");
+        if (depth > maxDepth_) return Fail(dataparse_detail::TooDeep("JSON"));
         ++p_;
         auto dict = std::make_shared<base::Dict>();
         SkipSpace();
@@ -328,7 +329,7 @@ private:
     }
 
     bool ReadArray(Value& out, int depth) {
-        if (depth > dataparse_detail::kMaxDepth) return Fail("JSON nested deeper than 512 levels");
+        if (depth > maxDepth_) return Fail(dataparse_detail::TooDeep("JSON"));
         ++p_;
         SkipSpace();
         if (p_ < end_ && *p_ == ']') {
@@ -399,11 +400,9 @@ public:
             case base::ValueKind::Int64:
                 WriteInteger(std::get<std::int64_t>(v.Raw()));
                 break;
-            case base::ValueKind::Double: {
-                std::string d = base::FormatRoundTrip(std::get<double>(v.Raw()));
-                Put(d.data(), d.size());
+            case base::ValueKind::Double:
+                WriteDouble(std::get<double>(v.Raw()));
                 break;
-            }
             case base::ValueKind::String:
                 WriteString(std::get<std::string>(v.Raw()));
                 break;
@@ -486,11 +485,33 @@ private:
 
     // False for a container already being written (it would never end) or one nested too deep.
     bool Enter(const void* container, int depth) {
-        if (depth >= dataparse_detail::kMaxDepth) return false;
+        if (depth >= maxDepth_) return false;
         for (const void* p : path_)
             if (p == container) return false;
         path_.push_back(container);
         return true;
+    }
+
+    // The round-trip form, unless it is plain digits that read back as an integer of another
+    // value (large doubles print rounded digits): then the exponent form, which reads back as
+    // the same double.
+    void WriteDouble(double d) {
+        std::string text = base::FormatRoundTrip(d);
+        if (text.find_first_not_of("-0123456789") == std::string::npos) {
+            std::int64_t i = 0;
+            auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), i);
+            const bool same = ec == std::errc() && ptr == text.data() + text.size() && d >= -9.2e18 &&
+                              d <= 9.2e18 && static_cast<std::int64_t>(d) == i;
+            if (ec == std::errc() && !same) {
+                char buf[40];
+                auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+                text.assign(buf, r.ptr);
+                const std::size_t e = text.find('e');
+                text[e] = 'E';
+                if (text.find('.') == std::string::npos) text.insert(e, ".0");
+            }
+        }
+        Put(text.data(), text.size());
     }
 
     template <class I>
@@ -571,6 +592,7 @@ private:
     char* cur_;
     char* lim_;
     std::vector<const void*> path_;
+    const int maxDepth_ = dataparse_detail::MaxDepth();
 };
 
 std::vector<std::string_view> Split(std::string_view s, std::string_view sep) {

@@ -67,7 +67,10 @@ private:
 
 namespace dataparse_detail {
 
-inline constexpr int kMaxDepth = 512;
+// The nesting depth a document may reach (the "jsonDepth" limit).
+int MaxDepth();
+// The message of a document nested deeper than MaxDepth().
+std::string TooDeep(const char* what);
 
 template <class T>
 struct IsStringMap : std::false_type {};
@@ -91,6 +94,8 @@ struct IsNullable<std::optional<T>> : std::true_type {};
 
 // Parses with the nesting depth bounded; throws nlohmann or DataParseError exceptions.
 nlohmann::ordered_json ParseTree(std::string_view json);
+// The same for a CBOR document.
+nlohmann::ordered_json ParseBinaryTree(const std::vector<std::uint8_t>& cbor);
 // A JSON scalar as text, the way the typed mapper fills text targets; throws on a container.
 std::string ScalarText(const nlohmann::ordered_json& j);
 // Compact or indented text; invalid UTF-8 in strings is written as U+FFFD.
@@ -184,7 +189,7 @@ public:
     // lists; a number with a "." is a double; other numbers are 32-bit integers when they fit,
     // else 64-bit; a number with an exponent, or an integer too large for 64 bits, is a double.
     // Malformed text gives null; errors met while reading (a bad number with a ".", a bad "\u"
-    // escape, nesting deeper than 512 levels) also log "JSONParse Error: {0}".
+    // escape, nesting deeper than the "jsonDepth" limit) also log "JSONParse Error: {0}".
     static base::Value JSONParse(std::string_view json);
     // Reads the text on a worker thread and hands the value (or null) to `callback` on the main
     // thread, through the main-thread dispatcher, in a later frame.

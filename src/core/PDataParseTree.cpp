@@ -1,8 +1,10 @@
 // The typed mapper, the configurable serializer and the JSON object tree, over nlohmann::ordered_json.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "base/Limits.h"
 #include "base/Text.h"
 #include "core/PDataParse.h"
 
@@ -12,13 +14,77 @@ using nlohmann::ordered_json;
 
 namespace dataparse_detail {
 
+int MaxDepth() {
+    return static_cast<int>(std::clamp<std::int64_t>(base::GetLimits().jsonDepth, 1, 1 << 20));
+}
+
+std::string TooDeep(const char* what) {
+    return std::string(what) + " nested deeper than " + std::to_string(MaxDepth()) + " levels";
+}
+
 ordered_json ParseTree(std::string_view json) {
     // nlohmann parses without recursion, but writing and converting the tree recurse.
-    ordered_json::parser_callback_t bound = [](int depth, ordered_json::parse_event_t, ordered_json&) {
-        if (depth > kMaxDepth) throw DataParseError("JSON nested deeper than 512 levels");
+    const int max = MaxDepth();
+    ordered_json::parser_callback_t bound = [max](int depth, ordered_json::parse_event_t, ordered_json&) {
+        if (depth > max) throw DataParseError(TooDeep("JSON"));
         return true;
     };
     return ordered_json::parse(json.begin(), json.end(), bound);
+}
+
+namespace {
+
+// The tree builder with a bound on nesting: the CBOR reader recurses once per level, so the
+// bound must hold before a level is entered.
+class BoundedBuilder {
+public:
+    explicit BoundedBuilder(ordered_json& root) : dom_(root, true) {}
+    using number_integer_t = ordered_json::number_integer_t;
+    using number_unsigned_t = ordered_json::number_unsigned_t;
+    using number_float_t = ordered_json::number_float_t;
+    using string_t = ordered_json::string_t;
+    using binary_t = ordered_json::binary_t;
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& s) { return dom_.number_float(v, s); }
+    bool string(string_t& v) { return dom_.string(v); }
+    bool binary(binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) { return Enter() && dom_.start_object(n); }
+    bool key(string_t& k) { return dom_.key(k); }
+    bool end_object() {
+        --depth_;
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) { return Enter() && dom_.start_array(n); }
+    bool end_array() {
+        --depth_;
+        return dom_.end_array();
+    }
+    template <class E>
+    bool parse_error(std::size_t pos, const std::string& token, const E& ex) {
+        return dom_.parse_error(pos, token, ex);
+    }
+
+private:
+    bool Enter() {
+        if (++depth_ > max_) throw DataParseError(TooDeep("Binary record"));
+        return true;
+    }
+    nlohmann::detail::json_sax_dom_parser<ordered_json> dom_;
+    int depth_ = 0;
+    const int max_ = MaxDepth();
+};
+
+}  // namespace
+
+ordered_json ParseBinaryTree(const std::vector<std::uint8_t>& cbor) {
+    ordered_json root;
+    BoundedBuilder builder(root);
+    ordered_json::sax_parse(cbor, &builder, ordered_json::input_format_t::cbor, true);
+    return root;
 }
 
 std::string ScalarText(const ordered_json& j) {
@@ -125,7 +191,7 @@ public:
 
 private:
     bool Enter(const void* container, int depth) {
-        if (depth >= kMaxDepth) return false;
+        if (depth >= MaxDepth()) return false;
         for (const void* p : path_)
             if (p == container) return false;
         path_.push_back(container);

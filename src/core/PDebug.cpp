@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "base/Text.h"
 #include "engine/Console.h"
@@ -63,29 +64,33 @@ std::string Formatted(std::string line, std::span<const base::Value> args) {
     return out;
 }
 
-// The caller's frames, the two innermost skipped, as function names without files or lines.
+std::string FrameName(const char* symbol) {
+    std::string s = symbol;
+    auto open = s.find('(');
+    auto plus = s.find('+', open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || plus == std::string::npos || plus <= open + 1) return "?";
+    std::string name = s.substr(open + 1, plus - open - 1);
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> dem(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
+                                               std::free);
+    return status == 0 && dem ? std::string(dem.get()) : name;
+}
+
+// The frames of LogError's caller and above, as function names without files or lines (the
+// executables export their symbols; functions of internal linkage stay "?").
 std::string StackTrace() {
     void* frames[64];
     int n = backtrace(frames, 64);
     std::unique_ptr<char*, void (*)(void*)> syms(backtrace_symbols(frames, n), std::free);
     std::string out;
     if (!syms) return out;
-    for (int i = 3; i < n; ++i) {  // this function, the file step and LogError itself
-        std::string s = syms.get()[i];
-        auto open = s.find('(');
-        auto plus = s.find('+', open == std::string::npos ? 0 : open);
-        std::string name;
-        if (open != std::string::npos && plus != std::string::npos && plus > open + 1) {
-            name = s.substr(open + 1, plus - open - 1);
-            int status = 0;
-            std::unique_ptr<char, void (*)(void*)> dem(
-                abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status), std::free);
-            if (status == 0 && dem) name = dem.get();
-        } else {
-            name = "?";
-        }
-        out += "  at " + name + "\n";
-    }
+    std::vector<std::string> names;
+    for (int i = 1; i < n; ++i) names.push_back(FrameName(syms.get()[i]));
+    // Inlining decides how many frames of the logger there are: skip through LogError itself.
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < names.size() && i < 8; ++i)
+        if (names[i].find("PDebug::LogError") != std::string::npos) first = i + 1;
+    for (std::size_t i = first; i < names.size(); ++i) out += "  at " + names[i] + "\n";
     return out;
 }
 
@@ -219,12 +224,12 @@ bool PDebug::SetLogFileDir(const std::string& dirText) {
         return false;
     }
     if (fs::is_directory(status)) {
-        std::size_t files = 0;
-        for (auto it = fs::directory_iterator(dir); it != fs::directory_iterator(); ++it) ++files;
-        if (files > static_cast<std::size_t>(logFileMaxNum)) {
-            // remove_all removes links themselves, never what they point to.
-            fs::remove_all(dir);
-        }
+        // Only files count, and only files go: a subfolder and what it holds are left alone.
+        std::vector<fs::path> files;
+        for (auto it = fs::directory_iterator(dir); it != fs::directory_iterator(); ++it)
+            if (!it->is_directory() || it->is_symlink()) files.push_back(it->path());
+        if (files.size() > static_cast<std::size_t>(logFileMaxNum))
+            for (const fs::path& f : files) fs::remove(f);  // a link itself, never its target
     }
     if (!fs::exists(dir, ec)) {
         if (!fs::create_directories(dir, ec) || ec) return false;

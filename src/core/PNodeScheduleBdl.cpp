@@ -1,6 +1,9 @@
 #include "core/PNodeScheduleBdl.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "base/Limits.h"
 
 #include "core/PNodeUpdateBdl.h"
 #include "engine/Engine.h"
@@ -152,7 +155,7 @@ void PNodeScheduleBdl::DestroyBdl() {
 
 std::uint32_t PNodeScheduleBdl::Schedule(float deltaT, RepeatCb callback, int times, InterruptCb interruptCb,
                                          bool cbFirstTime) {
-    if (!Usable()) return 0;
+    if (!std::isfinite(deltaT) || !Usable()) return 0;
     const std::uint32_t id = NewId();
     LinkPtr link = Register(id, std::move(interruptCb))->link;
     auto upd = GetComponent<PNodeUpdateBdl>();
@@ -279,19 +282,25 @@ engine::Routine PNodeScheduleBdl::RunScheduleExt(std::shared_ptr<PNodeScheduleBd
                                                  std::uint32_t id, float deltaT, RepeatCb callback,
                                                  int times) {
     int count = 0;
-    float t = deltaT;
+    double t = deltaT;
     const double start = RealNow();
     bool first = true;
+    const std::int64_t cap = std::max<std::int64_t>(1, base::GetLimits().scheduleCatchUp);
+    std::int64_t made = 0;  // calls in the current frame
     for (;;) {
         while (t > 0) {
             co_await engine::NextFrame{};
+            made = 0;
             if (self->Held(link)) continue;
-            t -= first ? static_cast<float>(RealNow() - start) : FrameDelta();
+            t -= first ? RealNow() - start : static_cast<double>(FrameDelta());
             first = false;
         }
-        // Missed periods are made up within the same frame.
+        // Missed periods are made up within the same frame, up to the cap.
         t += deltaT;
-        while (self->Held(link)) co_await engine::NextFrame{};
+        while (self->Held(link)) {
+            co_await engine::NextFrame{};
+            made = 0;
+        }
         if (callback) {
             ++count;
             callback(count, times, id);
@@ -300,6 +309,15 @@ engine::Routine PNodeScheduleBdl::RunScheduleExt(std::shared_ptr<PNodeScheduleBd
         if (times > 0 && count >= times) {
             if (link->rec) self->Unschedule(id, false, true);
             co_return;
+        }
+        if (++made >= cap && t <= 0) {
+            // No period makes one frame run without end: the rest of the debt is dropped.
+            if (deltaT > 0) {
+                t = deltaT;
+            } else {
+                co_await engine::NextFrame{};
+                made = 0;
+            }
         }
     }
 }
@@ -334,7 +352,7 @@ engine::Routine PNodeScheduleBdl::RunCount(std::shared_ptr<PNodeScheduleBdl> sel
 std::uint32_t PNodeScheduleBdl::ScheduleExt(float deltaT, RepeatCb callback, int times,
                                             InterruptCb interruptCb, bool cbFirstTime) {
     // Without a positive period and an end the catch-up would never leave the creating call.
-    if (deltaT <= 0 && (times <= 0 || !callback)) return 0;
+    if (!std::isfinite(deltaT) || (deltaT <= 0 && (times <= 0 || !callback))) return 0;
     if (!Usable()) return 0;
     const std::uint32_t id = NewId();
     if (cbFirstTime && callback) callback(0, times, id);

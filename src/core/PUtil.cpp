@@ -1,5 +1,7 @@
 #include "core/PUtil.h"
 
+#include "base/Limits.h"
+
 #include <sys/random.h>
 
 #include <cerrno>
@@ -305,6 +307,8 @@ base::DictPtr PUtil::GetDicFromString(std::string_view json) {
 
 std::string PUtil::GetRandomString(int length, int type) {
     if (length <= 0) return {};
+    if (length > base::GetLimits().helperOutputSize)
+        throw PUtilError("GetRandomString: length " + std::to_string(length) + " is above the limit");
     std::string bytes(static_cast<std::size_t>(length), '\0');
     StrongRandomBytes(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
     for (char& ch : bytes) {
@@ -407,8 +411,8 @@ std::vector<std::int32_t> PUtil::RandomRange(int min, int max, int count, bool r
     if (min > max) return {};
     const std::uint64_t size = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min + 1);
     const std::uint64_t want = count == -1 ? size : static_cast<std::uint64_t>(count);
-    if (want > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-        throw PUtilError("RandomRange: too many values");
+    if (want > static_cast<std::uint64_t>(std::max<std::int64_t>(0, base::GetLimits().helperOutputSize)))
+        throw PUtilError("RandomRange: " + std::to_string(want) + " values are above the limit");
     std::vector<std::int32_t> out;
     out.reserve(want);
     auto valueAt = [min](std::uint64_t index) {

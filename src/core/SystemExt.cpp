@@ -78,6 +78,9 @@ void SystemExt::RegisterTypes() {
     done = true;
     base::ClassBuilder<SystemExt>("PModule.SystemExt", base::TypeKind::Static)
         .NoFactory()
+        // Scripts reach the narrowest form that holds their value.
+        .Static("ToBigEndian", [](std::int16_t v) { return ToBigEndian(v); })
+        .Static("ToBigEndian", [](std::uint16_t v) { return ToBigEndian(v); })
         .Static("ToBigEndian", [](std::int32_t v) { return ToBigEndian(v); })
         .Static("ToBigEndian", [](std::int64_t v) { return ToBigEndian(v); })
         .Static("ToBigEndian",
@@ -85,6 +88,8 @@ void SystemExt::RegisterTypes() {
                     if (b) ToBigEndian(*b);
                     return b;
                 })
+        .Static("FromBigEndian", [](std::int16_t v) { return FromBigEndian(v); })
+        .Static("FromBigEndian", [](std::uint16_t v) { return FromBigEndian(v); })
         .Static("FromBigEndian", [](std::int32_t v) { return FromBigEndian(v); })
         .Static("FromBigEndian", [](std::int64_t v) { return FromBigEndian(v); })
         .Static("IsIp", [](std::string text) { return IsIp(text); })

@@ -7,10 +7,11 @@
 #include "base/Limits.h"
 #include "base/TypeRegistry.h"
 #include "engine/Console.h"
+#include "engine/TaskPool.h"
 
 namespace engine {
 
-Engine* Engine::current_ = nullptr;
+std::atomic<Engine*> Engine::current_{nullptr};
 
 Engine::Engine(EngineOptions options)
     : clock_(options.clock ? std::move(options.clock) : std::make_shared<SystemClock>()),
@@ -24,16 +25,23 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     Shutdown();
-    if (current_ == this) current_ = nullptr;
+    Engine* self = this;
+    current_.compare_exchange_strong(self, nullptr);
 }
 
 Engine& Engine::Current() {
-    if (!current_) throw std::logic_error("no engine is running");
-    return *current_;
+    Engine* e = current_.load(std::memory_order_acquire);
+    if (!e) throw std::logic_error("no engine is running");
+    return *e;
 }
 
 Engine* Engine::CurrentOrNull() {
-    return current_;
+    return current_.load(std::memory_order_acquire);
+}
+
+void Engine::RequireMainThread(std::string_view what) {
+    Engine* e = CurrentOrNull();
+    if (e && !e->OnMainThread()) throw ThreadError(std::string(what) + " is only allowed on the main thread");
 }
 
 Pinger& Engine::GetPinger() {
@@ -359,24 +367,30 @@ void Engine::RunFrame(double dt) {
 
 void Engine::Destroy(Object* obj) {
     if (!obj || !obj->IsLive()) return;
+    RequireMainThread("Destroying an object");
     if (auto* n = dynamic_cast<Node*>(obj)) {
         if (n->pendingDestroy_ || n->destroying_) return;
         n->pendingDestroy_ = true;
     }
-    auto sp = std::static_pointer_cast<Object>(obj->shared_from_this());
-    if (std::find(deferred_.begin(), deferred_.end(), sp) == deferred_.end()) deferred_.push_back(sp);
+    if (obj->deferred_) return;
+    obj->deferred_ = true;
+    deferred_.push_back(std::static_pointer_cast<Object>(obj->shared_from_this()));
 }
 
 void Engine::ProcessDeferredDestroys() {
     while (!deferred_.empty()) {
         auto batch = std::move(deferred_);
         deferred_.clear();
-        for (auto& o : batch) DestroyImmediate(o.get());
+        for (auto& o : batch) {
+            o->deferred_ = false;
+            DestroyImmediate(o.get());
+        }
     }
 }
 
 void Engine::DestroyImmediate(Object* obj) {
     if (!obj || !obj->IsLive()) return;
+    RequireMainThread("Destroying an object");
     if (auto* n = dynamic_cast<Node*>(obj))
         DestroyNodeNow(n);
     else if (auto* c = dynamic_cast<Component*>(obj))
@@ -502,6 +516,7 @@ void Engine::Shutdown() {
     startQueue_.clear();
     app_.isPlaying = false;
     shutDown_ = true;
+    TaskPool::ShutdownShared();
 }
 
 // ---- scenes ----

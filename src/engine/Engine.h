@@ -1,11 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "base/Value.h"
@@ -40,6 +43,13 @@ struct Time {
 
 enum class FramePhase { BeforeUpdate, AfterUpdate, AfterLateUpdate, EndOfFrame };
 
+// Scene nodes are touched on the main thread only: creating, adding to or destroying them
+// elsewhere raises this error and does nothing.
+class ThreadError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 struct EngineOptions {
     std::shared_ptr<Clock> clock;          // real time; a system clock when null
     std::shared_ptr<WallClock> wallClock;  // calendar time; the system's when null
@@ -56,6 +66,12 @@ public:
 
     static Engine& Current();
     static Engine* CurrentOrNull();
+
+    // The thread that made the engine.
+    bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
+    // Throws ThreadError naming `what` off the main thread (of the current engine, when there
+    // is one).
+    static void RequireMainThread(std::string_view what);
 
     // One frame: start pass, fixed steps by accumulated time, updates, routines waiting for a
     // frame, seconds or a condition, late updates, end-of-frame waits, deferred destruction.
@@ -183,7 +199,8 @@ private:
     void UnloadScene(Scene* s);
     void BuildNode(const NodeDesc& d, Node* node);
 
-    static Engine* current_;
+    static std::atomic<Engine*> current_;
+    const std::thread::id mainThread_ = std::this_thread::get_id();
 
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<WallClock> wallClock_;

@@ -41,6 +41,10 @@ FileStage::~FileStage() {
     if (!temp_.empty()) ::unlink(temp_.c_str());
 }
 
+void FileStage::SetMode(unsigned mode) {
+    if (::fchmod(fd_, static_cast<mode_t>(mode & 07777)) != 0) Fail("Could not create file", target_, errno);
+}
+
 void FileStage::Write(const void* data, std::size_t size) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {

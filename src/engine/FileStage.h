@@ -14,6 +14,9 @@ public:
     FileStage(const FileStage&) = delete;
     FileStage& operator=(const FileStage&) = delete;
 
+    // The permission bits of the published file (by default those of the file it replaces, or
+    // what the process's mask allows).
+    void SetMode(unsigned mode);
     void Write(const void* data, std::size_t size);
     // Replaces the target.
     void Commit();

@@ -31,12 +31,13 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     return true;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view data) {
+bool WriteFileAtomic(const std::string& path, std::string_view data, FileAccess access) {
     std::error_code ec;
     std::filesystem::path target(path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
     try {
         FileStage stage(path);
+        if (access == FileAccess::UserOnly) stage.SetMode(0600);
         stage.Write(data.data(), data.size());
         stage.Commit();
         return true;

@@ -7,8 +7,11 @@ namespace engine {
 
 // Reads a whole file as bytes. False when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& out);
+enum class FileAccess { Default, UserOnly };
+
 // Writes through a temporary file in the same folder, flushed to disk, then renamed over the
-// target, so readers see either the old or the new file. Creates the folder first.
-bool WriteFileAtomic(const std::string& path, std::string_view data);
+// target, so readers see either the old or the new file. Creates the folder first. UserOnly
+// files are readable and writable by their owner alone, whatever the old file allowed.
+bool WriteFileAtomic(const std::string& path, std::string_view data, FileAccess access = FileAccess::Default);
 
 }  // namespace engine

@@ -17,7 +17,9 @@ Vector3 Div(const Vector3& a, const Vector3& b) {
 }
 }  // namespace
 
-Node::Node() = default;
+Node::Node() {
+    Engine::RequireMainThread("Creating a node");
+}
 
 Node::~Node() = default;
 
@@ -60,6 +62,7 @@ void Node::DetachFromParent() {
 
 bool Node::SetParent(Node* parent, bool worldPositionStays) {
     if (!IsLive() || destroying_) return false;
+    Engine::RequireMainThread("Moving a node");
     if (parent && (!parent->IsLive() || parent == this || parent->IsChildOf(this))) return false;
     if (parent == parent_ && (parent || scene_)) return true;
     Vector3 wp;
@@ -164,6 +167,7 @@ void Node::KeepAcrossScenes() {
 
 bool Node::AddComponent(const std::shared_ptr<Component>& c) {
     if (!c || !IsLive() || destroying_ || c->node_ || c->IsDestroyed()) return false;
+    Engine::RequireMainThread("Adding a component");
     c->node_ = std::static_pointer_cast<Node>(shared_from_this());
     components_.push_back(c);
     if (activeInHierarchy_) Engine::Current().Activate(c.get());

@@ -40,6 +40,7 @@ private:
     std::int32_t instanceId_;
     std::string name_;
     bool destroyed_ = false;
+    bool deferred_ = false;  // queued for destruction at the end of the frame
 };
 
 // A reference that outlives destruction: it keeps the object's memory but answers "not live"

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/Console.h"
 #include "engine/FileUtil.h"
 
 namespace engine {
@@ -101,17 +102,28 @@ void PlayerPrefs::DeleteAll() {
     map_.clear();
 }
 
-bool PlayerPrefs::Save() {
-    std::lock_guard lock(mu_);
-    if (path_.empty()) return false;
-    if (!dirty_ && std::filesystem::exists(path_)) return true;
-    nlohmann::json j = nlohmann::json::object();
-    for (const auto& [k, v] : map_) {
-        std::visit([&](const auto& x) { j[k] = x; }, v);
+bool PlayerPrefs::Save() noexcept {
+    try {
+        std::lock_guard lock(mu_);
+        if (path_.empty()) return false;
+        if (!dirty_ && std::filesystem::exists(path_)) return true;
+        nlohmann::json j = nlohmann::json::object();
+        for (const auto& [k, v] : map_) {
+            std::visit([&](const auto& x) { j[k] = x; }, v);
+        }
+        // Values come from scripts: a sequence that is not UTF-8 is written as U+FFFD rather than
+        // losing the whole file.
+        std::string text = j.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+        if (!WriteFileAtomic(path_, text, FileAccess::UserOnly)) {
+            Console::Write("PlayerPrefs: could not write " + path_);
+            return false;
+        }
+        dirty_ = false;
+        return true;
+    } catch (const std::exception& e) {
+        Console::Write(std::string("PlayerPrefs: could not save: ") + e.what());
+        return false;
     }
-    if (!WriteFileAtomic(path_, j.dump(1, '\t'))) return false;
-    dirty_ = false;
-    return true;
 }
 
 }  // namespace engine

@@ -32,8 +32,10 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Writes the file when something changed since the last save. False when writing failed.
-    bool Save();
+    // Writes the file (readable by the user only) when something changed since the last save.
+    // Never throws: a failure is written to the console and gives false; nothing in memory is
+    // lost.
+    bool Save() noexcept;
     bool Dirty() const { return dirty_; }
 
 private:

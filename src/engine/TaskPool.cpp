@@ -1,6 +1,7 @@
 #include "engine/TaskPool.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/Console.h"
 
@@ -8,7 +9,16 @@ namespace engine {
 
 namespace {
 thread_local const TaskPool* tlPool = nullptr;
+
+struct SharedSlot {
+    std::mutex mu;
+    std::unique_ptr<TaskPool> pool;
+};
+SharedSlot& Slot() {
+    static SharedSlot slot;
+    return slot;
 }
+}  // namespace
 
 TaskPool::TaskPool(std::size_t threads) {
     threads = std::max<std::size_t>(1, threads);
@@ -17,18 +27,39 @@ TaskPool::TaskPool(std::size_t threads) {
 }
 
 TaskPool::~TaskPool() {
+    StopAndJoin();
+}
+
+void TaskPool::StopAndJoin() {
     {
         std::lock_guard lock(mu_);
         stopping_ = true;
     }
     cv_.notify_all();
-    for (auto& t : threads_) t.join();
+    for (auto& t : threads_)
+        if (t.joinable()) t.join();
 }
 
 TaskPool& TaskPool::Shared() {
+    SharedSlot& slot = Slot();
+    std::lock_guard lock(slot.mu);
     // Tasks may block on files or on each other's results, so a few threads beyond the cores.
-    static TaskPool pool(std::max(4u, std::thread::hardware_concurrency()));
-    return pool;
+    if (!slot.pool) slot.pool = std::make_unique<TaskPool>(std::max(4u, std::thread::hardware_concurrency()));
+    return *slot.pool;
+}
+
+void TaskPool::ShutdownShared() {
+    SharedSlot& slot = Slot();
+    TaskPool* pool = nullptr;
+    {
+        std::lock_guard lock(slot.mu);
+        pool = slot.pool.get();
+    }
+    if (!pool || pool->OnWorker()) return;
+    // Tasks still queued may post more to the same pool while it drains.
+    pool->StopAndJoin();
+    std::lock_guard lock(slot.mu);
+    slot.pool.reset();
 }
 
 void TaskPool::Post(std::function<void()> task) {

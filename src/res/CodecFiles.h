@@ -50,10 +50,27 @@ void TransformFile(const std::string& srcPath, const std::string& desPath, Feed&
     out.Commit();
 }
 
-// The byte-array operations refuse a null array the way the runtime does.
-inline const base::BytesPtr& NotNull(const base::BytesPtr& b) {
-    if (!b) throw CodecError("Value cannot be null. (Parameter 'bytes')");
+// The byte-array operations refuse a null array, naming the parameter.
+inline const base::BytesPtr& NotNull(const base::BytesPtr& b, const char* param = "bytes") {
+    if (!b) throw CodecError(std::string("The byte array '") + param + "' is null.");
     return b;
+}
+
+// Counts `n` more output bytes into `total` and raises CodecError when that passes `maxBytes`
+// (a decompression of outside data; `format` names the data in the message).
+inline void CountOutput(std::size_t& total, std::size_t n, std::size_t maxBytes, const char* format) {
+    if (n > maxBytes - total)
+        throw CodecError(std::string("The ") + format + " data decompresses to more than " +
+                         std::to_string(maxBytes) + " bytes.");
+    total += n;
+}
+
+// A sink that appends to `out`, bounded as CountOutput says.
+inline auto BoundedAppend(base::Bytes& out, std::size_t maxBytes, const char* format) {
+    return [&out, maxBytes, format, total = std::size_t{0}](const std::uint8_t* p, std::size_t n) mutable {
+        CountOutput(total, n, maxBytes, format);
+        out.insert(out.end(), p, p + n);
+    };
 }
 
 // The text forms of a codec: compressed bytes travel as Base64, decompressed bytes as UTF-8

@@ -10,6 +10,14 @@
 namespace PModule {
 
 TextEncoding EncodingType::GetType(const std::string& FILE_NAME) {
+    // A folder opens as a stream too; reading it is the error the caller must see.
+    std::error_code ec;
+    const auto kind = std::filesystem::status(FILE_NAME, ec).type();
+    if (!ec && kind != std::filesystem::file_type::regular)
+        throw std::filesystem::filesystem_error(
+            "Could not read file", FILE_NAME,
+            std::error_code(kind == std::filesystem::file_type::directory ? EISDIR : EINVAL,
+                            std::generic_category()));
     std::ifstream fs(FILE_NAME, std::ios::binary);
     if (!fs)
         throw std::filesystem::filesystem_error(

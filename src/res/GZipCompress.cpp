@@ -152,12 +152,8 @@ base::BytesPtr GZipCompress::Decompress(std::span<const std::uint8_t> bytes, std
     auto out = std::make_shared<base::Bytes>();
     out->reserve(std::min({bytes.size() * 4, maxBytes, std::size_t{1} << 24}));
     auto d = std::make_unique<Decompressor>();
-    d->Feed(bytes.data(), bytes.size(), [&out, maxBytes](const Bytef* p, std::size_t n) {
-        if (n > maxBytes - out->size())
-            throw CodecError("The gzip data decompresses to more than " + std::to_string(maxBytes) +
-                             " bytes.");
-        out->insert(out->end(), p, p + n);
-    });
+    auto sink = codecfiles::BoundedAppend(*out, maxBytes, "gzip");
+    d->Feed(bytes.data(), bytes.size(), [&sink](const Bytef* p, std::size_t n) { sink(p, n); });
     d->Finish();
     return out;
 }
@@ -185,11 +181,21 @@ bool GZipCompress::Compress(const std::string& srcPath, const std::string& desPa
 }
 
 bool GZipCompress::Decompress(const std::string& srcPath, const std::string& desPath) {
+    return Decompress(srcPath, desPath, SIZE_MAX);
+}
+
+bool GZipCompress::Decompress(const std::string& srcPath, const std::string& desPath, std::size_t maxBytes) {
     try {
         auto d = std::make_unique<Decompressor>();
+        std::size_t total = 0;
         codecfiles::TransformFile(
             srcPath, desPath,
-            [&](const std::uint8_t* p, std::size_t n, auto& write) { d->Feed(p, n, write); },
+            [&](const std::uint8_t* p, std::size_t n, auto& write) {
+                d->Feed(p, n, [&](const std::uint8_t* q, std::size_t m) {
+                    codecfiles::CountOutput(total, m, maxBytes, "gzip");
+                    write(q, m);
+                });
+            },
             [&](auto&) { d->Finish(); });
         return true;
     } catch (const std::exception& ex) {

@@ -40,6 +40,8 @@ public:
     static std::string Decompress(const std::string& inputString);
     static bool Compress(const std::string& srcPath, const std::string& desPath);
     static bool Decompress(const std::string& srcPath, const std::string& desPath);
+    // For outside files: fails (logged, destination untouched) once the output passes `maxBytes`.
+    static bool Decompress(const std::string& srcPath, const std::string& desPath, std::size_t maxBytes);
     static void CopyTo(std::istream& input, std::ostream& output);
 };
 

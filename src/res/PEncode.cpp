@@ -141,10 +141,7 @@ base::BytesPtr DecryptMarked(std::span<const std::uint8_t> src) {
     return out;
 }
 
-const base::BytesPtr& NotNull(const base::BytesPtr& b, const char* param) {
-    if (!b) throw CodecError(std::string("Value cannot be null. (Parameter '") + param + "')");
-    return b;
-}
+using codecfiles::NotNull;
 
 // ---- AES ----
 

@@ -54,7 +54,7 @@ std::string Join(const std::string& dir, std::string_view name) {
 }
 
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
-    // The runtime reads "*.*" as every name.
+    // "*.*" takes every name, those without a dot too.
     if (pattern == "*.*") return true;
     std::size_t p = 0, n = 0, star = std::string::npos, mark = 0;
     while (n < name.size()) {

@@ -156,7 +156,7 @@ void PFileCtr::Deserialized(const std::type_info& type, const base::BytesPtr& bi
     try {
         if (!binary) throw std::invalid_argument("no data");
         std::string tag = TypeTag(type);
-        nlohmann::ordered_json doc = nlohmann::ordered_json::from_cbor(*binary);
+        nlohmann::ordered_json doc = dataparse_detail::ParseBinaryTree(*binary);
         if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string() || !doc.contains("data"))
             throw std::invalid_argument("not a serialised record");
         if (doc["type"].get<std::string>() != tag)

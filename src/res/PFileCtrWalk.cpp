@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <system_error>
 
+#include "res/NamePattern.h"
 #include "res/PFileCtr.h"
 #include "res/PFileCtrDetail.h"
 
@@ -50,35 +50,8 @@ void Search(const std::string& dir, const std::string& pattern, bool recursive, 
         if (e.isDir && !e.isLink) Search(Join(dir, e.name), pattern, true, wantDirs, out);
 }
 
-// "a|b.png" becomes "a|b.png$", and every "*" becomes "(.+)".
-std::regex MakeNamePattern(const std::string& searchPattern) {
-    std::string p = searchPattern;
-    if (p.find('|') != std::string::npos) {
-        std::string joined;
-        std::size_t i = 0;
-        for (bool first = true;; first = false) {
-            std::size_t j = p.find('|', i);
-            std::string alt = p.substr(i, j == std::string::npos ? std::string::npos : j - i);
-            if (alt.find('.') != std::string::npos) alt += '$';
-            if (!first) joined += '|';
-            joined += alt;
-            if (j == std::string::npos) break;
-            i = j + 1;
-        }
-        p = joined;
-    }
-    std::string expr;
-    for (char c : p) {
-        if (c == '*')
-            expr += "(.+)";
-        else
-            expr += c;
-    }
-    return std::regex(expr, std::regex::ECMAScript);
-}
-
 void WalkFiles(const std::string& dir, const std::vector<std::string>& excludePattern,
-               const std::regex* pattern, SearchOption option, std::vector<std::string>& out) {
+               const NamePattern* pattern, SearchOption option, std::vector<std::string>& out) {
     if (Hidden(NameOf(dir))) return;
     std::vector<Entry> entries = List(dir);
     for (const Entry& e : entries) {
@@ -95,7 +68,7 @@ void WalkFiles(const std::string& dir, const std::vector<std::string>& excludePa
             if (skip) continue;
         }
         if (Hidden(e.name)) continue;
-        if (pattern && !std::regex_search(e.name, *pattern)) continue;
+        if (pattern && !pattern->Matches(e.name)) continue;
         out.push_back(Join(dir, e.name));
     }
     if (option != SearchOption::AllDirectories) return;
@@ -224,8 +197,8 @@ std::vector<std::string> PFileCtr::GetAllFileNames(const std::string& path,
                                                    std::vector<std::string>* tmpArr) {
     std::vector<std::string> local;
     std::vector<std::string>& out = tmpArr ? *tmpArr : local;
-    std::optional<std::regex> pattern;
-    if (!searchPattern.empty()) pattern = MakeNamePattern(searchPattern);
+    std::optional<NamePattern> pattern;
+    if (!searchPattern.empty()) pattern.emplace(searchPattern);
     WalkFiles(filedetail::FullPath(path), excludePattern, pattern ? &*pattern : nullptr, option, out);
     return out;
 }

@@ -48,6 +48,7 @@ bool Components(const std::string& path, std::vector<std::string>& out) {
 }  // namespace
 
 bool SafePath::Contains(const std::string& base, const std::string& path) {
+    if (base.empty()) return false;
     std::vector<std::string> b, p;
     if (!Components(base, b) || !Components(path, p)) return false;
     if (p.size() < b.size()) return false;
@@ -57,6 +58,12 @@ bool SafePath::Contains(const std::string& base, const std::string& path) {
 }
 
 std::string SafePath::Join(const std::string& base, std::string_view relative) {
+    // An empty base would mean the working folder: it is most often the empty result of a join
+    // refused before, and must not become a place to write.
+    if (base.empty()) {
+        PDebug::LogError("SafePath refused a path without a folder: \"" + std::string(relative) + "\"");
+        return {};
+    }
     std::string_view rel = relative;
     if (!rel.empty() && rel.front() == '/') rel.remove_prefix(1);
     if (rel.empty()) return base;

@@ -170,6 +170,15 @@ base::BytesPtr ZipCompress::Decompress(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
+base::BytesPtr ZipCompress::Decompress(std::span<const std::uint8_t> bytes, std::size_t maxBytes) {
+    auto out = std::make_shared<base::Bytes>();
+    out->reserve(std::min({bytes.size() * 4, maxBytes, std::size_t{1} << 24}));
+    auto d = std::make_unique<Decompressor>();
+    d->Feed(bytes.data(), bytes.size(), codecfiles::BoundedAppend(*out, maxBytes, "bzip2"));
+    d->Finish();
+    return out;
+}
+
 std::string ZipCompress::Compress(const std::string& inputString) {
     return codecfiles::CompressText<ZipCompress>(inputString);
 }
@@ -193,6 +202,10 @@ bool ZipCompress::Compress(const std::string& srcPath, const std::string& desPat
 }
 
 bool ZipCompress::Decompress(const std::string& srcPath, const std::string& desPath) {
+    return Decompress(srcPath, desPath, SIZE_MAX);
+}
+
+bool ZipCompress::Decompress(const std::string& srcPath, const std::string& desPath, std::size_t maxBytes) {
     try {
         int err = 0;
         std::unique_ptr<zip_t, ZipCloser> za(zip_open(srcPath.c_str(), ZIP_RDONLY, &err));
@@ -208,10 +221,12 @@ bool ZipCompress::Decompress(const std::string& srcPath, const std::string& desP
             std::unique_ptr<zip_file_t, ZipCloser> entry(zip_fopen_index(za.get(), 0, 0));
             if (!entry) throw std::runtime_error(zip_strerror(za.get()));
             auto buf = std::make_unique_for_overwrite<std::uint8_t[]>(codecfiles::kFileChunk);
+            std::size_t total = 0;
             for (;;) {
                 zip_int64_t n = zip_fread(entry.get(), buf.get(), codecfiles::kFileChunk);
                 if (n < 0) throw std::runtime_error(zip_file_strerror(entry.get()));
                 if (n == 0) break;
+                codecfiles::CountOutput(total, static_cast<std::size_t>(n), maxBytes, "zip");
                 out.Write(buf.get(), static_cast<std::size_t>(n));
             }
         }

@@ -193,7 +193,7 @@ TEST_F(Registry, SelectsOverloadsByArgumentShape) {
         const char* chosen;
     } cases[] = {
         {{1}, "int"},
-        {{std::int64_t{1} << 40}, "int"},
+        {{std::int64_t{1} << 40}, "double"},  // too wide for the 32-bit form
         {{1.5}, "double"},
         {{"s"}, "string"},  // fewer defaults win over ("string", int = 7)
         {{"s", 2}, "string,int"},

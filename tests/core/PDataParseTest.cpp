@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Bind.h"
+#include "base/Limits.h"
 #include "base/Text.h"
 #include "core/PDataParse.h"
 #include "support/World.h"
@@ -183,6 +184,12 @@ TEST_F(PDataParseTest, ErrorsWhileReadingAreLoggedAsWarnings) {
     // 512 levels are still read.
     std::string deep = std::string(512, '[') + std::string(512, ']');
     EXPECT_TRUE(PDataParse::JSONParse(deep).IsList());
+    // The bound is the "jsonDepth" limit of the settings.
+    base::ApplyLimits(base::MakeDict({{"jsonDepth", 4}}));
+    EXPECT_TRUE(PDataParse::JSONParse("[[[[1]]]]").IsList());
+    EXPECT_TRUE(PDataParse::JSONParse("[[[[[1]]]]]").IsNull());
+    base::ApplyLimits(nullptr);
+    EXPECT_TRUE(PDataParse::JSONParse("[[[[[1]]]]]").IsList());
 }
 
 TEST_F(PDataParseTest, ReadsOnlyTheFirstCompleteValue) {
@@ -253,12 +260,17 @@ TEST_F(PDataParseTest, WritesNumbersAsDigitsAndShortestRoundTripText) {
         {Value(-0.0), "-0"},
         {Value(1e20), "1E+20"},
         {Value(1e-5), "1E-05"},
+        {Value(1e15), "1000000000000000"},
+        // Plain digits would read back as an integer two away from the double.
+        {Value(-8.653938453341597e16), "-8.653938453341597E+16"},
+        {Value(1152921504606846976.0), "1.152921504606847E+18"},
         // A single-precision value is held as its double and written as one.
         {Value(0.1f), "0.10000000149011612"},
     };
     for (const auto& c : cases) EXPECT_EQ(PDataParse::JSONStringify(c.v), c.json) << c.json;
     // Every number written reads back as the same value.
-    for (double d : {0.1, 1.0 / 3, 1e300, -2.2250738585072014e-308, 123456789.125}) {
+    for (double d : {0.1, 1.0 / 3, 1e300, -2.2250738585072014e-308, 123456789.125, -8.653938453341597e16,
+                     1152921504606846976.0, 9007199254740993.0, 4e18, 9.3e18}) {
         EXPECT_EQ(PDataParse::JSONParse("[" + PDataParse::JSONStringify(d) + "]").AsList()->at(0).AsDouble(),
                   d);
     }

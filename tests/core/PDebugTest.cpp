@@ -6,6 +6,12 @@
 #include "core/PDebug.h"
 #include "support/World.h"
 
+// A caller with external linkage, whose name the trace can show.
+[[gnu::noinline]] void PDebugTestCaller(const char* msg) {
+    PModule::PDebug::LogError(msg);
+    asm volatile("");  // not a tail call
+}
+
 namespace {
 
 using PModule::DebugLevel;
@@ -81,6 +87,13 @@ TEST_F(PDebugTest, ErrorFileHoldsAtMost51EntriesPerRun) {
     EXPECT_NE(text.find("  at "), std::string::npos);
 }
 
+TEST_F(PDebugTest, TheErrorFileTraceStartsAtTheNamedCaller) {
+    ASSERT_TRUE(PDebug::SetLogFileDir(dir / "cache/logs"));
+    PDebugTestCaller("traced");
+    std::string text = test::ReadFile(dir / "cache/logs/2026_01_01T09_05_03.log");
+    EXPECT_NE(text.find("traced\n  at PDebugTestCaller(char const*)\n"), std::string::npos) << text;
+}
+
 TEST_F(PDebugTest, NoFolderMeansConsoleOnly) {
     PDebug::LogError("e");
     EXPECT_EQ(console.Lines().size(), 1u);
@@ -96,6 +109,16 @@ TEST_F(PDebugTest, AFullFolderIsEmptiedAndOneAtTheCapIsKept) {
         EXPECT_EQ(FilesIn(d), n == 50 ? 50u : 0u);
         EXPECT_EQ(PDebug::GetLogFileDir(), fs::weakly_canonical(d).string());
     }
+    // Subfolders neither count nor go.
+    std::string d = dir / "persistent/logsWithFolder";
+    for (int i = 0; i < 50; ++i) test::WriteFile(d + "/f" + std::to_string(i), "x");
+    test::WriteFile(d + "/sub/kept", "x");
+    ASSERT_TRUE(PDebug::SetLogFileDir(d));
+    EXPECT_EQ(FilesIn(d), 50u);
+    test::WriteFile(d + "/f50", "x");
+    ASSERT_TRUE(PDebug::SetLogFileDir(d));
+    EXPECT_EQ(FilesIn(d), 0u);
+    EXPECT_TRUE(fs::exists(d + "/sub/kept"));
 }
 
 TEST_F(PDebugTest, FoldersOutsideTheApplicationAreRefusedAndLeftAlone) {

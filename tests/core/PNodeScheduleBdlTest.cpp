@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "base/Limits.h"
 #include "core/PCoroutineCtr.h"
 #include "core/PNodeScheduleBdl.h"
 #include "core/PNodeUpdateBdl.h"
@@ -132,6 +134,47 @@ TEST_F(ScheduleFixture, RoutineRepeatWithoutAPositivePeriod) {
     auto id = s->ScheduleExt(0, Rep("b"), 3, End("b"), true);
     EXPECT_EQ(log, (Log{"b 0/3 f0", "b 1/3 f0", "b 2/3 f0", "b 3/3 f0", "b end 1 f0"}));
     EXPECT_FALSE(s->IsSchedule(id));
+}
+
+TEST_F(ScheduleFixture, PeriodsThatAreNotFiniteAreRefused) {
+    const float bad[] = {std::nanf(""), INFINITY, -INFINITY};
+    for (float p : bad) {
+        EXPECT_EQ(s->ScheduleExt(p, Rep("x"), 0, End("x")), 0u) << p;
+        EXPECT_EQ(s->ScheduleExt(p, Rep("x"), 3, End("x")), 0u) << p;
+        EXPECT_EQ(s->Schedule(p, Rep("x"), 0, End("x")), 0u) << p;
+    }
+    w.Step(kDt);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ScheduleFixture, CatchUpInOneFrameIsBoundedByTheLimitFromSettings) {
+    // A period far below the frame time would otherwise run the frame without end.
+    s->ScheduleExt(1e-9f, Rep("tiny"));
+    w.Step(0.1);
+    EXPECT_EQ(Count("tiny"), base::GetLimits().scheduleCatchUp);
+    s->UnscheduleAllSchedule();
+    log.clear();
+
+    auto settings = base::MakeDict({{"limits", base::MakeDict({{"scheduleCatchUp", 5}})}});
+    w.Engine().SetSettings(settings);
+    EXPECT_EQ(base::GetLimits().scheduleCatchUp, 5);
+    s->ScheduleExt(1e-9f, Rep("tiny"));
+    w.Step(0.1);
+    EXPECT_EQ(Count("tiny"), 5);
+    w.Step(0.1);
+    EXPECT_EQ(Count("tiny"), 10);
+    s->UnscheduleAllSchedule();
+    log.clear();
+    // Without a period the counted calls spread over frames.
+    s->ScheduleExt(0, Rep("zero"), 12, End("zero"));
+    EXPECT_EQ(Count("zero"), 5);
+    w.Step(kDt);
+    EXPECT_EQ(Count("zero"), 10);
+    w.Step(kDt);
+    EXPECT_EQ(Count("zero end 1"), 1);
+    EXPECT_EQ(Count("zero") - 1, 12);
+    w.Engine().SetSettings(nullptr);
+    EXPECT_EQ(base::GetLimits().scheduleCatchUp, 1000);
 }
 
 TEST_F(ScheduleFixture, CountReportsRisingValuesAndEndsOnceExactlyOnTo) {

@@ -171,6 +171,16 @@ TEST_F(PSltCtrTest, NodeBoundSingletonLivesOnANamedSurvivingNode) {
     EXPECT_FALSE(m->GetNode()->IsLive());  // destroyed at once
 }
 
+TEST_F(PSltCtrTest, ANodeBoundSingletonAskedForOffTheMainThreadIsNullWithAnError) {
+    std::shared_ptr<Mono> fromWorker = std::make_shared<Mono>();
+    std::thread([&] { fromWorker = PSltCtr::Slt<Mono>(true); }).join();
+    EXPECT_EQ(fromWorker, nullptr);
+    EXPECT_NE(console.Text().find("PSltCtr.Slt<PModule.TestMono>error:"), std::string::npos);
+    // Nothing was registered: the main thread creates it.
+    EXPECT_EQ(PSltCtr::Slt<Mono>(false), nullptr);
+    EXPECT_NE(PSltCtr::Slt<Mono>(true), nullptr);
+}
+
 TEST_F(PSltCtrTest, AFailingInitIsLoggedAndTheInstanceStaysRegistered) {
     Failing::hook = [](Failing*) { throw std::runtime_error("bad init"); };
     EXPECT_EQ(PSltCtr::Slt<Failing>(), nullptr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Bind.h"
+#include "base/Limits.h"
 #include "core/PDebug.h"
 #include "core/PNamedNodes.h"
 #include "core/PNotifyCtr.h"
@@ -297,6 +298,16 @@ TEST_F(PUtilTest, RandomRanges) {
     EXPECT_EQ(perms.size(), 6u);
 }
 
+TEST_F(PUtilTest, SizesAskedForByScriptsAreBounded) {
+    const auto cap = static_cast<int>(base::GetLimits().helperOutputSize);
+    EXPECT_EQ(PUtil::RandomRange(0, 1, cap, true).size(), static_cast<std::size_t>(cap));
+    EXPECT_THROW(PUtil::RandomRange(0, 1, cap + 1, true), PUtilError);
+    EXPECT_THROW(PUtil::RandomRange(INT32_MIN, INT32_MAX, -1, false), PUtilError);  // 2^32 values
+    EXPECT_THROW(PUtil::RandomRange(0, 1, INT32_MAX, true), PUtilError);
+    EXPECT_EQ(PUtil::GetRandomString(cap, 1).size(), static_cast<std::size_t>(cap));
+    EXPECT_THROW(PUtil::GetRandomString(cap + 1, 1), PUtilError);
+}
+
 // ---- angles and vectors ----
 
 TEST_F(PUtilTest, Angles) {
@@ -475,6 +486,21 @@ TEST_F(PUtilTest, ScriptFormsOfTheHelpers) {
 
     std::vector<base::Value> swap{base::MakeBytes({1, 2})};
     EXPECT_EQ(*call("PModule.SystemExt", "ToBigEndian", swap).AsBytes(), (base::Bytes{2, 1}));
+    // Integers go to the narrowest form that holds them: never to one too narrow.
+    const struct {
+        base::Value in, out;
+    } orders[] = {
+        {base::Value(std::int64_t{0x0102030405060708}), base::Value(std::int64_t{0x0807060504030201})},
+        {base::Value(std::int64_t{-2}), base::Value(std::int32_t{static_cast<std::int16_t>(0xFEFF)})},
+        {base::Value(0x01020304), base::Value(0x04030201)},
+        {base::Value(std::int64_t{0x01020304}), base::Value(0x04030201)},
+        {base::Value(0x0102), base::Value(0x0201)},
+        {base::Value(0x8001), base::Value(0x0180)},  // beyond the signed 16-bit range
+    };
+    for (const auto& o : orders) {
+        std::vector<base::Value> arg{o.in};
+        EXPECT_EQ(call("PModule.SystemExt", "ToBigEndian", arg), o.out) << o.in.AsInt64();
+    }
 
     std::vector<base::Value> node{"scripted"};
     const base::Value made = call("PModule.PNamedNodes", "GetOrCreateNode", node);

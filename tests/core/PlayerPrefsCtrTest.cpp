@@ -16,6 +16,8 @@ using PModule::PlayerPrefsCtr;
 using PModule::PSltCtr;
 
 struct PlayerPrefsCtrTest : ::testing::Test {
+    // Outlives the world, which saves the preferences when it shuts down.
+    test::TempDir dir;
     test::World w;
     std::shared_ptr<PlayerPrefsCtr> ctr;
     PlayerPrefsCtrTest() {
@@ -109,7 +111,6 @@ TEST_F(PlayerPrefsCtrTest, TheCacheOutlivesARestartOfTheSingletons) {
 }
 
 TEST_F(PlayerPrefsCtrTest, SaveWritesTheFileAndReportsAFailedWrite) {
-    test::TempDir dir;
     Prefs().SetPath(dir / "prefs.json");
     ctr->SetData("canOffline", "1");
     ctr->Save();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 #include "engine/Engine.h"
 #include "engine/Types.h"
@@ -43,6 +44,36 @@ private:
     Journal* j_;
     std::string tag_;
 };
+
+TEST(Lifecycle, NodesAreCreatedChangedAndDestroyedOnTheMainThreadOnly) {
+    test::World w;
+    Journal j;
+    auto parent = Node::Create("parent");
+    auto node = Node::Create("node");
+    std::vector<std::string> refused;
+    std::thread([&] {
+        auto attempt = [&](const char* what, auto&& f) {
+            try {
+                f();
+            } catch (const engine::ThreadError&) {
+                refused.push_back(what);
+            }
+        };
+        attempt("create", [] { Node::Create("worker"); });
+        attempt("add", [&] { node->AddComponent<Probe>(&j); });
+        attempt("parent", [&] { node->SetParent(parent.get()); });
+        attempt("destroy", [&] { engine::Destroy(node.get()); });
+        attempt("destroy now", [&] { engine::DestroyImmediate(node.get()); });
+    }).join();
+    EXPECT_EQ(refused, (std::vector<std::string>{"create", "add", "parent", "destroy", "destroy now"}));
+    w.Step();
+    // Nothing changed.
+    EXPECT_TRUE(node->IsLive());
+    EXPECT_TRUE(node->Components().empty());
+    EXPECT_EQ(node->GetParent(), nullptr);
+    EXPECT_TRUE(j.events.empty());
+    EXPECT_EQ(w.Engine().GetActiveScene()->RootCount(), 2u);
+}
 
 TEST(Lifecycle, CreationRunsInsideAddOnAnActiveNodeAndStartsBeforeTheFirstUpdate) {
     Journal j;  // outlives the world, whose shutdown still calls back

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "engine/PlayerPrefs.h"
@@ -42,6 +44,50 @@ TEST(PlayerPrefs, ACorruptFileGivesEmptyPreferencesAndIsReplacedOnSave) {
     p.SetInt("x", 1);
     ASSERT_TRUE(p.Save());
     EXPECT_EQ(engine::PlayerPrefs(path).GetInt("x"), 1);
+}
+
+TEST(PlayerPrefs, SaveKeepsEveryKeyWhenAValueIsNotUtf8AndWritesForTheUserOnly) {
+    test::TempDir dir;
+    std::string path = dir / "prefs.json";
+    {
+        engine::PlayerPrefs p(path);
+        p.SetString("bad", std::string("a\xff\xfe") + "b");
+        p.SetString("good", "kept");
+        p.SetInt("n", 3);
+        EXPECT_TRUE(p.Save());
+    }
+    engine::PlayerPrefs q(path);
+    EXPECT_EQ(q.GetString("bad"),
+              "a\xef\xbf\xbd\xef\xbf\xbd"
+              "b");
+    EXPECT_EQ(q.GetString("good"), "kept");
+    EXPECT_EQ(q.GetInt("n"), 3);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(PlayerPrefs, AFailedWriteIsReportedNotThrownAndKeepsTheValues) {
+    test::TempDir dir;
+    test::WriteFile(dir / "file", "x");
+    test::ConsoleCapture console;
+    engine::PlayerPrefs p(dir / "file/prefs.json");  // its folder is a file
+    p.SetString("k", "v");
+    EXPECT_FALSE(p.Save());
+    EXPECT_NE(console.Text().find("PlayerPrefs: could not write"), std::string::npos);
+    EXPECT_EQ(p.GetString("k"), "v");
+    EXPECT_TRUE(p.Dirty());
+}
+
+TEST(PlayerPrefs, AnEngineShutsDownWithAValueThatIsNotUtf8) {
+    test::TempDir dir;
+    {
+        test::World w;
+        w.Engine().Prefs().SetPath(dir / "prefs.json");
+        w.Engine().Prefs().SetString("bad", "\xc3");
+        w.Engine().Prefs().SetString("other", "1");
+    }  // the engine saves at shutdown
+    EXPECT_EQ(engine::PlayerPrefs(dir / "prefs.json").GetString("other"), "1");
 }
 
 }  // namespace

@@ -105,6 +105,29 @@ TEST(Scene, MalformedTemplatesGiveAOneLineError) {
     }
 }
 
+// Nodes nested `depth` levels, the innermost with a bad layer when `bad`.
+std::string Nested(int depth, bool bad = false) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += R"({"name":"n)" + std::to_string(i) + R"(","children":[)";
+        close += "]}";
+    }
+    return R"({"name":"S","nodes":[)" + open + (bad ? R"({"name":"x","layer":99})" : "") + close + "]}";
+}
+
+TEST(Scene, NestingIsBoundedAndErrorsNameThePath) {
+    engine::NodeTemplate t;
+    std::string err;
+    EXPECT_TRUE(engine::ParseNodeTemplate(Nested(128), t, err)) << err;
+    EXPECT_FALSE(engine::ParseNodeTemplate(Nested(129), t, err));
+    EXPECT_NE(err.find("nodes nested deeper than 128 levels"), std::string::npos);
+    // Far deeper input stops while it is parsed, before any recursion over it.
+    EXPECT_FALSE(engine::ParseNodeTemplate(Nested(100000), t, err));
+    EXPECT_NE(err.find("JSON nested deeper than 512 levels"), std::string::npos);
+    EXPECT_FALSE(engine::ParseNodeTemplate(Nested(3, true), t, err));
+    EXPECT_EQ(err, "S/n0/n1/n2/x: \"layer\" must be an integer from 0 to 31");
+}
+
 TEST(Scene, CloneCopiesComponentsFieldsAndChildren) {
     RegisterMarker();
     test::World w;

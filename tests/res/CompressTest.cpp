@@ -295,6 +295,16 @@ TEST_F(ZipArchiveTest, EntryNamesAreNeverUsedAsPaths) {
     EXPECT_EQ(Names(dir.Path()), (std::set<std::string>{"a", "evil.zip"}));
 }
 
+TEST_F(ZipArchiveTest, TheBoundedFormStopsAnEntryPastTheLimit) {
+    MakeArchive(dir / "big.zip", {{"zeros", std::string(1 << 16, '\0')}});
+    test::WriteFile(dir / "out", "old");
+    test::ConsoleCapture log;
+    EXPECT_FALSE(ZipCompress::Decompress(dir / "big.zip", dir / "out", 1000));
+    EXPECT_THAT(log.Text(), HasSubstr("ZipCompress Decompress Error:The zip data decompresses to more"));
+    EXPECT_EQ(test::ReadFile(dir / "out"), "old");
+    EXPECT_TRUE(ZipCompress::Decompress(dir / "big.zip", dir / "out", 1 << 16));
+}
+
 TEST_F(ZipArchiveTest, BadArchivesLogAndLeaveTheDestinationAlone) {
     // A stored entry whose bytes no longer match its checksum.
     test::WriteFile(dir / "f.txt", "hello hello hello hello hello");
@@ -333,4 +343,31 @@ TEST(GZipCompressBounded, StopsAtTheLimitAndKeepsTheExactSize) {
     } catch (const PModule::CodecError& e) {
         EXPECT_THAT(e.what(), testing::HasSubstr("more than 1048575 bytes"));
     }
+}
+
+TEST(ZipCompressBounded, StopsAtTheLimitInBytesAndFiles) {
+    auto packed = ZipCompress::Compress(std::span<const std::uint8_t>(std::vector<std::uint8_t>(1 << 20)));
+    EXPECT_EQ(ZipCompress::Decompress(std::span(*packed), std::size_t{1} << 20)->size(),
+              std::size_t{1} << 20);
+    try {
+        ZipCompress::Decompress(std::span(*packed), (std::size_t{1} << 20) - 1);
+        FAIL() << "no error past the limit";
+    } catch (const PModule::CodecError& e) {
+        EXPECT_THAT(e.what(), testing::HasSubstr("bzip2 data decompresses to more than 1048575 bytes"));
+    }
+}
+
+TEST(GZipCompressBounded, TheFileFormFailsThroughItsErrorPathAndLeavesTheDestination) {
+    test::TempDir dir;
+    const std::string src = dir / "zeros", gz = dir / "zeros.gz", out = dir / "out";
+    test::WriteFile(src, std::string(1 << 16, '\0'));
+    test::WriteFile(out, "old");
+    ASSERT_TRUE(GZipCompress::Compress(src, gz));
+    test::ConsoleCapture log;
+    EXPECT_FALSE(GZipCompress::Decompress(gz, out, 1000));
+    EXPECT_THAT(log.Text(),
+                testing::HasSubstr("GZipCompress Decompress Error:The gzip data decompresses to more"));
+    EXPECT_EQ(test::ReadFile(out), "old");
+    EXPECT_TRUE(GZipCompress::Decompress(gz, out, 1 << 16));
+    EXPECT_EQ(test::ReadFile(out).size(), std::size_t{1} << 16);
 }

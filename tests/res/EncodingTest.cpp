@@ -61,6 +61,14 @@ TEST_F(EncodingTest, BytesEndingInsideASequenceAreAnError) {
         EXPECT_STREQ(e.what(), "非预期的byte格式");
     }
     EXPECT_THROW(EncodingType::GetType(dir / "missing"), std::filesystem::filesystem_error);
+    // A folder is no text: the error of reading it reaches the caller.
+    std::filesystem::create_directories(dir / "folder");
+    try {
+        EncodingType::GetType(dir / "folder");
+        ADD_FAILURE() << "no error";
+    } catch (const std::filesystem::filesystem_error& e) {
+        EXPECT_EQ(e.code(), std::errc::is_a_directory);
+    }
 }
 
 TEST_F(EncodingTest, TheStreamFormReadsFromItsPositionAndClosesTheStream) {

@@ -94,6 +94,16 @@ TEST_F(FileIOTest, CopyFiles2DirCopiesTheTreeAndReplacesFiles) {
     EXPECT_EQ(HiddenFiles(P("b")), 0);
 }
 
+TEST_F(FileIOTest, CopyFiles2DirIntoTheEmptyResultOfARefusedJoinWritesNothing) {
+    test::WriteFile(P("a/sub/y.txt"), "y");
+    fs::create_directories(P("work"));
+    const fs::path before = fs::current_path();
+    fs::current_path(P("work"));  // where an empty destination would land
+    EXPECT_ANY_THROW(PFileCtr::CopyFiles2Dir(P("a"), ""));
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(P("work")));
+}
+
 TEST_F(FileIOTest, CopyFiles2DirCutsOnlyTheLeadingSourceFolder) {
     // The source folder's text recurs inside the tree: only the leading one is the prefix.
     std::string src = P("s");
@@ -235,6 +245,19 @@ TEST_F(BinaryFormTest, BadDataIsLoggedAndRaised) {
         test::ConsoleCapture log;
         EXPECT_ANY_THROW(PFileCtr::BinaryDeserialize<SampleRecord>(P("missing")));
         EXPECT_NE(log.Text().find("Failed to deserialize. Reason: "), std::string::npos);
+    }
+    // Nesting that would exhaust the stack stops at the depth limit, with the same error path.
+    {
+        nlohmann::ordered_json head = {{"type", "PModuleTest.SampleRecord"}, {"data", nullptr}};
+        base::Bytes deep = nlohmann::ordered_json::to_cbor(head);
+        deep.pop_back();                        // the null of "data"
+        deep.insert(deep.end(), 200000, 0x81);  // arrays of one element
+        deep.push_back(0xF6);
+        test::ConsoleCapture log;
+        EXPECT_ANY_THROW(PFileCtr::BinaryDeserialize<SampleRecord>(base::MakeBytes(std::move(deep))));
+        EXPECT_NE(
+            log.Text().find("Failed to deserialize. Reason: Binary record nested deeper than 512 levels"),
+            std::string::npos);
     }
     // A type that is not registered has no tag to write.
     test::ConsoleCapture log;

@@ -89,7 +89,7 @@ TEST_F(WalkTest, GetAllFileNamesFiltersByPatternExclusionsAndDotNames) {
     // A walk that starts on a dot folder yields nothing, not even its files.
     EXPECT_TRUE(PFileCtr::GetAllFileNames(R(".git")).empty());
     EXPECT_THROW(PFileCtr::GetAllFileNames(R("missing")), fs::filesystem_error);
-    EXPECT_THROW(PFileCtr::GetAllFileNames(root, {}, "*(["), std::regex_error);
+    EXPECT_THROW(PFileCtr::GetAllFileNames(root, {}, "*(["), std::invalid_argument);
 }
 
 TEST_F(WalkTest, GetAllFileNamesOldDropsDotPathsAndSuffixes) {

@@ -46,6 +46,13 @@ TEST_F(SafePathTest, EscapingPartsAreRefusedAndLogged) {
         EXPECT_EQ(SafePath::Join(base, rel), "") << rel;
         EXPECT_NE(log.Text().find("SafePath refused"), std::string::npos) << rel;
     }
+    // An empty base (the result of a join refused before) would be the working folder.
+    for (const char* rel : {"", "x", "a/b.txt"}) {
+        test::ConsoleCapture log;
+        EXPECT_EQ(SafePath::Join("", rel), "") << rel;
+        EXPECT_NE(log.Text().find("SafePath refused"), std::string::npos) << rel;
+    }
+    EXPECT_FALSE(SafePath::Contains("", "x"));
     // A link that stays inside the base is fine.
     EXPECT_EQ(SafePath::Join(base, "alias/f"), base + "/alias/f");
 }
