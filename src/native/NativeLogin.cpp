@@ -2,6 +2,7 @@
 
 #include "core/NotifyKey.h"
 #include "core/PDebug.h"
+#include "engine/NativeHost.h"
 #include "native/NativeRequest.h"
 #include "native/NativeStaticClass.h"
 
@@ -27,7 +28,12 @@ void NativeLogin::OnInitSlt() {
         {{NotifyKey::sys_nativelogion_googlelogin, "GoogleLoginCallback para:", &loginCb},
          {NotifyKey::sys_nativelogion_googlelogincheck, "GoogleLoginCheckCallback para:", &loginCheckCb},
          {NotifyKey::sys_nativelogion_googlegetprofile, "GoogleGetProfileCallback para:", &profileCb}});
-    Java();
+    // Without the native class the bridge still comes up; its requests then fail to their callers.
+    try {
+        Java();
+    } catch (const engine::NativeError& e) {
+        PDebug::LogError(std::string("NativeLogin.OnInitSlt error:") + e.what());
+    }
 }
 
 void NativeLogin::Login(SignInCb callback) {

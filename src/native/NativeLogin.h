@@ -21,7 +21,8 @@ public:
     void getProfile(SignInCb callback);
     void Logout();
 
-    // Listens for the answers, then opens the native class when no use has opened it yet.
+    // Listens for the answers, then opens the native class when no use has opened it yet (a
+    // native part without the class is logged; the requests then fail to their callers).
     void OnInitSlt() override;
 
     SignInCb loginCb;

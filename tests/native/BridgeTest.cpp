@@ -241,6 +241,14 @@ TEST_F(Bridges, AFailedSignInRequestLeavesItsCallbackWaiting) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(Bridges, SignInComesUpWithoutItsNativeClassAndFailsItsRequests) {
+    test::World bare;  // a native part without the sign-in class
+    auto login = Get<NativeLogin>();
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(LogMentions("NativeLogin.OnInitSlt error:"));
+    EXPECT_THROW(login->Login(nullptr), engine::NativeError);
+}
+
 TEST_F(Bridges, GoogleLogoutSendsNoArgument) {
     Get<NativeLogin>()->Logout();
     auto calls = fake.Calls(NativeLogin::kJavaClass);
