@@ -3,6 +3,7 @@
 #include "native/IOSNative.h"
 #include "native/NativeBridgeTypes.h"
 #include "native/NativeCommonFunc.h"
+#include "native/NativePopUp.h"
 #include "native/NativeStaticClass.h"
 #include "native/PAppCtr.h"
 #include "native/PDeviceCtr.h"
@@ -19,6 +20,7 @@ void RegisterNativeTypes() {
     RegisterBridgeTypes();
     RegisterIOSNativeTypes();
     RegisterDeviceTypes();
+    RegisterPopUpTypes();
 }
 
 }  // namespace PModule
