@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/FileUtil.h"
 #include "engine/Types.h"
+#include "native/PhoneNative.h"
 
 namespace player {
 
@@ -151,6 +152,7 @@ int Run(const Options& options) {
     if (auto& p = settings->Get("productName"); p.IsString()) app.productName = p.AsString();
     if (auto& v = settings->Get("version"); v.IsString()) app.version = v.AsString();
     eng.SetSettings(settings);
+    PModule::InstallPhoneNative(eng, settings);
     eng.Prefs().SetPath(data + "/prefs.json");
     eng.Prefs().Load();
 

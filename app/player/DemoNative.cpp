@@ -1,0 +1,71 @@
+// The native part of the phone, as the player's default host plays it: device facts, a request
+// answered through the application controller, a dialog the phone answers, the quit event.
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "Demo.h"
+#include "core/PNotifyCtr.h"
+#include "core/PSltCtr.h"
+#include "native/NativeCommonFunc.h"
+#include "native/NativePopUp.h"
+#include "native/PAppCtr.h"
+
+namespace player::demo {
+
+namespace {
+
+constexpr int kPatienceFrames = 600;
+
+// Waits until `done` holds, or gives up after a number of frames; true when it holds.
+engine::Routine WaitFor(std::function<bool()> done, std::shared_ptr<bool> ok) {
+    for (int i = 0; i < kPatienceFrames && !done(); ++i) co_await engine::NextFrame{};
+    *ok = done();
+}
+
+}  // namespace
+
+engine::Routine NativeStep(Context& ctx) {
+    using namespace PModule;
+    PSltCtr::Slt<PAppCtr>(true);
+    auto common = PSltCtr::Slt<NativeCommonFunc>(true);
+    auto bus = PSltCtr::Slt<PNotifyCtr>(true);
+    ctx.Say("device id " + common->GetDID() + ", client " + common->GetClientVersion().value_or("?") +
+            " (build " + std::to_string(common->GetClientBuild()) + "), platform " + common->getPlatform());
+
+    auto answer = std::make_shared<std::optional<std::string>>();
+    const std::uint32_t listener =
+        bus->AddNotify("test", [answer](const std::string&, std::uint32_t, const base::Args& args) {
+            const base::DictPtr obj = args && !args->empty() ? args->front().AsDict() : nullptr;
+            *answer = obj ? obj->Get("meg").AsString() : std::string();
+        });
+    common->test();
+    auto ok = std::make_shared<bool>(false);
+    co_await WaitFor([answer] { return answer->has_value(); }, ok);
+    bus->RemoveNotify(listener);
+    if (*ok)
+        ctx.Say("the native part answered \"test\" through ReceiveNativeMsg: meg=" + **answer);
+    else
+        ctx.Fail("no answer to the native round trip");
+
+    auto state = std::make_shared<std::optional<NativePopUpState>>();
+    NativePopUp::NativeDialog([state](NativePopUpState s) { *state = s; }, "PModule",
+                              "Carry on with the demo?", "Yes", "No");
+    ctx.Say("asked a native dialog: \"Carry on with the demo?\" [Yes] [No]");
+    co_await WaitFor([state] { return state->has_value(); }, ok);
+    if (*ok)
+        ctx.Say(std::string("the phone pressed ") + (**state == NativePopUpState::YES ? "Yes" : "No"));
+    else
+        ctx.Fail("the dialog was never answered");
+
+    // Printed when the player shuts down, after the last step.
+    auto quits = std::make_shared<int>(0);
+    bus->AddNotify("sys_appctr_quit", [quits](const std::string&, std::uint32_t, const base::Args&) {
+        std::printf("  sys_appctr_quit posted (%d)\n", ++*quits);
+        std::fflush(stdout);
+    });
+    ctx.Say("at quit the application controller posts sys_appctr_quit once, then destroys every singleton");
+}
+
+}  // namespace player::demo
