@@ -42,7 +42,10 @@ engine::Routine NativeStep(Context& ctx) {
         });
     common->test();
     auto ok = std::make_shared<bool>(false);
-    co_await WaitFor([answer] { return answer->has_value(); }, ok);
+    // Routines taking closures are made before they are awaited: the compiler mishandles such
+    // temporaries inside an await.
+    engine::Routine answered = WaitFor([answer] { return answer->has_value(); }, ok);
+    co_await std::move(answered);
     bus->RemoveNotify(listener);
     if (*ok)
         ctx.Say("the native part answered \"test\" through ReceiveNativeMsg: meg=" + **answer);
@@ -53,7 +56,8 @@ engine::Routine NativeStep(Context& ctx) {
     NativePopUp::NativeDialog([state](NativePopUpState s) { *state = s; }, "PModule",
                               "Carry on with the demo?", "Yes", "No");
     ctx.Say("asked a native dialog: \"Carry on with the demo?\" [Yes] [No]");
-    co_await WaitFor([state] { return state->has_value(); }, ok);
+    engine::Routine pressed = WaitFor([state] { return state->has_value(); }, ok);
+    co_await std::move(pressed);
     if (*ok)
         ctx.Say(std::string("the phone pressed ") + (**state == NativePopUpState::YES ? "Yes" : "No"));
     else

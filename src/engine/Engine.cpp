@@ -588,9 +588,11 @@ bool Engine::LoadScene(std::string_view name, SceneLoadMode mode) {
     }
     NodeTemplatePtr tpl = it->second;
     Scene* old = activeScene_;
+    // The unloaded scenes stay readable until the notifications, which name the previous one.
+    std::vector<std::shared_ptr<Scene>> unloaded;
     if (mode == SceneLoadMode::Single) {
-        auto loaded = scenes_;
-        for (auto& s : loaded) UnloadScene(s.get());
+        unloaded = scenes_;
+        for (auto& s : unloaded) UnloadScene(s.get());
         scenes_.clear();
     }
     Scene* scene = NewScene(tpl->name);

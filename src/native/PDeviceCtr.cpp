@@ -49,7 +49,9 @@ void TakeEntry(const base::Value& luaSrc, const char* key, Fn& slot) {
 engine::Routine PingLoop(std::shared_ptr<PDeviceCtr> self, std::string ip, float delay, int overTime) {
     auto& engine = engine::Engine::Current();
     auto resolution = engine.Resolver().Resolve(ip);
-    co_await engine::WaitUntil([resolution] { return resolution->IsDone(); });
+    // Awaitables holding closures are named: the compiler mishandles such temporaries.
+    engine::WaitUntil resolved([resolution] { return resolution->IsDone(); });
+    co_await resolved;
     const std::vector<std::string> found = resolution->Addresses();
     if (found.empty()) co_return;  // nothing to ping: the monitor ends without a report
     const std::string address = found.front();
@@ -62,7 +64,8 @@ engine::Routine PingLoop(std::shared_ptr<PDeviceCtr> self, std::string ip, float
         }
         auto ping = engine::Engine::Current().GetPinger().Start(address);
         const std::int64_t start = NowMs();
-        co_await engine::WaitUntil([&] { return ping->IsDone() || NowMs() - start >= overTime; });
+        engine::WaitUntil answered([&] { return ping->IsDone() || NowMs() - start >= overTime; });
+        co_await answered;
         self->netStatus = Reachability();
         self->pingNum = ping->IsDone() && ping->Time() >= 0 ? ping->Time() : -1;
         ping.reset();
@@ -84,7 +87,8 @@ engine::Routine BatteryLoop(std::shared_ptr<PDeviceCtr> self, float delay) {
 
 engine::Routine SingleLoop(std::shared_ptr<engine::Ping> p, std::int64_t t,
                            PDeviceCtr::PingResultCb callback) {
-    co_await engine::WaitUntil([&] { return p->IsDone() || NowMs() - t >= kSingleLimitMs; });
+    engine::WaitUntil answered([&] { return p->IsDone() || NowMs() - t >= kSingleLimitMs; });
+    co_await answered;
     // A ping that ended in failure is no answer, however fast it failed.
     const int result = p->IsDone() && p->Time() >= 0 ? static_cast<int>(NowMs() - t) : -1;
     const std::string ip = p->Address();
