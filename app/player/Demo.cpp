@@ -15,10 +15,12 @@ namespace player::demo {
 // Each capability has its step in a file of its own (Demo<Area>.cpp) and its line here, in the
 // order a new user should meet them.
 
+engine::Routine RunUiDemo(Context& ctx);
 engine::Routine NativeStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
+        {"UI elements, run-time atlas and touches", RunUiDemo},
         {"native bridges", NativeStep},
     };
     return steps;

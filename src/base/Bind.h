@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -170,6 +171,17 @@ struct Conv<std::vector<T>> {
         return Value(std::move(l));
     }
     static TypeRef Type() { return TypeRef::ArrayOf(Conv<T>::Type()); }
+};
+
+// An optional value crosses as null when empty.
+template <class T>
+struct Conv<std::optional<T>> {
+    static std::optional<T> From(const Value& v) {
+        if (v.IsNull()) return std::nullopt;
+        return Conv<T>::From(v);
+    }
+    static Value To(const std::optional<T>& o) { return o ? Conv<T>::To(*o) : Value(); }
+    static TypeRef Type() { return Conv<T>::Type(); }
 };
 
 template <class T>
@@ -524,6 +536,14 @@ public:
             f.set = [setter](const Value&, const Value& v) { setter(Conv<std::decay_t<R>>::From(v)); };
         }
         info_->fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Attaches a metadata object to the field or property added last.
+    ClassBuilder& Attribute(ObjectPtr attribute) {
+        if (info_->fields.empty())
+            throw std::logic_error(info_->fullName + ": an attribute needs a field to attach to");
+        info_->fields.back().attributes.push_back(std::move(attribute));
         return *this;
     }
 

@@ -111,6 +111,8 @@ struct FieldInfo {
     TypeRef type;
     std::function<Value(const Value& self)> get;
     std::function<void(const Value& self, const Value& v)> set;  // null when read-only
+    // Metadata objects attached to the field (how an editor offers its values, say).
+    std::vector<ObjectPtr> attributes;
 
     Value Get(const Value& self) const { return get ? get(self) : Value(); }
     bool Set(const Value& self, const Value& v) const {

@@ -4,6 +4,7 @@
 #include "lua/LuaTypes.h"
 #include "native/NativeTypes.h"
 #include "net/NetTypes.h"
+#include "res/PDynAtlasCtr.h"
 #include "res/PEncode.h"
 #include "res/PFileCtr.h"
 
@@ -13,6 +14,7 @@ void RegisterAllTypes() {
     RegisterCoreTypes();
     RegisterCodecTypes();
     RegisterFileTypes();
+    RegisterAtlasTypes();
     RegisterNetTypes();
     RegisterNativeTypes();
     RegisterLuaTypes();

@@ -4,6 +4,7 @@
 #include "core/EngineExt.h"
 #include "core/PCoroutineCtr.h"
 #include "core/PDataParse.h"
+#include "core/PInspectorUtility.h"
 #include "core/PMTDispatcher.h"
 #include "core/PNotifyCtr.h"
 #include "core/PSltCtr.h"
@@ -19,6 +20,9 @@ void RegisterCoreTypes() {
     RegisterBusTimeUtilTypes();
     RegisterDataParseTypes();
     RegisterEngineExtTypes();
+    RegisterEngineExtColorTypes();
+    RegisterEngineExtScreenTypes();
+    RegisterInspectorTypes();
     RegisterSchedulerTypes();
 }
 

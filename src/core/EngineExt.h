@@ -6,16 +6,22 @@
 #include <string_view>
 #include <vector>
 
+#include <optional>
+
 #include "base/Value.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
+#include "engine/Physics.h"
 
 namespace engine {
+class Camera;
 class RectTransform;
-}
+}  // namespace engine
 
 namespace PModule {
+
+class PNodeBdlBase;
 
 // Helpers over scene nodes: searches by exact name, component look-ups by type and by type
 // name, walks, activity, destruction, cloning and placement setters. Nothing here keeps state.
@@ -219,6 +225,57 @@ public:
     static engine::Vector4 GetVector4(float x, float y, float z, float w) { return {x, y, z, w}; }
     static engine::Quaternion GetQuaternion(float x, float y, float z, float w) { return {x, y, z, w}; }
 
+    // ---- Colour tint and rollback ----
+    // The colour target of a node is the first of: a UI graphic, a canvas group (its alpha), a
+    // sprite renderer, a skeleton, a mesh renderer's own material. With `rollback` the colours
+    // from before the first tint are kept on the root's first node bundle (one is added when
+    // there is none) until RecursivelyChildrenColorRollback puts them back.
+
+    static void RecursivelyChildrenColor(Node* root, engine::Color color, bool rollback, bool isMulti);
+    static void RecursivelyChildrenColorRollback(Node* root);
+    static bool CheckRecursivelyChildrenColor(Node* root);
+
+    // ---- Screen points ----
+    // Screen points are pixels from the bottom left. Ray-cast-all lists run nearest first, so
+    // ScreenPointToRayList, which reverses them, runs farthest first. A camera that is null
+    // means the main camera; a poll that needs one when there is none raises an error into its
+    // host's per-frame update.
+
+    static std::optional<engine::Vector3> HitWorldPos(engine::Camera* camera, engine::Vector3 screenPoint,
+                                                      int layerMask, float maxDistance);
+    static std::optional<engine::RaycastHit> ScreenPointToRay(engine::Camera* camera, const engine::Ray& ray,
+                                                              int layerMask, float maxDistance);
+    static std::optional<engine::RaycastHit> ScreenPointToRayList(engine::Camera* camera,
+                                                                  const engine::Ray& ray, int layerMask,
+                                                                  float maxDistance, int index);
+    // The nine rays, in order, until one hits.
+    static std::optional<engine::RaycastHit> RaycastSpread(float x, float y, float w, float h, float distance,
+                                                           int layerMask, engine::Camera* camera);
+    static engine::Vector3 GetMousePosition(engine::Camera* camera);
+    // The UI node's rectangle in world units (zero without a UI rectangle).
+    static engine::Rect WorldRect(engine::Object* uiNode);
+    static bool Overlaps(engine::Object* a, engine::Object* b, bool allowInverse = false);
+    static bool OverlapsArea(engine::Object* a, engine::Object* b, bool allowInverse, engine::Rect& area);
+
+    using PointCb = std::function<void(int, engine::Vector2)>;
+    using HitCb = std::function<void(int, std::optional<engine::RaycastHit>)>;
+    using WorldCb = std::function<void(int, std::optional<engine::Vector3>)>;
+    // Polls of the first touch, every frame, on the live node bundle's update lists or else on
+    // the routine controller; each returns the poll's id (0 when nothing was scheduled). The
+    // running flag, when given, is read anew each frame from its element 0: false reads as
+    // "no touch".
+    static std::uint32_t ScreenPointUpdate(PointCb cb, const base::Args& runningFlag = nullptr,
+                                           PNodeBdlBase* bundle = nullptr, float longTouchTime = 0.8f);
+    static std::uint32_t ScreenPointToRayUpdate(HitCb cb, const std::vector<std::string>* layerNames,
+                                                const base::Args& runningFlag, PNodeBdlBase* bundle,
+                                                engine::Camera* camera, float maxDistance);
+    static std::uint32_t ScreenPointToRayUpdate(HitCb cb, int layerMask, const base::Args& runningFlag,
+                                                PNodeBdlBase* bundle, engine::Camera* camera,
+                                                float maxDistance);
+    static std::uint32_t ScreenToWorldPointUpdate(WorldCb cb, const base::Args& runningFlag,
+                                                  PNodeBdlBase* bundle, engine::Camera* camera,
+                                                  bool ignoreUI);
+
 private:
     static bool Live(const Node* n) { return n && n->IsLive(); }
     template <class T>
@@ -231,5 +288,8 @@ private:
 // name: the name comes first ("engine.RectTransform", tr, ...) in the forms the list above
 // gives only as templates.
 void RegisterEngineExtTypes();
+// The colour tint and the screen-point operations of "PModule.EngineExt".
+void RegisterEngineExtColorTypes();
+void RegisterEngineExtScreenTypes();
 
 }  // namespace PModule

@@ -25,6 +25,7 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
     Shutdown();
+    while (!services_.empty()) services_.pop_back();
     Engine* self = this;
     current_.compare_exchange_strong(self, nullptr);
 }
@@ -395,8 +396,10 @@ void Engine::DestroyImmediate(Object* obj) {
         DestroyNodeNow(n);
     else if (auto* c = dynamic_cast<Component*>(obj))
         DestroyComponentNow(c);
-    else
+    else {
         obj->MarkDestroyed();
+        obj->OnDestroyed();
+    }
 }
 
 void Engine::DestroyComponentNow(Component* c) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "base/Value.h"
@@ -150,6 +152,18 @@ public:
     std::uint32_t AddFrameHook(FramePhase phase, std::function<void()> f);
     void RemoveFrameHook(std::uint32_t id);
 
+    // Services of the engine (input, physics, the UI) made on first use, as T(Engine&), and
+    // dropped with the engine after its shutdown, newest first.
+    template <class T>
+    T& Service() {
+        for (auto& [type, ptr] : services_)
+            if (type == std::type_index(typeid(T))) return *static_cast<T*>(ptr.get());
+        auto made = std::make_shared<T>(*this);
+        T& ref = *made;
+        services_.emplace_back(std::type_index(typeid(T)), std::move(made));
+        return ref;
+    }
+
     // Routine waits (used by the awaitables).
     void AddWait(const std::shared_ptr<RoutineState>& s, WaitKind kind, double target = 0,
                  std::function<bool()> pred = {});
@@ -240,6 +254,8 @@ private:
 
     ErrorHandler errorHandler_;
     std::uint64_t errorCount_ = 0;
+
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
 };
 
 // Shorthands for the current engine.

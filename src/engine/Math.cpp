@@ -708,6 +708,10 @@ std::string Rect::ToString() const {
     return Format("(x:%.2f, y:%.2f, width:%.2f, height:%.2f)", x, y, width, height);
 }
 
+std::string RectInt::ToString() const {
+    return Format("(x:%d, y:%d, width:%d, height:%d)", x, y, width, height);
+}
+
 bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
     const Vector3 mn = min(), mx = max();
     float tNear = -Scalar::Infinity, tFar = Scalar::Infinity;
@@ -860,6 +864,9 @@ std::ostream& operator<<(std::ostream& os, const Color32& c) {
     return os << Format("RGBA(%u, %u, %u, %u)", c.r, c.g, c.b, c.a);
 }
 std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << r.ToString();
+}
+std::ostream& operator<<(std::ostream& os, const RectInt& r) {
     return os << r.ToString();
 }
 std::ostream& operator<<(std::ostream& os, const Bounds& b) {

@@ -853,6 +853,29 @@ struct Rect {
 
 inline constexpr Rect Rect::zero{0.0f, 0.0f, 0.0f, 0.0f};
 
+// Rectangle of whole pixels from (x, y); xMax and yMax are exclusive.
+struct RectInt {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    constexpr RectInt() = default;
+    constexpr RectInt(int x_, int y_, int w, int h) : x(x_), y(y_), width(w), height(h) {}
+
+    constexpr int xMin() const { return x; }
+    constexpr int yMin() const { return y; }
+    constexpr int xMax() const { return x + width; }
+    constexpr int yMax() const { return y + height; }
+    explicit constexpr operator Rect() const {
+        return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                static_cast<float>(height)};
+    }
+    std::string ToString() const;
+
+    friend constexpr bool operator==(RectInt a, RectInt b) = default;
+};
+
 struct Ray {
     Vector3 origin;
     Vector3 direction = Vector3::forward;  // unit length
@@ -985,6 +1008,7 @@ std::ostream& operator<<(std::ostream& os, const Matrix4x4& m);
 std::ostream& operator<<(std::ostream& os, const Color& c);
 std::ostream& operator<<(std::ostream& os, const Color32& c);
 std::ostream& operator<<(std::ostream& os, const Rect& r);
+std::ostream& operator<<(std::ostream& os, const RectInt& r);
 std::ostream& operator<<(std::ostream& os, const Bounds& b);
 
 }  // namespace engine

@@ -35,6 +35,9 @@ public:
 protected:
     friend class Engine;
     void MarkDestroyed() { destroyed_ = true; }
+    // Runs once when an object that is neither a node nor a component is destroyed, so assets
+    // can let go of their memory while references to them live on.
+    virtual void OnDestroyed() {}
 
 private:
     std::int32_t instanceId_;

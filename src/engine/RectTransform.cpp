@@ -57,6 +57,81 @@ Rect RectTransform::GetRect() const {
     return Rect(-pivot_ * size, size);
 }
 
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    const Rect r = GetRect();
+    std::array<Vector3, 4> c = {Vector3(r.xMin(), r.yMin(), 0), Vector3(r.xMin(), r.yMax(), 0),
+                                Vector3(r.xMax(), r.yMax(), 0), Vector3(r.xMax(), r.yMin(), 0)};
+    if (Node* n = GetNode())
+        for (auto& p : c) p = n->TransformPoint(p);
+    return c;
+}
+
+void RectTransform::Awake() {
+    if (!knownSize_) knownSize_ = GetRect().size();
+}
+
+void RectTransform::NoteSize() {
+    const Vector2 size = GetRect().size();
+    const bool changed = knownSize_ && !(*knownSize_ == size);
+    knownSize_ = size;
+    if (!changed) return;
+    Node* n = GetNode();
+    if (!n) return;
+    for (const auto& c : n->Components())
+        if (auto* o = dynamic_cast<RectSizeObserver*>(c.get()); o && c->IsLive()) o->OnRectSizeChanged();
+}
+
+template <class F>
+void RectTransform::ChangeGeometry(F apply) {
+    Node* n = GetNode();
+    if (!n) {
+        apply();
+        return;
+    }
+    // Anchored positions below, parents first, so each is put back against its new parent.
+    std::vector<std::pair<std::shared_ptr<RectTransform>, Vector3>> below;
+    n->Walk([&](Node* x) {
+        if (x == n) return true;
+        auto rt = x->GetComponent<RectTransform>();
+        if (!rt) return false;
+        below.emplace_back(rt, rt->GetAnchoredPosition3D());
+        return true;
+    });
+    apply();
+    for (auto& [rt, anchored] : below) rt->SetAnchoredPosition3D(anchored);
+    NoteSize();
+    for (auto& [rt, anchored] : below) rt->NoteSize();
+}
+
+void RectTransform::SetGeometry(Vector2 RectTransform::*field, Vector2 v) {
+    if (v.EqualsExact(this->*field)) return;
+    ChangeGeometry([&] { this->*field = v; });
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+    SetGeometry(&RectTransform::anchorMin_, v);
+}
+
+void RectTransform::SetAnchorMax(Vector2 v) {
+    SetGeometry(&RectTransform::anchorMax_, v);
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+    SetGeometry(&RectTransform::pivot_, v);
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+    SetGeometry(&RectTransform::sizeDelta_, v);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    if (axis != 0 && axis != 1) return;
+    const Rect p = ParentRect();
+    Vector2 d = sizeDelta_;
+    d[axis] = size - p.size()[axis] * (anchorMax_[axis] - anchorMin_[axis]);
+    SetSizeDelta(d);
+}
+
 namespace {
 
 base::Value VecValue(Vector2 v) {
@@ -117,6 +192,11 @@ void RegisterRectTransformType() {
         b, "anchoredPosition");
     AddVectorProperty<&RectTransform::GetAnchoredPosition3D, &RectTransform::SetAnchoredPosition3D>(
         b, "anchoredPosition3D");
+    b.Method("SetSizeWithCurrentAnchors", &RectTransform::SetSizeWithCurrentAnchors).Params({"axis", "size"});
+    b.Method("GetWorldCorners", [](RectTransform& r) {
+        const auto c = r.GetWorldCorners();
+        return std::vector<Vector3>(c.begin(), c.end());
+    });
     b.Property("rect", [](RectTransform& r) {
         const Rect x = r.GetRect();
         return base::Value(

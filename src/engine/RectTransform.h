@@ -1,9 +1,19 @@
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
 namespace engine {
+
+// Implemented by components that want to hear when the rectangle of their node changes size.
+class RectSizeObserver {
+public:
+    virtual ~RectSizeObserver() = default;
+    virtual void OnRectSizeChanged() = 0;
+};
 
 // The rectangle placement of a UI node inside its parent's rectangle.
 //
@@ -16,16 +26,21 @@ namespace engine {
 //   rect size         = sizeDelta + P.size * (anchorMax - anchorMin)
 //   rect position     = -pivot * rect size   (the rect is relative to the pivot)
 // Changing anchors or pivot keeps the local position, so the anchored position follows.
+// When a rectangle changes, the rectangles below it keep their anchored positions (they follow
+// their anchors), and every rectangle whose size really changed tells the RectSizeObserver
+// components of its node, parents before children.
 class RectTransform : public Component {
 public:
     const Vector2& GetAnchorMin() const { return anchorMin_; }
-    void SetAnchorMin(Vector2 v) { anchorMin_ = v; }
+    void SetAnchorMin(Vector2 v);
     const Vector2& GetAnchorMax() const { return anchorMax_; }
-    void SetAnchorMax(Vector2 v) { anchorMax_ = v; }
+    void SetAnchorMax(Vector2 v);
     const Vector2& GetPivot() const { return pivot_; }
-    void SetPivot(Vector2 v) { pivot_ = v; }
+    void SetPivot(Vector2 v);
     const Vector2& GetSizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
+    void SetSizeDelta(Vector2 v);
+    // Sets the size along one axis (0 x, 1 y) through the size delta, keeping the anchors.
+    void SetSizeWithCurrentAnchors(int axis, float size);
 
     // Zero, and ignored when written, while the component is on no node.
     Vector2 GetAnchoredPosition() const;
@@ -36,10 +51,22 @@ public:
 
     // In the node's local space, relative to the pivot.
     Rect GetRect() const;
+    // The rectangle's corners in world space: bottom left, top left, top right, bottom right.
+    std::array<Vector3, 4> GetWorldCorners() const;
+
+    void Awake() override;
 
 private:
     Rect ParentRect() const;
     Vector2 AnchorReference() const;
+    // Applies a change of this rectangle, keeps the anchored positions below it and tells of
+    // real size changes.
+    template <class F>
+    void ChangeGeometry(F apply);
+    void NoteSize();
+    void SetGeometry(Vector2 RectTransform::*field, Vector2 v);
+
+    std::optional<Vector2> knownSize_;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

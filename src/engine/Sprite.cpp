@@ -3,7 +3,7 @@
 namespace engine {
 
 std::shared_ptr<Sprite> Sprite::Create(TexturePtr texture, Rect rect, Vector2 pivot, float pixelsPerUnit) {
-    if (!texture || !(pixelsPerUnit > 0)) return nullptr;
+    if (!texture || !texture->IsLive() || !(pixelsPerUnit > 0)) return nullptr;
     if (!(rect.x >= 0 && rect.y >= 0 && rect.width >= 0 && rect.height >= 0 &&
           rect.x + rect.width <= texture->Width() && rect.y + rect.height <= texture->Height()))
         return nullptr;

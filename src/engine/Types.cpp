@@ -1,9 +1,18 @@
 #include "engine/Types.h"
 
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/EventSystem.h"
+#include "engine/Graphic.h"
+#include "engine/Physics.h"
 #include "engine/RectTransform.h"
+#include "engine/Renderers.h"
+#include "engine/Text.h"
 
 namespace engine {
+
+void RegisterAssetTypes();
 
 void RegisterEngineTypes() {
     static bool done = false;
@@ -60,7 +69,17 @@ void RegisterEngineTypes() {
         .Property("rotation", &Node::GetRotation, &Node::SetRotation)
         .Property(
             "localScale", [](Node& n) { return n.GetLocalScale(); }, &Node::SetLocalScale);
+    base::ClassBuilder<RectInt>("engine.RectInt", base::TypeKind::Record, "engine");
+    base::ClassBuilder<Ray>("engine.Ray", base::TypeKind::Record, "engine");
     RegisterRectTransformType();
+    RegisterAssetTypes();
+    RegisterCameraTypes();
+    RegisterPhysicsTypes();
+    RegisterCanvasTypes();
+    RegisterGraphicTypes();
+    RegisterTextTypes();
+    RegisterRendererTypes();
+    RegisterEventSystemTypes();
 }
 
 }  // namespace engine

@@ -140,6 +140,45 @@ struct Conv<engine::Rect> {
     }
     static TypeRef Type() { return detail::NamedRef<engine::Rect>(); }
 };
+template <>
+struct Conv<engine::RectInt> {
+    static engine::RectInt From(const Value& v) {
+        return detail::FromMembers<engine::RectInt>(v, detail::kRect, [](float* m) {
+            return engine::RectInt(static_cast<int>(m[0]), static_cast<int>(m[1]), static_cast<int>(m[2]),
+                                   static_cast<int>(m[3]));
+        });
+    }
+    static Value To(const engine::RectInt& r) {
+        auto d = std::make_shared<Dict>();
+        d->Append("x", r.x);
+        d->Append("y", r.y);
+        d->Append("width", r.width);
+        d->Append("height", r.height);
+        return Value(std::move(d));
+    }
+    static TypeRef Type() { return detail::NamedRef<engine::RectInt>(); }
+};
+// {origin = {x, y, z}, direction = {x, y, z}}.
+template <>
+struct Conv<engine::Ray> {
+    static engine::Ray From(const Value& v) {
+        engine::Ray r;
+        if (const DictPtr& d = v.AsDict()) {
+            const Value* o = d->Find("origin");
+            const Value* dir = d->Find("direction");
+            r = engine::Ray(o ? Conv<engine::Vector3>::From(*o) : engine::Vector3::zero,
+                            dir ? Conv<engine::Vector3>::From(*dir) : engine::Vector3::forward);
+        }
+        return r;
+    }
+    static Value To(const engine::Ray& r) {
+        auto d = std::make_shared<Dict>();
+        d->Append("origin", Conv<engine::Vector3>::To(r.origin));
+        d->Append("direction", Conv<engine::Vector3>::To(r.direction));
+        return Value(std::move(d));
+    }
+    static TypeRef Type() { return detail::NamedRef<engine::Ray>(); }
+};
 
 }  // namespace base
 

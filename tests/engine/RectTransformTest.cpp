@@ -97,13 +97,11 @@ TEST(RectTransform, RegisteredPropertiesServeTemplatesAndCopies) {
                        "properties": { "anchorMin": [0, 0], "anchorMax": {"x": 1, "y": 0}, "pivot": [0.5, 0],
                                        "sizeDelta": [-40, 60], "anchoredPosition": [0, 10] } } ] } ] } ]
     })";
-    auto tpl = std::make_shared<engine::NodeTemplate>();
     std::string err;
-    ASSERT_TRUE(engine::ParseNodeTemplate(scene, *tpl, err)) << err;
-    w.Engine().RegisterScene("Ui", tpl);
-    ASSERT_TRUE(w.Engine().LoadScene("Ui"));
+    Node* root = w.LoadSceneJson(scene, err);
+    ASSERT_TRUE(root) << err;
     EXPECT_TRUE(w.Errors().empty()) << w.Errors().front();
-    Node* panel = w.Engine().GetActiveScene()->GetRootNodes().at(0)->Find("Panel");
+    Node* panel = root->Find("Panel");
     ASSERT_TRUE(panel);
     auto rt = panel->GetComponent<RectTransform>();
     ASSERT_TRUE(rt);

@@ -27,6 +27,19 @@ World::~World() {
     engine_.reset();
 }
 
+engine::Node* World::LoadSceneJson(const std::string& json, std::string& error) {
+    auto tpl = std::make_shared<engine::NodeTemplate>();
+    if (!engine::ParseNodeTemplate(json, *tpl, error)) return nullptr;
+    engine_->RegisterScene(tpl->name, tpl);
+    if (!engine_->LoadScene(tpl->name)) {
+        error = "the scene " + tpl->name + " does not load";
+        return nullptr;
+    }
+    const auto& roots = engine_->GetActiveScene()->GetRootNodes();
+    if (roots.empty()) error = "the scene has no nodes";
+    return roots.empty() ? nullptr : roots.front();
+}
+
 void World::Step(double dt) {
     clock_->Advance(dt);
     engine_->RunFrame(dt);

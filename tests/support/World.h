@@ -25,6 +25,10 @@ public:
         for (int i = 0; i < n; ++i) Step(dt);
     }
 
+    // Registers a scene from the text of a template file and loads it: its first root node, or
+    // null with the reason in `error`.
+    engine::Node* LoadSceneJson(const std::string& json, std::string& error);
+
     // Errors the engine caught from callbacks and routines.
     const std::vector<std::string>& Errors() const { return errors_; }
 
