@@ -7,7 +7,11 @@ find_package(BZip2 REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(CURL REQUIRED)
 find_package(utf8cpp REQUIRED)
-pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
+# Lua built as C++: a Lua error unwinds C++ frames as an exception, so destructors run.
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4-c++)
+# The native Lua modules "lpeg" and "mime.core", linked in and opened from package.preload.
+find_library(LUA_LPEG_STATIC NAMES liblua5.4-lpeg.a REQUIRED)
+find_library(LUA_MIME_STATIC NAMES liblua5.4-mime.a REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)

@@ -16,11 +16,13 @@ namespace player::demo {
 // order a new user should meet them.
 
 engine::Routine RunUiDemo(Context& ctx);
+engine::Routine LuaStep(Context& ctx);
 engine::Routine NativeStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
         {"UI elements, run-time atlas and touches", RunUiDemo},
+        {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
         {"native bridges", NativeStep},
     };
     return steps;

@@ -4,14 +4,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "Demo.h"
 #include "boot/Boot.h"
+#include "core/PSltCtr.h"
 #include "engine/Engine.h"
 #include "engine/FileUtil.h"
 #include "engine/Types.h"
+#include "lua/LuaScript.h"
 #include "native/PhoneNative.h"
 
 namespace player {
@@ -65,6 +68,63 @@ base::Value JsonToValue(const nlohmann::json& j) {
     }
 }
 
+// Steps frames until `done` says so, the game quits or --frames runs out; the frames run.
+long RunFrames(const Options& options, engine::Engine& eng, engine::ManualClock* manual,
+               const std::function<bool()>& done) {
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    const double frameTime = 1.0 / std::max(1, eng.Application().frameRate);
+    double last = eng.GetClock().Now();
+    long frame = 0;
+    for (; options.frames < 0 || frame < options.frames; ++frame) {
+        if (done && done()) break;
+        if (g_stop) eng.RequestQuit();
+        if (eng.QuitRequested()) break;
+        double dt;
+        if (manual) {
+            dt = options.fixedDt;
+            manual->Advance(dt);
+        } else {
+            double next = last + frameTime;
+            double now = eng.GetClock().Now();
+            if (now < next) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+            now = eng.GetClock().Now();
+            dt = now - last;
+            last = now;
+        }
+        eng.RunFrame(dt);
+    }
+    return frame;
+}
+
+// The script in place of the first scene; its status is the player's.
+int RunLua(const Options& options, engine::Engine& eng, engine::ManualClock* manual) {
+    PModule::LuaScript script;
+    std::string error;
+    auto print = [](std::string_view line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    };
+    int status;
+    if (!script.Start(options.lua, print, error)) {
+        std::fprintf(stderr, "pmodule: %s\n", error.c_str());
+        status = PModule::LuaScript::kFailed;
+    } else {
+        RunFrames(options, eng, manual, [&] { return script.Finished(); });
+        if (!script.Finished()) {
+            std::fprintf(stderr, "pmodule: %s did not finish\n", options.lua.c_str());
+            status = kLuaUnfinished;
+        } else {
+            if (!script.Error().empty()) std::fprintf(stderr, "%s\n", script.Error().c_str());
+            status = script.ExitCode();
+        }
+    }
+    PModule::PSltCtr::DestroySltAll();
+    eng.Shutdown();
+    return status;
+}
+
 }  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -99,6 +159,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
         } else if (a == "--demo") {
             out.demo = true;
+        } else if (a == "--lua") {
+            if (!value(out.lua)) return false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -135,6 +197,8 @@ int Run(const Options& options) {
     }
 
     PModule::RegisterAllTypes();
+    // A fresh singleton registry for this run (an earlier run in the process closed it).
+    PModule::PSltCtr::RunOnStart();
 
     std::shared_ptr<engine::ManualClock> manual;
     engine::EngineOptions eo;
@@ -157,6 +221,11 @@ int Run(const Options& options) {
     eng.Prefs().Load();
 
     std::string error;
+    if (!options.lua.empty()) {
+        if (!fs::is_regular_file(options.lua, ec))
+            return Fail("cannot read the script '" + options.lua + "'");
+        return RunLua(options, eng, manual.get());
+    }
     if (!eng.RegisterScenesFromFolder(content + "/scenes", error)) return Fail(error);
     std::string first =
         settings->Get("firstScene").IsString() ? settings->Get("firstScene").AsString() : "GameLogin";
@@ -167,29 +236,9 @@ int Run(const Options& options) {
     std::fflush(stdout);
     int demoStatus = 0;
     if (options.demo) demo::Start(eng, content, data, demoStatus);
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-
-    const double frameTime = 1.0 / std::max(1, app.frameRate);
-    double last = eng.GetClock().Now();
-    long frame = 0;
-    for (; options.frames < 0 || frame < options.frames; ++frame) {
-        if (g_stop) eng.RequestQuit();
-        if (eng.QuitRequested()) break;
-        double dt;
-        if (manual) {
-            dt = options.fixedDt;
-            manual->Advance(dt);
-        } else {
-            double next = last + frameTime;
-            double now = eng.GetClock().Now();
-            if (now < next) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
-            now = eng.GetClock().Now();
-            dt = now - last;
-            last = now;
-        }
-        eng.RunFrame(dt);
-    }
+    long frame = RunFrames(options, eng, manual.get(), {});
+    // Singletons go before the engine whose objects they hold.
+    PModule::PSltCtr::DestroySltAll();
     eng.Shutdown();
     std::printf("pmodule: quit after %ld frames\n", frame);
     return options.demo ? demoStatus : 0;
@@ -203,7 +252,8 @@ int Main(int argc, char** argv) {
     if (!ParseOptions(args, options, error)) {
         std::fprintf(stderr, "pmodule: %s\n", error.c_str());
         std::fprintf(stderr,
-                     "usage: pmodule --content DIR [--data DIR] [--frames N] [--fixed-dt S] [--demo]\n");
+                     "usage: pmodule --content DIR [--data DIR] [--frames N] [--fixed-dt S] [--demo] "
+                     "[--lua FILE]\n");
         return 2;
     }
     try {

@@ -11,13 +11,19 @@ struct Options {
     long frames = -1;    // -1: run until asked to quit
     double fixedDt = 0;  // 0: real time
     bool demo = false;
+    std::string lua;  // a script to run in place of the first scene
 };
+
+// The exit status of a --lua run whose --frames ran out before the script ended.
+inline constexpr int kLuaUnfinished = 124;
 
 // Parses the command line. False with a one-line message on a bad option.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 
 // Runs the player: settings, scenes, the first scene, frames, a clean quit. Returns the exit
-// status: 0 on success, 2 on bad input (message on standard error).
+// status: 0 on success, 2 on bad input (message on standard error). With a Lua script, no scene
+// is loaded: the status is the script's (its returned integer, 0 for nothing or true, 1 for
+// false or an error) or kLuaUnfinished when --frames ran out first.
 int Run(const Options& options);
 int Main(int argc, char** argv);
 

@@ -49,7 +49,10 @@
     /* end */
 
 // The Lua state.
-#define PM_LIMITS_LUA(X) /* end */
+#define PM_LIMITS_LUA(X) \
+    X(std::int64_t, luaMemory, 1024LL * 1024 * 1024, "bytes the Lua state may allocate (0: no cap)") \
+    X(std::int64_t, luaDataDepth, 512, "nesting of Lua tables converted to data and of JSON in Lua") \
+    /* end */
 
 // Catalog updates, downloads and hot fix.
 #define PM_LIMITS_HOTFIX(X) /* end */

@@ -1,7 +1,11 @@
 #include "lua/LuaTypes.h"
 
+#include "lua/PLuaCtr.h"
+
 namespace PModule {
 
-void RegisterLuaTypes() {}
+void RegisterLuaTypes() {
+    PLuaCtr::RegisterTypes();
+}
 
 }  // namespace PModule

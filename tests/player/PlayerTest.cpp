@@ -1,4 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "Player.h"
 #include "support/World.h"
@@ -63,6 +67,75 @@ TEST(Player, RunsTheDemoContentForFixedFrames) {
     o.frames = 10;
     o.fixedDt = 0.02;
     EXPECT_EQ(player::Run(o), 0);
+}
+
+// Standard output and error of a call, through files.
+struct Captured {
+    int status = 0;
+    std::string out, err;
+};
+template <class F>
+Captured Capture(const test::TempDir& dir, F&& f) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = ::dup(1), savedErr = ::dup(2);
+    const std::string outPath = dir / "stdout.txt", errPath = dir / "stderr.txt";
+    const int o = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int e = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(o, 1);
+    ::dup2(e, 2);
+    Captured c;
+    c.status = f();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::dup2(savedOut, 1);
+    ::dup2(savedErr, 2);
+    ::close(o);
+    ::close(e);
+    ::close(savedOut);
+    ::close(savedErr);
+    c.out = test::ReadFile(outPath);
+    c.err = test::ReadFile(errPath);
+    return c;
+}
+
+TEST(Player, ALuaScriptRunsInPlaceOfTheSceneAndGivesTheExitStatus) {
+    test::TempDir dir;
+    test::WriteFile(dir / "content/settings.json", "{}");
+    struct Case {
+        const char* script;
+        int status;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {"print('hi', 2) coroutine.yield() return 3", 3, "hi\t2\n", ""},
+        {"return nil", 0, "", ""},
+        {"return true", 0, "", ""},
+        {"return false", 1, "", ""},
+        {"coroutine.yield(0.1) error('script broke')", 1, "", "script broke\nstack traceback:"},
+        {"return (", 1, "", "unexpected symbol"},
+        {"while true do coroutine.yield() end", player::kLuaUnfinished, "", "did not finish"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string script = dir / ("s" + std::to_string(n++) + ".lua");
+        test::WriteFile(script, c.script);
+        player::Options o;
+        o.content = dir / "content";
+        o.data = dir / "data";
+        o.frames = 50;
+        o.fixedDt = 0.02;
+        o.lua = script;
+        Captured r = Capture(dir, [&] { return player::Run(o); });
+        EXPECT_EQ(r.status, c.status) << c.script << "\n" << r.err;
+        EXPECT_EQ(r.out, c.out) << c.script;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.script << "\n" << r.err;
+    }
+    player::Options o;
+    o.content = dir / "content";
+    o.data = dir / "data";
+    o.lua = dir / "missing.lua";
+    EXPECT_EQ(player::Run(o), 2);
 }
 
 }  // namespace

@@ -1,0 +1,750 @@
+#include "lua/LuaBind.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <lua.hpp>
+
+#include "engine/Object.h"
+#include "lua/LuaBindDetail.h"
+#include "lua/LuaRef.h"
+
+namespace PModule {
+
+using namespace luabind;
+
+namespace luabind {
+
+const char kObjTag = 0;
+const char kListTag = 0;
+const char kFnTag = 0;
+const char kEvtTag = 0;
+const char kCacheKey = 0;
+const char kListMetaKey = 0;
+const char kFnMetaKey = 0;
+const char kEvtMetaKey = 0;
+const char kJsonArrayKey = 0;
+const char kJsonObjectKey = 0;
+const char kNullKey = 0;
+
+namespace {
+
+TypeBinding* UpTb(lua_State* L) {
+    return static_cast<TypeBinding*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+const char* ClassName(const TypeBinding* tb) {
+    return tb->type ? tb->type->fullName.c_str() : "object";
+}
+
+// ---- objects ----
+
+// The body of every bound method: the group is the closure's upvalue.
+int CallGroup(lua_State* L) {
+    return BindingOf(L).Call(L, *static_cast<Group*>(lua_touserdata(L, lua_upvalueindex(1))));
+}
+
+// The finalizer and the equality of a kind of box.
+template <class B, B* (*To)(lua_State*, int)>
+int BoxGc(lua_State* L) {
+    if (B* box = To(L, 1)) box->~B();
+    return 0;
+}
+template <class B, B* (*To)(lua_State*, int), auto Held>
+int BoxEq(lua_State* L) {
+    B* a = To(L, 1);
+    B* b = To(L, 2);
+    lua_pushboolean(L, a && b && a->*Held == b->*Held);
+    return 1;
+}
+
+int ObjToString(lua_State* L) {
+    ObjBox* box = ToObj(L, 1);
+    if (!box || !box->obj) {
+        lua_pushliteral(L, "object");
+        return 1;
+    }
+    std::string s = ClassName(box->tb);
+    if (auto* eo = dynamic_cast<engine::Object*>(box->obj.get()))
+        s += "(" + std::to_string(eo->GetInstanceID()) + ") " + eo->GetName();
+    else {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, ": %p", static_cast<void*>(box->obj.get()));
+        s += buf;
+    }
+    if (!box->obj->IsLive()) s += " (destroyed)";
+    lua_pushlstring(L, s.data(), s.size());
+    return 1;
+}
+
+void PushMember(lua_State* L, LuaBinding& b, const Member& m, const base::ObjectPtr& self, int cacheIdx,
+                int keyIdx);
+
+// (object, key): methods from the cache of the type, fields and events by name.
+int InstanceIndex(lua_State* L) {
+    // Upvalues: the type binding, the cache of members found.
+    lua_pushvalue(L, 2);
+    int t = lua_rawget(L, lua_upvalueindex(2));
+    if (t == LUA_TFUNCTION) return 1;
+    if (t == LUA_TBOOLEAN) {  // known to be no member
+        lua_pushnil(L);
+        return 1;
+    }
+    ObjBox* box = ToObj(L, 1);
+    if (!box) return 0;
+    if (t == LUA_TLIGHTUSERDATA) {
+        const auto* m = static_cast<const Member*>(lua_touserdata(L, -1));
+        lua_pop(L, 1);
+        PushMember(L, BindingOf(L), *m, box->obj, 0, 2);
+        return 1;
+    }
+    lua_pop(L, 1);
+    if (lua_type(L, 2) != LUA_TSTRING) {
+        lua_pushnil(L);
+        return 1;
+    }
+    std::size_t len = 0;
+    const char* key = lua_tolstring(L, 2, &len);
+    LuaBinding& b = BindingOf(L);
+    const Member* m = b.InstanceMember(*UpTb(L), std::string_view(key, len));
+    PushMember(L, b, *m, box->obj, lua_upvalueindex(2), 2);
+    return 1;
+}
+
+// Sets a writable field from the value at 3, converted for its type.
+int WriteField(lua_State* L, LuaBinding& b, TypeBinding* tb, const char* key, const Member& m,
+               const base::Value& self) {
+    base::Value v = b.ReadFor(L, 3, m.fieldSlot.type);
+    if (!Accepts(m.fieldSlot, v))
+        return luaL_error(L, "bad value for field '%s' of '%s' (%s expected, got %s)", key, ClassName(tb),
+                          Expected(m.fieldSlot).c_str(), TypeNameAt(L, 3).c_str());
+    std::string failure;
+    try {
+        m.field->set(self, v);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (!failure.empty()) return luaL_error(L, "%s.%s: %s", ClassName(tb), key, failure.c_str());
+    return 0;
+}
+
+// obj.key = v and Class.key = v: fields only, and only writable ones.
+int NewIndex(lua_State* L, bool instance) {
+    ObjBox* box = instance ? ToObj(L, 1) : nullptr;
+    if (instance && !box) return 0;
+    TypeBinding* tb = UpTb(L);
+    const char* kind = instance ? "" : "static ";
+    if (lua_type(L, 2) != LUA_TSTRING)
+        return luaL_error(L, "'%s' has no %smember %s", ClassName(tb), kind, luaL_typename(L, 2));
+    std::size_t len = 0;
+    const char* key = lua_tolstring(L, 2, &len);
+    LuaBinding& b = BindingOf(L);
+    const std::string_view name(key, len);
+    const Member* m = instance ? b.InstanceMember(*tb, name) : b.StaticMember(*tb, name);
+    if (m->what != Member::What::Field || m->field->isStatic == instance)
+        return luaL_error(L, "'%s' has no %sfield '%s'", ClassName(tb), kind, key);
+    if (!m->field->set) return luaL_error(L, "field '%s' of '%s' is read-only", key, ClassName(tb));
+    if (box && !box->obj->IsLive()) return 0;  // writes to a destroyed object go nowhere
+    return WriteField(L, b, tb, key, *m, box ? base::Value(box->obj) : base::Value());
+}
+
+int InstanceNewIndex(lua_State* L) {
+    return NewIndex(L, true);
+}
+int ClassNewIndex(lua_State* L) {
+    return NewIndex(L, false);
+}
+
+// ---- class tables ----
+
+int ClassIndex(lua_State* L) {
+    TypeBinding* tb = UpTb(L);
+    if (lua_type(L, 2) != LUA_TSTRING) return 0;
+    std::size_t len = 0;
+    const char* key = lua_tolstring(L, 2, &len);
+    LuaBinding& b = BindingOf(L);
+    const Member* m = b.StaticMember(*tb, std::string_view(key, len));
+    if (m->what == Member::What::Methods) {
+        PushMember(L, b, *m, nullptr, 0, 2);
+        // Cached in the class table itself: the next look-up is a plain read.
+        lua_pushvalue(L, 2);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, 1);
+        return 1;
+    }
+    PushMember(L, b, *m, nullptr, 0, 2);
+    return 1;
+}
+
+bool Constructible(const base::TypeInfo* t) {
+    return t && t->factory && (t->kind == base::TypeKind::Plain || t->kind == base::TypeKind::Record);
+}
+
+// Class(init): a new object, its fields set from the optional table.
+int ClassCall(lua_State* L) {
+    TypeBinding* tb = UpTb(L);
+    if (!Constructible(tb->type)) {
+        if (tb->type &&
+            (tb->type->kind == base::TypeKind::Singleton || tb->type->kind == base::TypeKind::NodeSingleton))
+            return luaL_error(L, "'%s' is a singleton: use PSltCtr.Slt(\"%s\")", ClassName(tb),
+                              tb->type->shortName.c_str());
+        return luaL_error(L, "'%s' cannot be constructed from Lua", ClassName(tb));
+    }
+    const bool init = lua_gettop(L) >= 2 && !lua_isnil(L, 2);
+    if (init) luaL_checktype(L, 2, LUA_TTABLE);
+    base::ObjectPtr obj;
+    std::string failure;
+    try {
+        obj = tb->type->Create();
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (!failure.empty()) return luaL_error(L, "%s: %s", ClassName(tb), failure.c_str());
+    if (!obj) return luaL_error(L, "'%s' could not be constructed", ClassName(tb));
+    LuaBinding& b = BindingOf(L);
+    b.Push(L, base::Value(obj));
+    if (init) {
+        const int objIdx = lua_gettop(L);
+        lua_pushnil(L);
+        while (lua_next(L, 2)) {
+            lua_pushvalue(L, objIdx);
+            lua_pushvalue(L, -3);
+            lua_pushvalue(L, -3);
+            lua_settable(L, -3);  // through the object's own field setter
+            lua_pop(L, 2);
+        }
+    }
+    return 1;
+}
+
+int ClassToString(lua_State* L) {
+    lua_pushfstring(L, "class %s", ClassName(UpTb(L)));
+    return 1;
+}
+
+int EnumNewIndex(lua_State* L) {
+    return luaL_error(L, "enumeration '%s' is read-only", ClassName(UpTb(L)));
+}
+
+int EnumPairs(lua_State* L) {
+    lua_pushcfunction(L, [](lua_State* S) -> int {
+        lua_settop(S, 2);
+        return lua_next(S, 1) ? 2 : 0;
+    });
+    lua_pushvalue(L, lua_upvalueindex(2));
+    lua_pushnil(L);
+    return 3;
+}
+
+// ---- events ----
+
+int EvtChange(lua_State* L, bool add) {
+    EvtBox* box = ToEvt(L, 1);
+    const char* verb = add ? "Add" : "Remove";
+    if (!box)
+        return luaL_error(L, "calling '%s' on bad self (event expected, got %s)", verb, luaL_typename(L, 1));
+    LuaBinding& b = BindingOf(L);
+    base::FunctionPtr fn;
+    if (lua_isfunction(L, 2))
+        fn = b.FunctionAt(L, 2);
+    else if (FnBox* f = ToFn(L, 2))
+        fn = f->fn;
+    if (!fn)
+        return luaL_error(L, "bad argument #1 to '%s:%s' (function expected, got %s)", box->label.c_str(),
+                          verb, TypeNameAt(L, 2).c_str());
+    if (box->self && !box->self->IsLive()) return 0;
+    const auto& op = add ? box->event->add : box->event->remove;
+    if (!op)
+        return luaL_error(L, "event '%s' cannot %s handlers", box->label.c_str(), add ? "add" : "remove");
+    std::string failure;
+    try {
+        op(box->self ? base::Value(box->self) : base::Value(), base::Value(fn));
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (!failure.empty()) return luaL_error(L, "%s:%s: %s", box->label.c_str(), verb, failure.c_str());
+    return 0;
+}
+
+int EvtAdd(lua_State* L) {
+    return EvtChange(L, true);
+}
+int EvtRemove(lua_State* L) {
+    return EvtChange(L, false);
+}
+
+int EvtIndex(lua_State* L) {
+    const char* key = lua_tostring(L, 2);
+    if (key && std::string_view(key) == "Add")
+        lua_pushcfunction(L, Guarded<EvtAdd>);
+    else if (key && std::string_view(key) == "Remove")
+        lua_pushcfunction(L, Guarded<EvtRemove>);
+    else
+        lua_pushnil(L);
+    return 1;
+}
+
+int EvtToString(lua_State* L) {
+    EvtBox* box = ToEvt(L, 1);
+    lua_pushfstring(L, "event %s", box ? box->label.c_str() : "?");
+    return 1;
+}
+
+// ---- shared lists ----
+
+int ListIndex(lua_State* L) {
+    ListBox* box = ToList(L, 1);
+    int isInt = 0;
+    lua_Integer i = lua_tointegerx(L, 2, &isInt);
+    if (!box || !isInt || i < 1 || static_cast<std::size_t>(i) > box->list->size()) {
+        lua_pushnil(L);
+        return 1;
+    }
+    BindingOf(L).Push(L, (*box->list)[static_cast<std::size_t>(i - 1)]);
+    return 1;
+}
+
+// Writes within the list or one past its end (which appends); nil stores null. The list never
+// shrinks from Lua, so an answer slot the sender sized stays in place.
+int ListNewIndex(lua_State* L) {
+    ListBox* box = ToList(L, 1);
+    if (!box) return 0;
+    int isInt = 0;
+    lua_Integer i = lua_tointegerx(L, 2, &isInt);
+    const std::size_t n = box->list->size();
+    if (!isInt || i < 1 || static_cast<std::size_t>(i) > n + 1)
+        return luaL_error(L, "index %s out of range 1..%d of a shared array", luaL_tolstring(L, 2, nullptr),
+                          static_cast<int>(n + 1));
+    base::Value v = BindingOf(L).Read(L, 3);
+    if (static_cast<std::size_t>(i) == n + 1)
+        box->list->push_back(std::move(v));
+    else
+        (*box->list)[static_cast<std::size_t>(i - 1)] = std::move(v);
+    return 0;
+}
+
+int ListLen(lua_State* L) {
+    ListBox* box = ToList(L, 1);
+    lua_pushinteger(L, box ? static_cast<lua_Integer>(box->list->size()) : 0);
+    return 1;
+}
+
+int ListNext(lua_State* L) {
+    ListBox* box = ToList(L, 1);
+    if (!box) return 0;
+    lua_Integer i = lua_isnil(L, 2) ? 0 : lua_tointeger(L, 2);
+    while (static_cast<std::size_t>(i) < box->list->size()) {
+        const base::Value& v = (*box->list)[static_cast<std::size_t>(i)];
+        ++i;
+        if (v.IsNull()) continue;
+        lua_pushinteger(L, i);
+        BindingOf(L).Push(L, v);
+        return 2;
+    }
+    return 0;
+}
+
+int ListPairs(lua_State* L) {
+    lua_pushcfunction(L, Guarded<ListNext>);
+    lua_pushvalue(L, 1);
+    lua_pushnil(L);
+    return 3;
+}
+
+int ListToString(lua_State* L) {
+    ListBox* box = ToList(L, 1);
+    lua_pushfstring(L, "array(%d)", box ? static_cast<int>(box->list->size()) : 0);
+    return 1;
+}
+
+// ---- callables from C++ ----
+
+int FnCall(lua_State* L) {
+    FnBox* box = ToFn(L, 1);
+    if (!box) return 0;
+    LuaBinding& b = BindingOf(L);
+    const int n = lua_gettop(L) - 1;
+    std::vector<base::Value> args;
+    args.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) args.push_back(b.Read(L, i + 2));
+    base::Value r;
+    std::string failure;
+    try {
+        r = base::Call(box->fn, args);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (!failure.empty()) return luaL_error(L, "%s", failure.c_str());
+    b.Push(L, r);
+    return 1;
+}
+
+int IsLiveFn(lua_State* L) {
+    if (lua_isnoneornil(L, 1)) {
+        lua_pushboolean(L, 0);
+    } else if (ObjBox* box = ToObj(L, 1)) {
+        lua_pushboolean(L, box->obj && box->obj->IsLive());
+    } else {
+        lua_pushboolean(L, 1);
+    }
+    return 1;
+}
+
+void MakeMeta(lua_State* L, const void* key, const void* tag, const char* name,
+              std::initializer_list<std::pair<const char*, lua_CFunction>> fns) {
+    lua_createtable(L, 0, static_cast<int>(fns.size()) + 2);
+    lua_pushboolean(L, 1);
+    lua_rawsetp(L, -2, tag);
+    lua_pushstring(L, name);
+    lua_setfield(L, -2, "__name");
+    for (const auto& [n, f] : fns) {
+        lua_pushcfunction(L, f);
+        lua_setfield(L, -2, n);
+    }
+    lua_rawsetp(L, LUA_REGISTRYINDEX, key);
+}
+
+bool Bindable(const base::TypeInfo* t) {
+    if (!t || !t->registered || t->kind == base::TypeKind::Builtin) return false;
+    if (t->genericDefinition || t->elementType || t->genericArity > 0) return false;
+    for (char c : t->fullName)
+        if (c == '+' || c == '`' || c == '[' || c == '<' || c == ' ') return false;
+    return true;
+}
+
+// The table at the dotted path of the globals, made where missing; false when something else
+// holds a step.
+bool PushNamespace(lua_State* L, const std::string& path) {
+    lua_pushglobaltable(L);
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t dot = path.find('.', start);
+        std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        // Raw access: a class table holds the classes nested in it.
+        lua_pushstring(L, part.c_str());
+        int t = lua_rawget(L, -2);
+        if (t == LUA_TNIL) {
+            lua_pop(L, 1);
+            lua_newtable(L);
+            lua_pushstring(L, part.c_str());
+            lua_pushvalue(L, -2);
+            lua_rawset(L, -4);
+        } else if (t != LUA_TTABLE) {
+            lua_pop(L, 2);
+            return false;
+        }
+        lua_remove(L, -2);
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return true;
+}
+
+void PushClassTable(lua_State* L, TypeBinding* tb) {
+    const base::TypeInfo* t = tb->type;
+    lua_newtable(L);
+    lua_createtable(L, 0, 6);
+    if (t->kind == base::TypeKind::Enum) {
+        lua_createtable(L, 0, static_cast<int>(t->enumValues.size()));
+        for (const auto& [name, value] : t->enumValues) {
+            lua_pushinteger(L, static_cast<lua_Integer>(value));
+            lua_setfield(L, -2, name.c_str());
+        }
+        const int values = lua_gettop(L);
+        lua_pushvalue(L, values);
+        lua_setfield(L, -3, "__index");
+        lua_pushvalue(L, -2);
+        SetClosure(L, "__newindex", EnumNewIndex, tb);
+        lua_pop(L, 1);
+        lua_pushlightuserdata(L, tb);
+        lua_pushvalue(L, values);
+        lua_pushcclosure(L, EnumPairs, 2);
+        lua_setfield(L, -3, "__pairs");
+        lua_pop(L, 1);
+    } else {
+        SetClosure(L, "__index", Guarded<ClassIndex>, tb);
+        SetClosure(L, "__newindex", Guarded<ClassNewIndex>, tb);
+        SetClosure(L, "__call", Guarded<ClassCall>, tb);
+    }
+    SetClosure(L, "__tostring", ClassToString, tb);
+    lua_pushstring(L, t->fullName.c_str());
+    lua_setfield(L, -2, "__name");
+    lua_setmetatable(L, -2);
+}
+
+void PushMember(lua_State* L, LuaBinding& b, const Member& m, const base::ObjectPtr& self, int cacheIdx,
+                int keyIdx) {
+    const bool ofObject = m.what == Member::What::Field || m.what == Member::What::Event;
+    if (ofObject) {
+        // Fields and events are read anew each time; the cache keeps what the name is.
+        if (cacheIdx) {
+            lua_pushvalue(L, keyIdx);
+            lua_pushlightuserdata(L, const_cast<Member*>(&m));
+            lua_rawset(L, cacheIdx);
+        }
+        if (self && !self->IsLive()) {
+            lua_pushnil(L);
+            return;
+        }
+    }
+    switch (m.what) {
+        case Member::What::None:
+            if (cacheIdx) {
+                lua_pushvalue(L, keyIdx);
+                lua_pushboolean(L, 0);
+                lua_rawset(L, cacheIdx);
+            }
+            lua_pushnil(L);
+            return;
+        case Member::What::Methods:
+            lua_pushlightuserdata(L, m.group);
+            lua_pushcclosure(L, Guarded<CallGroup>, 1);
+            if (cacheIdx) {
+                lua_pushvalue(L, keyIdx);
+                lua_pushvalue(L, -2);
+                lua_rawset(L, cacheIdx);
+            }
+            return;
+        case Member::What::Field: {
+            base::Value v;
+            std::string failure;
+            try {
+                v = m.field->Get(self ? base::Value(self) : base::Value());
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+            if (!failure.empty()) luaL_error(L, "%s: %s", m.field->name.c_str(), failure.c_str());
+            b.PushAs(L, v, m.fieldSlot.type);
+            return;
+        }
+        case Member::What::Event: {
+            void* p = lua_newuserdatauv(L, sizeof(EvtBox), 0);
+            new (p) EvtBox{self, m.event,
+                           (m.event->owner ? m.event->owner->shortName + "." : "") + m.event->name};
+            lua_rawgetp(L, LUA_REGISTRYINDEX, &kEvtMetaKey);
+            lua_setmetatable(L, -2);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void SetClosure(lua_State* L, const char* field, lua_CFunction fn, void* up) {
+    lua_pushlightuserdata(L, up);
+    lua_pushcclosure(L, fn, 1);
+    lua_setfield(L, -2, field);
+}
+
+void* TestBox(lua_State* L, int idx, const void* tag) {
+    if (lua_type(L, idx) != LUA_TUSERDATA) return nullptr;
+    if (!lua_getmetatable(L, idx)) return nullptr;
+    lua_rawgetp(L, -1, tag);
+    const bool ok = lua_toboolean(L, -1);
+    lua_pop(L, 2);
+    return ok ? lua_touserdata(L, idx) : nullptr;
+}
+
+std::string TypeNameAt(lua_State* L, int idx) {
+    if (lua_isnone(L, idx)) return "no value";
+    if (ObjBox* box = ToObj(L, idx)) {
+        std::string n = ClassName(box->tb);
+        return box->obj && box->obj->IsLive() ? n : "destroyed " + n;
+    }
+    if (ToList(L, idx)) return "array";
+    return luaL_typename(L, idx);
+}
+
+void PushInstanceMeta(lua_State* L, TypeBinding* tb) {
+    if (tb->metaMade) {
+        lua_rawgetp(L, LUA_REGISTRYINDEX, tb);
+        return;
+    }
+    lua_createtable(L, 0, 8);
+    lua_pushboolean(L, 1);
+    lua_rawsetp(L, -2, &kObjTag);
+    lua_pushstring(L, ClassName(tb));
+    lua_setfield(L, -2, "__name");
+    lua_pushlightuserdata(L, tb);
+    lua_newtable(L);  // members found so far
+    lua_pushcclosure(L, Guarded<InstanceIndex>, 2);
+    lua_setfield(L, -2, "__index");
+    SetClosure(L, "__newindex", Guarded<InstanceNewIndex>, tb);
+    lua_pushcfunction(L, (BoxGc<ObjBox, ToObj>));
+    lua_setfield(L, -2, "__gc");
+    lua_pushcfunction(L, (BoxEq<ObjBox, ToObj, &ObjBox::obj>));
+    lua_setfield(L, -2, "__eq");
+    lua_pushcfunction(L, Guarded<ObjToString>);
+    lua_setfield(L, -2, "__tostring");
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, tb);
+    tb->metaMade = true;
+}
+
+}  // namespace luabind
+
+// ---- LuaBinding ----
+
+LuaBinding::LuaBinding(LuaCore& core) : core_(core) {}
+LuaBinding::~LuaBinding() = default;
+
+const void* LuaBinding::CacheKey() {
+    return &kCacheKey;
+}
+const void* LuaBinding::JsonArrayKey() {
+    return &kJsonArrayKey;
+}
+const void* LuaBinding::JsonObjectKey() {
+    return &kJsonObjectKey;
+}
+const void* LuaBinding::NullKey() {
+    return &kNullKey;
+}
+
+TypeBinding* LuaBinding::TypeOf(const base::TypeInfo* type) {
+    auto& slot = types_[type];
+    if (!slot) {
+        slot = std::make_unique<TypeBinding>();
+        slot->type = type;
+    }
+    return slot.get();
+}
+
+Group* LuaBinding::MakeGroup(const base::TypeInfo* owner, std::string_view name,
+                             std::vector<base::MethodPtr> methods, bool instance) {
+    auto g = std::make_unique<Group>();
+    g->label = (owner ? owner->shortName + "." : std::string()) + std::string(name);
+    g->instance = instance;
+    g->owner = owner;
+    for (auto& m : methods) {
+        if (m->IsGenericDefinition()) continue;
+        Plan p;
+        p.method = m;
+        for (const base::ParamInfo& pi : m->params) {
+            Slot s = SlotOf(pi.type);
+            s.name = pi.name;
+            s.hasDefault = pi.hasDefault;
+            s.def = pi.defaultValue;
+            p.byRef = p.byRef || s.byRef;
+            p.params.push_back(std::move(s));
+        }
+        p.ret = SlotOf(m->ret);
+        // Trailing parameters with defaults and trailing by-reference ones may be left out.
+        p.required = p.params.size();
+        while (p.required > 0 && (p.params[p.required - 1].hasDefault || p.params[p.required - 1].byRef))
+            --p.required;
+        g->plans.push_back(std::move(p));
+        g->candidates.push_back(m);
+    }
+    groups_.push_back(std::move(g));
+    return groups_.back().get();
+}
+
+const Member* LuaBinding::InstanceMember(TypeBinding& tb, std::string_view name) {
+    return FindMember(tb, name, true);
+}
+
+const Member* LuaBinding::StaticMember(TypeBinding& tb, std::string_view name) {
+    return FindMember(tb, name, false);
+}
+
+const Member* LuaBinding::FindMember(TypeBinding& tb, std::string_view name, bool instance) {
+    auto& members = instance ? tb.instance : tb.statics;
+    auto it = members.find(std::string(name));
+    if (it != members.end()) return it->second.get();
+    auto m = std::make_unique<Member>();
+    if (tb.type) {
+        constexpr unsigned kInstance = base::Bind::Instance | base::Bind::Public;
+        const unsigned flags =
+            instance ? kInstance : base::Bind::Static | base::Bind::Public | base::Bind::FlattenHierarchy;
+        auto methods = tb.type->FindMethods(name, flags);
+        const base::FieldInfo* field = methods.empty() ? tb.type->FindField(name, flags) : nullptr;
+        const base::EventInfo* event = methods.empty() && !field ? tb.type->FindEvent(name) : nullptr;
+        bool withObject = instance;
+        if (!instance && methods.empty() && !field && !event) {
+            // Instance methods through the class, called with the object first.
+            methods = tb.type->FindMethods(name, kInstance);
+            withObject = true;
+        }
+        if (!methods.empty()) {
+            m->group = MakeGroup(tb.type, name, std::move(methods), withObject);
+            if (!m->group->plans.empty()) m->what = Member::What::Methods;
+        } else if (field) {
+            m->what = Member::What::Field;
+            m->field = field;
+            m->fieldSlot = SlotOf(field->type);
+        } else if (event) {
+            m->what = Member::What::Event;
+            m->event = event;
+        }
+    }
+    return members.emplace(std::string(name), std::move(m)).first->second.get();
+}
+
+void LuaBinding::Install(lua_State* L) {
+    // One userdata per object or list: a cache with weak values, keyed by the C++ address.
+    lua_newtable(L);
+    lua_createtable(L, 0, 1);
+    lua_pushliteral(L, "v");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kCacheKey);
+
+    MakeMeta(L, &kListMetaKey, &kListTag, "array",
+             {{"__index", Guarded<ListIndex>},
+              {"__newindex", Guarded<ListNewIndex>},
+              {"__len", ListLen},
+              {"__pairs", ListPairs},
+              {"__eq", BoxEq<ListBox, ToList, &ListBox::list>},
+              {"__gc", BoxGc<ListBox, ToList>},
+              {"__tostring", ListToString}});
+    MakeMeta(L, &kFnMetaKey, &kFnTag, "function",
+             {{"__call", Guarded<FnCall>}, {"__gc", BoxGc<FnBox, ToFn>}});
+    MakeMeta(L, &kEvtMetaKey, &kEvtTag, "event",
+             {{"__index", Guarded<EvtIndex>}, {"__gc", BoxGc<EvtBox, ToEvt>}, {"__tostring", EvtToString}});
+
+    lua_pushlightuserdata(L, const_cast<char*>(&kNullKey));
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kNullKey);
+
+    auto& reg = base::TypeRegistry::Instance();
+    std::vector<const base::TypeInfo*> all;
+    for (const std::string& module : reg.Modules()) {
+        if (module == "System") continue;
+        for (const base::TypeInfo* t : reg.TypesOf(module))
+            if (Bindable(t)) all.push_back(t);
+    }
+    // Outer names first, so that a nested class lands in its owner's class table.
+    std::stable_sort(all.begin(), all.end(), [](const base::TypeInfo* a, const base::TypeInfo* b) {
+        return std::count(a->fullName.begin(), a->fullName.end(), '.') <
+               std::count(b->fullName.begin(), b->fullName.end(), '.');
+    });
+    {
+        for (const base::TypeInfo* t : all) {
+            TypeBinding* tb = TypeOf(t);
+            const std::string& full = t->fullName;
+            const auto dot = full.rfind('.');
+            const std::string ns = dot == std::string::npos ? std::string() : full.substr(0, dot);
+            const std::string leaf = dot == std::string::npos ? full : full.substr(dot + 1);
+            PushClassTable(L, tb);
+            const int cls = lua_gettop(L);
+            if (!ns.empty() && PushNamespace(L, ns)) {
+                lua_pushstring(L, leaf.c_str());
+                lua_pushvalue(L, cls);
+                lua_rawset(L, -3);
+                lua_pop(L, 1);
+            }
+            // The short name too, when it is unique and free.
+            if (reg.Find(t->shortName) == t) {
+                if (lua_getglobal(L, t->shortName.c_str()) == LUA_TNIL) {
+                    lua_pushvalue(L, cls);
+                    lua_setglobal(L, t->shortName.c_str());
+                }
+                lua_pop(L, 1);
+            }
+            lua_pop(L, 1);
+        }
+    }
+    lua_pushcfunction(L, IsLiveFn);
+    lua_setglobal(L, "IsLive");
+}
+
+}  // namespace PModule

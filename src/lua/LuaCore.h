@@ -1,0 +1,77 @@
+#pragma once
+
+// What a Lua environment shares with everything that refers into it. Function and table
+// references held by C++ keep the core, not the state: once the state is retired or closed
+// they find it unusable and do nothing.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "base/Value.h"
+#include "lua/LuaSource.h"
+
+struct lua_State;
+
+namespace PModule {
+
+class LuaBinding;
+
+struct LuaCore : std::enable_shared_from_this<LuaCore> {
+    LuaCore();
+    ~LuaCore();
+    LuaCore(const LuaCore&) = delete;
+    LuaCore& operator=(const LuaCore&) = delete;
+
+    lua_State* L = nullptr;  // null once closed
+    std::uint64_t generation = 0;
+    bool retired = false;  // destroyed: no call from C++ enters it any more
+    int depth = 0;         // calls from C++ into the state now on the stack
+    bool closePending = false;
+    std::thread::id mainThread;
+
+    // Allocation accounting against the cap.
+    std::size_t used = 0;
+    std::size_t cap = 0;
+
+    std::function<void(std::string_view)> print;
+    LuaSource source;
+    std::unique_ptr<LuaBinding> binding;
+    std::string warning;  // a warning being assembled from its pieces
+
+    bool Usable() const { return L && !retired; }
+    bool OnMainThread() const { return std::this_thread::get_id() == mainThread; }
+
+    // Registry references released by C++ holders; any thread may queue one, the main thread
+    // releases them the next time it enters the state.
+    void QueueUnref(int ref);
+    void DrainUnrefs();
+
+    // The core of the state a Lua function runs in (kept in the state's extra space).
+    static LuaCore* Of(lua_State* L);
+
+private:
+    std::mutex pendingMu_;
+    std::vector<int> pending_;
+};
+
+// Runs `fn` inside a protected call on the core's state, with a traceback handler. A C++
+// exception thrown by `fn` becomes a Lua error. False, with the error text and its traceback,
+// when the call raised. Must be called on the main thread with the state usable or open.
+using LuaProtectedFn = void (*)(void* ctx, lua_State* L);
+bool LuaProtectedCall(LuaCore& core, LuaProtectedFn fn, void* ctx, std::string* error);
+
+template <class F>
+bool LuaProtected(LuaCore& core, F&& f, std::string* error) {
+    using Fn = std::remove_reference_t<F>;
+    return LuaProtectedCall(
+        core, [](void* c, lua_State* L) { (*static_cast<Fn*>(c))(L); }, &f, error);
+}
+
+}  // namespace PModule

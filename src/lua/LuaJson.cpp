@@ -1,0 +1,541 @@
+// The "rapidjson" module: JSON text to Lua tables and back, over the framework's JSON reader.
+//   decode(text)            -> value (objects and arrays are tables marked as such, null is
+//                              rapidjson.null, integers stay integers)
+//   encode(value, options)  -> text; options: pretty, sort_keys, empty_table_as_array
+//   null, object([t]), array([t]), isobject(v), isarray(v)
+//   load(path), dump(value, path, options): files of the persistent or cache folder only
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <lua.hpp>
+#include <string>
+#include <vector>
+
+#include "base/Limits.h"
+#include "base/Text.h"
+#include "core/PDataParse.h"
+#include "core/PSltCtr.h"
+#include "engine/FileStage.h"
+#include "lua/LuaBind.h"
+#include "lua/LuaBindDetail.h"
+#include "lua/LuaModules.h"
+#include "res/PFileCtr.h"
+#include "res/SafePath.h"
+
+namespace PModule {
+
+using namespace luabind;
+
+namespace {
+
+void PushNull(lua_State* L) {
+    lua_pushlightuserdata(L, const_cast<void*>(LuaBinding::NullKey()));
+}
+
+bool IsNull(lua_State* L, int idx) {
+    return lua_type(L, idx) == LUA_TLIGHTUSERDATA && lua_touserdata(L, idx) == LuaBinding::NullKey();
+}
+
+// The metatable that marks a table as a JSON array or object, made once per state.
+void PushMark(lua_State* L, const void* key, const char* name) {
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, key) == LUA_TTABLE) return;
+    lua_pop(L, 1);
+    lua_createtable(L, 0, 1);
+    lua_pushstring(L, name);
+    lua_setfield(L, -2, "__name");
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, key);
+}
+
+// Decoded values; `marks` is the stack index of the array mark, the object mark follows it.
+void PushJson(lua_State* L, const base::Value& v, int depth, int marks) {
+    if (v.IsNull()) {
+        PushNull(L);
+        return;
+    }
+    if (PushScalar(L, v)) return;
+    switch (v.Kind()) {
+        case base::ValueKind::List: {
+            if (depth > DataDepthLimit())
+                luaL_error(L, "rapidjson.decode: nesting deeper than %d levels", DataDepthLimit());
+            luaL_checkstack(L, 4, "nesting too deep");
+            const base::List& l = *v.AsList();
+            lua_createtable(L, static_cast<int>(std::min<std::size_t>(l.size(), INT32_MAX)), 0);
+            for (std::size_t i = 0; i < l.size(); ++i) {
+                PushJson(L, l[i], depth + 1, marks);
+                lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+            }
+            lua_pushvalue(L, marks);
+            lua_setmetatable(L, -2);
+            return;
+        }
+        case base::ValueKind::Dict: {
+            if (depth > DataDepthLimit())
+                luaL_error(L, "rapidjson.decode: nesting deeper than %d levels", DataDepthLimit());
+            luaL_checkstack(L, 4, "nesting too deep");
+            const base::Dict& d = *v.AsDict();
+            lua_createtable(L, 0, static_cast<int>(std::min<std::size_t>(d.Size(), INT32_MAX)));
+            for (const auto& [k, e] : d) {
+                lua_pushlstring(L, k.data(), k.size());
+                PushJson(L, e, depth + 1, marks);
+                lua_rawset(L, -3);
+            }
+            lua_pushvalue(L, marks + 1);
+            lua_setmetatable(L, -2);
+            return;
+        }
+        default:
+            BindingOf(L).Push(L, v);
+    }
+}
+
+// Pushes both marks; the index of the first.
+int PushMarks(lua_State* L) {
+    PushMark(L, LuaBinding::JsonArrayKey(), "json array");
+    PushMark(L, LuaBinding::JsonObjectKey(), "json object");
+    return lua_gettop(L) - 1;
+}
+
+struct Encoder {
+    explicit Encoder(lua_State* s) : L(s), marks(PushMarks(s)) {}
+    lua_State* L;
+    int marks;  // the array mark, then the object mark
+    bool pretty = false;
+    bool sortKeys = false;
+    bool emptyAsArray = false;
+    int limit = DataDepthLimit();
+    std::string out;
+    std::vector<const void*> path;
+
+    void Newline(int level) {
+        if (!pretty) return;
+        out += '\n';
+        out.append(static_cast<std::size_t>(level) * 2, ' ');
+    }
+
+    void String(std::string_view raw) {
+        // Byte classes: 0 written as it is, 1 escaped, 2 part of a multi-byte sequence.
+        static constexpr auto kClass = [] {
+            std::array<unsigned char, 256> t{};
+            for (int c = 0; c < 0x20; ++c) t[c] = 1;
+            t['"'] = t['\\'] = 1;
+            for (int c = 0x80; c < 256; ++c) t[c] = 2;
+            return t;
+        }();
+        std::string fixed;
+        unsigned char seen = 0;
+        for (unsigned char c : raw) seen |= kClass[c];
+        if ((seen & 2) && !base::IsValidUtf8(raw)) {
+            fixed = base::SanitizeUtf8(raw);
+            raw = fixed;
+        }
+        if (!(seen & 1)) {
+            out.reserve(out.size() + raw.size() + 2);
+            out += '"';
+            out += raw;
+            out += '"';
+            return;
+        }
+        out.reserve(out.size() + raw.size() + 2);
+        out += '"';
+        const char* run = raw.data();
+        const char* end = raw.data() + raw.size();
+        for (const char* p = run; p < end; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c >= 0x20 && c != '"' && c != '\\') continue;
+            out.append(run, p);
+            run = p + 1;
+            switch (c) {
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
+                case '\b':
+                    out += "\\b";
+                    break;
+                case '\f':
+                    out += "\\f";
+                    break;
+                default: {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                }
+            }
+        }
+        out.append(run, end);
+        out += '"';
+    }
+
+    void Number(int idx) {
+        char buf[64];
+        if (lua_isinteger(L, idx)) {
+            auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(lua_tointeger(L, idx)));
+            out.append(buf, r.ptr);
+            return;
+        }
+        const double d = lua_tonumber(L, idx);
+        if (!std::isfinite(d)) luaL_error(L, "rapidjson.encode: %f cannot be written as JSON", d);
+        auto r = std::to_chars(buf, buf + sizeof buf, d);
+        std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
+        out += s;
+        // A float stays a float when read back.
+        if (s.find_first_of(".eE") == std::string_view::npos) out += ".0";
+    }
+
+    void Key(int idx) {
+        if (lua_type(L, idx) == LUA_TSTRING) {
+            std::size_t len = 0;
+            const char* s = lua_tolstring(L, idx, &len);
+            String(std::string_view(s, len));
+        } else if (lua_type(L, idx) == LUA_TNUMBER) {
+            std::string saved;
+            saved.swap(out);
+            Number(idx);
+            std::string text;
+            text.swap(out);
+            out.swap(saved);
+            String(text);
+        } else {
+            luaL_error(L, "rapidjson.encode: a key must be a string or a number, not %s",
+                       luaL_typename(L, idx));
+        }
+    }
+
+    void Value(int idx, int level) {
+        idx = lua_absindex(L, idx);
+        switch (lua_type(L, idx)) {
+            case LUA_TNIL:
+                out += "null";
+                return;
+            case LUA_TBOOLEAN:
+                out += lua_toboolean(L, idx) ? "true" : "false";
+                return;
+            case LUA_TNUMBER:
+                Number(idx);
+                return;
+            case LUA_TSTRING: {
+                std::size_t len = 0;
+                const char* s = lua_tolstring(L, idx, &len);
+                String(std::string_view(s, len));
+                return;
+            }
+            case LUA_TTABLE:
+                Table(idx, level);
+                return;
+            case LUA_TLIGHTUSERDATA:
+                if (IsNull(L, idx)) {
+                    out += "null";
+                    return;
+                }
+                break;
+            case LUA_TUSERDATA:
+                if (ListBox* box = ToList(L, idx)) {
+                    base::ListPtr keep = box->list;
+                    Array(keep, level);
+                    return;
+                }
+                break;
+            default:
+                break;
+        }
+        luaL_error(L, "rapidjson.encode: a %s value cannot be written as JSON", TypeNameAt(L, idx).c_str());
+    }
+
+    void Enter(int idx, int level) {
+        if (level > limit) luaL_error(L, "rapidjson.encode: nesting deeper than %d levels", limit);
+        luaL_checkstack(L, 8, "nesting too deep");
+        const void* p = lua_topointer(L, idx);
+        if (std::find(path.begin(), path.end(), p) != path.end())
+            luaL_error(L, "rapidjson.encode: cyclic table");
+        path.push_back(p);
+    }
+
+    void Array(const base::ListPtr& list, int level) {
+        if (level > limit) luaL_error(L, "rapidjson.encode: nesting deeper than %d levels", limit);
+        luaL_checkstack(L, 8, "nesting too deep");
+        out += '[';
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            if (i) out += ',';
+            Newline(level + 1);
+            BindingOf(L).Push(L, (*list)[i]);
+            Value(-1, level + 1);
+            lua_pop(L, 1);
+        }
+        if (!list->empty()) Newline(level);
+        out += ']';
+    }
+
+    void Table(int idx, int level) {
+        Enter(idx, level);
+        lua_Unsigned n = 0;
+        bool array;
+        int mark = 0;  // 1 array, 2 object
+        if (lua_getmetatable(L, idx)) {
+            mark = lua_rawequal(L, -1, marks) ? 1 : lua_rawequal(L, -1, marks + 1) ? 2 : 0;
+            lua_pop(L, 1);
+        }
+        if (mark == 1) {
+            array = true;
+            n = lua_rawlen(L, idx);
+        } else if (mark == 2) {
+            array = false;
+        } else if (IsSequence(L, idx, n)) {
+            array = true;
+        } else {
+            lua_pushnil(L);
+            const bool empty = lua_next(L, idx) == 0;
+            if (!empty) lua_pop(L, 2);
+            array = empty && emptyAsArray;
+        }
+        if (array) {
+            out += '[';
+            for (lua_Unsigned i = 1; i <= n; ++i) {
+                if (i > 1) out += ',';
+                Newline(level + 1);
+                lua_rawgeti(L, idx, static_cast<lua_Integer>(i));
+                Value(-1, level + 1);
+                lua_pop(L, 1);
+            }
+            if (n) Newline(level);
+            out += ']';
+        } else {
+            Object(idx, level);
+        }
+        path.pop_back();
+    }
+
+    void Member(int keyIdx, int valueIdx, int level, bool& first) {
+        if (!first) out += ',';
+        first = false;
+        Newline(level + 1);
+        Key(keyIdx);
+        out += pretty ? ": " : ":";
+        Value(valueIdx, level + 1);
+    }
+
+    void Object(int idx, int level) {
+        out += '{';
+        bool first = true;
+        if (!sortKeys) {
+            lua_pushnil(L);
+            while (lua_next(L, idx)) {
+                Member(lua_gettop(L) - 1, lua_gettop(L), level, first);
+                lua_pop(L, 1);
+            }
+        } else {
+            // The keys in a table of their own, sorted by their text.
+            lua_newtable(L);
+            const int keys = lua_gettop(L);
+            std::vector<std::pair<std::string, lua_Integer>> order;
+            lua_Integer k = 0;
+            lua_pushnil(L);
+            while (lua_next(L, idx)) {
+                lua_pop(L, 1);
+                std::string text;
+                if (lua_type(L, -1) == LUA_TSTRING) {
+                    text = lua_tostring(L, -1);
+                } else if (lua_type(L, -1) == LUA_TNUMBER) {
+                    std::string saved;
+                    saved.swap(out);
+                    Number(lua_gettop(L));
+                    text.swap(out);
+                    out.swap(saved);
+                } else {
+                    luaL_error(L, "rapidjson.encode: a key must be a string or a number, not %s",
+                               luaL_typename(L, -1));
+                }
+                lua_pushvalue(L, -1);
+                lua_rawseti(L, keys, ++k);
+                order.emplace_back(std::move(text), k);
+            }
+            std::sort(order.begin(), order.end());
+            for (const auto& [text, slot] : order) {
+                lua_rawgeti(L, keys, slot);
+                lua_pushvalue(L, -1);
+                lua_rawget(L, idx);
+                Member(lua_gettop(L) - 1, lua_gettop(L), level, first);
+                lua_pop(L, 2);
+            }
+            lua_pop(L, 1);
+        }
+        if (!first) Newline(level);
+        out += '}';
+    }
+};
+
+void ReadOptions(lua_State* L, int idx, Encoder& e) {
+    if (lua_isnoneornil(L, idx)) return;
+    luaL_checktype(L, idx, LUA_TTABLE);
+    lua_getfield(L, idx, "pretty");
+    e.pretty = lua_toboolean(L, -1);
+    lua_getfield(L, idx, "sort_keys");
+    e.sortKeys = lua_toboolean(L, -1);
+    lua_getfield(L, idx, "empty_table_as_array");
+    e.emptyAsArray = lua_toboolean(L, -1);
+    lua_pop(L, 3);
+}
+
+int Decode(lua_State* L, std::string_view text) {
+    base::Value v = PDataParse::JSONParse(text);
+    if (v.IsNull()) {
+        const auto b = text.find_first_not_of(" \t\r\n");
+        const auto e = text.find_last_not_of(" \t\r\n");
+        if (b != std::string_view::npos && text.substr(b, e - b + 1) == "null") {
+            PushNull(L);
+            return 1;
+        }
+        return luaL_error(L, "rapidjson.decode: not a JSON text");
+    }
+    const int marks = PushMarks(L);
+    PushJson(L, v, 0, marks);
+    return 1;
+}
+
+int JsonDecode(lua_State* L) {
+    std::size_t len = 0;
+    const char* s = luaL_checklstring(L, 1, &len);
+    return Decode(L, std::string_view(s, len));
+}
+
+int JsonEncode(lua_State* L) {
+    Encoder e(L);
+    ReadOptions(L, 2, e);
+    e.Value(1, 0);
+    lua_pushlstring(L, e.out.data(), e.out.size());
+    return 1;
+}
+
+int JsonMark(lua_State* L, const void* key, const char* name) {
+    if (lua_isnoneornil(L, 1))
+        lua_newtable(L);
+    else
+        luaL_checktype(L, 1, LUA_TTABLE);
+    lua_settop(L, 1);
+    PushMark(L, key, name);
+    lua_setmetatable(L, 1);
+    return 1;
+}
+
+// Marked tables are what their mark says; others are arrays when they are sequences.
+int JsonIs(lua_State* L, bool array) {
+    lua_Unsigned n = 0;
+    bool yes = false;
+    if (lua_type(L, 1) == LUA_TTABLE) {
+        const void* same = array ? LuaBinding::JsonArrayKey() : LuaBinding::JsonObjectKey();
+        const void* other = array ? LuaBinding::JsonObjectKey() : LuaBinding::JsonArrayKey();
+        if (HasRegistryMeta(L, 1, same))
+            yes = true;
+        else if (!HasRegistryMeta(L, 1, other))
+            yes = IsSequence(L, 1, n) == array;
+    }
+    lua_pushboolean(L, yes);
+    return 1;
+}
+
+int JsonObject(lua_State* L) {
+    return JsonMark(L, LuaBinding::JsonObjectKey(), "json object");
+}
+int JsonArray(lua_State* L) {
+    return JsonMark(L, LuaBinding::JsonArrayKey(), "json array");
+}
+int JsonIsObject(lua_State* L) {
+    return JsonIs(L, false);
+}
+int JsonIsArray(lua_State* L) {
+    return JsonIs(L, true);
+}
+
+// A file path inside the persistent or the cache folder; empty (with the reason) otherwise.
+std::string DataPath(const std::string& path, std::string& why) {
+    auto files = PSltCtr::Slt<PFileCtr>();
+    if (!files) {
+        why = "no file service";
+        return {};
+    }
+    const std::string persistent = files->GetPersistentDataPath();
+    const std::string cache = files->GetTemporaryCachePath();
+    if (std::filesystem::path(path).is_absolute()) {
+        if (SafePath::Contains(persistent, path) || SafePath::Contains(cache, path)) return path;
+        why = "'" + path + "' is outside the data folders";
+        return {};
+    }
+    std::string joined = SafePath::Join(persistent, path);
+    if (joined.empty()) why = "'" + path + "' is outside the data folders";
+    return joined;
+}
+
+int JsonLoad(lua_State* L) {
+    std::string why;
+    std::string path = DataPath(luaL_checkstring(L, 1), why);
+    if (path.empty()) return luaL_error(L, "rapidjson.load: %s", why.c_str());
+    base::BytesPtr bytes = PFileCtr::ReadBinary(path);
+    if (!bytes) {
+        lua_pushnil(L);
+        lua_pushfstring(L, "rapidjson.load: no file '%s'", path.c_str());
+        return 2;
+    }
+    return Decode(L, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+int JsonDump(lua_State* L) {
+    std::string why;
+    std::string path = DataPath(luaL_checkstring(L, 2), why);
+    if (path.empty()) return luaL_error(L, "rapidjson.dump: %s", why.c_str());
+    Encoder e(L);
+    ReadOptions(L, 3, e);
+    e.Value(1, 0);
+    std::string failure;
+    try {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        engine::FileStage stage(path);
+        stage.Write(e.out.data(), e.out.size());
+        stage.Commit();
+    } catch (const std::exception& ex) {
+        failure = ex.what();
+    }
+    if (!failure.empty()) {
+        lua_pushnil(L);
+        lua_pushfstring(L, "rapidjson.dump: %s", failure.c_str());
+        return 2;
+    }
+    lua_pushboolean(L, 1);
+    return 1;
+}
+
+}  // namespace
+
+int OpenJson(lua_State* L) {
+    const luaL_Reg fns[] = {
+        {"decode", Guarded<JsonDecode>},
+        {"encode", Guarded<JsonEncode>},
+        {"object", Guarded<JsonObject>},
+        {"array", Guarded<JsonArray>},
+        {"isobject", Guarded<JsonIsObject>},
+        {"isarray", Guarded<JsonIsArray>},
+        {"load", Guarded<JsonLoad>},
+        {"dump", Guarded<JsonDump>},
+        {nullptr, nullptr},
+    };
+    luaL_newlib(L, fns);
+    PushNull(L);
+    lua_setfield(L, -2, "null");
+    return 1;
+}
+
+}  // namespace PModule

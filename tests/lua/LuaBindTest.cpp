@@ -1,0 +1,307 @@
+#include <gmock/gmock.h>
+
+#include "base/Bind.h"
+#include "core/PCoroutineCtr.h"
+#include "engine/Types.h"
+#include "lua/LuaTestSupport.h"
+
+using luatest::LuaFixture;
+using testing::HasSubstr;
+
+namespace bindtest {
+
+enum class Mood { Calm = 0, Angry = 2 };
+
+// A class of the tests' own, registered as "LuaTest.Gadget".
+class Gadget : public base::Object {
+public:
+    int count = 0;
+    std::string label;
+    bool live = true;
+    base::ListPtr shared = base::MakeList({1, 2});
+    std::vector<base::FunctionPtr> handlers;
+    static inline std::string version = "1.0";
+    static inline int made = 0;
+
+    Gadget() { ++made; }
+    bool IsLive() const override { return live; }
+
+    int Add(int a, int b) { return a + b + count; }
+    std::string Describe(int v) { return "int " + std::to_string(v); }
+    std::string Describe(const std::string& s) { return "string " + s; }
+    std::string Describe(engine::Vector3 v) {
+        return "vector " + std::to_string(static_cast<int>(v.x + v.y + v.z));
+    }
+    bool Split(int total, int& half, int& rest) {
+        half = total / 2;
+        rest = total - half;
+        return total % 2 == 0;
+    }
+    void Fire(int v) {
+        auto copy = handlers;
+        for (auto& h : copy) base::CallWith(h, v);
+    }
+};
+
+class Widget : public Gadget {
+public:
+    std::string Kind() const { return "widget"; }
+};
+
+void Register() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    base::RegisterEnum<Mood>("LuaTest.Mood", {{"Calm", 0}, {"Angry", 2}}, "LuaTest");
+    base::ClassBuilder<Gadget>("LuaTest.Gadget", base::TypeKind::Plain, "LuaTest")
+        .Base<base::Object>()
+        .Field("count", &Gadget::count)
+        .Property(
+            "Label", [](Gadget& g) { return g.label; },
+            [](Gadget& g, std::string s) { g.label = std::move(s); })
+        .Property("Doubled", [](Gadget& g) { return g.count * 2; })
+        .StaticField("version", &Gadget::version)
+        .Method("Add", &Gadget::Add, {std::int32_t{10}})
+        .Params({"a", "b"})
+        .Method("Describe", static_cast<std::string (Gadget::*)(int)>(&Gadget::Describe))
+        .Params({"value"})
+        .Method("Describe", static_cast<std::string (Gadget::*)(const std::string&)>(&Gadget::Describe))
+        .Params({"text"})
+        .Method("Describe", static_cast<std::string (Gadget::*)(engine::Vector3)>(&Gadget::Describe))
+        .Params({"point"})
+        .Method("Split", &Gadget::Split)
+        .Params({"total", "half", "rest"})
+        .Method("Big", [](Gadget&, std::int64_t v) { return v * 2; })
+        .Params({"v"})
+        .Method("Echo", [](Gadget&, base::BytesPtr b) { return b; })
+        .Params({"bytes"})
+        .Method("Squares",
+                [](Gadget&, int n) {
+                    std::vector<int> out;
+                    for (int i = 1; i <= n; ++i) out.push_back(i * i);
+                    return out;
+                })
+        .Params({"n"})
+        .Method("Ages",
+                [](Gadget&) {
+                    return std::map<std::string, int>{{"ann", 31}, {"bo", 4}};
+                })
+        .Params({})
+        .Method("Shared", [](Gadget& g) { return g.shared; })
+        .Params({})
+        .Method("Keep", [](Gadget& g, base::ListPtr l) { g.shared = std::move(l); })
+        .Params({"list"})
+        .Method("Throw", [](Gadget&) -> int { throw std::runtime_error("gadget broke"); })
+        .Params({})
+        .Method("CountOf", [](Gadget&, std::shared_ptr<Gadget> other) { return other ? other->count : -1; })
+        .Params({"other"})
+        .Method("Apply", [](Gadget&, std::function<int(int)> fn, int v) { return fn ? fn(v) : -1; })
+        .Params({"fn", "v"})
+        .Method("Fire", &Gadget::Fire)
+        .Params({"v"})
+        .Method("MoodOf", [](Gadget&, Mood m) { return static_cast<int>(m); })
+        .Params({"mood"})
+        .Static("Twice", [](int v) { return v * 2; })
+        .Params({"v"})
+        .Event(base::EventInfo{"Changed", nullptr, base::Conv<base::FunctionPtr>::Type(),
+                               [](const base::Value& self) {
+                                   base::List l;
+                                   if (auto g = self.As<Gadget>())
+                                       for (auto& h : g->handlers) l.push_back(base::Value(h));
+                                   return l;
+                               },
+                               [](const base::Value& self, const base::Value& h) {
+                                   if (auto g = self.As<Gadget>()) g->handlers.push_back(h.AsFunction());
+                               },
+                               [](const base::Value& self, const base::Value& h) {
+                                   if (auto g = self.As<Gadget>()) std::erase(g->handlers, h.AsFunction());
+                               }});
+    base::ClassBuilder<Widget>("LuaTest.Widget", base::TypeKind::Plain, "LuaTest")
+        .Base<Gadget>()
+        .Method("Kind", &Widget::Kind)
+        .Params({});
+}
+
+}  // namespace bindtest
+
+namespace {
+
+struct Binding : LuaFixture {
+    Binding() {
+        bindtest::Register();
+        PModule::RegisterSchedulerTypes();
+    }
+};
+
+TEST_F(Binding, ClassesByFullAndShortNameWithStaticsConstructionAndEnums) {
+    Run(R"(
+        assert(LuaTest.Gadget == Gadget, "the short name is the same class table")
+        assert(PModule.PLuaCtr == PLuaCtr and engine.Node ~= nil)
+        assert(Gadget.Twice(21) == 42)
+        assert(Gadget.version == "1.0")
+        Gadget.version = "2.0"
+        local g = Gadget({count = 3, Label = "made"})
+        assert(g.count == 3 and g.Label == "made" and g.Doubled == 6)
+        assert(LuaTest.Mood.Angry == 2 and LuaTest.Mood.Calm == 0)
+        local names = {}
+        for k, v in pairs(LuaTest.Mood) do names[#names + 1] = k .. "=" .. v end
+        table.sort(names)
+        assert(table.concat(names, ",") == "Angry=2,Calm=0")
+        assert(g:MoodOf(LuaTest.Mood.Angry) == 2)
+    )");
+    EXPECT_EQ(bindtest::Gadget::version, "2.0");
+    struct Case {
+        const char* code;
+        const char* error;
+    } cases[] = {
+        {"LuaTest.Mood.Calm = 5", "read-only"},    {"Gadget.nothing = 1", "no static field 'nothing'"},
+        {"Gadget().Doubled = 1", "read-only"},     {"Gadget().nope = 1", "no field 'nope'"},
+        {"Gadget({nope = 1})", "no field 'nope'"}, {"PLuaCtr()", "singleton: use PSltCtr.Slt(\"PLuaCtr\")"},
+    };
+    for (const auto& c : cases) EXPECT_THAT(RunFails(c.code), HasSubstr(c.error)) << c.code;
+}
+
+TEST_F(Binding, OverloadsDefaultsAndByReferenceParameters) {
+    Run(R"(
+        local g = Gadget({count = 1})
+        assert(g:Add(2) == 13, "a trailing default")
+        assert(g:Add(2, 3) == 6)
+        assert(g:Add(2.0, 3) == 6, "a whole float is an integer")
+        assert(g:Describe(7) == "int 7")
+        assert(g:Describe("x") == "string x")
+        assert(g:Describe({x = 1, y = 2, z = 3}) == "vector 6", "a table for a record")
+        local even, half, rest = g:Split(7)
+        assert(even == false and half == 3 and rest == 4, "by-reference parameters come back as results")
+        assert(Gadget.Add(g, 1, 1) == 3, "an instance method through the class")
+    )");
+    struct Case {
+        const char* code;
+        const char* error;
+    } cases[] = {
+        {"Gadget():Add('x')", "bad argument #1 to 'Gadget.Add' (a: integer expected, got string)"},
+        {"Gadget():Add(1.5)", "bad argument #1 to 'Gadget.Add' (a: integer expected, got number)"},
+        {"Gadget():Add(1, 2, 3)", "no more than 2 arguments expected"},
+        {"Gadget():Add()", "(a: integer expected, got no value)"},
+        {"Gadget():Describe(true)", "no overload of 'Gadget.Describe' takes (boolean)"},
+        {"Gadget.Add(PSltCtr, 1)", "calling 'Gadget.Add' on bad self"},
+        {"Gadget():Throw()", "Gadget.Throw: gadget broke"},
+    };
+    for (const auto& c : cases) EXPECT_THAT(RunFails(c.code), HasSubstr(c.error)) << c.code;
+}
+
+TEST_F(Binding, ValuesCrossWithTheirShapes) {
+    Run(R"(
+        local g = Gadget()
+        assert(math.type(g:Big(2^40 // 1)) == "integer" and g:Big(2^40 // 1) == 2^41 // 1, "int64 as integers")
+        assert(g:Big(math.maxinteger // 2) == math.maxinteger - 1)
+        local bin = "a\0b\255"
+        assert(g:Echo(bin) == bin, "bytes are binary-safe strings")
+        local sq = g:Squares(3)
+        assert(type(sq) == "table" and #sq == 3 and sq[3] == 9, "a typed list is a table copy")
+        local ages = g:Ages()
+        assert(type(ages) == "table" and ages.ann == 31 and ages.bo == 4)
+        -- The shared list: one array, written through to C++.
+        local s = g:Shared()
+        assert(type(s) == "userdata" and s == g:Shared() and #s == 2 and s[1] == 1)
+        s[1] = "one"; s[3] = 3
+        local seen = {}
+        for i, v in ipairs(s) do seen[i] = v end
+        assert(#seen == 3 and seen[1] == "one")
+        table.insert(s, 4)
+        assert(#s == 4)
+        g:Keep({10, 20})
+        assert(g:Shared()[2] == 20, "a table given for a list is copied in")
+    )");
+    EXPECT_THAT(RunFails("Gadget():Shared()[9] = 1"), HasSubstr("out of range"));
+    EXPECT_THAT(RunFails("local t = {} t.self = t Gadget():Keep(t)"), HasSubstr("cyclic table"));
+}
+
+TEST_F(Binding, OneUserdataPerObjectAndDestroyedObjectsReadAsGone) {
+    Run("g = Gadget({count = 4}); other = Gadget({count = 9})");
+    auto g = Env().GetPath("g").As<bindtest::Gadget>();
+    auto other = Env().GetPath("other").As<bindtest::Gadget>();
+    ASSERT_TRUE(g && other);
+    Run(R"(
+        local seen = {}
+        seen[g] = true
+        assert(seen[g] and rawequal(g, g), "one userdata per object")
+        assert(g:CountOf(other) == 9)
+        assert(IsLive(g) and not IsLive(nil))
+    )");
+    other->live = false;
+    Run(R"(
+        assert(not IsLive(other))
+        assert(other.count == nil, "a destroyed object reads nil")
+        assert(other:Add(1, 1) == 0, "its methods give their defaults")
+        assert(g:CountOf(other) == -1, "C++ receives null")
+        assert(tostring(other):find("destroyed"))
+    )");
+}
+
+TEST_F(Binding, EngineObjectsOfUnregisteredClassesKeepTheirEngineMembersAndReadNilOnceDestroyed) {
+    struct Unlisted : engine::Component {};
+    auto node = engine::Node::Create("crate");
+    auto comp = node->AddComponent<Unlisted>();
+    base::Value arg(std::static_pointer_cast<base::Object>(comp));
+    Run("function take(c) held = c return c.node.name .. ':' .. tostring(c.enabled) end");
+    base::Value r;
+    ASSERT_TRUE(Env().CallPath("take", {&arg, 1}, &r));
+    EXPECT_EQ(r.AsString(), "crate:true");
+    world.Engine().DestroyImmediate(node.get());
+    Run("assert(not IsLive(held) and held.node == nil and held:IsActiveAndEnabled() == false)");
+}
+
+TEST_F(Binding, EventsTakeAndDropLuaHandlers) {
+    Run(R"(
+        g = Gadget()
+        got = {}
+        handler = function(v) got[#got + 1] = v end
+        g.Changed:Add(handler)
+        g:Fire(1)
+        g.Changed:Remove(handler)
+        g:Fire(2)
+    )");
+    EXPECT_EQ(Eval("#got").AsInt(), 1);
+    EXPECT_EQ(Eval("got[1]").AsInt(), 1);
+    EXPECT_THAT(RunFails("g.Changed:Add(5)"), HasSubstr("function expected, got number"));
+}
+
+TEST_F(Binding, LuaFunctionsBecomeCallbacksAndRoutines) {
+    Run("assert(Gadget():Apply(function(v) return v + 1 end, 41) == 42)");
+    // A function where a routine is expected runs as a coroutine driven by frames.
+    Run(R"(
+        steps = {}
+        local crt = PSltCtr.Slt("PCoroutineCtr", true)
+        crt:StartCRT(function()
+            steps[#steps + 1] = "start"
+            coroutine.yield()
+            steps[#steps + 1] = "next frame"
+            coroutine.yield(1.0)
+            steps[#steps + 1] = "a second later"
+        end)
+    )");
+    EXPECT_EQ(Eval("#steps").AsInt(), 1);
+    world.Step();
+    EXPECT_EQ(Eval("steps[2]").AsString(), "next frame");
+    world.Steps(30);
+    EXPECT_EQ(Eval("#steps").AsInt(), 2);
+    world.Steps(40);
+    EXPECT_EQ(Eval("steps[3]").AsString(), "a second later");
+
+    Run(R"(PSltCtr.Slt("PCoroutineCtr"):StartCRT(function() coroutine.yield() error("routine broke") end))");
+    world.Step();
+    EXPECT_TRUE(Logged("routine broke"));
+    EXPECT_TRUE(Logged("stack traceback"));
+}
+
+TEST_F(Binding, SubclassesInheritMembersAndObjectsKeepTheirOwnClass) {
+    Run(R"(
+        local w = Widget({count = 2})
+        assert(w:Kind() == "widget" and w:Add(1, 1) == 4 and w.count == 2)
+        assert(tostring(w):find("LuaTest.Widget", 1, true))
+        assert(Gadget.Add(w, 0, 0) == 2, "a base class method takes a subclass object")
+    )");
+    EXPECT_THAT(RunFails("Widget.Kind(Gadget())"), HasSubstr("bad self"));
+}
+
+}  // namespace
