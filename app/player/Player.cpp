@@ -27,6 +27,14 @@ void OnSignal(int) {
     g_stop = 1;
 }
 
+// The application hears first that it quits (its controller posts the quit event and destroys
+// every singleton); singletons still there go next, before the engine whose objects they hold.
+void QuitInOrder(engine::Engine& eng) {
+    eng.NotifyQuit();
+    PModule::PSltCtr::DestroySltAll();
+    eng.Shutdown();
+}
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "pmodule: %s\n", message.c_str());
     return 2;
@@ -120,8 +128,7 @@ int RunLua(const Options& options, engine::Engine& eng, engine::ManualClock* man
             status = script.ExitCode();
         }
     }
-    PModule::PSltCtr::DestroySltAll();
-    eng.Shutdown();
+    QuitInOrder(eng);
     return status;
 }
 
@@ -237,9 +244,7 @@ int Run(const Options& options) {
     int demoStatus = 0;
     if (options.demo) demo::Start(eng, content, data, demoStatus);
     long frame = RunFrames(options, eng, manual.get(), {});
-    // Singletons go before the engine whose objects they hold.
-    PModule::PSltCtr::DestroySltAll();
-    eng.Shutdown();
+    QuitInOrder(eng);
     std::printf("pmodule: quit after %ld frames\n", frame);
     return options.demo ? demoStatus : 0;
 }

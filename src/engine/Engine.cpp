@@ -494,8 +494,9 @@ void Engine::SetFocused(bool focused) {
     }
 }
 
-void Engine::Shutdown() {
-    if (shutDown_) return;
+void Engine::NotifyQuit() {
+    if (quitNotified_ || shutDown_) return;
+    quitNotified_ = true;
     current_ = this;
     for (const auto& n : HeldNodes()) {
         if (!n->IsLive() || !n->activeInHierarchy_) continue;
@@ -504,6 +505,12 @@ void Engine::Shutdown() {
             if (c->IsLive() && c->awoken_)
                 CallSafe(c.get(), "OnApplicationQuit", &Component::OnApplicationQuit);
     }
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    NotifyQuit();
+    current_ = this;
     prefs_.Save();
     // Everything is destroyed, survivors last.
     for (auto& s : scenes_) {

@@ -138,7 +138,9 @@ public:
     void SetFocused(bool focused);
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
-    // Quit callbacks, preferences saved, every node destroyed. Runs once.
+    // The application-quit callbacks of the live components; once.
+    void NotifyQuit();
+    // Quit callbacks (unless already notified), preferences saved, every node destroyed. Runs once.
     void Shutdown();
     bool IsShutDown() const { return shutDown_; }
 
@@ -225,6 +227,7 @@ private:
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool shutDown_ = false;
+    bool quitNotified_ = false;
 
     ApplicationInfo app_;
     DeviceInfo device_;
