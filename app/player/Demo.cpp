@@ -16,12 +16,14 @@ namespace player::demo {
 // order a new user should meet them.
 
 engine::Routine RunUiDemo(Context& ctx);
+engine::Routine DemoSocket(Context& ctx);
 engine::Routine LuaStep(Context& ctx);
 engine::Routine NativeStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
         {"UI elements, run-time atlas and touches", RunUiDemo},
+        {"Socket frames with the game server", DemoSocket},
         {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
         {"native bridges", NativeStep},
     };

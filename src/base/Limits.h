@@ -44,6 +44,12 @@
 
 // HTTP, sockets and the native bridges.
 #define PM_LIMITS_NET(X) \
+    X(std::int64_t, socketFrameSize, 16 * 1024 * 1024, \
+      "bytes after the length field of one incoming socket frame") \
+    X(std::int64_t, socketPendingBytes, 64 * 1024 * 1024, \
+      "bytes of received socket bodies one connection keeps waiting for the main thread") \
+    X(std::int64_t, socketPayloadSize, 64 * 1024 * 1024, \
+      "bytes one compressed socket payload may decompress to") \
     X(std::int64_t, nativeMessageBytes, 1024 * 1024, "size of one answer of the native part") \
     X(std::int64_t, nativeMessageDepth, 64, "nesting depth of one answer of the native part") \
     /* end */

@@ -80,7 +80,9 @@ void RegisterRecords() {
                             return d;
                         })
         .StaticField("URP_SUPPORT", &MConfig::URP_SUPPORT)
-        .StaticField("SCENE_CLEAN", &MConfig::SCENE_CLEAN);
+        .StaticField("SCENE_CLEAN", &MConfig::SCENE_CLEAN)
+        .StaticField("SOCKET_VERSION", &MConfig::SOCKET_VERSION)
+        .StaticField("SOCKET_BCID_MAX", &MConfig::SOCKET_BCID_MAX);
     base::ClassBuilder<MGameCfg>("PModule.MGameCfg", base::TypeKind::Static)
         .StaticProperty(
             "ScreenSize", [] { return FromVector2Int(MGameCfg::ScreenSize); },

@@ -37,6 +37,10 @@ struct MConfig {
 
     static constexpr bool URP_SUPPORT = true;
     static constexpr bool SCENE_CLEAN = true;
+
+    // The socket protocol's version and highest broadcast id; the socket layer sends neither.
+    static constexpr int SOCKET_VERSION = 1;
+    static constexpr int SOCKET_BCID_MAX = 999;
 };
 
 }  // namespace PModule

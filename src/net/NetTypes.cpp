@@ -1,7 +1,11 @@
 #include "net/NetTypes.h"
 
+#include "net/SocketTypes.h"
+
 namespace PModule {
 
-void RegisterNetTypes() {}
+void RegisterNetTypes() {
+    RegisterSocketTypes();
+}
 
 }  // namespace PModule

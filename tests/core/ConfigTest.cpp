@@ -50,6 +50,8 @@ TEST_F(ConfigTest, ConstantsReadByName) {
         {"MConfig", "CFG_NAME", "HotFixConfig.txt"},
         {"MConfig", "URP_SUPPORT", true},
         {"MConfig", "SCENE_CLEAN", true},
+        {"MConfig", "SOCKET_VERSION", 1},
+        {"MConfig", "SOCKET_BCID_MAX", 999},
         {"MPlayerPrefs", "GameSoundEffects", "PlayerPrefs_GameSoundEffect"},
         {"MPlayerPrefs", "GameMusic", "PlayerPrefs_GameMusic"},
         {"MPlayerPrefs", "GameSoundEffectsValue", "PlayerPrefs_GameSoundEffectValue"},

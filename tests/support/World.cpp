@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/Types.h"
 
@@ -43,6 +45,16 @@ engine::Node* World::LoadSceneJson(const std::string& json, std::string& error) 
 void World::Step(double dt) {
     clock_->Advance(dt);
     engine_->RunFrame(dt);
+}
+
+bool World::StepUntil(const std::function<bool()>& done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        Step();
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 struct ConsoleCapture::Impl {

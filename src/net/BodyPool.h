@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+
+#include "base/Value.h"
+
+namespace PModule {
+
+// Arrays for received bodies, recycled. The thread that cuts bodies out of a stream takes them
+// here, and whichever thread lets a body go (usually the main thread, after the scripts' callback)
+// hands the array back, so a busy connection does not make the two threads fight over the
+// allocator. Both sides move arrays in batches through a thread's own small cache.
+class BodyPool {
+public:
+    // An array of `size` bytes (contents unspecified).
+    static base::BytesPtr Take(std::size_t size);
+
+    // Arrays larger than this are allocated and freed as usual.
+    static constexpr std::size_t kMaxKept = 16 * 1024;
+};
+
+}  // namespace PModule

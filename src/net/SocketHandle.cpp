@@ -1,0 +1,98 @@
+#include "net/SocketHandle.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "net/SocketError.h"
+
+namespace PModule {
+
+std::optional<SocketAddress> SocketAddress::Parse(std::string_view ip, int port) {
+    if (port < 0 || port > 65535) return std::nullopt;
+    std::string text(ip);
+    SocketAddress a;
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&a.storage);
+    if (inet_pton(AF_INET, text.c_str(), &v4->sin_addr) == 1) {
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(static_cast<std::uint16_t>(port));
+        a.length = sizeof(sockaddr_in);
+        return a;
+    }
+    a = SocketAddress{};
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&a.storage);
+    if (inet_pton(AF_INET6, text.c_str(), &v6->sin6_addr) == 1) {
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(static_cast<std::uint16_t>(port));
+        a.length = sizeof(sockaddr_in6);
+        return a;
+    }
+    return std::nullopt;
+}
+
+SocketAddress SocketAddress::MappedToV6() const {
+    if (Family() != AF_INET) return *this;
+    const auto* v4 = reinterpret_cast<const sockaddr_in*>(&storage);
+    SocketAddress m;
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&m.storage);
+    v6->sin6_family = AF_INET6;
+    v6->sin6_port = v4->sin_port;
+    v6->sin6_addr.s6_addr[10] = 0xff;
+    v6->sin6_addr.s6_addr[11] = 0xff;
+    std::memcpy(&v6->sin6_addr.s6_addr[12], &v4->sin_addr, 4);
+    m.length = sizeof(sockaddr_in6);
+    return m;
+}
+
+std::string SocketAddress::Text() const {
+    char buf[INET6_ADDRSTRLEN] = {};
+    if (Family() == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&storage)->sin_addr, buf, sizeof buf);
+    else if (Family() == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&storage)->sin6_addr, buf, sizeof buf);
+    return buf;
+}
+
+SocketHandle::~SocketHandle() {
+    if (tls) SSL_free(tls);
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::shared_ptr<SocketHandle> SocketHandle::OpenStream(int family) {
+    int fd = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) throw SocketError(std::string("cannot make a socket: ") + SocketErrorName(errno));
+    if (family == AF_INET6) {
+        int off = 0;
+        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
+    }
+    return std::make_shared<SocketHandle>(fd, family);
+}
+
+void SocketHandle::Close() {
+    if (closed_.exchange(true, std::memory_order_acq_rel)) return;
+    ::shutdown(fd_, SHUT_RDWR);
+}
+
+void SocketHandle::ShutdownSend() {
+    ::shutdown(fd_, SHUT_WR);
+}
+
+short SocketHandle::Wait(short events, int wakeFd, int timeoutMs) const {
+    pollfd p[2] = {{fd_, events, 0}, {wakeFd, POLLIN, 0}};
+    const nfds_t n = wakeFd >= 0 ? 2 : 1;
+    for (;;) {
+        int r = ::poll(p, n, timeoutMs);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return 0;
+        return p[0].revents;
+    }
+}
+
+}  // namespace PModule
