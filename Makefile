@@ -5,13 +5,17 @@ DEMO_DATA ?= build/demo-data
 # The demo quits when its last step ends; the frame cap only guards against a step that hangs.
 DEMO_FRAMES ?= 7200
 
-.PHONY: test demo deps configure build asan bench clean format format-check
+.PHONY: test demo demo-catalog deps configure build asan bench clean format format-check
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
 demo: build
 	./build/$(PRESET)/app/player/pmodule --demo --content content/demo --data $(DEMO_DATA) --frames $(DEMO_FRAMES)
+
+# Repacks the demo's catalog (committed; a test checks that it matches its sources).
+demo-catalog: build
+	./build/$(PRESET)/app/packer/pmpack content/demo/catalog-src/pack.json content/demo/catalog
 
 deps:
 	@bash scripts/setup-deps.sh

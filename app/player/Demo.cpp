@@ -15,6 +15,7 @@ namespace player::demo {
 // Each capability has its step in a file of its own (Demo<Area>.cpp) and its line here, in the
 // order a new user should meet them.
 
+engine::Routine DemoRes(Context& ctx);
 engine::Routine RunUiDemo(Context& ctx);
 engine::Routine DemoSocket(Context& ctx);
 engine::Routine LuaStep(Context& ctx);
@@ -22,6 +23,7 @@ engine::Routine NativeStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
+        {"resources: quality, catalog and packaged store", DemoRes},
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"Socket frames with the game server", DemoSocket},
         {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},

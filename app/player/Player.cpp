@@ -11,8 +11,10 @@
 #include "Demo.h"
 #include "boot/Boot.h"
 #include "core/PSltCtr.h"
+#include "engine/AssetSystem.h"
 #include "engine/Engine.h"
 #include "engine/FileUtil.h"
+#include "engine/Json.h"
 #include "engine/Types.h"
 #include "lua/LuaScript.h"
 #include "native/PhoneNative.h"
@@ -44,36 +46,6 @@ bool ParseNumber(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return !s.empty() && end && *end == '\0';
-}
-
-base::Value JsonToValue(const nlohmann::json& j) {
-    using t = nlohmann::json::value_t;
-    switch (j.type()) {
-        case t::boolean:
-            return j.get<bool>();
-        case t::number_integer:
-        case t::number_unsigned: {
-            auto i = j.get<std::int64_t>();
-            return i >= INT32_MIN && i <= INT32_MAX ? base::Value(static_cast<std::int32_t>(i))
-                                                    : base::Value(i);
-        }
-        case t::number_float:
-            return j.get<double>();
-        case t::string:
-            return j.get<std::string>();
-        case t::array: {
-            auto l = base::MakeList();
-            for (auto& e : j) l->push_back(JsonToValue(e));
-            return l;
-        }
-        case t::object: {
-            auto d = base::MakeDict();
-            for (auto it = j.begin(); it != j.end(); ++it) d->Set(it.key(), JsonToValue(it.value()));
-            return d;
-        }
-        default:
-            return {};
-    }
 }
 
 // Steps frames until `done` says so, the game quits or --frames runs out; the frames run.
@@ -200,7 +172,7 @@ int Run(const Options& options) {
         if (!engine::ReadWholeFile(settingsPath, text)) return Fail("cannot read " + settingsPath);
         auto j = nlohmann::json::parse(text, nullptr, false);
         if (j.is_discarded() || !j.is_object()) return Fail(settingsPath + ": not a JSON object");
-        settings = JsonToValue(j).AsDict();
+        settings = engine::JsonToValue(j).AsDict();
     }
 
     PModule::RegisterAllTypes();
@@ -224,6 +196,18 @@ int Run(const Options& options) {
     if (auto& v = settings->Get("version"); v.IsString()) app.version = v.AsString();
     eng.SetSettings(settings);
     PModule::InstallPhoneNative(eng, settings);
+    if (auto& astc = settings->Get("supportsAstc"); astc.IsBool()) {
+        auto& dev = eng.Device();
+        dev.supportsAstc4x4 = dev.supportsAstc6x6 = dev.supportsAstc8x8 = astc.AsBool();
+    }
+    // The packaged store, the build's scene list and the shipped catalog.
+    auto& assets = eng.Assets();
+    assets.SetPackagedRoot(content + "/packaged");
+    assets.SetSceneListFile(content + "/scenes.txt");
+    std::string catalog = content + "/" +
+                          (settings->Get("catalog").IsString() ? settings->Get("catalog").AsString()
+                                                               : std::string("catalog/catalog.json"));
+    if (fs::exists(catalog, ec)) assets.AddCatalogFile(catalog);
     eng.Prefs().SetPath(data + "/prefs.json");
     eng.Prefs().Load();
 

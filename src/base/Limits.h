@@ -22,6 +22,10 @@
 #define PM_LIMITS_ENGINE(X) \
     X(std::int64_t, imageSide, 16384, "width or height of a decoded image, in pixels") \
     X(std::int64_t, imagePixels, 64 * 1024 * 1024, "pixels of a decoded image (4 bytes each)") \
+    X(std::int64_t, catalogFileSize, 64 * 1024 * 1024, "size of an asset catalog file") \
+    X(std::int64_t, catalogEntries, 1000000, "entries or bundles of one asset catalog") \
+    X(std::int64_t, assetEntrySize, 256 * 1024 * 1024, \
+      "size of one asset read from a bundle entry or a file") \
     X(std::int64_t, textChars, 1024 * 1024, "UTF-16 units of one text laid out; the rest is not shown") \
     X(std::int64_t, templateDepth, 128, "nesting depth of the nodes of a scene or node template") \
     /* end */

@@ -4,17 +4,13 @@
 #include "lua/LuaTypes.h"
 #include "native/NativeTypes.h"
 #include "net/NetTypes.h"
-#include "res/PDynAtlasCtr.h"
-#include "res/PEncode.h"
-#include "res/PFileCtr.h"
+#include "res/ResTypes.h"
 
 namespace PModule {
 
 void RegisterAllTypes() {
     RegisterCoreTypes();
-    RegisterCodecTypes();
-    RegisterFileTypes();
-    RegisterAtlasTypes();
+    RegisterResTypes();
     RegisterNetTypes();
     RegisterNativeTypes();
     RegisterLuaTypes();

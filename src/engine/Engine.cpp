@@ -6,6 +6,7 @@
 
 #include "base/Limits.h"
 #include "base/TypeRegistry.h"
+#include "engine/AssetSystem.h"
 #include "engine/Console.h"
 #include "engine/TaskPool.h"
 
@@ -28,6 +29,10 @@ Engine::~Engine() {
     while (!services_.empty()) services_.pop_back();
     Engine* self = this;
     current_.compare_exchange_strong(self, nullptr);
+}
+
+AssetSystem& Engine::Assets() {
+    return Service<AssetSystem>();
 }
 
 Engine& Engine::Current() {

@@ -29,6 +29,8 @@
 
 namespace engine {
 
+class AssetSystem;
+
 struct Time {
     double time = 0;  // scaled seconds since start
     double unscaledTime = 0;
@@ -153,6 +155,9 @@ public:
     // Hooks for engine services that run once per frame (transports, drawing).
     std::uint32_t AddFrameHook(FramePhase phase, std::function<void()> f);
     void RemoveFrameHook(std::uint32_t id);
+
+    // Catalogs, bundles, the packaged store and the build's scene list (a service).
+    AssetSystem& Assets();
 
     // Services of the engine (input, physics, the UI) made on first use, as T(Engine&), and
     // dropped with the engine after its shutdown, newest first.

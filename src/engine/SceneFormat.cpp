@@ -4,47 +4,13 @@
 
 #include "base/Limits.h"
 #include "engine/FileUtil.h"
+#include "engine/Json.h"
 
 namespace engine {
 
 namespace {
 
 using json = nlohmann::json;
-
-base::Value ToValue(const json& j) {
-    switch (j.type()) {
-        case json::value_t::null:
-            return {};
-        case json::value_t::boolean:
-            return j.get<bool>();
-        case json::value_t::number_integer: {
-            auto i = j.get<std::int64_t>();
-            if (i >= INT32_MIN && i <= INT32_MAX) return static_cast<std::int32_t>(i);
-            return i;
-        }
-        case json::value_t::number_unsigned: {
-            auto u = j.get<std::uint64_t>();
-            if (u <= INT32_MAX) return static_cast<std::int32_t>(u);
-            return static_cast<std::int64_t>(u);
-        }
-        case json::value_t::number_float:
-            return j.get<double>();
-        case json::value_t::string:
-            return j.get<std::string>();
-        case json::value_t::array: {
-            auto l = base::MakeList();
-            for (const auto& e : j) l->push_back(ToValue(e));
-            return l;
-        }
-        case json::value_t::object: {
-            auto d = base::MakeDict();
-            for (auto it = j.begin(); it != j.end(); ++it) d->Set(it.key(), ToValue(it.value()));
-            return d;
-        }
-        default:
-            return {};
-    }
-}
 
 struct Parser {
     std::string error;
@@ -120,7 +86,7 @@ struct Parser {
                 }
                 if (auto p = c.find("properties"); p != c.end()) {
                     if (!p->is_object()) return Fail("\"properties\" must be an object");
-                    cd.properties = ToValue(*p).AsDict();
+                    cd.properties = JsonToValue(*p).AsDict();
                 }
                 d.components.push_back(std::move(cd));
             }

@@ -1,5 +1,6 @@
 #include "engine/Types.h"
 
+#include "engine/AssetKinds.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -73,6 +74,7 @@ void RegisterEngineTypes() {
     base::ClassBuilder<Ray>("engine.Ray", base::TypeKind::Record, "engine");
     RegisterRectTransformType();
     RegisterAssetTypes();
+    RegisterCatalogTypes();
     RegisterCameraTypes();
     RegisterPhysicsTypes();
     RegisterCanvasTypes();

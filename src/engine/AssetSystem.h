@@ -1,0 +1,223 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/TypeRegistry.h"
+#include "base/Value.h"
+#include "engine/Assets.h"
+#include "engine/Routine.h"
+#include "engine/Signal.h"
+#include "engine/Task.h"
+
+namespace engine {
+
+class Engine;
+struct AssetOperation;
+
+enum class AsyncStatus { None = 0, Succeeded = 1, Failed = 2 };
+// How the keys of a bulk load combine: every asset any key names, or only those every key names.
+enum class MergeMode { None = 0, Union = 2, Intersection = 3 };
+
+// Where one catalog entry (or one sub-asset of it) is found.
+class ResourceLocation : public base::Object {
+public:
+    std::string primaryKey;  // the address
+    std::string internalId;  // the bundle entry ("bundle:base/MResCfg.txt") or the loose file
+    std::string providerId;  // "bundle" or "file"
+    const base::TypeInfo* resourceType = nullptr;
+    std::vector<std::string> dependencies;  // the bundles the entry needs
+    std::string subAsset;                   // set for "address[sub]"
+
+    // Internal to the asset system.
+    std::weak_ptr<const void> catalog_;
+    const void* entry_ = nullptr;
+    std::string opKey_;
+};
+using LocationPtr = std::shared_ptr<const ResourceLocation>;
+
+// The keys of one catalog and their locations.
+class ResourceLocator {
+public:
+    const std::string& LocatorId() const { return id_; }
+    // Appends the locations of `key` whose asset can serve `type` (null: any type). A key of the
+    // form "address[sub]" that is no key itself locates the sub-asset of the address. False when
+    // none is found.
+    bool Locate(std::string_view key, const base::TypeInfo* type, std::vector<LocationPtr>& out) const;
+    std::vector<std::string> Keys() const;
+
+    // Internal to the asset system.
+    std::string id_;
+    std::shared_ptr<const void> catalog_;
+};
+using LocatorPtr = std::shared_ptr<const ResourceLocator>;
+
+// A reference to a load operation. Operations are shared per (type, keys, merge mode) and
+// counted: every load adds a reference, every Release drops one, and the last release unloads
+// what the operation holds. Two handles are equal only for the same operation in the same
+// version; once the last reference is gone every handle of it is stale.
+class AssetHandle {
+public:
+    AssetHandle() = default;
+
+    bool IsValid() const;
+    bool IsDone() const;
+    AsyncStatus Status() const;
+    float PercentComplete() const;
+    // The asset of a single load (null for bulk loads, failures and stale handles).
+    base::ObjectPtr Result() const;
+    // Every asset of a bulk load (the one asset of a single load).
+    std::vector<base::ObjectPtr> Results() const;
+    bool IsList() const;
+    // Why the operation failed.
+    std::string Error() const;
+
+    // Calls `f` once when the operation completes (at once when it has). 0 for a stale handle.
+    std::uint32_t OnCompleted(std::function<void(const AssetHandle&)> f) const;
+    bool RemoveCompleted(std::uint32_t id) const;
+    // Completes the operation now, in flight or not.
+    void WaitForCompletion() const;
+    // A task that completes with this handle when the operation does.
+    Task<AssetHandle> CompletionTask() const;
+    // Drops this handle's reference; false when the handle is stale.
+    bool Release() const;
+
+    friend bool operator==(const AssetHandle& a, const AssetHandle& b) {
+        return a.op_ == b.op_ && a.version_ == b.version_;
+    }
+
+    struct Awaiter {
+        std::shared_ptr<AssetOperation> op;
+        std::uint32_t version;
+        bool await_ready() const;
+        bool await_suspend(Routine::Handle h) const;
+        void await_resume() const noexcept {}
+    };
+    // Routines wait for completion with `co_await handle`.
+    Awaiter operator co_await() const { return Awaiter{op_, version_}; }
+
+    // Made by the asset system.
+    AssetHandle(std::shared_ptr<AssetOperation> op, std::uint32_t version)
+        : op_(std::move(op)), version_(version) {}
+
+private:
+    AssetOperation* Live() const;
+    std::shared_ptr<AssetOperation> op_;
+    std::uint32_t version_ = 0;
+};
+
+// A handle whose results are read as T; it converts to the untyped handle.
+template <class T>
+class AssetHandleT {
+public:
+    AssetHandleT() = default;
+    explicit AssetHandleT(AssetHandle h) : h_(std::move(h)) {}
+    operator const AssetHandle&() const { return h_; }
+    const AssetHandle& Untyped() const { return h_; }
+    std::shared_ptr<T> Result() const { return std::dynamic_pointer_cast<T>(h_.Result()); }
+    std::vector<std::shared_ptr<T>> Results() const {
+        std::vector<std::shared_ptr<T>> out;
+        for (auto& o : h_.Results())
+            if (auto t = std::dynamic_pointer_cast<T>(o)) out.push_back(std::move(t));
+        return out;
+    }
+    bool IsDone() const { return h_.IsDone(); }
+    AsyncStatus Status() const { return h_.Status(); }
+    bool Release() const { return h_.Release(); }
+    friend bool operator==(const AssetHandleT& a, const AssetHandleT& b) { return a.h_ == b.h_; }
+
+private:
+    AssetHandle h_;
+};
+
+// The engine's asset system: catalogs of addressed assets in bundles and loose files, the
+// packaged store (a folder), the build's scene list, built-in shaders and the atlas request.
+// Asynchronous operations complete in a frame hook after the update pass, a set number of frames
+// after they began (by hand in manual mode); a blocking wait completes one at once. Failures are a
+// failed status with an error text, never an exception. Callbacks that throw are reported to the
+// engine and the rest go on. Main thread only.
+class AssetSystem {
+public:
+    explicit AssetSystem(Engine& engine);
+    ~AssetSystem();
+    AssetSystem(const AssetSystem&) = delete;
+    AssetSystem& operator=(const AssetSystem&) = delete;
+
+    // ---- set-up ----
+    // A catalog file to read at initialisation.
+    void AddCatalogFile(std::string path);
+    // Reads a catalog now and adds its locator; false with a reason, nothing added.
+    bool LoadCatalog(const std::string& path, std::string& error);
+    void SetPackagedRoot(std::string folder);
+    const std::string& PackagedRoot() const;
+    // The build's scene list: one scene path a line, in build order.
+    void SetSceneListFile(std::string path);
+    // Frames between the start and the completion of an asynchronous operation (at least 1).
+    void SetLatencyFrames(int frames);
+    // In manual mode nothing completes by itself; CompletePending completes operations in order.
+    void SetManualCompletion(bool manual);
+    std::size_t CompletePending(std::size_t max = std::numeric_limits<std::size_t>::max());
+    std::size_t PendingCount() const;
+
+    // ---- catalogs ----
+    // Reads the catalog files that are not read yet; the handle completes like any load.
+    AssetHandle InitializeAsync();
+    bool IsInitialized() const;
+    std::vector<LocatorPtr> Locators() const;
+
+    AssetHandle LoadAsset(const base::TypeInfo* type, const std::string& key);
+    AssetHandle LoadAsset(const base::TypeInfo* type, const LocationPtr& location);
+    using AssetCallback = std::function<void(const base::ObjectPtr&)>;
+    // Every asset the keys name under the merge mode; `perAsset` runs for each as it arrives.
+    AssetHandle LoadAssets(const base::TypeInfo* type, const std::vector<std::string>& keys,
+                           AssetCallback perAsset, MergeMode merge);
+    bool Release(const AssetHandle& h) { return h.Release(); }
+
+    template <class T>
+    AssetHandleT<T> LoadAsset(const std::string& key) {
+        return AssetHandleT<T>(LoadAsset(TypeOf<T>(), key));
+    }
+    template <class T>
+    AssetHandleT<T> LoadAssets(const std::vector<std::string>& keys,
+                               std::function<void(const std::shared_ptr<T>&)> each, MergeMode merge) {
+        AssetCallback cb;
+        if (each) cb = [each](const base::ObjectPtr& o) { each(std::dynamic_pointer_cast<T>(o)); };
+        return AssetHandleT<T>(LoadAssets(TypeOf<T>(), keys, std::move(cb), merge));
+    }
+    template <class T>
+    static const base::TypeInfo* TypeOf() {
+        return base::TypeRegistry::Instance().Find(typeid(T));
+    }
+
+    // ---- packaged store ----
+    // The asset at `path` (relative to the packaged folder, without its last extension) that can
+    // serve `type`; null when there is none. `error` tells a bad path or a file that does not load.
+    base::ObjectPtr LoadPackaged(const base::TypeInfo* type, const std::string& path,
+                                 std::string* error = nullptr);
+    AssetHandle LoadPackagedAsync(const base::TypeInfo* type, const std::string& path);
+    std::vector<std::string> ScenePaths() const;
+
+    // ---- shaders, atlases, memory ----
+    ShaderPtr FindShader(std::string_view name) const;
+    using AtlasCallback = std::function<void(const SpriteAtlasPtr&)>;
+    // The engine asks for the atlas of a tag when a sprite refers to one.
+    Signal<const std::string&, const AtlasCallback&>& AtlasRequested();
+    void RequestAtlas(const std::string& tag, const AtlasCallback& callback);
+    // Drops packaged assets that nothing else holds.
+    void UnloadUnusedAssets();
+    std::uint64_t UnloadUnusedCount() const;
+    // Catalog entries loaded and held by operations.
+    std::size_t ResidentCount() const;
+
+    struct Impl;
+
+private:
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "base/Value.h"
+
+namespace engine {
+
+// Parses JSON from outside (catalogs, asset files) with the nesting depth bounded by the
+// limits. False with a one-line reason on malformed or too deeply nested text.
+bool ParseJsonBounded(std::string_view text, nlohmann::json& out, std::string& error);
+
+// The generic value of a JSON tree: objects in document order, integers as 32 bits when they fit.
+base::Value JsonToValue(const nlohmann::json& j);
+
+}  // namespace engine

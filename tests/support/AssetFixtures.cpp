@@ -1,0 +1,44 @@
+#include "support/AssetFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+namespace test {
+
+std::string PngBytes(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        px[i] = r;
+        px[i + 1] = g;
+        px[i + 2] = b;
+        px[i + 3] = a;
+    }
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+        },
+        &out, w, h, 4, px.data(), w * 4);
+    return out;
+}
+
+engine::PackEntry Entry(std::string address, std::string data, std::vector<std::string> labels,
+                        std::string type) {
+    engine::PackEntry e;
+    e.address = std::move(address);
+    e.data = std::move(data);
+    e.labels = std::move(labels);
+    e.type = std::move(type);
+    return e;
+}
+
+std::string PackInto(const std::string& dir, const engine::PackSpec& spec) {
+    std::string error;
+    bool ok = engine::Pack(spec, dir, error);
+    EXPECT_TRUE(ok) << error;
+    return dir + "/catalog.json";
+}
+
+}  // namespace test
