@@ -18,6 +18,7 @@ namespace player::demo {
 engine::Routine DemoRes(Context& ctx);
 engine::Routine RunUiDemo(Context& ctx);
 engine::Routine DemoSocket(Context& ctx);
+engine::Routine DemoKcp(Context& ctx);
 engine::Routine LuaStep(Context& ctx);
 engine::Routine NativeStep(Context& ctx);
 
@@ -26,6 +27,7 @@ const std::vector<Step>& Steps() {
         {"resources: quality, catalog and packaged store", DemoRes},
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"Socket frames with the game server", DemoSocket},
+        {"UDP datagrams and a KCP connection", DemoKcp},
         {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
         {"native bridges", NativeStep},
     };

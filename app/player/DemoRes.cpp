@@ -7,6 +7,7 @@
 #include "core/PSltCtr.h"
 #include "engine/AssetSystem.h"
 #include "engine/Font.h"
+#include "res/PEncode.h"
 #include "res/PResCtr.h"
 
 namespace player::demo {
@@ -46,12 +47,14 @@ engine::Routine DemoRes(Context& ctx) {
     for (const auto& [label, entries] : res->labelIndex)
         ctx.Say("label " + label + ": " + std::to_string(entries.Size()) + " entries to preload");
 
-    auto main = res->GetSrcContent("Main.lua.txt");
+    // Sources ship scrambled; the Lua loader unscrambles them the same way.
+    auto main = res->GetSrcByteArr("Main.lua.txt");
     if (!main) {
         ctx.Fail("no Main.lua.txt");
         co_return;
     }
-    ctx.Say("Main.lua.txt: " + FirstLine(*main));
+    auto plain = PModule::PEncode::Decrypt(main);
+    ctx.Say("Main.lua.txt: " + FirstLine(std::string(plain->begin(), plain->end())));
 
     auto icon = res->LoadRes<engine::Sprite>("icon");
     auto sheet = std::make_shared<std::vector<std::string>>();

@@ -48,6 +48,11 @@
 
 // HTTP, sockets and the native bridges.
 #define PM_LIMITS_NET(X) \
+    X(std::int64_t, kcpSendSegments, 4096, \
+      "segments a KCP connection holds to send, queued or unacknowledged") \
+    X(std::int64_t, kcpFragments, 127, "fragments of one KCP message either way (below the receive window)") \
+    X(std::int64_t, kcpReceiveBytes, 1024 * 1024, "payload bytes a KCP connection holds while reassembling") \
+    X(std::int64_t, kcpDatagramsPerTick, 1024, "datagrams a KCP client takes from its socket in one tick") \
     X(std::int64_t, socketFrameSize, 16 * 1024 * 1024, \
       "bytes after the length field of one incoming socket frame") \
     X(std::int64_t, socketPendingBytes, 64 * 1024 * 1024, \

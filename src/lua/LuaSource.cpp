@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <mutex>
 
+#include "core/PSltCtr.h"
 #include "engine/Engine.h"
 #include "res/PFileCtr.h"
+#include "res/PResCtr.h"
 #include "res/SafePath.h"
 
 namespace PModule {
@@ -33,11 +35,10 @@ base::BytesPtr ReadIn(const std::string& dir, const std::string& assetName) {
 }  // namespace
 
 LuaSource LuaSources::Default() {
-    // The resource manager's text assets take this place once it serves them.
+    // Scripts are the resource manager's text assets: the catalog's, else the packaged store's.
     return [](const std::string& assetName) -> base::BytesPtr {
-        engine::Engine* e = engine::Engine::CurrentOrNull();
-        if (!e || e->Application().contentDir.empty()) return nullptr;
-        return ReadIn(e->Application().contentDir + "/lua", assetName);
+        auto res = PSltCtr::Slt<PResCtr>(true);
+        return res ? res->GetSrcByteArr(assetName) : nullptr;
     };
 }
 

@@ -1,5 +1,7 @@
 #include "lua/PLuaCtr.h"
 
+#include "res/PResHooks.h"
+
 #include "core/PDebug.h"
 #include "core/PNotifyCtr.h"
 #include "core/PSltCtr.h"
@@ -166,6 +168,10 @@ void PLuaCtr::RegisterTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    // The resource manager's memory clearing collects the scripts' garbage too.
+    PResHooks::luaGC = [] {
+        if (auto lua = PSltCtr::Slt<PLuaCtr>(false)) lua->LuaGC();
+    };
     base::ClassBuilder<LuaEnv>("PModule.LuaEnv", base::TypeKind::Plain)
         .Base<base::Object>()
         .NoFactory()

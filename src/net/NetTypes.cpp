@@ -1,11 +1,13 @@
 #include "net/NetTypes.h"
 
+#include "net/DatagramTypes.h"
 #include "net/SocketTypes.h"
 
 namespace PModule {
 
 void RegisterNetTypes() {
     RegisterSocketTypes();
+    RegisterDatagramTypes();
 }
 
 }  // namespace PModule

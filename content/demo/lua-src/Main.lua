@@ -1,4 +1,4 @@
--- The demo game's entry module, shipped scrambled as lua/Main.lua.txt (see scripts/scramble.lua).
+-- The demo game's entry module, shipped scrambled in the catalog (catalog-src/base/Main.lua.txt, then make demo-catalog) (see scripts/scramble.lua).
 require("ClassExt")
 require("Slt")
 local json = require("rapidjson")
