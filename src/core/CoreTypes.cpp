@@ -4,6 +4,7 @@
 #include "core/EngineExt.h"
 #include "core/PCoroutineCtr.h"
 #include "core/PDataParse.h"
+#include "core/PDebug.h"
 #include "core/PInspectorUtility.h"
 #include "core/PMTDispatcher.h"
 #include "core/PNotifyCtr.h"
@@ -14,6 +15,7 @@ namespace PModule {
 
 void RegisterCoreTypes() {
     engine::RegisterEngineTypes();
+    PDebug::RegisterTypes();
     PSltCtr::RegisterTypes();
     PMTDispatcher::RegisterTypes();
     RegisterConfigTypes();

@@ -345,7 +345,7 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
     // ---- operations ----
 
     void Start(const std::shared_ptr<AssetOperation>& op) {
-        op->startFrame = engine->GetTime().frameCount;
+        op->startFrame = engine->GetTime().frames;
         op->dueFrame = op->startFrame + latency;
         op->pending = true;
         pending.push_back(op);
@@ -434,7 +434,7 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
 
     void Frame() {
         if (manual || pending.empty()) return;
-        const auto now = engine->GetTime().frameCount;
+        const auto now = engine->GetTime().frames;
         auto due = pending;
         for (auto& op : due)
             if (op->pending && op->dueFrame <= now) Complete(op);
@@ -586,7 +586,7 @@ float AssetHandle::PercentComplete() const {
     if (op->done) return 1;
     auto sys = op->system.lock();
     if (!sys || sys->manual || op->dueFrame <= op->startFrame) return 0;
-    double f = static_cast<double>(sys->engine->GetTime().frameCount - op->startFrame) /
+    double f = static_cast<double>(sys->engine->GetTime().frames - op->startFrame) /
                static_cast<double>(op->dueFrame - op->startFrame);
     return static_cast<float>(std::clamp(f, 0.0, 0.99));
 }

@@ -32,17 +32,17 @@ namespace engine {
 class AssetSystem;
 
 struct Time {
-    double time = 0;  // scaled seconds since start
-    double unscaledTime = 0;
+    double scaledSinceStart = 0;  // scaled seconds since start
+    double unscaledSinceStart = 0;
     double realSinceStart = 0;  // from the real-time clock
-    double fixedTime = 0;
-    float deltaTime = 0;  // scaled; the fixed step inside fixed updates
-    float unscaledDeltaTime = 0;
+    double fixedSinceStart = 0;
+    float frameDelta = 0;  // scaled; the fixed step inside fixed updates
+    float unscaledFrameDelta = 0;
     float timeScale = 1;
-    float fixedDeltaTime = 0.02f;
+    float fixedStep = 0.02f;
     float fixedCatchUpCap = 1.0f / 3.0f;  // fixed steps per frame are capped by this much time
-    std::int64_t frameCount = 0;
-    bool inFixedTimeStep = false;
+    std::int64_t frames = 0;
+    bool inFixedStep = false;
 };
 
 enum class FramePhase { BeforeUpdate, AfterUpdate, AfterLateUpdate, EndOfFrame };

@@ -33,7 +33,7 @@ std::int64_t NowMs() {
 }
 
 int Reachability() {
-    return engine::Engine::Current().Device().internetReachability;
+    return engine::Engine::Current().Device().reachability;
 }
 
 std::shared_ptr<PCoroutineCtr> Routines() {

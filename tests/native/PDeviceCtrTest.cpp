@@ -81,7 +81,7 @@ TEST_F(Device, StartingTwiceLeavesOneMonitorUnderTheFirstId) {
 }
 
 TEST_F(Device, WithTheNetworkOffItReportsThatAndStillPings) {
-    w.Engine().Device().internetReachability = 0;
+    w.Engine().Device().reachability = 0;
     pinger->Script("10.0.0.1", 0.125, 31);
     auto reports = std::make_shared<Reports>();
     device->PingStart("10.0.0.1", PingTable(reports), 5.0f, 500);
@@ -140,7 +140,7 @@ TEST_F(Device, ASinglePingTimesTheFramesUntilItsAnswer) {
     Run(0.0625);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[1], (std::pair<int, std::string>{-1, "10.9.9.9"}));
-    w.Engine().Device().internetReachability = 0;
+    w.Engine().Device().reachability = 0;
     device->PingSingle("10.0.0.1", record);
     ASSERT_EQ(got.size(), 3u);  // at once
     EXPECT_EQ(got[2].first, -1);
@@ -187,7 +187,7 @@ TEST_F(Device, SeveralPingsReportTheFastestThatAnswered) {
     device->PingMulti({}, [&](int index, int ping) { got.push_back({index, ping}); });
     Run(3.125);
     EXPECT_TRUE(got.empty());
-    w.Engine().Device().internetReachability = 0;
+    w.Engine().Device().reachability = 0;
     device->PingMulti({"10.0.0.1", "10.0.0.2"}, [&](int index, int ping) { got.push_back({index, ping}); });
     EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{0, -1}}));  // before PingMulti returned
 }
