@@ -17,6 +17,7 @@ namespace player::demo {
 
 engine::Routine DemoRes(Context& ctx);
 engine::Routine RunUiDemo(Context& ctx);
+engine::Routine HttpStep(Context& ctx);
 engine::Routine DemoSocket(Context& ctx);
 engine::Routine DemoKcp(Context& ctx);
 engine::Routine LuaStep(Context& ctx);
@@ -26,6 +27,7 @@ const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
         {"resources: quality, catalog and packaged store", DemoRes},
         {"UI elements, run-time atlas and touches", RunUiDemo},
+        {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
         {"Socket frames with the game server", DemoSocket},
         {"UDP datagrams and a KCP connection", DemoKcp},
         {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},

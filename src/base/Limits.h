@@ -27,6 +27,8 @@
     X(std::int64_t, assetEntrySize, 256 * 1024 * 1024, \
       "size of one asset read from a bundle entry or a file") \
     X(std::int64_t, textChars, 1024 * 1024, "UTF-16 units of one text laid out; the rest is not shown") \
+    X(std::int64_t, audioSamples, 64 * 1024 * 1024, \
+      "samples of a decoded sound, all channels (4 bytes each)") \
     X(std::int64_t, templateDepth, 128, "nesting depth of the nodes of a scene or node template") \
     /* end */
 
@@ -59,6 +61,8 @@
       "bytes of received socket bodies one connection keeps waiting for the main thread") \
     X(std::int64_t, socketPayloadSize, 64 * 1024 * 1024, \
       "bytes one compressed socket payload may decompress to") \
+    X(std::int64_t, httpBodyBytes, 512 * 1024 * 1024, "body of an HTTP answer or a file read by address") \
+    X(std::int64_t, httpRedirects, 10, "redirects followed by one HTTP request") \
     X(std::int64_t, nativeMessageBytes, 1024 * 1024, "size of one answer of the native part") \
     X(std::int64_t, nativeMessageDepth, 64, "nesting depth of one answer of the native part") \
     /* end */

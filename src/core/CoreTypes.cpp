@@ -9,6 +9,7 @@
 #include "core/PMTDispatcher.h"
 #include "core/PNotifyCtr.h"
 #include "core/PSltCtr.h"
+#include "core/PSys.h"
 #include "engine/Types.h"
 
 namespace PModule {
@@ -26,6 +27,7 @@ void RegisterCoreTypes() {
     RegisterEngineExtScreenTypes();
     RegisterInspectorTypes();
     RegisterSchedulerTypes();
+    RegisterSysTypes();
 }
 
 }  // namespace PModule

@@ -9,6 +9,7 @@
 #include "engine/AssetSystem.h"
 #include "engine/Console.h"
 #include "engine/TaskPool.h"
+#include "engine/WebTransport.h"
 
 namespace engine {
 
@@ -529,9 +530,19 @@ void Engine::Shutdown() {
     endWaits_.clear();
     fixedWaits_.clear();
     startQueue_.clear();
+    // Requests still held by someone end as aborted; nothing completes after shutdown.
+    if (web_) web_->Close();
     app_.isPlaying = false;
     shutDown_ = true;
     TaskPool::ShutdownShared();
+}
+
+const std::shared_ptr<WebTransport>& Engine::WebShared() {
+    if (!web_) {
+        web_ = std::make_shared<WebTransport>(*this);
+        if (shutDown_) web_->Close();
+    }
+    return web_;
 }
 
 // ---- scenes ----

@@ -26,10 +26,12 @@
 #include "engine/Scene.h"
 #include "engine/SceneFormat.h"
 #include "engine/Signal.h"
+#include "engine/Vibrator.h"
 
 namespace engine {
 
 class AssetSystem;
+class WebTransport;
 
 struct Time {
     double scaledSinceStart = 0;  // scaled seconds since start
@@ -86,12 +88,14 @@ public:
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
     Clock& GetClock() const { return *clock_; }
+    const std::shared_ptr<Clock>& ClockShared() const { return clock_; }
     WallClock& GetWallClock() const { return *wallClock_; }
     void SetWallClock(std::shared_ptr<WallClock> c) { wallClock_ = std::move(c); }
 
     ApplicationInfo& Application() { return app_; }
     DeviceInfo& Device() { return device_; }
     ScreenInfo& Screen() { return screen_; }
+    Vibrator& Vibration() { return vibrator_; }
     // The phone's native part: its classes, the messages it sends to nodes (delivered before
     // each frame's updates), its pop-ups and its URL opener.
     NativeHost& Native() { return *native_; }
@@ -151,6 +155,10 @@ public:
     using ErrorHandler = std::function<void(std::string_view where, std::string_view what)>;
     void SetErrorHandler(ErrorHandler h) { errorHandler_ = std::move(h); }
     std::uint64_t ErrorCount() const { return errorCount_; }
+
+    // The HTTP transport, made at first use; it is pumped before the updates.
+    WebTransport& Web() { return *WebShared(); }
+    const std::shared_ptr<WebTransport>& WebShared();
 
     // Hooks for engine services that run once per frame (transports, drawing).
     std::uint32_t AddFrameHook(FramePhase phase, std::function<void()> f);
@@ -237,6 +245,7 @@ private:
     ApplicationInfo app_;
     DeviceInfo device_;
     ScreenInfo screen_;
+    Vibrator vibrator_;
     PlayerPrefs prefs_;
     base::DictPtr settings_;
     std::unique_ptr<NativeHost> native_;
@@ -264,6 +273,7 @@ private:
     std::uint64_t errorCount_ = 0;
 
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+    std::shared_ptr<WebTransport> web_;
 };
 
 // Shorthands for the current engine.

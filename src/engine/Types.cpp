@@ -10,6 +10,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Renderers.h"
 #include "engine/Text.h"
+#include "engine/WebRequest.h"
 
 namespace engine {
 
@@ -87,6 +88,7 @@ void RegisterEngineTypes() {
     RegisterTextTypes();
     RegisterRendererTypes();
     RegisterEventSystemTypes();
+    RegisterWebTypes();
 }
 
 }  // namespace engine

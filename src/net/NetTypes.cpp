@@ -1,6 +1,7 @@
 #include "net/NetTypes.h"
 
 #include "net/DatagramTypes.h"
+#include "net/HttpTypes.h"
 #include "net/SocketTypes.h"
 
 namespace PModule {
@@ -8,6 +9,7 @@ namespace PModule {
 void RegisterNetTypes() {
     RegisterSocketTypes();
     RegisterDatagramTypes();
+    RegisterHttpTypes();
 }
 
 }  // namespace PModule
