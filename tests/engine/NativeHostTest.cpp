@@ -8,6 +8,7 @@
 #include "engine/Types.h"
 #include "support/FakeNative.h"
 #include "support/FakeNet.h"
+#include "support/HttpFixture.h"
 #include "support/World.h"
 
 namespace {
@@ -215,7 +216,7 @@ TEST(Pinger, IcmpEchoOfTheLoopback) {
 
 TEST(Pinger, TcpConnectTimesAnAnswerAcceptedOrRefused) {
     test::LoopbackListener listener;
-    const int closed = test::ClosedLoopbackPort();
+    const int closed = test::ClosedPort();
     for (int port : {listener.Port(), closed}) {
         auto ping = engine::MakeTcpPinger(port)->Start("127.0.0.1");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

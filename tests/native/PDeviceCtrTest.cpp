@@ -9,6 +9,7 @@
 #include "native/NativeFixture.h"
 #include "native/PDeviceCtr.h"
 #include "support/FakeNet.h"
+#include "support/HttpFixture.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ TEST_F(Device, FramesPerSecondOverRealTimeWindows) {
 TEST_F(Device, PortProbeTrueOnlyForAnEstablishedConnection) {
     test::LoopbackListener listener;
     EXPECT_TRUE(device->CheckPortEnable("127.0.0.1", listener.Port(), 2.0f));
-    EXPECT_FALSE(device->CheckPortEnable("127.0.0.1", test::ClosedLoopbackPort(), 2.0f));
+    EXPECT_FALSE(device->CheckPortEnable("127.0.0.1", test::ClosedPort(), 2.0f));
     EXPECT_FALSE(device->CheckPortEnable("::1", listener.Port(), 2.0f));
     EXPECT_FALSE(device->CheckPortEnable("127.0.0.1", 70000, 2.0f));
     EXPECT_THROW(device->CheckPortEnable("localhost", listener.Port(), 2.0f), std::invalid_argument);

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+#include "Loopback.h"
+
 namespace test {
 
 namespace {
@@ -27,22 +29,6 @@ private:
 bool IsNumeric(const std::string& host) {
     in6_addr buf{};
     return inet_pton(AF_INET, host.c_str(), &buf) == 1 || inet_pton(AF_INET6, host.c_str(), &buf) == 1;
-}
-
-int BoundLoopbackSocket(int& port) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) throw std::runtime_error("socket failed");
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-        close(fd);
-        throw std::runtime_error("bind on 127.0.0.1 failed");
-    }
-    port = ntohs(a.sin_port);
-    return fd;
 }
 
 }  // namespace
@@ -88,21 +74,11 @@ void FakeResolver::Release(const std::string& host) {
 }
 
 LoopbackListener::LoopbackListener() {
-    fd_ = BoundLoopbackSocket(port_);
-    if (listen(fd_, 16) != 0) {
-        close(fd_);
-        throw std::runtime_error("listen on 127.0.0.1 failed");
-    }
+    fd_ = servers::ListenOnLoopback(16, port_);
 }
 
 LoopbackListener::~LoopbackListener() {
     if (fd_ >= 0) close(fd_);
-}
-
-int ClosedLoopbackPort() {
-    int port = 0;
-    close(BoundLoopbackSocket(port));
-    return port;
 }
 
 }  // namespace test

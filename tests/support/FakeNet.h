@@ -58,7 +58,7 @@ private:
 };
 
 // A TCP socket listening on 127.0.0.1 at an ephemeral port; the kernel completes connections
-// to it without anyone accepting them.
+// to it without anyone accepting them. (A port nothing listens on: test::ClosedPort.)
 class LoopbackListener {
 public:
     LoopbackListener();
@@ -71,8 +71,5 @@ private:
     int fd_ = -1;
     int port_ = 0;
 };
-
-// A loopback port that nothing listens on (bound once, then released).
-int ClosedLoopbackPort();
 
 }  // namespace test
