@@ -4,6 +4,7 @@
 
 #include "base/Bind.h"
 #include "engine/Engine.h"
+#include "net/MURL.h"
 
 namespace PModule {
 
@@ -49,8 +50,7 @@ void NativePopUp::NativeRateUS(Callback callback, const std::string& title, cons
 }
 
 std::string NativePopUp::AppLink() {
-    const base::DictPtr& settings = engine::Engine::Current().Settings();
-    return settings ? settings->Get("APP_LINK").AsString() : std::string();
+    return MURL::APP_LINK();
 }
 
 void RegisterPopUpTypes() {

@@ -1,5 +1,6 @@
 #include "native/NativeTypes.h"
 
+#include "native/AnalyCtr.h"
 #include "native/IOSNative.h"
 #include "native/NativeBridgeTypes.h"
 #include "native/NativeCommonFunc.h"
@@ -21,6 +22,7 @@ void RegisterNativeTypes() {
     RegisterIOSNativeTypes();
     RegisterDeviceTypes();
     RegisterPopUpTypes();
+    RegisterAnalyTypes();
 }
 
 }  // namespace PModule
