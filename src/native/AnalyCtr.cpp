@@ -8,6 +8,7 @@
 #include "base/Text.h"
 #include "core/MPlayerPrefs.h"
 #include "core/PDataParse.h"
+#include "core/PDebug.h"
 #include "core/PSltCtr.h"
 #include "core/PSys.h"
 #include "core/PTimeCtr.h"
@@ -65,13 +66,24 @@ void AnalyCtr::OnInitSlt() {
 
 void AnalyCtr::InitAnalyCfg() {
     auto common = PSltCtr::Slt<NativeCommonFunc>(true);
+    std::string did, device, version;
+    if (common) {
+        device = common->GetDeviceModel();
+        // Without the native class the record still stands, with what is known.
+        try {
+            did = common->GetDID();
+            version = ClientVersion();
+        } catch (const engine::NativeError& e) {
+            PDebug::LogError(std::string("AnalyCtr.InitAnalyCfg error:") + e.what());
+        }
+    }
     auto cfg = base::MakeDict();
     cfg->Append("Event", "");
     cfg->Append("Platform", "1");
-    cfg->Append("DeviceID", common ? common->GetDID() : std::string());
-    cfg->Append("Device", common ? common->GetDeviceModel() : std::string());
+    cfg->Append("DeviceID", did);
+    cfg->Append("Device", device);
     cfg->Append("ResVersion", "0");
-    cfg->Append("Version", ClientVersion());
+    cfg->Append("Version", version);
     cfg->Append("CurrentLevel", "0");
     cfg->Append("Net", "0");
     analyCfg = std::move(cfg);

@@ -199,6 +199,17 @@ TEST_F(Analytics, TheLoginCounterCountsPerClientVersion) {
     EXPECT_EQ(PSltCtr::Slt<AnalyCtr>(true)->GetLoginNum(), 2);
 }
 
+TEST_F(Analytics, WithoutTheNativeClassTheRecordHasWhatIsKnown) {
+    test::World bare;
+    bare.Engine().Device().deviceModel = "Bare";
+    PSltCtr::RunOnStart();
+    auto a = PSltCtr::Slt<AnalyCtr>(true);
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(LogMentions("AnalyCtr.InitAnalyCfg error:"));
+    EXPECT_EQ(AnalyCtr::analyCfg->Get("DeviceID").AsString(), "");
+    EXPECT_EQ(AnalyCtr::analyCfg->Get("Device").AsString(), "Bare");
+}
+
 TEST_F(Analytics, TheBaseRecordIsBuiltAgainAtEachInitialisation) {
     EXPECT_EQ(AnalyCtr::analyCfg->Get("DeviceID").AsString(), "dev-7");
     EXPECT_EQ(AnalyCtr::analyCfg->Keys(),
