@@ -1,5 +1,6 @@
 // The native part of the phone, as the player's default host plays it: device facts, a request
-// answered through the application controller, a dialog the phone answers, the quit event.
+// answered through the application controller, the login-time analytics event on the embedded
+// server, a dialog the phone answers, the quit event.
 
 #include <cstdio>
 #include <memory>
@@ -8,9 +9,13 @@
 #include "Demo.h"
 #include "core/PNotifyCtr.h"
 #include "core/PSltCtr.h"
+#include "core/PTimeCtr.h"
+#include "native/AnalyCtr.h"
 #include "native/NativeCommonFunc.h"
 #include "native/NativePopUp.h"
 #include "native/PAppCtr.h"
+#include "net/MURL.h"
+#include "net/PHttpCtr.h"
 
 namespace player::demo {
 
@@ -51,6 +56,39 @@ engine::Routine NativeStep(Context& ctx) {
         ctx.Say("the native part answered \"test\" through ReceiveNativeMsg: meg=" + **answer);
     else
         ctx.Fail("no answer to the native round trip");
+
+    // Start-up's login-time event, on the server the HTTP step embedded.
+    const std::string server = MURL::URL_ResServerSetting()[3];
+    if (server.empty()) {
+        ctx.Fail("no server to post analytics to");
+    } else {
+        PSltCtr::Slt<PTimeCtr>(true)->DebugTimeStartSeries("LoginTime", false, false);
+        PSltCtr::Slt<AnalyCtr>(true)->Log2Server_LoginTime(-1);
+        ctx.Say("posted \"login_time\" -1 to " + AnalyCtr::AnalyUrl());
+        // The event has no callback; ask the server what it recorded until it shows.
+        auto recorded = std::make_shared<std::string>();
+        auto asking = std::make_shared<bool>(false);
+        auto seen = [recorded, asking, server] {
+            if (recorded->find("login_time") != std::string::npos) return true;
+            if (!*asking) {
+                *asking = true;
+                PSltCtr::Slt<PHttpCtr>(true)->Get(
+                    server + "/events",
+                    [recorded, asking](int status, const base::Value& text) {
+                        if (status == 1) *recorded = text.AsString();
+                        *asking = false;
+                    },
+                    5, 0);
+            }
+            return false;
+        };
+        engine::Routine recordedWait = WaitFor(seen, ok);
+        co_await std::move(recordedWait);
+        if (*ok)
+            ctx.Say("the server recorded: " + *recorded);
+        else
+            ctx.Fail("the analytics server never recorded the event");
+    }
 
     auto state = std::make_shared<std::optional<NativePopUpState>>();
     NativePopUp::NativeDialog([state](NativePopUpState s) { *state = s; }, "PModule",
