@@ -391,8 +391,8 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
         op->perAsset.clear();
         auto listeners = std::move(op->listeners);
         op->listeners.clear();
-        for (auto& [id, f] : listeners)
-            if (f) Guard("asset completion", [&] { f(h); });
+        for (auto& entry : listeners)
+            if (auto& f = entry.second) Guard("asset completion", [&] { f(h); });
     }
 
     void Release(AssetOperation& op) {

@@ -233,9 +233,30 @@ public:
     std::vector<std::string> GetSrcNameList() const;
     ObjectPtr GetPnlDataInner(const std::string& panelName) const;
 
+    // ---- local images ----
+    // Image files of the device become sprites of the whole picture; textures become ".png",
+    // ".jpg" or ".tga" files (the extension chosen without regard to case; any other writes
+    // nothing). Bytes that do not decode, and reads that fail, give none; only two-dimensional
+    // textures with pixels are written, anything else is a warning. The manager keeps nothing:
+    // the texture and sprite belong to the caller.
+    using DoneCb = std::function<void()>;
+    // Without `cb`: the sprite, pivot at the centre, or none. With `cb`: none, and `cb` gets the
+    // sprite (pivot at the lower-left corner) or none from a routine.
+    static std::shared_ptr<engine::Sprite> LoadSpriteLocal(const std::string& path,
+                                                           Cb<engine::Sprite> cb = {});
+    // Writes `tex` to the full path; with `cb`, in the background, and `cb` runs once the write
+    // is over (whether it worked or not). An empty path does nothing, `cb` included.
+    static void SaveImagePath(const engine::AnyTexturePtr& tex, const std::string& filePath, DoneCb cb = {});
+    // The same below the persistent folder; a path that would leave it is refused.
+    static void SaveImagePersistentDataPath(const engine::AnyTexturePtr& tex, const std::string& filePathRel,
+                                            DoneCb cb = {});
+    static engine::Routine LoadSpriteLocalCrt(std::string path, Cb<engine::Sprite> cb);
+    static engine::Routine SaveImageCrt(engine::AnyTexturePtr tex, std::string filePath, DoneCb cb);
+
     static void RegisterTypes();
 
 private:
+    static void RegisterImageTypes();
     template <class T>
     static TypePtr TypeOf() {
         return engine::AssetSystem::TypeOf<T>();

@@ -338,6 +338,7 @@ void PResCtr::RegisterTypes() {
     done = true;
     RegisterRecords();
     RegisterManager();
+    RegisterImageTypes();
 }
 
 void RegisterResTypes() {
