@@ -21,6 +21,7 @@ engine::Routine HttpStep(Context& ctx);
 engine::Routine DemoSocket(Context& ctx);
 engine::Routine DemoKcp(Context& ctx);
 engine::Routine LuaStep(Context& ctx);
+engine::Routine NativeStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
@@ -30,6 +31,7 @@ const std::vector<Step>& Steps() {
         {"Socket frames with the game server", DemoSocket},
         {"UDP datagrams and a KCP connection", DemoKcp},
         {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
+        {"native bridges", NativeStep},
     };
     return steps;
 }
