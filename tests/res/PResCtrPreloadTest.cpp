@@ -242,6 +242,23 @@ TEST_F(Preloads, AStoppedRunEndsNothingAndKeepsNoHandleForNobody) {
     }
 }
 
+TEST_F(Preloads, ARunWhoseHostGoesEndsNothingAndKeepsNoHandleForNobody) {
+    A().SetManualCompletion(true);
+    Ctr()->StartCRT(res->PreloadResByLabels({"ui", "fx"}, Record(), Ended()));
+    Ctr()->StartCRT(res->PreloadResCrt({"fx"}, Record(), Ended()));
+    A().CompletePending();
+    w.Steps(2);
+    ASSERT_GT(A().PendingCount(), 0u);
+    EXPECT_TRUE(PModule::PSltCtr::DestroySlt<PModule::PCoroutineCtr>());
+    w.Step();
+    A().CompletePending();
+    w.Steps(2);
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(w.Errors().empty());
+    ExpectNothingLeftAfterRelease();
+}
+
 TEST_F(Preloads, FailingLoadsAreReleasedAndThrowingCallbacksAreReported) {
     auto indicator = std::make_shared<LoadIndicator>();
     indicator->ResetSection("x", {"a", "b"});
