@@ -5,7 +5,12 @@ DEMO_DATA ?= build/demo-data
 # The demo quits when its last step ends; the frame cap only guards against a step that hangs.
 DEMO_FRAMES ?= 7200
 
-.PHONY: test demo demo-catalog deps configure build asan bench clean format format-check
+# Seconds each fuzz target runs: `make fuzz` for a longer look, CI for a short one.
+FUZZ_SECONDS ?= 60
+# The suites that run work on threads, checked by ThreadSanitizer.
+TSAN_SUITES ?= engine core res boot
+
+.PHONY: test demo demo-catalog deps configure build asan tsan fuzz fuzz-build bench clean format format-check
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
@@ -28,6 +33,19 @@ build: configure
 
 asan:
 	$(MAKE) test PRESET=asan
+
+tsan: deps
+	@if [ ! -f build/tsan/build.ninja ]; then cmake --preset tsan; fi
+	cmake --build --preset tsan -j $(JOBS)
+	@for s in $(TSAN_SUITES); do echo "== tsan: test_$$s"; \
+	  PM_SOURCE_DIR=$(CURDIR) TZ=UTC TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/$$s/test_$$s || exit 1; done
+
+fuzz-build: deps
+	@if [ ! -f build/fuzz/build.ninja ]; then cmake --preset fuzz; fi
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	bash scripts/run-fuzz.sh $(FUZZ_SECONDS)
 
 bench: build
 	@for b in build/$(PRESET)/bench/bench_*; do echo "== $$b"; $$b; done

@@ -15,7 +15,7 @@ struct Host : engine::Component {};
 void BM_FrameUpdates(benchmark::State& state) {
     auto clock = std::make_shared<engine::ManualClock>();
     engine::Engine e(engine::EngineOptions{clock, nullptr});
-    e.GetTime().fixedDeltaTime = 0;  // updates only
+    e.GetTime().fixedStep = 0;  // updates only
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) engine::Node::Create("n")->AddComponent<Ticker>();
     e.RunFrame(0.016);  // start pass
@@ -33,7 +33,7 @@ engine::Routine WaitOneFrame() {
 void BM_RoutinesOneFrame(benchmark::State& state) {
     auto clock = std::make_shared<engine::ManualClock>();
     engine::Engine e(engine::EngineOptions{clock, nullptr});
-    e.GetTime().fixedDeltaTime = 0;
+    e.GetTime().fixedStep = 0;
     auto host = engine::Node::Create("host")->AddComponent<Host>();
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -50,7 +50,7 @@ BENCHMARK(BM_RoutinesOneFrame)->RangeMultiplier(10)->Range(1000, 100000)->Comple
 void BM_DeferredDestroys(benchmark::State& state) {
     auto clock = std::make_shared<engine::ManualClock>();
     engine::Engine e(engine::EngineOptions{clock, nullptr});
-    e.GetTime().fixedDeltaTime = 0;
+    e.GetTime().fixedStep = 0;
     const int n = static_cast<int>(state.range(0));
     std::vector<std::shared_ptr<engine::Node>> parents, nodes;
     for (int i = 0; i < n; ++i) parents.push_back(engine::Node::Create("parent"));

@@ -19,7 +19,7 @@ struct Scene {
     std::shared_ptr<PModule::PNodeScheduleBdl> sched;
 
     Scene() {
-        engine.GetTime().fixedDeltaTime = 0;  // per-frame work only
+        engine.GetTime().fixedStep = 0;  // per-frame work only
         node = engine::Node::Create("n");
         upd = node->AddComponent<PModule::PNodeUpdateBdl>();
         sched = node->AddComponent<PModule::PNodeScheduleBdl>();

@@ -5,6 +5,21 @@ if(PM_WERROR)
   list(APPEND PM_WARNINGS -Werror)
 endif()
 
+if(PM_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+if(PM_FUZZ)
+  # Every library is instrumented for coverage and checked by the sanitizers; the targets link
+  # the fuzzer's driver themselves (tests/fuzz).
+  # clang 14 cannot emit the function-type check in coroutines ("Cannot represent a difference
+  # across sections"): that one check is left out.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(PM_SANITIZE)
   # GCC 12 reports false "maybe uninitialized" warnings inside <regex> under the sanitizers.
   list(APPEND PM_WARNINGS -Wno-maybe-uninitialized)

@@ -18,7 +18,9 @@ namespace player::demo {
 engine::Routine DemoRes(Context& ctx);
 engine::Routine DemoPreload(Context& ctx);
 engine::Routine RunUiDemo(Context& ctx);
+engine::Routine HttpStep(Context& ctx);
 engine::Routine DemoSocket(Context& ctx);
+engine::Routine DemoKcp(Context& ctx);
 engine::Routine LuaStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
@@ -26,7 +28,9 @@ const std::vector<Step>& Steps() {
         {"resources: quality, catalog and packaged store", DemoRes},
         {"preloading a label, a node template and a catalog scene", DemoPreload},
         {"UI elements, run-time atlas and touches", RunUiDemo},
+        {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
         {"Socket frames with the game server", DemoSocket},
+        {"UDP datagrams and a KCP connection", DemoKcp},
         {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
     };
     return steps;

@@ -98,9 +98,25 @@ int RunLua(const Options& options, engine::Engine& eng, engine::ManualClock* man
 
 }  // namespace
 
+const char* Usage() {
+    return "usage: pmodule --content DIR [--data DIR] [--frames N] [--fixed-dt S] [--demo] [--lua FILE]\n"
+           "  --content DIR  the content folder: settings.json, scenes/*.json, packaged resources\n"
+           "  --data DIR     persistent data, caches and preferences (default ./pmodule-data)\n"
+           "  --frames N     stop after N frames (default: until the game quits or Ctrl-C)\n"
+           "  --fixed-dt S   every frame advances time by S seconds instead of the wall clock\n"
+           "  --demo         play the bundled demo (content/demo unless --content is given)\n"
+           "  --lua FILE     run the Lua script FILE instead of the first scene; its result is the\n"
+           "                 exit status (124 when --frames runs out first)\n"
+           "  --help         print this text and exit\n";
+}
+
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+            return true;
+        }
         auto value = [&](std::string& v) {
             if (i + 1 >= args.size()) {
                 error = "option " + a + " needs a value";
@@ -232,11 +248,12 @@ int Main(int argc, char** argv) {
     Options options;
     std::string error;
     if (!ParseOptions(args, options, error)) {
-        std::fprintf(stderr, "pmodule: %s\n", error.c_str());
-        std::fprintf(stderr,
-                     "usage: pmodule --content DIR [--data DIR] [--frames N] [--fixed-dt S] [--demo] "
-                     "[--lua FILE]\n");
+        std::fprintf(stderr, "pmodule: %s\n%s", error.c_str(), Usage());
         return 2;
+    }
+    if (options.help) {
+        std::fputs(Usage(), stdout);
+        return 0;
     }
     try {
         return Run(options);

@@ -11,11 +11,15 @@ struct Options {
     long frames = -1;    // -1: run until asked to quit
     double fixedDt = 0;  // 0: real time
     bool demo = false;
-    std::string lua;  // a script to run in place of the first scene
+    std::string lua;    // a script to run in place of the first scene
+    bool help = false;  // print the usage and exit 0
 };
 
 // The exit status of a --lua run whose --frames ran out before the script ended.
 inline constexpr int kLuaUnfinished = 124;
+
+// The usage text of --help, one line per option.
+const char* Usage();
 
 // Parses the command line. False with a one-line message on a bad option.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);

@@ -27,6 +27,8 @@
     X(std::int64_t, assetEntrySize, 256 * 1024 * 1024, \
       "size of one asset read from a bundle entry or a file") \
     X(std::int64_t, textChars, 1024 * 1024, "UTF-16 units of one text laid out; the rest is not shown") \
+    X(std::int64_t, audioSamples, 64 * 1024 * 1024, \
+      "samples of a decoded sound, all channels (4 bytes each)") \
     X(std::int64_t, templateDepth, 128, "nesting depth of the nodes of a scene or node template") \
     /* end */
 
@@ -48,12 +50,19 @@
 
 // HTTP, sockets and the native bridges.
 #define PM_LIMITS_NET(X) \
+    X(std::int64_t, kcpSendSegments, 4096, \
+      "segments a KCP connection holds to send, queued or unacknowledged") \
+    X(std::int64_t, kcpFragments, 127, "fragments of one KCP message either way (below the receive window)") \
+    X(std::int64_t, kcpReceiveBytes, 1024 * 1024, "payload bytes a KCP connection holds while reassembling") \
+    X(std::int64_t, kcpDatagramsPerTick, 1024, "datagrams a KCP client takes from its socket in one tick") \
     X(std::int64_t, socketFrameSize, 16 * 1024 * 1024, \
       "bytes after the length field of one incoming socket frame") \
     X(std::int64_t, socketPendingBytes, 64 * 1024 * 1024, \
       "bytes of received socket bodies one connection keeps waiting for the main thread") \
     X(std::int64_t, socketPayloadSize, 64 * 1024 * 1024, \
       "bytes one compressed socket payload may decompress to") \
+    X(std::int64_t, httpBodyBytes, 512 * 1024 * 1024, "body of an HTTP answer or a file read by address") \
+    X(std::int64_t, httpRedirects, 10, "redirects followed by one HTTP request") \
     /* end */
 
 // The Lua state.

@@ -1,7 +1,7 @@
 #pragma once
 
-// Text conversions with the rules of the original managed runtime (invariant culture): composite
-// formatting, number and boolean texts, number parsing, UTF-16 counting and custom date formats.
+// Text conversions, independent of any locale: composite formatting, number and boolean texts,
+// number parsing, UTF-16 counting and custom date formats.
 // Every function here is total: bad input gives a defined text or false, never an exception.
 
 #include <cstdint>
@@ -49,7 +49,7 @@ requires(!(sizeof...(A) == 1 && (detail::kIsArgList<A> && ...))) std::string
 // ---- values as text ----
 
 // The default text of a value: "" for null, "True"/"False", decimal integers, round-trip doubles,
-// strings as they are, and the runtime type name for containers, objects and functions.
+// strings as they are, and the registered type name for containers, objects and functions.
 std::string ToText(const Value& v);
 // With a standard or custom numeric format ("F2", "X8", "#,##0.00"). Formats apply to numbers
 // only; other values give their default text.
@@ -78,7 +78,7 @@ bool TryParseDouble(std::string_view s, double& out);
 
 // ---- UTF-8 and UTF-16 ----
 // Ill-formed UTF-8 decodes with one U+FFFD per maximal ill-formed subsequence, and lone surrogates
-// encode as U+FFFD, as the runtime's own encoder does; all functions below agree on that.
+// encode as U+FFFD; all functions below agree on that.
 
 std::size_t Utf16Length(std::string_view utf8);
 std::u16string ToUtf16(std::string_view utf8);
@@ -92,7 +92,7 @@ std::string SanitizeUtf8(std::string_view s);
 
 enum class DateKind : std::uint8_t { Unspecified, Utc, Local };
 
-// A calendar date and time of day as the runtime's date type holds it.
+// A calendar date and time of day, with its UTC offset and whether it is UTC or local time.
 struct DateParts {
     int year = 1;   // 1..9999
     int month = 1;  // 1..12

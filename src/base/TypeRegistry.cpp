@@ -160,39 +160,39 @@ TypeRegistry::TypeRegistry() {
         const std::type_info* cpp;
     };
     const B builtins[] = {
-        {ValueKind::Null, "System.Object", &typeid(Value)},
-        {ValueKind::Bool, "System.Boolean", &typeid(bool)},
-        {ValueKind::Int, "System.Int32", &typeid(std::int32_t)},
-        {ValueKind::Int64, "System.Int64", &typeid(std::int64_t)},
-        {ValueKind::Double, "System.Double", &typeid(double)},
-        {ValueKind::String, "System.String", &typeid(std::string)},
-        {ValueKind::Bytes, "System.Byte[]", &typeid(BytesPtr)},
-        {ValueKind::List, "System.Object[]", &typeid(ListPtr)},
-        {ValueKind::Dict, "System.Collections.Generic.Dictionary", &typeid(DictPtr)},
-        {ValueKind::Object, "System.Object", nullptr},
-        {ValueKind::Function, "System.Delegate", &typeid(FunctionPtr)},
+        {ValueKind::Null, "base.Object", &typeid(Value)},
+        {ValueKind::Bool, "base.Bool", &typeid(bool)},
+        {ValueKind::Int, "base.Int32", &typeid(std::int32_t)},
+        {ValueKind::Int64, "base.Int64", &typeid(std::int64_t)},
+        {ValueKind::Double, "base.Double", &typeid(double)},
+        {ValueKind::String, "base.String", &typeid(std::string)},
+        {ValueKind::Bytes, "base.Bytes", &typeid(BytesPtr)},
+        {ValueKind::List, "base.List", &typeid(ListPtr)},
+        {ValueKind::Dict, "base.Dict", &typeid(DictPtr)},
+        {ValueKind::Object, "base.Object", nullptr},
+        {ValueKind::Function, "base.Function", &typeid(FunctionPtr)},
     };
     for (const B& b : builtins) {
         if (b.kind == ValueKind::Object) {
             builtins_[static_cast<int>(b.kind)] = object_;
             continue;
         }
-        TypeInfo* t = Add(b.name, TypeKind::Builtin, b.cpp, "System");
+        TypeInfo* t = Add(b.name, TypeKind::Builtin, b.cpp, "base");
         builtins_[static_cast<int>(b.kind)] = t;
         if (b.kind == ValueKind::Null) object_ = t;
     }
     const std::pair<const char*, const std::type_info*> more[] = {
-        {"System.UInt32", &typeid(std::uint32_t)}, {"System.UInt64", &typeid(std::uint64_t)},
-        {"System.Single", &typeid(float)},         {"System.Int16", &typeid(std::int16_t)},
-        {"System.UInt16", &typeid(std::uint16_t)}, {"System.Byte", &typeid(std::uint8_t)},
-        {"System.SByte", &typeid(std::int8_t)},    {"System.Void", &typeid(void)},
+        {"base.UInt32", &typeid(std::uint32_t)}, {"base.UInt64", &typeid(std::uint64_t)},
+        {"base.Float", &typeid(float)},          {"base.Int16", &typeid(std::int16_t)},
+        {"base.UInt16", &typeid(std::uint16_t)}, {"base.UInt8", &typeid(std::uint8_t)},
+        {"base.Int8", &typeid(std::int8_t)},     {"base.Void", &typeid(void)},
     };
-    for (const auto& [name, cpp] : more) Add(name, TypeKind::Builtin, cpp, "System");
+    for (const auto& [name, cpp] : more) Add(name, TypeKind::Builtin, cpp, "base");
     // The shared root of engine objects and records.
-    Add("System.ObjectRef", TypeKind::Builtin, &typeid(base::Object), "System");
-    TypeInfo* list = Add("System.Collections.Generic.List`1", TypeKind::Builtin, nullptr, "System");
+    Add("base.ObjectRef", TypeKind::Builtin, &typeid(base::Object), "base");
+    TypeInfo* list = Add("base.List`1", TypeKind::Builtin, nullptr, "base");
     list->genericArity = 1;
-    TypeInfo* dict = Add("System.Collections.Generic.Dictionary`2", TypeKind::Builtin, nullptr, "System");
+    TypeInfo* dict = Add("base.Dict`2", TypeKind::Builtin, nullptr, "base");
     dict->genericArity = 2;
 }
 

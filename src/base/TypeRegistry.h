@@ -134,7 +134,7 @@ struct EventInfo {
 struct TypeInfo {
     std::string fullName;   // "PModule.PSltCtr"
     std::string shortName;  // "PSltCtr"
-    std::string module;     // the simple name of the module that holds it: "PModule", "engine", "System"
+    std::string module;     // the simple name of the module that holds it: "PModule", "engine", "base"
     TypeKind kind = TypeKind::Plain;
     bool registered = false;  // false while the type is only referenced by other signatures
     const TypeInfo* base = nullptr;

@@ -148,10 +148,14 @@ void RegisterPlayerPrefsCtr() {
                     auto v = c.GetData(key);
                     return v ? Value(std::move(*v)) : Value();
                 })
+        .Params({"key"})
         .Method("SetData", [](PlayerPrefsCtr& c, std::string key,
                               std::string value) { c.SetData(key, std::move(value)); })
+        .Params({"key", "value"})
         .Method("HasKey", [](PlayerPrefsCtr& c, std::string key) { return c.HasKey(key); })
+        .Params({"key"})
         .Method("DeleteKey", [](PlayerPrefsCtr& c, std::string key) { c.DeleteKey(key); })
+        .Params({"key"})
         .Method("DeleteKeyAll", &PlayerPrefsCtr::DeleteKeyAll)
         .Method("Save", &PlayerPrefsCtr::Save);
 }

@@ -4,16 +4,19 @@
 #include "core/EngineExt.h"
 #include "core/PCoroutineCtr.h"
 #include "core/PDataParse.h"
+#include "core/PDebug.h"
 #include "core/PInspectorUtility.h"
 #include "core/PMTDispatcher.h"
 #include "core/PNotifyCtr.h"
 #include "core/PSltCtr.h"
+#include "core/PSys.h"
 #include "engine/Types.h"
 
 namespace PModule {
 
 void RegisterCoreTypes() {
     engine::RegisterEngineTypes();
+    PDebug::RegisterTypes();
     PSltCtr::RegisterTypes();
     PMTDispatcher::RegisterTypes();
     RegisterConfigTypes();
@@ -24,6 +27,7 @@ void RegisterCoreTypes() {
     RegisterEngineExtScreenTypes();
     RegisterInspectorTypes();
     RegisterSchedulerTypes();
+    RegisterSysTypes();
 }
 
 }  // namespace PModule

@@ -520,6 +520,7 @@ void RegisterEngineExtTypes() {
                                            : nullptr;
                 },
                 {null, null, true})
+        .Params({"tr", "name", "exld", "idxArr", "isFirst"})
         .Static(
             "GetNodeFromChild",
             [](NodeRef tr, Value name, int depth, NodeRef exld, base::Args idxArr, bool isFirst) -> Node* {
@@ -528,49 +529,58 @@ void RegisterEngineExtTypes() {
                                        : nullptr;
             },
             {null, null, true})
+        .Params({"tr", "name", "depth", "exld", "idxArr", "isFirst"})
         .Static("GetNodeFromChild",
                 [](NodeRef tr, base::ListPtr names, base::Args idxArr) -> Node* {
                     std::vector<std::string> path;
                     return NamesOf(names, path) ? E::GetNodeFromChild(tr.Get(), path, idxArr) : nullptr;
                 },
                 {null})
+        .Params({"tr", "names", "idxArr"})
         .Static("GetNodeFromParent",
                 [](NodeRef tr, Value name) -> Node* {
                     std::string_view n;
                     return NameOf(name, n) ? E::GetNodeFromParent(tr.Get(), n) : nullptr;
                 })
+        .Params({"tr", "name"})
         .Static("GetNodeFromParent",
                 [](NodeRef tr, Value name, int depth) -> Node* {
                     std::string_view n;
                     return NameOf(name, n) ? E::GetNodeFromParent(tr.Get(), n, depth) : nullptr;
                 })
+        .Params({"tr", "name", "depth"})
         .Static("GetNodeFromRoot",
                 [](Value name, NodeRef exld) -> Node* {
                     std::string_view n;
                     return NameOf(name, n) ? E::GetNodeFromRoot(n, exld.Get()) : nullptr;
                 },
                 {null})
+        .Params({"name", "exld"})
         .Static("GetNodeFromRoot",
                 [](Value name, int depth, NodeRef exld) -> Node* {
                     std::string_view n;
                     return NameOf(name, n) ? E::GetNodeFromRoot(n, depth, exld.Get()) : nullptr;
                 },
                 {null})
+        .Params({"name", "depth", "exld"})
         .Static("GetNodeFromRootAll",
                 [](Value name) -> Node* {
                     std::string_view n;
                     return NameOf(name, n) ? E::GetNodeFromRootAll(n) : nullptr;
                 })
+        .Params({"name"})
         .Static("GetNode",
                 [](NodeRef tr, Value name) -> Node* {
                     std::string_view n;
                     return NameOf(name, n) ? E::GetNode(tr.Get(), n) : nullptr;
                 })
+        .Params({"tr", "name"})
         .Static("GetNode",
                 [](NodeRef tr, Value name, int childDepth, int parentDepth) -> Node* {
                     std::string_view n;
                     return NameOf(name, n) ? E::GetNode(tr.Get(), n, childDepth, parentDepth) : nullptr;
                 })
+        .Params({"tr", "name", "childDepth", "parentDepth"})
         // Typed search forms: the type name first, then the arguments of the node form.
         .Static("GetNodeFromChild",
                 [](std::string typeName, NodeRef tr, Value name, NodeRef exld, base::Args idxArr) -> Value {
@@ -580,6 +590,7 @@ void RegisterEngineExtTypes() {
                     return CpntValue(E::GetNodeFromChild(tr.Get(), n, exld.Get(), idxArr, true), typeName);
                 },
                 {null, null})
+        .Params({"typeName", "tr", "name", "exld", "idxArr"})
         .Static("GetNodeFromChild",
                 [](std::string typeName, NodeRef tr, Value name, int depth, NodeRef exld,
                    base::Args idxArr) -> Value {
@@ -590,6 +601,7 @@ void RegisterEngineExtTypes() {
                                      typeName);
                 },
                 {null, null})
+        .Params({"typeName", "tr", "name", "depth", "exld", "idxArr"})
         .Static("GetNodeFromChild",
                 [](std::string typeName, NodeRef tr, base::ListPtr names, base::Args idxArr) -> Value {
                     // A nil in the name's place lands here: like a nil name, the start node's own.
@@ -600,17 +612,20 @@ void RegisterEngineExtTypes() {
                                : Value();
                 },
                 {null})
+        .Params({"typeName", "tr", "names", "idxArr"})
         .Static("GetNodeFromParent",
                 [](std::string typeName, NodeRef tr, Value name) -> Value {
                     std::string_view n;
                     return NameOf(name, n) ? CpntValue(E::GetNodeFromParent(tr.Get(), n), typeName) : Value();
                 })
+        .Params({"typeName", "tr", "name"})
         .Static("GetNodeFromParent",
                 [](std::string typeName, NodeRef tr, Value name, int depth) -> Value {
                     std::string_view n;
                     return NameOf(name, n) ? CpntValue(E::GetNodeFromParent(tr.Get(), n, depth), typeName)
                                            : Value();
                 })
+        .Params({"typeName", "tr", "name", "depth"})
         .Static("GetNode",
                 [](std::string typeName, NodeRef tr, Value name) -> Value {
                     std::string_view n;
@@ -618,6 +633,7 @@ void RegisterEngineExtTypes() {
                     Value c = CpntValue(E::GetNodeFromChild(tr.Get(), n, nullptr, nullptr, true), typeName);
                     return c.IsNull() ? CpntValue(E::GetNodeFromParent(tr.Get(), n), typeName) : c;
                 })
+        .Params({"typeName", "tr", "name"})
         .Static(
             "GetNode",
             [](std::string typeName, NodeRef tr, Value name, int childDepth, int parentDepth) -> Value {
@@ -627,12 +643,14 @@ void RegisterEngineExtTypes() {
                     CpntValue(E::GetNodeFromChild(tr.Get(), n, childDepth, nullptr, nullptr, true), typeName);
                 return c.IsNull() ? CpntValue(E::GetNodeFromParent(tr.Get(), n, parentDepth), typeName) : c;
             })
+        .Params({"typeName", "tr", "name", "childDepth", "parentDepth"})
         // Component look-ups.
         .Static("GetCpntFromChild",
                 [](NodeRef tr, Value nodeName, std::string typeName) -> std::shared_ptr<engine::Component> {
                     std::string_view n;
                     return NameOf(nodeName, n) ? E::GetCpntFromChild(tr.Get(), n, typeName) : nullptr;
                 })
+        .Params({"tr", "nodeName", "typeName"})
         .Static("GetCpntFromParent",
                 [](NodeRef tr, Value nodeName, std::string typeName,
                    bool engineDomain) -> std::shared_ptr<engine::Component> {
@@ -640,22 +658,26 @@ void RegisterEngineExtTypes() {
                     return NameOf(nodeName, n) ? E::GetCpntFromParent(tr.Get(), n, typeName, engineDomain)
                                                : nullptr;
                 })
+        .Params({"tr", "nodeName", "typeName", "isEngineDomain"})
         .Static("GetCpntFromRoot",
                 [](Value nodeName, std::string typeName,
                    bool engineDomain) -> std::shared_ptr<engine::Component> {
                     std::string_view n;
                     return NameOf(nodeName, n) ? E::GetCpntFromRoot(n, typeName, engineDomain) : nullptr;
                 })
+        .Params({"nodeName", "typeName", "isEngineDomain"})
         .Static("GetCpnt",
                 [](NodeRef tr, std::string nodeName, std::string typeName, E::CpntFilter func) {
                     return E::GetCpnt(tr.Get(), nodeName, typeName, func);
                 },
                 {null})
+        .Params({"tr", "nodeName", "typeName", "func"})
         .Static("GetCpntFromParent",
                 [](std::string typeName, NodeRef tr, E::CpntFilter filter) {
                     return E::GetCpntFromParent(typeName, tr.Get(), filter);
                 },
                 {null})
+        .Params({"typeName", "tr", "func"})
         .Static("GetCpntsFromParent",
                 [](std::string typeName, NodeRef tr, base::ListPtr& list, E::CpntFilter filter) {
                     std::vector<std::shared_ptr<engine::Component>> found;
@@ -665,12 +687,14 @@ void RegisterEngineExtTypes() {
                     return any;
                 },
                 {null, null})
+        .Params({"typeName", "tr", "list", "func"})
         // Children and walks.
         .Static("GetChildren",
                 [](NodeRef tr) -> base::ListPtr {
                     auto kids = E::GetChildren(tr.Get());
                     return Alive(tr.Get()) ? NodeList(kids) : nullptr;
                 })
+        .Params({"tr"})
         .Static("GetChildrenDeep",
                 [](NodeRef tr, base::ListPtr list) -> base::ListPtr {
                     auto below = E::GetChildrenDeep(tr.Get());
@@ -680,55 +704,80 @@ void RegisterEngineExtTypes() {
                     return list;
                 },
                 {null})
+        .Params({"tr", "list"})
         .Static("RecursivelyChildren",
                 [](NodeRef tr, E::NodeCallback cb) { E::RecursivelyChildren(tr.Get(), cb); })
+        .Params({"tr", "cb"})
         .Static("RecursivelyChildrenActive",
                 [](NodeRef tr, E::NodeCallback cb) { return E::RecursivelyChildrenActive(tr.Get(), cb); })
+        .Params({"tr", "cb"})
         .Static("RecursivelyChangeLayer",
                 [](NodeRef tr, int layer) { return E::RecursivelyChangeLayer(tr.Get(), layer); })
+        .Params({"tr", "layer"})
         .Static("FindUnactiveParent", [](NodeRef tr) { return E::FindUnactiveParent(tr.Get()); })
+        .Params({"tr"})
         .Static("FindUnactiveParents", [](NodeRef tr) { return NodeList(E::FindUnactiveParents(tr.Get())); })
+        .Params({"tr"})
         // Activity, lifetime and cloning.
         .Static("IsValid", [](Value obj) { return obj.IsObject() && obj.AsObject()->IsLive(); })
+        .Params({"obj"})
         .Static("SetActive", [](NodeRef tr, bool flag) { return E::SetActive(tr.Get(), flag); })
+        .Params({"tr", "flag"})
         .Static("SetActiveByName",
                 [](NodeRef tr, Value name, bool flag) -> Node* {
                     std::string_view n;
                     return NameOf(name, n) ? E::SetActiveByName(tr.Get(), n, flag) : nullptr;
                 })
+        .Params({"tr", "name", "flag"})
         .Static("DestroyExt", [](ObjRef obj, bool destroyLater) { E::DestroyExt(obj.Get(), destroyLater); })
+        .Params({"obj", "destroyLater"})
         .Static("RemoveAllChildren",
                 [](NodeRef tr, bool destroyLater, bool removeCurrent) {
                     E::RemoveAllChildren(tr.Get(), destroyLater, removeCurrent);
                 })
+        .Params({"tr", "destroyLater", "removeCurrent"})
         .Static("RemoveAllChildrenByFunc",
                 [](NodeRef tr, E::NodeFilter func, bool destroyLater) {
                     E::RemoveAllChildrenByFunc(tr.Get(), func, destroyLater);
                 })
+        .Params({"tr", "func", "destroyLater"})
         .Static(
             "CloneNode",
             [](NodeRef model, NodeRef parent) { return NodeRef(E::CloneNode(model.Get(), parent.Get())); },
             {null})
+        .Params({"model", "parent"})
         // Placement setters and value builders.
         .Static("SetLocalPosition",
                 [](ObjRef t, float x, float y, float z) { return E::SetLocalPosition(t.Get(), x, y, z); })
+        .Params({"tr", "x", "y", "z"})
         .Static("SetPosition",
                 [](ObjRef t, float x, float y, float z) { return E::SetPosition(t.Get(), x, y, z); })
+        .Params({"tr", "x", "y", "z"})
         .Static("SetLocalRotation",
                 [](ObjRef t, float x, float y, float z) { return E::SetLocalRotation(t.Get(), x, y, z); })
+        .Params({"tr", "x", "y", "z"})
         .Static("SetRotation",
                 [](ObjRef t, float x, float y, float z) { return E::SetRotation(t.Get(), x, y, z); })
+        .Params({"tr", "x", "y", "z"})
         .Static("SetLocalScale",
                 [](ObjRef t, float x, float y, float z) { return E::SetLocalScale(t.Get(), x, y, z); })
+        .Params({"tr", "x", "y", "z"})
         .Static("SetAnchoredPosition",
                 [](ObjRef t, float x, float y, float z) { return E::SetAnchoredPosition(t.Get(), x, y, z); })
+        .Params({"tr", "x", "y", "z"})
         .Static("SetAnchoredPosition",
                 [](ObjRef t, float x, float y) { return E::SetAnchoredPosition(t.Get(), x, y); })
+        .Params({"tr", "x", "y"})
         .Static("SetSizeDelta", [](ObjRef t, float x, float y) { return E::SetSizeDelta(t.Get(), x, y); })
+        .Params({"tr", "x", "y"})
         .Static("GetVector2", &E::GetVector2)
+        .Params({"x", "y"})
         .Static("GetVector3", &E::GetVector3)
+        .Params({"x", "y", "z"})
         .Static("GetVector4", &E::GetVector4)
-        .Static("GetQuaternion", &E::GetQuaternion);
+        .Params({"x", "y", "z", "w"})
+        .Static("GetQuaternion", &E::GetQuaternion)
+        .Params({"x", "y", "z", "w"});
 }
 
 }  // namespace PModule

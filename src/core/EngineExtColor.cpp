@@ -97,7 +97,7 @@ void EngineExt::RecursivelyChildrenColor(Node* root, Color color, bool rollback,
     RecursivelyChildren(root, [&](Node* n) {
         ColorTarget t(n);
         if (!t) return;
-        record->colors.try_emplace(n->GetInstanceID(), t.Get());
+        record->colors.try_emplace(n->GetObjectId(), t.Get());
         t.Tint(color, isMulti);
     });
     if (!record->colors.empty()) bundle->SetCustomData(Key(), base::Value(record), true);
@@ -112,7 +112,7 @@ void EngineExt::RecursivelyChildrenColorRollback(Node* root) {
     RecursivelyChildren(root, [&](Node* n) {
         ColorTarget t(n);
         if (!t) return;
-        auto it = record->colors.find(n->GetInstanceID());
+        auto it = record->colors.find(n->GetObjectId());
         if (it != record->colors.end()) t.Set(it->second);
     });
 }

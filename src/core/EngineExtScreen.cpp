@@ -138,7 +138,7 @@ engine::Rect EngineExt::WorldRect(engine::Object* uiNode) {
     auto rt = n ? n->GetComponent<engine::RectTransform>() : nullptr;
     if (!rt) return engine::Rect::zero;
     const Vector3 pos = n->GetPosition();
-    const Vector3 scale = n->GetLossyScale();
+    const Vector3 scale = n->GetWorldScale();
     const engine::Rect r = rt->GetRect();
     const Vector2 pivot = rt->GetPivot();
     const float w = r.width * scale.x, h = r.height * scale.y;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/Value.h"
+
 namespace PModule {
 
 // A wrapping counter of unsigned 32-bit ids: start, start + 1, ..., maximum, start, ...
@@ -35,6 +37,13 @@ private:
     std::uint32_t start_ = 1;
     std::uint64_t limit_ = 0xFFFFFFFFull;
     std::uint64_t current_ = 1;
+};
+
+// A counter that scripts hold: registered as "PModule.PAutoId" (a new one counts 1 to
+// 0xFFFFFFFE until Reset gives it a range).
+class PAutoIdRef : public base::Object {
+public:
+    PAutoId ids;
 };
 
 }  // namespace PModule

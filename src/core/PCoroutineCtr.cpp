@@ -277,6 +277,17 @@ auto startCrt(StartCrtFn<T> fn) {
     };
 }
 
+// The end callback of an item given as a table: cbEnd(id, isNormalEnd).
+void RunCbEndOf(const base::Value& item) {
+    const base::DictPtr& d = item.AsDict();
+    if (!d) return;
+    const base::Value* cb = d->Find("cbEnd");
+    if (!cb || !cb->IsFunction()) return;
+    const base::Value* id = d->Find("id");
+    const base::Value* normal = d->Find("isNormalEnd");
+    base::CallWith(cb->AsFunction(), id ? id->AsInt64() : 0, normal && normal->AsBool() ? 1 : 0);
+}
+
 }  // namespace
 
 void RegisterSchedulerTypes() {
@@ -292,8 +303,11 @@ void RegisterSchedulerTypes() {
         .Base<engine::Component>()
         .Field("m_IsDestroy", &PNodeBdlBase::m_IsDestroy)
         .Method("SetCustomData", &PNodeBdlBase::SetCustomData, {false})
+        .Params({"key", "value", "unique"})
         .Method("TryGetCustomData", &PNodeBdlBase::TryGetCustomData, {false})
+        .Params({"key", "value", "isRemove"})
         .Method("ClearCustomData", &PNodeBdlBase::ClearCustomData)
+        .Params({"key"})
         .Method("DestroyBdl", &PNodeBdlBase::DestroyBdl);
     base::ClassBuilder<PNodeBdlBase::CustomDataKey>("PModule.PNodeBdlBase.CustomDataKey",
                                                     base::TypeKind::Static)
@@ -313,14 +327,31 @@ void RegisterSchedulerTypes() {
     engine::ComponentClass<U>("PModule.PNodeUpdateBdl")
         .Base<PNodeBdlBase>()
         .Method("ScheduleUpdate", &U::ScheduleUpdate, {1, 0, Value(), 0.0})
+        .Params({"func", "type", "oid", "interruptCb", "t"})
         .Method("UnscheduleUpdate", &U::UnscheduleUpdate, {1, false})
+        .Params({"id", "type", "isNormalEnd"})
         .Method("IsScheduleUpdate", &U::IsScheduleUpdate, {1})
+        .Params({"id", "type"})
         .Method("PauseById", &U::PauseById, {1})
+        .Params({"id", "type"})
         .Method("ResumeById", &U::ResumeById, {1})
+        .Params({"id", "type"})
         .Method("Pause", &U::Pause)
         .Method("Resume", &U::Resume)
         .Method("IsPause", &U::IsPause)
         .Method("UnscheduleAllUpdate", &U::UnscheduleAllUpdate)
+        // Items cross as tables {id, cbEnd, isNormalEnd, ...}.
+        .Static("RunCbEnd", [](Value item) { RunCbEndOf(item); })
+        .Params({"item"})
+        .Static("DicRunCbEnd",
+                [](base::ListPtr list, bool isNormalEnd) {
+                    if (!list) return;
+                    for (Value& item : *list) {
+                        if (const base::DictPtr& d = item.AsDict()) d->Set("isNormalEnd", isNormalEnd);
+                        RunCbEndOf(item);
+                    }
+                })
+        .Params({"list", "isNormalEnd"})
         .Method("DestroyBdl", &U::DestroyBdl);
 
     base::ClassBuilder<PRoutineObj>("PModule.PRoutineObj", base::TypeKind::Record)
@@ -339,22 +370,39 @@ void RegisterSchedulerTypes() {
     engine::ComponentClass<S>("PModule.PNodeScheduleBdl")
         .Base<PNodeBdlBase>()
         .Method("Schedule", &S::Schedule, {0, Value(), false})
+        .Params({"deltaT", "callback", "times", "interruptCb", "cbFirstTime"})
         .Method("ScheduleExt", &S::ScheduleExt, {0, Value(), false})
+        .Params({"deltaT", "callback", "times", "interruptCb", "cbFirstTime"})
         .Method("ScheduleOnce", &S::ScheduleOnce, {0, Value()})
+        .Params({"delayTime", "callback", "isRealTime", "interruptCb"})
         .Method("ScheduleOnce", onceBool(&S::ScheduleOnce), {Value()})
+        .Params({"delayTime", "callback", "isRealTime", "interruptCb"})
         .Method("ScheduleOnceExt", &S::ScheduleOnceExt, {0, Value()})
+        .Params({"delayTime", "callback", "isRealTime", "interruptCb"})
         .Method("ScheduleOnceExt", onceBool(&S::ScheduleOnceExt), {Value()})
+        .Params({"delayTime", "callback", "isRealTime", "interruptCb"})
         .Method("ScheduleCount", &S::ScheduleCount, {Value(), false})
+        .Params({"t", "from", "to", "callback", "interruptCb", "cbFirstTime"})
         .Method("WaitForEndOfFrame", &S::WaitForEndOfFrame, {Value()})
+        .Params({"callback", "interruptCb"})
         .Method("WaitForFixedUpdate", &S::WaitForFixedUpdate, {Value()})
+        .Params({"callback", "interruptCb"})
         .Method("WaitUntil", &S::WaitUntil, {Value()})
+        .Params({"predicate", "callback", "interruptCb"})
         .Method("WaitWhile", &S::WaitWhile, {Value()})
+        .Params({"predicate", "callback", "interruptCb"})
         .Method("StartCRT", startCrt(static_cast<StartCrtFn<S>>(&S::StartCRT)), {0, Value(), Value()})
+        .Params({"routine", "idx", "callback", "interruptCb"})
         .Method("Unschedule", &S::Unschedule, {true, false})
+        .Params({"idx", "needStop", "isNormalEnd"})
         .Method("StopCRT", &S::StopCRT, {true, false})
+        .Params({"idx", "needStop", "isNormalEnd"})
         .Method("IsSchedule", &S::IsSchedule)
+        .Params({"idx"})
         .Method("PauseById", &S::PauseById)
+        .Params({"idx"})
         .Method("ResumeById", &S::ResumeById)
+        .Params({"idx"})
         .Method("Pause", &S::Pause)
         .Method("Resume", &S::Resume)
         .Method("IsPause", &S::IsPause)
@@ -381,37 +429,62 @@ void RegisterSchedulerTypes() {
                     return c.StartCRTQueue(std::move(actions), maxNum, std::move(cb));
                 },
                 {Value()})
+        .Params({"actions", "maxNum", "callback"})
         .Method("StopCRTQueue", &C::StopCRTQueue)
+        .Params({"idx"})
         .Method("StopCRTQueueAll", &C::StopCRTQueueAll)
         .Method("Pause", &C::Pause)
         .Method("Resume", &C::Resume)
         .Method("IsPause", &C::IsPause)
         .Method("UnscheduleAll", &C::UnscheduleAll)
         .Method("StartCRT", startCrt(static_cast<StartCrtFn<C>>(&C::StartCRT)), {0, Value(), Value()})
+        .Params({"routine", "idx", "callback", "interruptCb"})
         .Method("StopCRT", &C::StopCRT, {true})
+        .Params({"idx", "needStop"})
         .Method("Schedule", &C::Schedule, {0, Value(), false})
+        .Params({"deltaT", "callback", "times", "interruptCb", "cbFirstTime"})
         .Method("ScheduleExt", &C::ScheduleExt, {0, Value(), false})
+        .Params({"deltaT", "callback", "times", "interruptCb", "cbFirstTime"})
         .Method("ScheduleOnce", &C::ScheduleOnce, {0, Value()})
+        .Params({"delayT", "callback", "isRealTime", "interruptCb"})
         .Method("ScheduleOnce", ctrOnceBool(&C::ScheduleOnce), {Value()})
+        .Params({"delayT", "callback", "isRealTime", "interruptCb"})
         .Method("ScheduleOnceExt", &C::ScheduleOnceExt, {0, Value()})
+        .Params({"delayT", "callback", "isRealTime", "interruptCb"})
         .Method("ScheduleOnceExt", ctrOnceBool(&C::ScheduleOnceExt), {Value()})
+        .Params({"delayT", "callback", "isRealTime", "interruptCb"})
         .Method("ScheduleCount", &C::ScheduleCount, {Value(), false})
+        .Params({"t", "from", "to", "callback", "interruptCb", "cbFirstTime"})
         .Method("Unschedule", &C::Unschedule, {true})
+        .Params({"idx", "needStop"})
         .Method("IsSchedule", &C::IsSchedule)
+        .Params({"idx"})
         .Method("WaitUntil", &C::WaitUntil, {Value()})
+        .Params({"predicate", "callback", "interruptCb"})
         .Method("WaitWhile", &C::WaitWhile, {Value()})
+        .Params({"predicate", "callback", "interruptCb"})
         .Method("WaitForEndOfFrame", &C::WaitForEndOfFrame, {Value()})
+        .Params({"callback", "interruptCb"})
         .Method("WaitForFixedUpdate", &C::WaitForFixedUpdate, {Value()})
+        .Params({"callback", "interruptCb"})
         .Method("PauseScheduleById", &C::PauseScheduleById)
+        .Params({"id"})
         .Method("ResumeScheduleById", &C::ResumeScheduleById)
+        .Params({"id"})
         .Method("UnscheduleAllSchedule", &C::UnscheduleAllSchedule)
         .Method("ScheduleUpdate", &C::ScheduleUpdate, {1, 0, Value(), 0.0})
+        .Params({"func", "type", "oid", "interruptCb", "t"})
         .Method("UnscheduleUpdate", &C::UnscheduleUpdate, {0, 1})
+        .Params({"id", "type"})
         .Method("IsScheduleUpdate", &C::IsScheduleUpdate, {1})
+        .Params({"id", "type"})
         .Method("PauseUpdateById", &C::PauseUpdateById, {1})
+        .Params({"id", "type"})
         .Method("ResumeUpdateById", &C::ResumeUpdateById, {1})
+        .Params({"id", "type"})
         .Method("UnscheduleAllUpdate", &C::UnscheduleAllUpdate)
-        .Method("ScheduleOnceEditor", &C::ScheduleOnceEditor);
+        .Method("ScheduleOnceEditor", &C::ScheduleOnceEditor)
+        .Params({"delayT"});
 }
 
 }  // namespace PModule

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -496,6 +497,10 @@ private:
     // value (large doubles print rounded digits): then the exponent form, which reads back as
     // the same double.
     void WriteDouble(double d) {
+        // JSON has no words for these: an overflowing number reads back as infinity everywhere,
+        // and there is no number at all that reads as NaN.
+        if (std::isnan(d)) return Put("null", 4);
+        if (std::isinf(d)) return d > 0 ? Put("1E+400", 6) : Put("-1E+400", 7);
         std::string text = base::FormatRoundTrip(d);
         if (text.find_first_not_of("-0123456789") == std::string::npos) {
             std::int64_t i = 0;
@@ -708,30 +713,43 @@ void RegisterDataParseTypes() {
 
     base::ClassBuilder<JToken>("PModule.JToken", base::TypeKind::Plain, "PModule")
         .Method("Get", &JToken::Get)
+        .Params({"key"})
         .Method("Set", &JToken::Set)
+        .Params({"key", "value"})
         .Method("ToString", &JToken::ToString);
 
     base::ClassBuilder<PDataParse>("PModule.PDataParse", base::TypeKind::Static, "PModule")
         .Static("JSONParse", [](std::string_view json) { return PDataParse::JSONParse(json); })
+        .Params({"json"})
         .Static("JSONParseThreaded",
                 [](std::string json, std::function<void(const base::Value&)> cb) {
                     PDataParse::JSONParseThreaded(std::move(json), std::move(cb));
                 })
+        .Params({"json", "callback"})
         .Static("JSONStringify", [](const Value& data) { return PDataParse::JSONStringify(data); })
+        .Params({"data"})
         .Static("JSONParseLit", [](std::string_view json) { return ParseTextsValue(json); })
+        .Params({"json"})
         .Static("JSONStringifyLit", [](const Value& obj) { return PDataParse::JSONStringifyLit(obj); })
+        .Params({"obj"})
         .Static("JSONParseNewtom", [](std::string_view json) { return PDataParse::JSONParseNewtom(json); })
+        .Params({"json"})
         .Static("JSONStringifyNewton",
                 [](const Value& obj) { return OptionalText(PDataParse::JSONStringifyNewton(obj)); })
+        .Params({"obj"})
         .Static("JSONStringifyNewtonSafe",
                 [](const Value& obj) { return OptionalText(PDataParse::JSONStringifyNewtonSafe(obj)); })
+        .Params({"obj"})
         .Static("Dump",
                 [](const Value& obj, JsonFormatting formatting) { return PDataParse::Dump(obj, formatting); },
                 {Value(0)})
-        .Static("CSVParse", [](const Value& text) {
-            if (!text.IsString()) throw DataParseError("CSVParse: the text is null");
-            return PDataParse::CSVParse(text.AsStringView());
-        });
+        .Params({"obj", "formatting"})
+        .Static("CSVParse",
+                [](const Value& text) {
+                    if (!text.IsString()) throw DataParseError("CSVParse: the text is null");
+                    return PDataParse::CSVParse(text.AsStringView());
+                })
+        .Params({"text"});
 }
 
 }  // namespace PModule

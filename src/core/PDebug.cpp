@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/Bind.h"
 #include "base/Text.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
@@ -60,7 +61,7 @@ std::string Line(const char* open, const std::string& stamp, const char* close, 
 std::string Formatted(std::string line, std::span<const base::Value> args) {
     std::string out;
     if (!base::TryFormat(line, args, out))
-        throw base::FormatError("Input string was not in a correct format: " + line);
+        throw base::FormatError("The format does not match its arguments: " + line);
     return out;
 }
 
@@ -249,6 +250,48 @@ void PDebug::Reset() {
     st.dir.clear();
     st.name.clear();
     st.errNum = 0;
+}
+
+}  // namespace PModule::PDebuger
+
+namespace PModule::PDebuger {
+
+namespace {
+std::span<const base::Value> ArgsOf(const base::Args& args) {
+    return args ? std::span<const base::Value>(*args) : std::span<const base::Value>();
+}
+}  // namespace
+
+void PDebug::RegisterTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    base::RegisterEnum<DebugLevel>("PDebuger.DebugLevel",
+                                   {{"None", 0}, {"Error", 1}, {"Warning", 2}, {"Log", 3}}, "PDebuger");
+    static const int maxNum = logMaxNum, fileMaxNum = logFileMaxNum;
+    base::ClassBuilder<PDebug>("PDebuger.PDebug", base::TypeKind::Static, "PDebuger")
+        .NoFactory()
+        .Static("Log", [](std::string msg) { Log(msg); })
+        .Params({"msg"})
+        .Static("Log", [](std::string msg, base::Args args) { Log(msg, ArgsOf(args)); })
+        .Params({"msg", "args"})
+        .Static("LogWarning", [](std::string msg) { LogWarning(msg); })
+        .Params({"msg"})
+        .Static("LogWarning", [](std::string msg, base::Args args) { LogWarning(msg, ArgsOf(args)); })
+        .Params({"msg", "args"})
+        .Static("LogError", [](std::string msg) { LogError(msg); })
+        .Params({"msg"})
+        .Static("LogError", [](std::string msg, base::Args args) { LogError(msg, ArgsOf(args)); })
+        .Params({"msg", "args"})
+        .Static("GenLogFileName", &PDebug::GenLogFileName)
+        .StaticProperty(
+            "debugLevel", [] { return GetDebugLevel(); }, [](DebugLevel l) { SetDebugLevel(l); })
+        .StaticProperty(
+            "logFileDir", [] { return GetLogFileDir(); }, [](std::string dir) { SetLogFileDir(dir); })
+        .StaticProperty("errNum", [] { return ErrNum(); })
+        .StaticProperty("logFileName", [] { return LogFileName(); })
+        .StaticField("logMaxNum", &maxNum)
+        .StaticField("logFileMaxNum", &fileMaxNum);
 }
 
 }  // namespace PModule::PDebuger

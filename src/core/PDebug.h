@@ -72,6 +72,9 @@ public:
     // Back to the state of a new process (tests).
     static void Reset();
 
+    // Registers PDebug and DebugLevel (module "PDebuger") with the type registry.
+    static void RegisterTypes();
+
 private:
     static std::atomic<int> level_;
 };

@@ -69,7 +69,8 @@ void PMTDispatcher::RegisterTypes() {
     done = true;
     engine::ComponentClass<PMTDispatcher>("PModule.PMTDispatcher", "PModule", base::TypeKind::NodeSingleton)
         .Base<PSltMono>()
-        .Static("Enqueue", [](std::function<void()> f) { Enqueue(std::move(f)); });
+        .Static("Enqueue", [](std::function<void()> f) { Enqueue(std::move(f)); })
+        .Params({"callback"});
 }
 
 }  // namespace PModule

@@ -42,9 +42,12 @@ void PNamedNodes::RegisterTypes() {
     base::ClassBuilder<PNamedNodes>("PModule.PNamedNodes", base::TypeKind::Static)
         .NoFactory()
         .Static("GetOrCreateNode", [](std::string name) { return GetOrCreateNode(name); })
-        .Static("GetComponent", [](std::string nodeName, std::string typeName, NotExistMode mode) {
-            return GetComponent(nodeName, base::TypeRegistry::Instance().Find(typeName), mode);
-        });
+        .Params({"name"})
+        .Static("GetComponent",
+                [](std::string nodeName, std::string typeName, NotExistMode mode) {
+                    return GetComponent(nodeName, base::TypeRegistry::Instance().Find(typeName), mode);
+                })
+        .Params({"nodeName", "typeName", "mode"});
 }
 
 }  // namespace PModule

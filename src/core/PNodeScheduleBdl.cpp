@@ -16,7 +16,7 @@ double RealNow() {
     return engine::GetTime().realSinceStart;
 }
 float FrameDelta() {
-    return engine::GetTime().deltaTime;
+    return engine::GetTime().frameDelta;
 }
 
 enum WaitFor { kEndOfFrame, kFixedUpdate, kUntil, kWhile };

@@ -178,13 +178,13 @@ void PNodeUpdateBdl::OnEnable() {
 }
 
 void PNodeUpdateBdl::Update() {
-    RunChannel(0, 1, engine::GetTime().deltaTime);
+    RunChannel(0, 1, engine::GetTime().frameDelta);
 }
 void PNodeUpdateBdl::LateUpdate() {
-    RunChannel(1, 2, engine::GetTime().deltaTime);
+    RunChannel(1, 2, engine::GetTime().frameDelta);
 }
 void PNodeUpdateBdl::FixedUpdate() {
-    RunChannel(2, 3, engine::GetTime().fixedDeltaTime);
+    RunChannel(2, 3, engine::GetTime().fixedStep);
 }
 
 void PNodeUpdateBdl::Reindex(const ItemList& list, int ch, std::size_t from) {

@@ -147,15 +147,21 @@ void PNotifyCtr::RegisterTypes() {
                 [](PNotifyCtr& self, std::string name, base::FunctionPtr cb, std::uint32_t orderId,
                    int unique) { return self.AddNotify(name, std::move(cb), orderId, unique); },
                 {std::int32_t{0}, std::int32_t{0}})
+        .Params({"name", "callback", "orderId", "unique"})
         .Method("SendNotify",
                 [](PNotifyCtr& self, std::string name, base::Args args) { self.SendNotify(name, args); },
                 {base::Value()})
+        .Params({"name", "args"})
         .Method("SendNotifyByArgs", [](PNotifyCtr& self, std::string name,
                                        base::Args args) { self.SendNotifyByArgs(name, args); })
+        .Params({"name", "args"})
         .Method("RemoveNotify", &PNotifyCtr::RemoveNotify)
+        .Params({"id"})
         .Method("RemoveNotifyByName", &PNotifyCtr::RemoveNotifyByName)
+        .Params({"name"})
         .Method("RemoveNotifyAll", &PNotifyCtr::RemoveNotifyAll)
         .Method("IsExistNotify", &PNotifyCtr::IsExistNotify)
+        .Params({"id"})
         .Method("OnDestroySlt", &PNotifyCtr::OnDestroySlt);
 
     base::ClassBuilder<NotifyKey> keys("PModule.NotifyKey", base::TypeKind::Static);

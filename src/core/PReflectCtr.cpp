@@ -386,7 +386,7 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-// Reads a type name as TypeRef::Name writes it: "System.Int32", "System.Int32[]", a trailing
+// Reads a type name as TypeRef::Name writes it: "base.Int32", "base.Int32[]", a trailing
 // "&" for by-reference, "Def[A,B]" for a constructed generic, "T" for the placeholder. A name
 // that names no type gives a type that matches nothing.
 TypeRef ParseTypeName(std::string_view s) {
@@ -456,6 +456,18 @@ base::Value NameOf(const TypeInfo* t) {
     return t ? base::Value(t->fullName) : base::Value();
 }
 
+// A field or property handed to scripts: its name and type, and reads and writes through it.
+class MemberRef final : public base::Object {
+public:
+    MemberRef() = default;
+    explicit MemberRef(const base::FieldInfo* f) : field(f) {}
+    const base::FieldInfo* field = nullptr;
+};
+
+base::Value ToMember(const base::FieldInfo* f) {
+    return f ? base::Value(std::make_shared<MemberRef>(f)) : base::Value();
+}
+
 }  // namespace
 
 void PReflectCtr::RegisterTypes() {
@@ -463,32 +475,50 @@ void PReflectCtr::RegisterTypes() {
     if (done) return;
     done = true;
     using base::Value;
-    base::ClassBuilder<PReflectCtr::T>("PModule.PReflectCtr+T", base::TypeKind::Plain);
+    base::ClassBuilder<PReflectCtr::T>("PModule.PReflectCtr.T", base::TypeKind::Plain);
+    base::ClassBuilder<MemberRef>("PModule.PReflectCtr.MemberRef", base::TypeKind::Plain)
+        .Base<base::Object>()
+        .NoFactory()
+        .Property("Name", [](MemberRef& m) { return m.field ? m.field->name : std::string(); })
+        .Property("FieldType", [](MemberRef& m) { return m.field ? m.field->type.Name() : std::string(); })
+        .Property("IsStatic", [](MemberRef& m) { return m.field && m.field->isStatic; })
+        .Property("IsProperty", [](MemberRef& m) { return m.field && m.field->isProperty; })
+        .Method("GetValue", [](MemberRef& m, Value obj) { return m.field ? m.field->Get(obj) : Value(); })
+        .Params({"obj"})
+        .Method("SetValue",
+                [](MemberRef& m, Value obj, Value value) { return m.field && m.field->Set(obj, value); })
+        .Params({"obj", "value"});
     base::ClassBuilder<PReflectCtr>("PModule.PReflectCtr", base::TypeKind::Static)
         .Static("FindType",
                 [](std::string name, bool engineDomain) { return NameOf(FindType(name, engineDomain)); },
                 {false})
+        .Params({"typeName", "isEngineDomain"})
         .Static("RemoveCacheType", [](std::string name) { RemoveCacheType(name); })
+        .Params({"typeName"})
         .Static("ClearCacheTypes", &PReflectCtr::ClearCacheTypes)
         .Static("GetMethodExt",
                 [](Value type, std::string name, Value paramTypes) {
                     return ToFunction(GetMethodExt(TypeByName(type), name, ParamTypesOf(paramTypes)));
                 })
+        .Params({"type", "methodName", "paramTypes"})
         .Static("GetMethodExt",
                 [](Value type, std::string name, std::uint32_t flags, Value paramTypes) {
                     return ToFunction(GetMethodExt(TypeByName(type), name, flags, ParamTypesOf(paramTypes)));
                 })
+        .Params({"type", "methodName", "bindingFlags", "paramTypes"})
         .Static("GetReflectMethod",
                 [](std::string className, std::string methodName, Value paramTypes, Value genericArg) {
                     return ToFunction(GetReflectMethod(className, methodName, ParamTypesOf(paramTypes),
                                                        TypeByName(genericArg)));
                 },
                 {Value(), Value()})
+        .Params({"className", "methodName", "paramTypes", "genericType"})
         .Static("MakeGenericMethodExt",
                 [](Value method, std::vector<std::string> typeNames) {
                     auto* f = dynamic_cast<MethodFunction*>(method.AsFunction().get());
                     return f ? ToFunction(MakeGenericMethodExt(f->method, typeNames)) : Value();
                 })
+        .Params({"method", "typeNames"})
         .Static("ReflectMethodInvoke",
                 [](std::string className, std::string methodName, Value paramTypes, Value genericArg,
                    Value target, Value args) {
@@ -497,6 +527,7 @@ void PReflectCtr::RegisterTypes() {
                     return ReflectMethodInvoke(className, methodName, ParamTypesOf(paramTypes),
                                                TypeByName(genericArg), target, span);
                 })
+        .Params({"className", "methodName", "paramTypes", "genericType", "target", "args"})
         .Static("GetReflectGenericType",
                 [](Value genericType, std::vector<std::string> typeArgs) {
                     std::vector<const TypeInfo*> args;
@@ -504,14 +535,22 @@ void PReflectCtr::RegisterTypes() {
                     const TypeInfo* def = genericType.IsNull() ? nullptr : FindType(genericType.AsString());
                     return NameOf(GetReflectGenericType(def, std::move(args)));
                 })
+        .Params({"genericType", "typeArgs"})
+        .Static("GetProperty", [](Value obj, std::string name) { return ToMember(GetProperty(obj, name)); })
+        .Params({"obj", "name"})
+        .Static("GetFieldInfo", [](Value obj, std::string name) { return ToMember(GetFieldInfo(obj, name)); })
+        .Params({"obj", "name"})
         .Static("GetFieldInfoValue",
                 [](Value obj, std::string moduleName, std::string className, std::string fieldName) {
                     return GetFieldInfoValue(obj, moduleName, className, fieldName);
                 })
-        .Static("RemoveAllEvents", [](Value obj, std::string eventName) {
-            if (obj.IsNull()) throw std::invalid_argument("PReflectCtr.RemoveAllEvents: no object");
-            return RemoveAllEvents(obj, TypeOf(obj), eventName);
-        });
+        .Params({"obj", "moduleName", "className", "fieldName"})
+        .Static("RemoveAllEvents",
+                [](Value obj, std::string eventName) {
+                    if (obj.IsNull()) throw std::invalid_argument("PReflectCtr.RemoveAllEvents: no object");
+                    return RemoveAllEvents(obj, TypeOf(obj), eventName);
+                })
+        .Params({"obj", "eventName"});
 }
 
 }  // namespace PModule

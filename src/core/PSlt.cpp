@@ -13,6 +13,10 @@ std::string PSltMono::TypeNameOf(const std::type_info& t) {
     return t.name();
 }
 
+std::shared_ptr<PSlt> PSlt::CreateNew(const base::TypeInfo* type) {
+    return type ? std::dynamic_pointer_cast<PSlt>(type->Create()) : nullptr;
+}
+
 std::shared_ptr<PSltMono> PSltMono::CreateNew(const base::TypeInfo* type) {
     if (!type) return nullptr;
     auto made = std::dynamic_pointer_cast<PSltMono>(type->Create());

@@ -48,6 +48,8 @@ public:
     static std::shared_ptr<T> CreateNew() {
         return std::make_shared<T>();
     }
+    // The same for a registered type; null when it is not a plain controller.
+    static std::shared_ptr<PSlt> CreateNew(const base::TypeInfo* type);
 
     bool m_IsDestroy = false;
 

@@ -247,7 +247,14 @@ void PSltCtr::RegisterTypes() {
         .Method("OnInitSlt", &PSlt::OnInitSlt)
         .Method("OnDestroySlt", &PSlt::OnDestroySlt)
         .Method("OnRestartSlt", &PSlt::OnRestartSlt)
-        .Method("DestroySlt", &PSlt::DestroySlt);
+        .Method("DestroySlt", &PSlt::DestroySlt)
+        // Typed forms take the type's name first.
+        .Static("CreateNew",
+                [](std::string typeName) -> base::Value {
+                    auto made = PSlt::CreateNew(PReflectCtr::FindType(typeName));
+                    return made ? base::Value(made->AsObject()) : base::Value();
+                })
+        .Params({"typeName"});
     base::ClassBuilder<PSltMono>("PModule.PSltMono", base::TypeKind::Component)
         .Base<engine::Component>()
         .Implements<IPSlt>()
@@ -257,14 +264,29 @@ void PSltCtr::RegisterTypes() {
         .Method("OnInitSlt", &PSltMono::OnInitSlt)
         .Method("OnDestroySlt", &PSltMono::OnDestroySlt)
         .Method("OnRestartSlt", &PSltMono::OnRestartSlt)
-        .Method("DestroySlt", &PSltMono::DestroySlt);
+        .Method("DestroySlt", &PSltMono::DestroySlt)
+        .Static("CreateNew",
+                [](std::string typeName) -> base::Value {
+                    auto made = PSltMono::CreateNew(PReflectCtr::FindType(typeName));
+                    return made ? base::Value(made->AsObject()) : base::Value();
+                })
+        .Params({"typeName"});
+    base::ClassBuilder<PAutoIdRef>("PModule.PAutoId", base::TypeKind::Plain)
+        .Base<base::Object>()
+        .Property("AutoId", [](PAutoIdRef& r) { return r.ids.AutoId(); })
+        .Method("Reset",
+                [](PAutoIdRef& r, std::uint32_t idOri, std::uint32_t idMax) { r.ids.Reset(idOri, idMax); })
+        .Params({"idOri", "idMax"})
+        .Method("Reset", [](PAutoIdRef& r) { r.ids.Reset(); });
     base::ClassBuilder<PSltCtr>("PModule.PSltCtr", base::TypeKind::Static)
         .NoFactory()
         .Static(
             "Slt",
             [toValue](std::string name, bool create) { return toValue(Slt(std::string_view(name), create)); },
             {true})
+        .Params({"tp", "emptyCreate"})
         .Static("DestroySlt", [](std::string name) { return DestroySlt(std::string_view(name)); })
+        .Params({"tp"})
         .Static("DestroySltAll", &PSltCtr::DestroySltAll)
         .Static("RestartSltAll", &PSltCtr::RestartSltAll)
         .Static("RunOnStart", &PSltCtr::RunOnStart);

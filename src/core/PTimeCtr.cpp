@@ -120,7 +120,7 @@ std::string PTimeCtr::GetDateString(std::optional<std::string_view> timeStamp, s
     if (!timeStamp) return DateTextOfMs(Wall().NowUnixMs(), format, 2);
     std::int64_t sec = 0;
     if (!base::TryParseInt64(*timeStamp, sec))
-        throw PTimeCtrError("Input string was not in a correct format: \"" + std::string(*timeStamp) + "\"");
+        throw PTimeCtrError("The time stamp is not a whole number: \"" + std::string(*timeStamp) + "\"");
     if (sec < kMinUnixSec - kSecPerDay || sec > kMaxUnixSec + kSecPerDay)
         throw PTimeCtrError("Time stamp out of the range of dates: " + std::string(*timeStamp));
     const std::int64_t ms = sec * 1000;
@@ -215,67 +215,133 @@ void PTimeCtr::OnDestroySlt() {
     PSlt::OnDestroySlt();
 }
 
+}  // namespace PModule
+
+namespace base {
+
+// Dates cross the registry as dictionaries: {year, month, day, hour, minute, second,
+// millisecond, kind}, kind "Utc", "Local" or "Unspecified" (or 1, 2, 0).
+template <>
+struct Conv<DateParts> {
+    static DateParts From(const Value& v) {
+        const DictPtr& d = v.AsDict();
+        if (!d) return {};
+        auto num = [&](const char* k, int fallback) {
+            const Value* f = d->Find(k);
+            return f && f->IsNumber() ? static_cast<int>(f->AsInt64()) : fallback;
+        };
+        DateKind kind = DateKind::Unspecified;
+        if (const Value* k = d->Find("kind")) {
+            if (k->IsString())
+                kind = k->AsString() == "Utc"     ? DateKind::Utc
+                       : k->AsString() == "Local" ? DateKind::Local
+                                                  : DateKind::Unspecified;
+            else if (k->IsNumber())
+                kind = k->AsInt() == 1   ? DateKind::Utc
+                       : k->AsInt() == 2 ? DateKind::Local
+                                         : DateKind::Unspecified;
+        }
+        return MakeDate(num("year", 1), num("month", 1), num("day", 1), num("hour", 0), num("minute", 0),
+                        num("second", 0), num("millisecond", 0), 0, kind);
+    }
+    static Value To(const DateParts& p) {
+        static const char* const kinds[] = {"Unspecified", "Utc", "Local"};
+        return MakeDict({{"year", p.year},
+                         {"month", p.month},
+                         {"day", p.day},
+                         {"hour", p.hour},
+                         {"minute", p.minute},
+                         {"second", p.second},
+                         {"millisecond", p.Millisecond()},
+                         {"kind", kinds[static_cast<int>(p.kind)]}});
+    }
+    static TypeRef Type() { return detail::NamedRef<DateParts>(); }
+};
+
+}  // namespace base
+
+namespace PModule {
+
 void PTimeCtr::RegisterTypes() {
     static bool done = false;
     if (done) return;
     done = true;
     using V = base::Value;
+    base::TypeRegistry::Instance().Add("base.Date", base::TypeKind::Record, &typeid(base::DateParts), "base");
     base::ClassBuilder<PTimeCtr>("PModule.PTimeCtr", base::TypeKind::Singleton)
         .Base<PSlt>()
         .Static("GetTimeStampSec", [] { return GetTimeStampSec(); })
+        .Static("GetTimeStampSec", [](base::DateParts date) { return GetTimeStampSec(date); })
+        .Params({"date"})
         .Static("GetTimeStampSec",
                 [](int h, int m, int s, std::int64_t t) { return GetTimeStampSec(h, m, s, t); },
                 {0, 0, std::int64_t{-1}})
+        .Params({"h", "m", "s", "t"})
         .Static("GetTimeStampMSec", [] { return GetTimeStampMSec(); })
+        .Static("GetTimeStampMSec", [](base::DateParts date) { return GetTimeStampMSec(date); })
+        .Params({"date"})
         .Static("GetTimeStampMSec",
                 [](int h, int m, int s, int ms, std::int64_t t) { return GetTimeStampMSec(h, m, s, ms, t); },
                 {0, 0, 0, std::int64_t{-1}})
+        .Params({"h", "m", "s", "ms", "t"})
         .Static("GetTimeZoneOffset", &PTimeCtr::GetTimeZoneOffset)
         .Static("GetDateSec",
                 [](std::int64_t timeStamp, std::string format, int type) {
                     return GetDateSec(timeStamp, format, type);
                 },
                 {std::int64_t{-1}, V(), 1})
+        .Params({"timeStamp", "format", "type"})
         .Static("GetDateMSec",
                 [](std::int64_t timeStamp, std::string format, int type) {
                     return GetDateMSec(timeStamp, format, type);
                 },
                 {std::int64_t{-1}, V(), 1})
+        .Params({"timeStamp", "format", "type"})
         .Static("GetDateString",
                 [](V timeStamp, std::string format) {
                     if (timeStamp.IsNull()) return GetDateString(std::nullopt, format);
                     return GetDateString(std::string_view(base::ToText(timeStamp)), format);
                 },
                 {V(), V()})
+        .Params({"timeStamp", "format"})
         .Static("OutputTime", [](std::function<void()> cb) { OutputTime(cb); })
+        .Params({"cb"})
         .Method("DebugTimeStart",
                 [](PTimeCtr& self, std::string key, bool showLog, bool isMs, std::string suffix) {
                     return self.DebugTimeStart(key, showLog, isMs, suffix);
                 },
                 {true, true, ""})
+        .Params({"key", "showLog", "isMs", "suffix"})
         .Method("DebugTime",
                 [](PTimeCtr& self, std::string key, bool showLog, bool isMs, std::string suffix) {
                     return self.DebugTime(key, showLog, isMs, suffix);
                 },
                 {true, true, ""})
+        .Params({"key", "showLog", "isMs", "suffix"})
         .Method("DebugTimeStartSeries",
                 [](PTimeCtr& self, std::string key, bool showLog, bool isMs) {
                     return self.DebugTimeStartSeries(key, showLog, isMs);
                 },
                 {true, true})
+        .Params({"key", "showLog", "isMs"})
         .Method("DebugTimeSeries",
                 [](PTimeCtr& self, std::string key, std::string subKey, bool showLog, bool isMs) {
                     return self.DebugTimeSeries(key, subKey, showLog, isMs);
                 },
                 {V(), true, true})
+        .Params({"key", "subKey", "showLog", "isMs"})
         .Method("GetDebugTimeBeginTime", &PTimeCtr::GetDebugTimeBeginTime)
+        .Params({"key"})
         .Method("GetDebugTimeSeries", &PTimeCtr::GetDebugTimeSeries)
+        .Params({"key"})
         .Method("GetDebugTimeSeriesStr",
                 [](PTimeCtr& self, std::string key) {
                     auto s = self.GetDebugTimeSeriesStr(key);
                     return s ? V(*s) : V();
                 })
+        .Params({"key"})
         .Method("ClearDebugTime", [](PTimeCtr& self, std::string key) { self.ClearDebugTime(key); }, {V()})
+        .Params({"key"})
         .Method("OnDestroySlt", &PTimeCtr::OnDestroySlt);
 }
 

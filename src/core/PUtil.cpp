@@ -243,12 +243,12 @@ int PUtil::GetSign(double value) {
 }
 
 bool PUtil::EqualsExt(engine::Vector2 a, engine::Vector2 b) {
-    return engine::Scalar::Approximately(a.x, b.x) && engine::Scalar::Approximately(a.y, b.y);
+    return engine::Scalar::NearlyEqual(a.x, b.x) && engine::Scalar::NearlyEqual(a.y, b.y);
 }
 
 bool PUtil::EqualsExt(const engine::Vector3& a, const engine::Vector3& b) {
-    return engine::Scalar::Approximately(a.x, b.x) && engine::Scalar::Approximately(a.y, b.y) &&
-           engine::Scalar::Approximately(a.z, b.z);
+    return engine::Scalar::NearlyEqual(a.x, b.x) && engine::Scalar::NearlyEqual(a.y, b.y) &&
+           engine::Scalar::NearlyEqual(a.z, b.z);
 }
 
 int PUtil::StringIndexOf(std::string_view text, std::string_view value, int& prePos, int n) {
@@ -453,7 +453,7 @@ engine::Vector3 PUtil::GetVectorFromAngle(float angle) {
 
 float PUtil::GetAngleFromDir(const engine::Vector3& a, const engine::Vector3& b) {
     const float denominator =
-        static_cast<float>(std::sqrt(static_cast<double>(a.sqrMagnitude() * b.sqrMagnitude())));
+        static_cast<float>(std::sqrt(static_cast<double>(a.LengthSquared() * b.LengthSquared())));
     if (denominator < 1e-15f) return 0.0f;
     const float dot = engine::Scalar::Clamp(engine::Vector3::Dot(a, b) / denominator, -1.0f, 1.0f);
     return static_cast<float>(std::acos(static_cast<double>(dot))) * kRad2Deg;
@@ -564,38 +564,58 @@ void PUtil::RegisterTypes() {
     base::ClassBuilder<PUtil>("PModule.PUtil", base::TypeKind::Static)
         .NoFactory()
         .Static("VersionCompare", [](std::string a, std::string b) { return VersionCompare(a, b); })
+        .Params({"oriVersion", "newVersion"})
         .Static("IsInt", [](std::string text) { return IsInt(text); })
+        .Params({"text"})
         .Static("Hex_to_Dec", [](std::string hex) { return Hex_to_Dec(hex); })
+        .Params({"hex"})
         .Static("Hex_to_Dec01", [](std::string hex) { return Hex_to_Dec01(hex); })
+        .Params({"hex"})
         .Static("Dec_to_Hex", [](std::int32_t v) { return Dec_to_Hex(v); })
+        .Params({"value"})
         .Static("Dec01_to_Hex", [](float v) { return Dec01_to_Hex(v); })
+        .Params({"value"})
         .Static("GetSign", [](double v) { return GetSign(v); })
+        .Params({"value"})
         .Static("EqualsExt", [](V a, V b) { return EqualsExt(ToV3(a), ToV3(b)); })
+        .Params({"a", "b"})
         .Static("StringIndexOf",
                 [](std::string text, std::string value, int& prePos, int n) {
                     return StringIndexOf(text, std::string_view(value), prePos, n);
                 })
+        .Params({"text", "value", "prePos", "n"})
         .Static("StringLastIndexOf",
                 [](std::string text, std::string value, int& prePos, int n) {
                     return StringLastIndexOf(text, std::string_view(value), prePos, n);
                 })
+        .Params({"text", "value", "prePos", "n"})
         .Static("GetPathSafeName", [](std::string name) { return GetPathSafeName(name); })
+        .Params({"name"})
         .Static("ConvertToString",
                 [](std::string enumType, std::int64_t value) {
                     auto name = ConvertToString(base::TypeRegistry::Instance().Find(enumType), value);
                     return name ? V(*name) : V();
                 })
+        .Params({"enumType", "value"})
         .Static("ConverToEnum",
                 [](std::string enumType, std::string name) {
                     return ConverToEnum(base::TypeRegistry::Instance().Find(enumType), name);
                 })
+        .Params({"enumType", "name"})
         .Static("GetDicFromString", [](std::string json) { return GetDicFromString(json); })
+        .Params({"json"})
         .Static("GetRandomString", [](int length, int type) { return GetRandomString(length, type); })
+        .Params({"length", "type"})
         .Static("String2ByteArray", [](std::string text) { return base::MakeBytes(String2ByteArray(text)); })
+        .Params({"text"})
         .Static("ByteArray2String", [](base::BytesPtr b) { return ByteArray2String(BytesOf(b)); })
+        .Params({"bytes"})
         .Static("Int2Byte", [](std::int32_t v) { return base::MakeBytes(Int2Byte(v)); })
+        .Params({"value"})
         .Static("Byte2Int", [](base::BytesPtr b) { return Byte2Int(BytesOf(b)); })
+        .Params({"bytes"})
         .Static("Cstrlen", [](base::BytesPtr b) { return Cstrlen(BytesOf(b)); })
+        .Params({"bytes"})
         .Static("Wstrlen",
                 [](base::ListPtr units) {
                     std::vector<std::uint16_t> u;
@@ -603,25 +623,40 @@ void PUtil::RegisterTypes() {
                         for (const V& x : *units) u.push_back(static_cast<std::uint16_t>(x.AsInt()));
                     return Wstrlen(u);
                 })
+        .Params({"units"})
         .Static("GetColor", [](float r, float g, float b) { return Of(GetColor(r, g, b)); })
+        .Params({"r", "g", "b"})
         .Static("GetColorFromString", [](std::string hex) { return Of(GetColorFromString(hex)); })
+        .Params({"hex"})
         .Static("EncodeColor", [](V c) { return EncodeColor(ToColor(c)); })
+        .Params({"color"})
         .Static("DecodeColor", [](std::string text) { return Of(DecodeColor(text)); })
+        .Params({"text"})
         .Static("RandomNumber", [](int min, int max) { return RandomNumber(min, max); })
+        .Params({"min", "max"})
         .Static("RandomNumber",
                 [](float min, float max, int precision) { return RandomNumber(min, max, precision); })
+        .Params({"min", "max", "precision"})
         .Static("RandomRange",
                 [](int min, int max, int count, bool repeat) { return RandomRange(min, max, count, repeat); })
+        .Params({"min", "max", "count", "repeat"})
         .Static("GetRandomDir", [] { return Of(GetRandomDir()); })
         .Static("GetVectorFromAngle", [](float angle) { return Of(GetVectorFromAngle(angle)); })
+        .Params({"angle"})
         .Static("GetAngleFromDir", [](V a, V b) { return GetAngleFromDir(ToV3(a), ToV3(b)); })
+        .Params({"a", "b"})
         .Static("GetAngleFromPos",
                 [](V dir, V pos, V target) { return GetAngleFromPos(ToV3(dir), ToV3(pos), ToV3(target)); })
+        .Params({"dir", "pos", "target"})
         .Static("GetAngleFromVectorFloat",
                 [](V v, int type) { return GetAngleFromVectorFloat(ToV3(v), type); })
+        .Params({"vector", "type"})
         .Static("ToEulerAngles", [](V q) { return Of(ToEulerAngles(ToQuat(q))); })
+        .Params({"quaternion"})
         .Static("TransformVector2", [](V v, float radians) { return Of(TransformVector2(ToV2(v), radians)); })
+        .Params({"vector", "radians"})
         .Static("Vector3Clone", [](V v) { return Of(Vector3Clone(ToV3(v))); })
+        .Params({"vector"})
         .Static("Vector3ListClone",
                 [](base::ListPtr list) {
                     if (!list) return base::ListPtr();
@@ -629,15 +664,21 @@ void PUtil::RegisterTypes() {
                     for (const V& v : *list) out->push_back(Of(ToV3(v)));
                     return out;
                 })
+        .Params({"list"})
         .Static("Clone", [](base::ListPtr list) { return Clone(list); })
+        .Params({"list"})
         .Static("IsArrayIntersection",
                 [](base::ListPtr a, base::ListPtr b) { return a && b && IsArrayIntersection(*a, *b); })
+        .Params({"a", "b"})
         .Static("ReverseDictionary",
                 [](base::DictPtr d) { return d ? ReverseDictionary(*d) : base::DictPtr(); })
+        .Params({"dic"})
         .Static("ReverseDictionarySgl",
                 [](base::DictPtr d) { return d ? ReverseDictionarySgl(*d) : base::DictPtr(); })
+        .Params({"dic"})
         .Static("Test_LogComponentsName",
                 [](std::shared_ptr<engine::Node> node) { Test_LogComponentsName(node.get()); })
+        .Params({"node"})
         .Static("ClearConsole", &PUtil::ClearConsole);
 }
 

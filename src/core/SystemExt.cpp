@@ -80,27 +80,41 @@ void SystemExt::RegisterTypes() {
         .NoFactory()
         // Scripts reach the narrowest form that holds their value.
         .Static("ToBigEndian", [](std::int16_t v) { return ToBigEndian(v); })
+        .Params({"value"})
         .Static("ToBigEndian", [](std::uint16_t v) { return ToBigEndian(v); })
+        .Params({"value"})
         .Static("ToBigEndian", [](std::int32_t v) { return ToBigEndian(v); })
+        .Params({"value"})
         .Static("ToBigEndian", [](std::int64_t v) { return ToBigEndian(v); })
+        .Params({"value"})
         .Static("ToBigEndian",
                 [](base::BytesPtr b) {
                     if (b) ToBigEndian(*b);
                     return b;
                 })
+        .Params({"bytes"})
         .Static("FromBigEndian", [](std::int16_t v) { return FromBigEndian(v); })
+        .Params({"value"})
         .Static("FromBigEndian", [](std::uint16_t v) { return FromBigEndian(v); })
+        .Params({"value"})
         .Static("FromBigEndian", [](std::int32_t v) { return FromBigEndian(v); })
+        .Params({"value"})
         .Static("FromBigEndian", [](std::int64_t v) { return FromBigEndian(v); })
+        .Params({"value"})
         .Static("IsIp", [](std::string text) { return IsIp(text); })
+        .Params({"text"})
         .Static("IsIpReg", [](std::string text) { return IsIpReg(text); })
+        .Params({"text"})
         .Static("HasIp", [](std::string text) { return HasIp(text); })
-        .Static("DictionaryMerge", [](bool repeatedKey, base::ListPtr dicts) {
-            std::vector<base::DictPtr> all;
-            if (dicts)
-                for (const base::Value& d : *dicts) all.push_back(d.AsDict());
-            return DictionaryMerge(repeatedKey, std::span<const base::DictPtr>(all));
-        });
+        .Params({"text"})
+        .Static("DictionaryMerge",
+                [](bool repeatedKey, base::ListPtr dicts) {
+                    std::vector<base::DictPtr> all;
+                    if (dicts)
+                        for (const base::Value& d : *dicts) all.push_back(d.AsDict());
+                    return DictionaryMerge(repeatedKey, std::span<const base::DictPtr>(all));
+                })
+        .Params({"repeatedKey", "dicts"});
 }
 
 }  // namespace PModule

@@ -14,7 +14,7 @@ struct ApplicationInfo {
     bool isFocused = true;
     bool isPaused = false;
     std::string platform = "ANDROID";
-    int platformId = 11;  // the runtime-platform number of Android
+    int platformId = 11;  // the platform number of Android
     bool isMobilePlatform = true;
     bool isConsolePlatform = false;
     bool isEditor = false;
@@ -32,11 +32,11 @@ struct DeviceInfo {
     std::string operatingSystem = "Linux";
     std::string deviceModel = "PModule Player";
     std::string deviceName = "pmodule";
-    std::string deviceUniqueIdentifier;
-    int systemMemorySize = 4096;  // MB
-    int processorCount = 8;
-    int systemLanguage = 10;       // English
-    int internetReachability = 2;  // 0 none, 1 carrier, 2 local network
+    std::string deviceId;
+    int memoryMB = 4096;  // MB
+    int cpuCount = 8;
+    int systemLanguage = 10;  // English
+    int reachability = 2;     // 0 none, 1 carrier, 2 local network
     // Compressed texture formats of the graphics chip (the settings' "supportsAstc").
     bool supportsAstc4x4 = false;
     bool supportsAstc6x6 = false;

@@ -349,7 +349,7 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
     // ---- operations ----
 
     void Start(const std::shared_ptr<AssetOperation>& op) {
-        op->startFrame = engine->GetTime().frameCount;
+        op->startFrame = engine->GetTime().frames;
         op->dueFrame = op->startFrame + latency;
         op->pending = true;
         pending.push_back(op);
@@ -396,8 +396,8 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
         op->perAsset.clear();
         auto listeners = std::move(op->listeners);
         op->listeners.clear();
-        for (auto& [id, f] : listeners)
-            if (f) Guard("asset completion", [&] { f(h); });
+        for (auto& entry : listeners)
+            if (auto& f = entry.second) Guard("asset completion", [&] { f(h); });
     }
 
     void Release(AssetOperation& op) {
@@ -441,7 +441,7 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
 
     void Frame() {
         if (manual || pending.empty()) return;
-        const auto now = engine->GetTime().frameCount;
+        const auto now = engine->GetTime().frames;
         std::vector<std::shared_ptr<AssetOperation>> due;
         for (const auto& op : pending)
             if (op->dueFrame <= now) due.push_back(op);
@@ -597,7 +597,7 @@ float AssetHandle::PercentComplete() const {
     if (op->done) return 1;
     auto sys = op->system.lock();
     if (!sys || sys->manual || op->dueFrame <= op->startFrame) return 0;
-    double f = static_cast<double>(sys->engine->GetTime().frameCount - op->startFrame) /
+    double f = static_cast<double>(sys->engine->GetTime().frames - op->startFrame) /
                static_cast<double>(op->dueFrame - op->startFrame);
     return static_cast<float>(std::clamp(f, 0.0, 0.99));
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/Object.h"
@@ -21,6 +24,14 @@ public:
     }
     double Length() const { return frequency_ > 0 ? static_cast<double>(Frames()) / frequency_ : 0.0; }
     const std::vector<float>& Samples() const { return samples_; }
+
+    // Decodes encoded sound of the platform's audio format code (0 lets the bytes tell; 2 AIFF,
+    // 13 MPEG, 14 Ogg Vorbis, 20 WAV). Codes without a decoder here, bytes of another format
+    // than the code names and sounds over the limits give null with a reason.
+    static std::shared_ptr<AudioClip> Decode(std::span<const std::uint8_t> bytes, int audioType,
+                                             std::string* error = nullptr);
+    // Whether the code names a format this platform decodes.
+    static bool CanDecode(int audioType);
 
 private:
     int channels_;

@@ -117,7 +117,7 @@ void Canvas::FollowScreen() {
     }
     n->SetPosition(position);
     n->SetRotation(rotation);
-    Vector3 parentScale = n->GetParent() ? n->GetParent()->GetLossyScale() : Vector3::one;
+    Vector3 parentScale = n->GetParent() ? n->GetParent()->GetWorldScale() : Vector3::one;
     auto div = [](float a, float b) { return b != 0 ? a / b : a; };
     n->SetLocalScale(
         {div(worldScale, parentScale.x), div(worldScale, parentScale.y), div(worldScale, parentScale.z)});
@@ -136,7 +136,7 @@ float CanvasScaler::ScaleFor(float w, float h) const {
     if (!(w > 0) || !(h > 0) || !(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1.0f;
     const float m = Scalar::Clamp01(matchWidthOrHeight);
     const float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
-    return std::exp2(Scalar::LerpUnclamped(lw, lh, m));
+    return std::exp2(Scalar::LerpUnbounded(lw, lh, m));
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/AssetSystem.h"
 #include "engine/Console.h"
 #include "engine/TaskPool.h"
+#include "engine/WebTransport.h"
 
 namespace engine {
 
@@ -225,7 +226,7 @@ void Engine::AddWait(const std::shared_ptr<RoutineState>& s, WaitKind kind, doub
     WaitEntry e{s, s->waitSeq, kind, target, std::move(pred), 0};
     switch (kind) {
         case WaitKind::EndOfFrame:
-            e.stamp = time_.frameCount;
+            e.stamp = time_.frames;
             endWaits_.push_back(std::move(e));
             break;
         case WaitKind::FixedStep:
@@ -233,7 +234,7 @@ void Engine::AddWait(const std::shared_ptr<RoutineState>& s, WaitKind kind, doub
             fixedWaits_.push_back(std::move(e));
             break;
         default:
-            e.stamp = time_.frameCount;
+            e.stamp = time_.frames;
             frameWaits_.push_back(std::move(e));
             break;
     }
@@ -243,7 +244,7 @@ void Engine::RunWaits(std::vector<WaitEntry>& waits, bool fixed) {
     auto batch = std::move(waits);
     waits.clear();
     std::vector<WaitEntry> keep;
-    const std::int64_t now = fixed ? fixedStepCount_ : time_.frameCount;
+    const std::int64_t now = fixed ? fixedStepCount_ : time_.frames;
     for (auto& e : batch) {
         RoutineState* s = e.state.get();
         if (s->finished || s->waitSeq != e.seq) continue;
@@ -256,7 +257,7 @@ void Engine::RunWaits(std::vector<WaitEntry>& waits, bool fixed) {
                     due = true;
                     break;
                 case WaitKind::ScaledSeconds:
-                    due = time_.time >= e.target;
+                    due = time_.scaledSinceStart >= e.target;
                     break;
                 case WaitKind::RealSeconds:
                     due = time_.realSinceStart >= e.target;
@@ -319,28 +320,28 @@ void Engine::RunFrame(double dt) {
     if (dt < 0) dt = 0;
     current_ = this;
     inFrame_ = true;
-    ++time_.frameCount;
-    time_.unscaledDeltaTime = static_cast<float>(dt);
-    time_.deltaTime = static_cast<float>(dt * time_.timeScale);
-    time_.unscaledTime += dt;
-    time_.time += dt * time_.timeScale;
+    ++time_.frames;
+    time_.unscaledFrameDelta = static_cast<float>(dt);
+    time_.frameDelta = static_cast<float>(dt * time_.timeScale);
+    time_.unscaledSinceStart += dt;
+    time_.scaledSinceStart += dt * time_.timeScale;
     time_.realSinceStart = clock_->Now() - startReal_;
 
     StartPass();
 
     // Fixed steps catch up with scaled time, capped per frame.
-    fixedAccumulator_ += std::min<double>(time_.deltaTime, time_.fixedCatchUpCap);
-    const float frameDelta = time_.deltaTime;
-    while (time_.fixedDeltaTime > 0 && fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime) {
-        fixedAccumulator_ -= time_.fixedDeltaTime;
-        time_.fixedTime += time_.fixedDeltaTime;
+    fixedAccumulator_ += std::min<double>(time_.frameDelta, time_.fixedCatchUpCap);
+    const float frameDelta = time_.frameDelta;
+    while (time_.fixedStep > 0 && fixedAccumulator_ + 1e-9 >= time_.fixedStep) {
+        fixedAccumulator_ -= time_.fixedStep;
+        time_.fixedSinceStart += time_.fixedStep;
         ++fixedStepCount_;
-        time_.inFixedTimeStep = true;
-        time_.deltaTime = time_.fixedDeltaTime;
+        time_.inFixedStep = true;
+        time_.frameDelta = time_.fixedStep;
         RunList(fixeds_, &Component::fixedSlot_, &Component::FixedUpdate, "FixedUpdate");
         RunWaits(fixedWaits_, true);
-        time_.inFixedTimeStep = false;
-        time_.deltaTime = frameDelta;
+        time_.inFixedStep = false;
+        time_.frameDelta = frameDelta;
     }
 
     StartPass();
@@ -503,9 +504,19 @@ void Engine::Shutdown() {
     endWaits_.clear();
     fixedWaits_.clear();
     startQueue_.clear();
+    // Requests still held by someone end as aborted; nothing completes after shutdown.
+    if (web_) web_->Close();
     app_.isPlaying = false;
     shutDown_ = true;
     TaskPool::ShutdownShared();
+}
+
+const std::shared_ptr<WebTransport>& Engine::WebShared() {
+    if (!web_) {
+        web_ = std::make_shared<WebTransport>(*this);
+        if (shutDown_) web_->Close();
+    }
+    return web_;
 }
 
 // ---- scenes ----

@@ -23,23 +23,25 @@
 #include "engine/Scene.h"
 #include "engine/SceneFormat.h"
 #include "engine/Signal.h"
+#include "engine/Vibrator.h"
 
 namespace engine {
 
 class AssetSystem;
+class WebTransport;
 
 struct Time {
-    double time = 0;  // scaled seconds since start
-    double unscaledTime = 0;
+    double scaledSinceStart = 0;  // scaled seconds since start
+    double unscaledSinceStart = 0;
     double realSinceStart = 0;  // from the real-time clock
-    double fixedTime = 0;
-    float deltaTime = 0;  // scaled; the fixed step inside fixed updates
-    float unscaledDeltaTime = 0;
+    double fixedSinceStart = 0;
+    float frameDelta = 0;  // scaled; the fixed step inside fixed updates
+    float unscaledFrameDelta = 0;
     float timeScale = 1;
-    float fixedDeltaTime = 0.02f;
+    float fixedStep = 0.02f;
     float fixedCatchUpCap = 1.0f / 3.0f;  // fixed steps per frame are capped by this much time
-    std::int64_t frameCount = 0;
-    bool inFixedTimeStep = false;
+    std::int64_t frames = 0;
+    bool inFixedStep = false;
 };
 
 enum class FramePhase { BeforeUpdate, AfterUpdate, AfterLateUpdate, EndOfFrame };
@@ -83,12 +85,14 @@ public:
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
     Clock& GetClock() const { return *clock_; }
+    const std::shared_ptr<Clock>& ClockShared() const { return clock_; }
     WallClock& GetWallClock() const { return *wallClock_; }
     void SetWallClock(std::shared_ptr<WallClock> c) { wallClock_ = std::move(c); }
 
     ApplicationInfo& Application() { return app_; }
     DeviceInfo& Device() { return device_; }
     ScreenInfo& Screen() { return screen_; }
+    Vibrator& Vibration() { return vibrator_; }
     PlayerPrefs& Prefs() { return prefs_; }
     // The deployment's settings (the settings file of the content folder). Taking them applies
     // their "limits" overrides (base/Limits.h); a name it does not know is reported.
@@ -142,6 +146,10 @@ public:
     using ErrorHandler = std::function<void(std::string_view where, std::string_view what)>;
     void SetErrorHandler(ErrorHandler h) { errorHandler_ = std::move(h); }
     std::uint64_t ErrorCount() const { return errorCount_; }
+
+    // The HTTP transport, made at first use; it is pumped before the updates.
+    WebTransport& Web() { return *WebShared(); }
+    const std::shared_ptr<WebTransport>& WebShared();
 
     // Hooks for engine services that run once per frame (transports, drawing).
     std::uint32_t AddFrameHook(FramePhase phase, std::function<void()> f);
@@ -225,6 +233,7 @@ private:
     ApplicationInfo app_;
     DeviceInfo device_;
     ScreenInfo screen_;
+    Vibrator vibrator_;
     PlayerPrefs prefs_;
     base::DictPtr settings_;
 
@@ -249,6 +258,7 @@ private:
     std::uint64_t errorCount_ = 0;
 
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+    std::shared_ptr<WebTransport> web_;
 };
 
 // Shorthands for the current engine.

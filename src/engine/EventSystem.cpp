@@ -241,7 +241,7 @@ void EventSystem::ProcessTouch(const Touch& touch) {
             EnterExit(data, hit);
             Node* pressed = ExecuteHierarchy(hit, PointerEventKind::Down, data);
             if (!pressed) pressed = GetEventHandler(hit, PointerEventKind::Click);
-            const double now = engine_.GetTime().unscaledTime;
+            const double now = engine_.GetTime().unscaledSinceStart;
             data.clickCount = pressed && pressed == data.lastPress.Get() && now - data.clickTime < 0.3
                                   ? data.clickCount + 1
                                   : 1;
@@ -260,7 +260,7 @@ void EventSystem::ProcessTouch(const Touch& touch) {
             if (!drag) break;
             if (!data.dragging &&
                 (!data.useDragThreshold ||
-                 (touch.position - data.pressPosition).sqrMagnitude() >= dragThreshold * dragThreshold)) {
+                 (touch.position - data.pressPosition).LengthSquared() >= dragThreshold * dragThreshold)) {
                 Execute(drag, PointerEventKind::BeginDrag, data);
                 data.dragging = true;
             }

@@ -109,19 +109,19 @@ int LatticeIndex(double floored) {
 }
 
 template <typename V>
-V SmoothDampVector(V current, V target, V& velocity, float smoothTime, float maxSpeed, float deltaTime) {
-    if (!(deltaTime > 0.0f)) return current;
+V SmoothDampVector(V current, V target, V& velocity, float smoothTime, float maxSpeed, float frameDelta) {
+    if (!(frameDelta > 0.0f)) return current;
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
+    const float x = omega * frameDelta;
     const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
     V change = current - target;
     const V originalTo = target;
     const float maxChange = maxSpeed * smoothTime;
-    const float sqrLength = change.sqrMagnitude();
+    const float sqrLength = change.LengthSquared();
     if (sqrLength > maxChange * maxChange) change = change / std::sqrt(sqrLength) * maxChange;
     target = current - change;
-    const V temp = (velocity + omega * change) * deltaTime;
+    const V temp = (velocity + omega * change) * frameDelta;
     velocity = (velocity - omega * temp) * decay;
     V output = target + (change + temp) * decay;
     // Never overshoot the original target.
@@ -135,14 +135,14 @@ V SmoothDampVector(V current, V target, V& velocity, float smoothTime, float max
 template <typename V>
 V MoveTowardsVector(V current, V target, float maxDistanceDelta) {
     const V d = target - current;
-    const float sq = d.sqrMagnitude();
+    const float sq = d.LengthSquared();
     if (sq == 0.0f || (maxDistanceDelta >= 0.0f && sq <= maxDistanceDelta * maxDistanceDelta)) return target;
     return current + d / std::sqrt(sq) * maxDistanceDelta;
 }
 
 template <typename V>
 float AngleBetween(V from, V to) {
-    const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+    const float denominator = std::sqrt(from.LengthSquared() * to.LengthSquared());
     if (denominator < 1e-15f) return 0.0f;
     const float dot = Scalar::Clamp(V::Dot(from, to) / denominator, -1.0f, 1.0f);
     return std::acos(dot) * Scalar::Rad2Deg;
@@ -150,7 +150,7 @@ float AngleBetween(V from, V to) {
 
 template <typename V>
 V ClampMagnitudeOf(V v, float maxLength) {
-    const float sq = v.sqrMagnitude();
+    const float sq = v.LengthSquared();
     if (sq > maxLength * maxLength) return v / std::sqrt(sq) * maxLength;
     return v;
 }
@@ -204,18 +204,18 @@ bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) {
 
 namespace Scalar {
 
-float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
-                 float deltaTime) {
-    if (!(deltaTime > 0.0f)) return current;
+float SmoothFollow(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                   float frameDelta) {
+    if (!(frameDelta > 0.0f)) return current;
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
+    const float x = omega * frameDelta;
     const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
     const float originalTo = target;
     const float maxChange = maxSpeed * smoothTime;
     const float change = Clamp(current - target, -maxChange, maxChange);
     target = current - change;
-    const float temp = (currentVelocity + omega * change) * deltaTime;
+    const float temp = (currentVelocity + omega * change) * frameDelta;
     currentVelocity = (currentVelocity - omega * temp) * decay;
     float output = target + (change + temp) * decay;
     if ((originalTo - current > 0.0f) == (output > originalTo)) {
@@ -225,10 +225,10 @@ float SmoothDamp(float current, float target, float& currentVelocity, float smoo
     return output;
 }
 
-float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
-                      float deltaTime) {
-    return SmoothDamp(current, current + DeltaAngle(current, target), currentVelocity, smoothTime, maxSpeed,
-                      deltaTime);
+float SmoothFollowAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                        float frameDelta) {
+    return SmoothFollow(current, current + AngleDifference(current, target), currentVelocity, smoothTime,
+                        maxSpeed, frameDelta);
 }
 
 float PerlinNoise(float xf, float yf) {
@@ -250,7 +250,7 @@ float PerlinNoise(float xf, float yf) {
 
 // --- Vectors ----------------------------------------------------------------------------------------------
 
-Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
+Vector2 Vector2::StepTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
     return MoveTowardsVector(current, target, maxDistanceDelta);
 }
 float Vector2::Angle(Vector2 from, Vector2 to) {
@@ -262,29 +262,29 @@ float Vector2::SignedAngle(Vector2 from, Vector2 to) {
 Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) {
     return ClampMagnitudeOf(v, maxLength);
 }
-Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
-                            float maxSpeed, float deltaTime) {
-    return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
+Vector2 Vector2::SmoothFollow(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
+                              float maxSpeed, float frameDelta) {
+    return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, frameDelta);
 }
 std::string Vector2::ToString() const {
     return Format("(%.2f, %.2f)", x, y);
 }
 
-Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
-    const float la = a.magnitude(), lb = b.magnitude();
-    if (la < 1e-5f || lb < 1e-5f) return LerpUnclamped(a, b, t);
+Vector3 Vector3::SlerpUnbounded(Vector3 a, Vector3 b, float t) {
+    const float la = a.Length(), lb = b.Length();
+    if (la < 1e-5f || lb < 1e-5f) return LerpUnbounded(a, b, t);
     const Vector3 ua = a / la, ub = b / lb;
     const float length = la + (lb - la) * t;
     const float dot = Scalar::Clamp(Dot(ua, ub), -1.0f, 1.0f);
-    if (dot > 0.9999f) return LerpUnclamped(ua, ub, t).Normalized() * length;
+    if (dot > 0.9999f) return LerpUnbounded(ua, ub, t).Normalized() * length;
     // The rotation plane of opposite directions is arbitrary: take one perpendicular to ua.
     Vector3 ortho = dot < -0.9999f ? Cross(ua, right) : ub - ua * dot;
-    if (ortho.sqrMagnitude() < 1e-8f) ortho = Cross(ua, up);
+    if (ortho.LengthSquared() < 1e-8f) ortho = Cross(ua, up);
     ortho = ortho.Normalized();
     const float theta = std::acos(dot) * t;
     return (ua * std::cos(theta) + ortho * std::sin(theta)) * length;
 }
-Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
+Vector3 Vector3::StepTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
     return MoveTowardsVector(current, target, maxDistanceDelta);
 }
 float Vector3::Angle(Vector3 from, Vector3 to) {
@@ -301,15 +301,15 @@ Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
     if (sq < Scalar::Epsilon) return zero;
     return onNormal * (Dot(v, onNormal) / sq);
 }
-Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
-                            float maxSpeed, float deltaTime) {
-    return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
+Vector3 Vector3::SmoothFollow(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
+                              float maxSpeed, float frameDelta) {
+    return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, frameDelta);
 }
 std::string Vector3::ToString() const {
     return Format("(%.2f, %.2f, %.2f)", x, y, z);
 }
 
-Vector4 Vector4::MoveTowards(Vector4 current, Vector4 target, float maxDistanceDelta) {
+Vector4 Vector4::StepTowards(Vector4 current, Vector4 target, float maxDistanceDelta) {
     return MoveTowardsVector(current, target, maxDistanceDelta);
 }
 Vector4 Vector4::Project(Vector4 a, Vector4 b) {
@@ -368,15 +368,15 @@ Vector3 Quaternion::eulerAngles() const {
     return {Normalize360(ex * kRad2Deg), Normalize360(ey * kRad2Deg), Normalize360(ez * kRad2Deg)};
 }
 
-Quaternion Quaternion::AngleAxis(float angleDeg, Vector3 axis) {
+Quaternion Quaternion::FromAxisAngle(float angleDeg, Vector3 axis) {
     const Vector3 n = axis.Normalized();
-    if (n.sqrMagnitude() == 0.0f) return identity;
+    if (n.LengthSquared() == 0.0f) return identity;
     const float half = angleDeg * Scalar::Deg2Rad * 0.5f;
     const float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
-void Quaternion::ToAngleAxis(float& angleDeg, Vector3& axis) const {
+void Quaternion::ToAxisAngle(float& angleDeg, Vector3& axis) const {
     const Quaternion q = Normalize(*this);
     const float qw = Scalar::Clamp(q.w, -1.0f, 1.0f);
     angleDeg = 2.0f * std::acos(qw) * Scalar::Rad2Deg;
@@ -384,35 +384,35 @@ void Quaternion::ToAngleAxis(float& angleDeg, Vector3& axis) const {
     axis = s < 1e-6f ? Vector3::right : Vector3(q.x / s, q.y / s, q.z / s);
 }
 
-Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards) {
+Quaternion Quaternion::RotationAlong(Vector3 forward, Vector3 upwards) {
     const Vector3 f = forward.Normalized();
-    if (f.sqrMagnitude() == 0.0f) return identity;
+    if (f.LengthSquared() == 0.0f) return identity;
     const Vector3 r = Vector3::Cross(upwards.Normalized(), f);
     // Up parallel to forward leaves the roll free: take the shortest turn from +Z.
-    if (r.sqrMagnitude() < 1e-10f) return FromToRotation(Vector3::forward, f);
+    if (r.LengthSquared() < 1e-10f) return RotationBetween(Vector3::forward, f);
     const Vector3 rn = r.Normalized();
     return QuaternionFromBasis(rn, Vector3::Cross(f, rn), f);
 }
 
-Quaternion Quaternion::FromToRotation(Vector3 fromDirection, Vector3 toDirection) {
+Quaternion Quaternion::RotationBetween(Vector3 fromDirection, Vector3 toDirection) {
     const Vector3 a = fromDirection.Normalized(), b = toDirection.Normalized();
-    if (a.sqrMagnitude() == 0.0f || b.sqrMagnitude() == 0.0f) return identity;
+    if (a.LengthSquared() == 0.0f || b.LengthSquared() == 0.0f) return identity;
     const float d = Vector3::Dot(a, b);
     if (d >= 1.0f - 1e-6f) return identity;
     if (d <= -1.0f + 1e-6f) {
         Vector3 axis = Vector3::Cross(a, Vector3::right);
-        if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::Cross(a, Vector3::up);
-        return AngleAxis(180.0f, axis);
+        if (axis.LengthSquared() < 1e-6f) axis = Vector3::Cross(a, Vector3::up);
+        return FromAxisAngle(180.0f, axis);
     }
     const Vector3 c = Vector3::Cross(a, b);
     const float s = std::sqrt((1.0f + d) * 2.0f);
     return Normalize({c.x / s, c.y / s, c.z / s, s * 0.5f});
 }
 
-Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
+Quaternion Quaternion::TurnTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
     const float angle = Angle(from, to);
     if (angle == 0.0f) return to;
-    return SlerpUnclamped(from, to, std::min(1.0f, maxDegreesDelta / angle));
+    return SlerpUnbounded(from, to, std::min(1.0f, maxDegreesDelta / angle));
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
@@ -432,13 +432,13 @@ Quaternion Quaternion::Normalize(Quaternion q) {
     return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
 }
 
-Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
+Quaternion Quaternion::LerpUnbounded(Quaternion a, Quaternion b, float t) {
     const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
     return Normalize({a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t,
                       a.z + (sign * b.z - a.z) * t, a.w + (sign * b.w - a.w) * t});
 }
 
-Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
+Quaternion Quaternion::SlerpUnbounded(Quaternion a, Quaternion b, float t) {
     a = Normalize(a);
     b = Normalize(b);
     float d = Dot(a, b);
@@ -447,7 +447,7 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
         d = -d;
     }
     // Nearly equal rotations: sin(theta) would divide by almost zero.
-    if (d > 0.9995f) return LerpUnclamped(a, b, t);
+    if (d > 0.9995f) return LerpUnbounded(a, b, t);
     const float theta = std::acos(d);
     const float s = std::sin(theta);
     const float wa = std::sin((1.0f - t) * theta) / s, wb = std::sin(t * theta) / s;
@@ -465,12 +465,11 @@ Quaternion Matrix4x4::rotation() const {
                                Vector3(GetColumn(2)).Normalized());
 }
 
-Vector3 Matrix4x4::lossyScale() const {
-    return {Vector3(GetColumn(0)).magnitude(), Vector3(GetColumn(1)).magnitude(),
-            Vector3(GetColumn(2)).magnitude()};
+Vector3 Matrix4x4::WorldScale() const {
+    return {Vector3(GetColumn(0)).Length(), Vector3(GetColumn(1)).Length(), Vector3(GetColumn(2)).Length()};
 }
 
-bool Matrix4x4::isIdentity() const {
+bool Matrix4x4::IsIdentity() const {
     return *this == identity;
 }
 
@@ -587,29 +586,29 @@ Matrix4x4 Matrix4x4::Perspective(float fovDeg, float aspect, float zNear, float 
 }
 
 Matrix4x4 Matrix4x4::LookAt(Vector3 from, Vector3 to, Vector3 up) {
-    return TRS(from, Quaternion::LookRotation(to - from, up), Vector3::one);
+    return TRS(from, Quaternion::RotationAlong(to - from, up), Vector3::one);
 }
 
 // --- Colours ----------------------------------------------------------------------------------------------
 
-Color Color::linear() const {
+Color Color::ToLinear() const {
     return {GammaToLinear(r), GammaToLinear(g), GammaToLinear(b), a};
 }
-Color Color::gamma() const {
+Color Color::ToGamma() const {
     return {LinearToGamma(r), LinearToGamma(g), LinearToGamma(b), a};
 }
 std::string Color::ToString() const {
     return Format("RGBA(%.3f, %.3f, %.3f, %.3f)", r, g, b, a);
 }
 
-Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
+Color Color::FromHsv(float h, float s, float v, bool hdr) {
     Color c{v, v, v, 1.0f};
     if (s != 0.0f) {
         const float h6 = h * 6.0f;
         const float sector = std::floor(h6);
         const float f = h6 - sector;
         const float p = v * (1.0f - s), q = v * (1.0f - s * f), t = v * (1.0f - s * (1.0f - f));
-        switch (Scalar::SaturateToInt(Scalar::Repeat(sector, 6.0f)) % 6) {
+        switch (Scalar::SaturateToInt(Scalar::Wrap(sector, 6.0f)) % 6) {
             case 0:
                 c = {v, t, p, 1.0f};
                 break;
@@ -634,7 +633,7 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
     return c;
 }
 
-void Color::RGBToHSV(Color rgb, float& h, float& s, float& v) {
+void Color::ToHsv(Color rgb, float& h, float& s, float& v) {
     const float mx = std::max(rgb.r, std::max(rgb.g, rgb.b));
     const float mn = std::min(rgb.r, std::min(rgb.g, rgb.b));
     const float delta = mx - mn;
@@ -654,7 +653,7 @@ void Color::RGBToHSV(Color rgb, float& h, float& s, float& v) {
     if (h < 0.0f) h += 1.0f;
 }
 
-Color32 Color32::LerpUnclamped(Color32 x, Color32 y, float t) {
+Color32 Color32::LerpUnbounded(Color32 x, Color32 y, float t) {
     auto ch = [t](std::uint8_t p, std::uint8_t q) {
         return static_cast<std::uint8_t>(Scalar::Clamp(static_cast<float>(p) + (q - p) * t, 0.0f, 255.0f));
     };
@@ -735,7 +734,7 @@ bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
 bool Plane::Raycast(const Ray& ray, float& enter) const {
     const float along = Vector3::Dot(ray.direction, normal);
     const float toPlane = -Vector3::Dot(ray.origin, normal) - distance;
-    if (Scalar::Approximately(along, 0.0f)) {
+    if (Scalar::NearlyEqual(along, 0.0f)) {
         enter = 0.0f;
         return false;
     }
@@ -832,7 +831,7 @@ Color Random::ColorHSV(float hueMin, float hueMax, float saturationMin, float sa
     const float h = Scalar::Lerp(hueMin, hueMax, value());
     const float s = Scalar::Lerp(saturationMin, saturationMax, value());
     const float v = Scalar::Lerp(valueMin, valueMax, value());
-    Color c = Color::HSVToRGB(h, s, v, true);
+    Color c = Color::FromHsv(h, s, v, true);
     c.a = Scalar::Lerp(alphaMin, alphaMax, value());
     return c;
 }

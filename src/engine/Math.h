@@ -30,10 +30,10 @@ inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 inline constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
 inline constexpr float Deg2Rad = PI * 2.0f / 360.0f;
 inline constexpr float Rad2Deg = 1.0f / Deg2Rad;
-// The smallest positive (subnormal) float, as the platform defines it; not the machine epsilon.
+// The smallest positive (subnormal) float; not the machine epsilon.
 inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 
-inline bool Approximately(float a, float b) {
+inline bool NearlyEqual(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
 }
 
@@ -47,7 +47,7 @@ inline constexpr float Clamp01(float value) {
     return Clamp(value, 0.0f, 1.0f);
 }
 
-inline constexpr float LerpUnclamped(float a, float b, float t) {
+inline constexpr float LerpUnbounded(float a, float b, float t) {
     return a + (b - a) * t;
 }
 inline constexpr float Lerp(float a, float b, float t) {
@@ -63,31 +63,31 @@ inline constexpr float Sign(float f) {
 }
 
 // t wrapped into [0, length].
-inline float Repeat(float t, float length) {
+inline float Wrap(float t, float length) {
     return Clamp(t - std::floor(t / length) * length, 0.0f, length);
 }
-inline float PingPong(float t, float length) {
-    t = Repeat(t, length * 2.0f);
+inline float Oscillate(float t, float length) {
+    t = Wrap(t, length * 2.0f);
     return length - std::fabs(t - length);
 }
 // Shortest signed difference between two angles, in (-180, 180].
-inline float DeltaAngle(float current, float target) {
-    float delta = Repeat(target - current, 360.0f);
+inline float AngleDifference(float current, float target) {
+    float delta = Wrap(target - current, 360.0f);
     if (delta > 180.0f) delta -= 360.0f;
     return delta;
 }
 inline float LerpAngle(float a, float b, float t) {
-    return a + DeltaAngle(a, b) * Clamp01(t);
+    return a + AngleDifference(a, b) * Clamp01(t);
 }
 
-inline float MoveTowards(float current, float target, float maxDelta) {
+inline float StepTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + Sign(target - current) * maxDelta;
 }
-inline float MoveTowardsAngle(float current, float target, float maxDelta) {
-    const float delta = DeltaAngle(current, target);
+inline float StepTowardsAngle(float current, float target, float maxDelta) {
+    const float delta = AngleDifference(current, target);
     if (-maxDelta < delta && delta < maxDelta) return target;
-    return MoveTowards(current, current + delta, maxDelta);
+    return StepTowards(current, current + delta, maxDelta);
 }
 // Hermite ease between from and to.
 inline constexpr float SmoothStep(float from, float to, float t) {
@@ -97,11 +97,11 @@ inline constexpr float SmoothStep(float from, float to, float t) {
 }
 
 // One step of critically damped smoothing towards target. currentVelocity is the state kept between
-// calls; pass Infinity as maxSpeed for no speed limit. A step of deltaTime <= 0 changes nothing.
-float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
-                 float deltaTime);
-float SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
-                      float deltaTime);
+// calls; pass Infinity as maxSpeed for no speed limit. A step of frameDelta <= 0 changes nothing.
+float SmoothFollow(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                   float frameDelta);
+float SmoothFollowAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                        float frameDelta);
 
 // Half-way values round to the even neighbour.
 inline float Round(float f) {
@@ -159,8 +159,8 @@ struct Vector2 {
     constexpr float operator[](int i) const { return i == 0 ? x : y; }
     constexpr float& operator[](int i) { return i == 0 ? x : y; }
 
-    constexpr float sqrMagnitude() const { return x * x + y * y; }
-    float magnitude() const { return std::sqrt(sqrMagnitude()); }
+    constexpr float LengthSquared() const { return x * x + y * y; }
+    float Length() const { return std::sqrt(LengthSquared()); }
     Vector2 Normalized() const;
     void Normalize() { *this = Normalized(); }
     constexpr void Set(float x_, float y_) { x = x_, y = y_; }
@@ -180,16 +180,16 @@ struct Vector2 {
     constexpr Vector2& operator*=(float d) { return *this = *this * d; }
     constexpr Vector2& operator/=(float d) { return *this = *this / d; }
     friend constexpr bool operator==(Vector2 a, Vector2 b) {
-        return (a - b).sqrMagnitude() < kVectorEqualitySqr;
+        return (a - b).LengthSquared() < kVectorEqualitySqr;
     }
 
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
-    static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
-    static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
+    static float Distance(Vector2 a, Vector2 b) { return (a - b).Length(); }
+    static constexpr Vector2 LerpUnbounded(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
     static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) {
-        return LerpUnclamped(a, b, Scalar::Clamp01(t));
+        return LerpUnbounded(a, b, Scalar::Clamp01(t));
     }
-    static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta);
+    static Vector2 StepTowards(Vector2 current, Vector2 target, float maxDistanceDelta);
     // Unsigned angle in degrees.
     static float Angle(Vector2 from, Vector2 to);
     // Positive when `to` is counter-clockwise from `from`.
@@ -203,8 +203,8 @@ struct Vector2 {
     }
     // Rotated 90 degrees counter-clockwise.
     static constexpr Vector2 Perpendicular(Vector2 v) { return {-v.y, v.x}; }
-    static Vector2 SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
-                              float maxSpeed, float deltaTime);
+    static Vector2 SmoothFollow(Vector2 current, Vector2 target, Vector2& currentVelocity, float smoothTime,
+                                float maxSpeed, float frameDelta);
 };
 
 struct Vector3 {
@@ -221,8 +221,8 @@ struct Vector3 {
     constexpr float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
     constexpr float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
 
-    constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
-    float magnitude() const { return std::sqrt(sqrMagnitude()); }
+    constexpr float LengthSquared() const { return x * x + y * y + z * z; }
+    float Length() const { return std::sqrt(LengthSquared()); }
     // The zero vector when the length is 1e-5 or less.
     Vector3 Normalized() const;
     void Normalize() { *this = Normalized(); }
@@ -241,7 +241,7 @@ struct Vector3 {
     constexpr Vector3& operator*=(float d) { return *this = *this * d; }
     constexpr Vector3& operator/=(float d) { return *this = *this / d; }
     friend constexpr bool operator==(Vector3 a, Vector3 b) {
-        return (a - b).sqrMagnitude() < kVectorEqualitySqr;
+        return (a - b).LengthSquared() < kVectorEqualitySqr;
     }
 
     static constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -249,16 +249,16 @@ struct Vector3 {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
     static Vector3 Normalize(Vector3 v) { return v.Normalized(); }
-    static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
-    static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+    static float Distance(Vector3 a, Vector3 b) { return (a - b).Length(); }
+    static constexpr Vector3 LerpUnbounded(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
     static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) {
-        return LerpUnclamped(a, b, Scalar::Clamp01(t));
+        return LerpUnbounded(a, b, Scalar::Clamp01(t));
     }
     // Interpolates direction by angle and length linearly.
-    static Vector3 SlerpUnclamped(Vector3 a, Vector3 b, float t);
-    static Vector3 Slerp(Vector3 a, Vector3 b, float t) { return SlerpUnclamped(a, b, Scalar::Clamp01(t)); }
+    static Vector3 SlerpUnbounded(Vector3 a, Vector3 b, float t);
+    static Vector3 Slerp(Vector3 a, Vector3 b, float t) { return SlerpUnbounded(a, b, Scalar::Clamp01(t)); }
     // target when it is within maxDistanceDelta; a negative delta moves away.
-    static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
+    static Vector3 StepTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
     // Unsigned angle in degrees; 0 when either vector is (nearly) zero.
     static float Angle(Vector3 from, Vector3 to);
     // Angle signed by the side of `axis` on which from × to lies.
@@ -276,8 +276,8 @@ struct Vector3 {
     static constexpr Vector3 Reflect(Vector3 inDirection, Vector3 inNormal) {
         return inDirection - 2.0f * Dot(inNormal, inDirection) * inNormal;
     }
-    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
-                              float maxSpeed, float deltaTime);
+    static Vector3 SmoothFollow(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
+                                float maxSpeed, float frameDelta);
 };
 
 constexpr Vector2::Vector2(const Vector3& v) : x(v.x), y(v.y) {}
@@ -300,8 +300,8 @@ struct Vector4 {
     constexpr float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w)); }
     constexpr float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w)); }
 
-    constexpr float sqrMagnitude() const { return x * x + y * y + z * z + w * w; }
-    float magnitude() const { return std::sqrt(sqrMagnitude()); }
+    constexpr float LengthSquared() const { return x * x + y * y + z * z + w * w; }
+    float Length() const { return std::sqrt(LengthSquared()); }
     Vector4 Normalized() const;
     void Normalize() { *this = Normalized(); }
     constexpr bool EqualsExact(const Vector4& o) const {
@@ -324,16 +324,16 @@ struct Vector4 {
     constexpr Vector4& operator*=(float d) { return *this = *this * d; }
     constexpr Vector4& operator/=(float d) { return *this = *this / d; }
     friend constexpr bool operator==(Vector4 a, Vector4 b) {
-        return (a - b).sqrMagnitude() < kVectorEqualitySqr;
+        return (a - b).LengthSquared() < kVectorEqualitySqr;
     }
 
     static constexpr float Dot(Vector4 a, Vector4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
-    static float Distance(Vector4 a, Vector4 b) { return (a - b).magnitude(); }
-    static constexpr Vector4 LerpUnclamped(Vector4 a, Vector4 b, float t) { return a + (b - a) * t; }
+    static float Distance(Vector4 a, Vector4 b) { return (a - b).Length(); }
+    static constexpr Vector4 LerpUnbounded(Vector4 a, Vector4 b, float t) { return a + (b - a) * t; }
     static constexpr Vector4 Lerp(Vector4 a, Vector4 b, float t) {
-        return LerpUnclamped(a, b, Scalar::Clamp01(t));
+        return LerpUnbounded(a, b, Scalar::Clamp01(t));
     }
-    static Vector4 MoveTowards(Vector4 current, Vector4 target, float maxDistanceDelta);
+    static Vector4 StepTowards(Vector4 current, Vector4 target, float maxDistanceDelta);
     static constexpr Vector4 Scale(Vector4 a, Vector4 b) {
         return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
     }
@@ -359,8 +359,8 @@ struct Vector2Int {
     constexpr int operator[](int i) const { return i == 0 ? x : y; }
     constexpr int& operator[](int i) { return i == 0 ? x : y; }
 
-    constexpr int sqrMagnitude() const { return x * x + y * y; }
-    float magnitude() const { return std::sqrt(static_cast<float>(x) * x + static_cast<float>(y) * y); }
+    constexpr int LengthSquared() const { return x * x + y * y; }
+    float Length() const { return std::sqrt(static_cast<float>(x) * x + static_cast<float>(y) * y); }
     constexpr void Set(int x_, int y_) { x = x_, y = y_; }
     constexpr void Clamp(Vector2Int min, Vector2Int max) {
         x = Scalar::Clamp(x, min.x, max.x);
@@ -379,7 +379,7 @@ struct Vector2Int {
     constexpr Vector2Int& operator-=(Vector2Int o) { return *this = *this - o; }
     friend constexpr bool operator==(Vector2Int a, Vector2Int b) = default;
 
-    static float Distance(Vector2Int a, Vector2Int b) { return (a - b).magnitude(); }
+    static float Distance(Vector2Int a, Vector2Int b) { return (a - b).Length(); }
     static constexpr Vector2Int Scale(Vector2Int a, Vector2Int b) { return a * b; }
     static constexpr Vector2Int Min(Vector2Int a, Vector2Int b) {
         return {std::min(a.x, b.x), std::min(a.y, b.y)};
@@ -409,8 +409,8 @@ struct Vector3Int {
     constexpr int operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
     constexpr int& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
 
-    constexpr int sqrMagnitude() const { return x * x + y * y + z * z; }
-    float magnitude() const { return static_cast<Vector3>(*this).magnitude(); }
+    constexpr int LengthSquared() const { return x * x + y * y + z * z; }
+    float Length() const { return static_cast<Vector3>(*this).Length(); }
     constexpr void Set(int x_, int y_, int z_) { x = x_, y = y_, z = z_; }
     constexpr void Clamp(Vector3Int min, Vector3Int max) {
         x = Scalar::Clamp(x, min.x, max.x);
@@ -436,7 +436,7 @@ struct Vector3Int {
     constexpr Vector3Int& operator-=(Vector3Int o) { return *this = *this - o; }
     friend constexpr bool operator==(Vector3Int a, Vector3Int b) = default;
 
-    static float Distance(Vector3Int a, Vector3Int b) { return (a - b).magnitude(); }
+    static float Distance(Vector3Int a, Vector3Int b) { return (a - b).Length(); }
     static constexpr Vector3Int Scale(Vector3Int a, Vector3Int b) { return a * b; }
     static constexpr Vector3Int Min(Vector3Int a, Vector3Int b) {
         return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
@@ -491,15 +491,15 @@ inline constexpr Vector3Int Vector3Int::forward{0, 0, 1};
 inline constexpr Vector3Int Vector3Int::back{0, 0, -1};
 
 inline Vector2 Vector2::Normalized() const {
-    const float mag = magnitude();
+    const float mag = Length();
     return mag > 1e-5f ? *this / mag : zero;
 }
 inline Vector3 Vector3::Normalized() const {
-    const float mag = magnitude();
+    const float mag = Length();
     return mag > 1e-5f ? *this / mag : zero;
 }
 inline Vector4 Vector4::Normalized() const {
-    const float mag = magnitude();
+    const float mag = Length();
     return mag > 1e-5f ? *this / mag : zero;
 }
 
@@ -530,13 +530,13 @@ struct Quaternion {
     void SetEulerAngles(Vector3 euler) { *this = Euler(euler); }
 
     // Identity for a zero axis.
-    static Quaternion AngleAxis(float angleDeg, Vector3 axis);
-    void ToAngleAxis(float& angleDeg, Vector3& axis) const;
+    static Quaternion FromAxisAngle(float angleDeg, Vector3 axis);
+    void ToAxisAngle(float& angleDeg, Vector3& axis) const;
     // Rotation whose forward (+Z) is `forward` and whose up lies in the plane of forward and `upwards`.
     // Identity for a zero forward.
-    static Quaternion LookRotation(Vector3 forward, Vector3 upwards = Vector3::up);
-    static Quaternion FromToRotation(Vector3 fromDirection, Vector3 toDirection);
-    static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
+    static Quaternion RotationAlong(Vector3 forward, Vector3 upwards = Vector3::up);
+    static Quaternion RotationBetween(Vector3 fromDirection, Vector3 toDirection);
+    static Quaternion TurnTowards(Quaternion from, Quaternion to, float maxDegreesDelta);
 
     static constexpr float Dot(Quaternion a, Quaternion b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
@@ -549,14 +549,14 @@ struct Quaternion {
     void Normalize() { *this = Normalize(*this); }
 
     // Normalised linear interpolation along the shorter way.
-    static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
+    static Quaternion LerpUnbounded(Quaternion a, Quaternion b, float t);
     static Quaternion Lerp(Quaternion a, Quaternion b, float t) {
-        return LerpUnclamped(a, b, Scalar::Clamp01(t));
+        return LerpUnbounded(a, b, Scalar::Clamp01(t));
     }
     // Spherical interpolation along the shorter way.
-    static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
+    static Quaternion SlerpUnbounded(Quaternion a, Quaternion b, float t);
     static Quaternion Slerp(Quaternion a, Quaternion b, float t) {
-        return SlerpUnclamped(a, b, Scalar::Clamp01(t));
+        return SlerpUnbounded(a, b, Scalar::Clamp01(t));
     }
 
     constexpr bool EqualsExact(const Quaternion& o) const {
@@ -608,8 +608,8 @@ struct Matrix4x4 {
     // Rotation part of a TRS matrix (scale removed).
     Quaternion rotation() const;
     // Length of each basis column; the sign of a mirrored basis is not recovered.
-    Vector3 lossyScale() const;
-    bool isIdentity() const;
+    Vector3 WorldScale() const;
+    bool IsIdentity() const;
 
     float determinant() const;
     // The zero matrix when singular.
@@ -697,22 +697,22 @@ struct Color {
     constexpr float operator[](int i) const { return i == 0 ? r : (i == 1 ? g : (i == 2 ? b : a)); }
     constexpr float& operator[](int i) { return i == 0 ? r : (i == 1 ? g : (i == 2 ? b : a)); }
 
-    constexpr float grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
-    constexpr float maxColorComponent() const { return std::max(r, std::max(g, b)); }
+    constexpr float Luminance() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
+    constexpr float MaxChannel() const { return std::max(r, std::max(g, b)); }
     // sRGB transfer functions on r, g, b; alpha unchanged.
-    Color linear() const;
-    Color gamma() const;
+    Color ToLinear() const;
+    Color ToGamma() const;
     constexpr bool EqualsExact(const Color& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     std::string ToString() const;
 
-    static constexpr Color LerpUnclamped(Color x, Color y, float t) {
+    static constexpr Color LerpUnbounded(Color x, Color y, float t) {
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
     }
-    static constexpr Color Lerp(Color x, Color y, float t) { return LerpUnclamped(x, y, Scalar::Clamp01(t)); }
+    static constexpr Color Lerp(Color x, Color y, float t) { return LerpUnbounded(x, y, Scalar::Clamp01(t)); }
 
     // Hue, saturation and value in [0, 1]; alpha 1. Without hdr the result is clamped to [0, 1].
-    static Color HSVToRGB(float h, float s, float v, bool hdr = true);
-    static void RGBToHSV(Color rgb, float& h, float& s, float& v);
+    static Color FromHsv(float h, float s, float v, bool hdr = true);
+    static void ToHsv(Color rgb, float& h, float& s, float& v);
 
     friend constexpr Color operator+(Color x, Color y) {
         return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
@@ -747,8 +747,8 @@ struct Color32 {
     static std::uint8_t ToByte(float f) {
         return static_cast<std::uint8_t>(Scalar::RoundToInt(Scalar::Clamp01(f) * 255.0f));
     }
-    static Color32 LerpUnclamped(Color32 x, Color32 y, float t);
-    static Color32 Lerp(Color32 x, Color32 y, float t) { return LerpUnclamped(x, y, Scalar::Clamp01(t)); }
+    static Color32 LerpUnbounded(Color32 x, Color32 y, float t);
+    static Color32 Lerp(Color32 x, Color32 y, float t) { return LerpUnbounded(x, y, Scalar::Clamp01(t)); }
 
     friend constexpr bool operator==(Color32 x, Color32 y) = default;
 };
@@ -789,7 +789,7 @@ struct Rect {
     constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
     constexpr Rect(Vector2 position, Vector2 size)
         : x(position.x), y(position.y), width(size.x), height(size.y) {}
-    static constexpr Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
+    static constexpr Rect FromEdges(float xmin, float ymin, float xmax, float ymax) {
         return {xmin, ymin, xmax - xmin, ymax - ymin};
     }
 
@@ -920,7 +920,7 @@ struct Bounds {
     // Grows the size (not the extents) by amount on every axis.
     constexpr void Expand(float amount) { extents += Vector3(amount, amount, amount) * 0.5f; }
     constexpr Vector3 ClosestPoint(Vector3 p) const { return Vector3::Max(min(), Vector3::Min(max(), p)); }
-    constexpr float SqrDistance(Vector3 p) const { return (ClosestPoint(p) - p).sqrMagnitude(); }
+    constexpr float SqrDistance(Vector3 p) const { return (ClosestPoint(p) - p).LengthSquared(); }
     // Distance along the ray to the box's surface where it enters; 0 when the origin is inside.
     bool IntersectRay(const Ray& ray, float& distance) const;
     bool IntersectRay(const Ray& ray) const {

@@ -71,7 +71,7 @@ bool Node::SetParent(Node* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         wp = GetPosition();
         wr = GetRotation();
-        ws = GetLossyScale();
+        ws = GetWorldScale();
     }
     auto keep = std::static_pointer_cast<Node>(shared_from_this());
     DetachFromParent();
@@ -81,7 +81,7 @@ bool Node::SetParent(Node* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
-        Vector3 ps = parent ? parent->GetLossyScale() : Vector3(1, 1, 1);
+        Vector3 ps = parent ? parent->GetWorldScale() : Vector3(1, 1, 1);
         localScale_ = Div(ws, ps);
     }
     bool parentActive = parent ? parent->activeInHierarchy_ : true;
@@ -233,8 +233,8 @@ void Node::SetRotation(const Quaternion& q) {
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->GetRotation()) * q : q;
 }
 
-Vector3 Node::GetLossyScale() const {
-    return parent_ ? Mul(parent_->GetLossyScale(), localScale_) : localScale_;
+Vector3 Node::GetWorldScale() const {
+    return parent_ ? Mul(parent_->GetWorldScale(), localScale_) : localScale_;
 }
 
 Matrix4x4 Node::LocalToWorldMatrix() const {

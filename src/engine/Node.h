@@ -141,7 +141,7 @@ public:
     Vector3 GetEulerAngles() const { return GetRotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
     // The world scale, approximate under rotated parents.
-    Vector3 GetLossyScale() const;
+    Vector3 GetWorldScale() const;
     Matrix4x4 LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;

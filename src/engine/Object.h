@@ -19,7 +19,7 @@ public:
     Object& operator=(const Object&) = delete;
 
     // Unique in the run, never reused.
-    std::int32_t GetInstanceID() const { return instanceId_; }
+    std::int32_t GetObjectId() const { return instanceId_; }
     const std::string& GetName() const { return name_; }
     virtual void SetName(std::string name) { name_ = std::move(name); }
     bool IsLive() const override { return !destroyed_; }

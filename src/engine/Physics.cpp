@@ -87,7 +87,7 @@ bool SphereCollider::IntersectRay(const Ray& ray, float maxDistance, RaycastHit&
     const Node* n = GetNode();
     if (!n) return false;
     const Vector3 c = n->TransformPoint(center);
-    const Vector3 s = n->GetLossyScale();
+    const Vector3 s = n->GetWorldScale();
     const float r = radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     const Vector3 oc = ray.origin - c;
     const float b = Vector3::Dot(oc, ray.direction);

@@ -108,8 +108,8 @@ bool PlayerPrefs::Save() noexcept {
         if (path_.empty()) return false;
         if (!dirty_ && std::filesystem::exists(path_)) return true;
         nlohmann::json j = nlohmann::json::object();
-        for (const auto& [k, v] : map_) {
-            std::visit([&](const auto& x) { j[k] = x; }, v);
+        for (const auto& entry : map_) {
+            std::visit([&](const auto& x) { j[entry.first] = x; }, entry.second);
         }
         // Values come from scripts: a sequence that is not UTF-8 is written as U+FFFD rather than
         // losing the whole file.

@@ -18,8 +18,8 @@ Rect RectTransform::ParentRect() const {
 
 Vector2 RectTransform::AnchorReference() const {
     const Rect p = ParentRect();
-    const Vector2 a(Scalar::LerpUnclamped(anchorMin_.x, anchorMax_.x, pivot_.x),
-                    Scalar::LerpUnclamped(anchorMin_.y, anchorMax_.y, pivot_.y));
+    const Vector2 a(Scalar::LerpUnbounded(anchorMin_.x, anchorMax_.x, pivot_.x),
+                    Scalar::LerpUnbounded(anchorMin_.y, anchorMax_.y, pivot_.y));
     return p.min() + p.size() * a;
 }
 

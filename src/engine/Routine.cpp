@@ -132,7 +132,7 @@ bool NextFrame::await_suspend(Routine::Handle h) const {
 bool WaitForSeconds::await_suspend(Routine::Handle h) const {
     RoutineState* s = StateOf(h);
     if (!s || !s->engine) return false;
-    return Suspend(h, WaitKind::ScaledSeconds, s->engine->GetTime().time + seconds);
+    return Suspend(h, WaitKind::ScaledSeconds, s->engine->GetTime().scaledSinceStart + seconds);
 }
 
 bool WaitForRealSeconds::await_suspend(Routine::Handle h) const {

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 std::int64_t FrameNumber(const Engine& e) {
-    return e.GetTime().frameCount;
+    return e.GetTime().frames;
 }
 
 }  // namespace

@@ -89,9 +89,9 @@ Color Texture::SampleBilinear(float u, float v) const {
         return Color(pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                              static_cast<std::size_t>(x)]);
     };
-    const Color bottom = Color::LerpUnclamped(at(x0, y0), at(x1, y0), tx);
-    const Color top = Color::LerpUnclamped(at(x0, y1), at(x1, y1), tx);
-    return Color::LerpUnclamped(bottom, top, ty);
+    const Color bottom = Color::LerpUnbounded(at(x0, y0), at(x1, y0), tx);
+    const Color top = Color::LerpUnbounded(at(x0, y1), at(x1, y1), tx);
+    return Color::LerpUnbounded(bottom, top, ty);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/Renderers.h"
 #include "engine/SceneLoading.h"
 #include "engine/Text.h"
+#include "engine/WebRequest.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ void RegisterEngineTypes() {
         .Property(
             "name", [](Object& o) { return o.GetName(); },
             [](Object& o, std::string n) { o.SetName(std::move(n)); })
-        .Method("GetInstanceID", &Object::GetInstanceID)
+        .Method("GetObjectId", &Object::GetObjectId)
         .Method("IsLive", [](Object& o) { return o.IsLive(); });
     ComponentClass<Component>("engine.Component", "engine")
         .Base<Object>()
@@ -50,17 +51,22 @@ void RegisterEngineTypes() {
         .Property(
             "tag", [](Node& n) { return n.GetTag(); }, [](Node& n, std::string t) { n.SetTag(std::move(t)); })
         .Method("SetActive", &Node::SetActive)
+        .Params({"value"})
         .Method("GetChildCount", [](Node& n) { return static_cast<int>(n.GetChildCount()); })
         .Method("GetChild",
                 [](Node& n, int i) {
                     return Ref<Node>::FromRaw(i < 0 ? nullptr : n.GetChild(static_cast<std::size_t>(i)));
                 })
+        .Params({"index"})
         .Method("GetParent", [](Node& n) { return Ref<Node>::FromRaw(n.GetParent()); })
         .Method("SetParent", [](Node& n, Ref<Node> p, bool keep) { return n.SetParent(p.Get(), keep); },
                 {true})
+        .Params({"parent", "worldPositionStays"})
         .Method("Find", [](Node& n, std::string path) { return Ref<Node>::FromRaw(n.Find(path)); })
+        .Params({"path"})
         .Method("GetSiblingIndex", &Node::GetSiblingIndex)
         .Method("SetSiblingIndex", &Node::SetSiblingIndex)
+        .Params({"index"})
         .Property(
             "localPosition", [](Node& n) { return n.GetLocalPosition(); }, &Node::SetLocalPosition)
         .Property("position", &Node::GetPosition, &Node::SetPosition)
@@ -84,6 +90,7 @@ void RegisterEngineTypes() {
     RegisterTextTypes();
     RegisterRendererTypes();
     RegisterEventSystemTypes();
+    RegisterWebTypes();
 }
 
 }  // namespace engine

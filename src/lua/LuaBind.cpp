@@ -65,7 +65,7 @@ int ObjToString(lua_State* L) {
     }
     std::string s = ClassName(box->tb);
     if (auto* eo = dynamic_cast<engine::Object*>(box->obj.get()))
-        s += "(" + std::to_string(eo->GetInstanceID()) + ") " + eo->GetName();
+        s += "(" + std::to_string(eo->GetObjectId()) + ") " + eo->GetName();
     else {
         char buf[32];
         std::snprintf(buf, sizeof buf, ": %p", static_cast<void*>(box->obj.get()));
@@ -708,7 +708,7 @@ void LuaBinding::Install(lua_State* L) {
     auto& reg = base::TypeRegistry::Instance();
     std::vector<const base::TypeInfo*> all;
     for (const std::string& module : reg.Modules()) {
-        if (module == "System") continue;
+        if (module == "base") continue;
         for (const base::TypeInfo* t : reg.TypesOf(module))
             if (Bindable(t)) all.push_back(t);
     }

@@ -32,15 +32,12 @@ Kind KindOf(const base::TypeRef& t) {
     if (ti->kind == base::TypeKind::Enum) return Kind::Integer;
     if (ti->kind != base::TypeKind::Builtin) return Kind::Object;
     static const std::pair<std::string_view, Kind> builtins[] = {
-        {"System.Void", Kind::Void},         {"System.Boolean", Kind::Bool},
-        {"System.Int32", Kind::Int32},       {"System.Int64", Kind::Int64},
-        {"System.UInt64", Kind::Int64},      {"System.UInt32", Kind::Integer},
-        {"System.Int16", Kind::Integer},     {"System.UInt16", Kind::Integer},
-        {"System.Byte", Kind::Integer},      {"System.SByte", Kind::Integer},
-        {"System.Single", Kind::Number},     {"System.Double", Kind::Number},
-        {"System.String", Kind::String},     {"System.Byte[]", Kind::Bytes},
-        {"System.Object[]", Kind::List},     {"System.Collections.Generic.Dictionary", Kind::Dict},
-        {"System.Delegate", Kind::Function}, {"System.ObjectRef", Kind::Object},
+        {"base.Void", Kind::Void},     {"base.Bool", Kind::Bool},         {"base.Int32", Kind::Int32},
+        {"base.Int64", Kind::Int64},   {"base.UInt64", Kind::Int64},      {"base.UInt32", Kind::Integer},
+        {"base.Int16", Kind::Integer}, {"base.UInt16", Kind::Integer},    {"base.UInt8", Kind::Integer},
+        {"base.Int8", Kind::Integer},  {"base.Float", Kind::Number},      {"base.Double", Kind::Number},
+        {"base.String", Kind::String}, {"base.Bytes", Kind::Bytes},       {"base.List", Kind::List},
+        {"base.Dict", Kind::Dict},     {"base.Function", Kind::Function}, {"base.ObjectRef", Kind::Object},
     };
     for (const auto& [name, kind] : builtins)
         if (ti->fullName == name) return kind;

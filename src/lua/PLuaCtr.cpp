@@ -81,7 +81,7 @@ std::shared_ptr<LuaTable> PLuaCtr::ComponentBindSrc(
     if (!table) return nullptr;
     table->Set("node", component.Shared() ? base::Value(component.Shared()) : base::Value());
     engine::Component* c = component.Raw();
-    table->Set("instanceId", c && c->GetNode() ? base::Value(c->GetNode()->GetInstanceID()) : base::Value());
+    table->Set("instanceId", c && c->GetNode() ? base::Value(c->GetNode()->GetObjectId()) : base::Value());
     if (injections) {
         static const base::TypeRef type = base::Conv<std::vector<std::shared_ptr<Injection>>>::Type();
         table->Set("injections", base::ToValue(*injections), &type);

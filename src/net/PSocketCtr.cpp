@@ -180,10 +180,6 @@ base::BytesPtr PSocketCtr::NetworkToHost(const base::BytesPtr& message, std::uin
     return SocketFrame::Decode(*message, zipSupport, protoId);
 }
 
-void PSocketCtr::DisposeUdp() {}
-
-void PSocketCtr::DisposeKcp() {}
-
 void PSocketCtr::Dispose() {
     DisposeKcp();
     DisposeUdp();

@@ -9,7 +9,9 @@
 
 #include "base/Value.h"
 #include "core/PSlt.h"
+#include "net/KcpClient.h"
 #include "net/SocketClientTCP.h"
+#include "net/SocketClientUDP.h"
 
 namespace PModule {
 
@@ -71,8 +73,27 @@ public:
     // A null body gives id 0 and null.
     base::BytesPtr NetworkToHost(const base::BytesPtr& message, std::uint16_t& protoId) const;
 
-    // The datagram transports; nothing to dispose until they exist.
+    // UDP: one client, made by the first call; a callback given (on any call) becomes the
+    // receive callback. The frame goes out as one datagram to the IP address `ip`; a text that
+    // is no IP address, or a failed system send, raises SocketError.
+    std::shared_ptr<SocketAsyncClient::SocketClientUDP> SendUdp(const std::string& ip, int port,
+                                                                std::uint16_t protoId,
+                                                                const base::BytesPtr& msg,
+                                                                ReceiveCallback callback);
     void DisposeUdp();
+
+    // KCP: one client, made by the first call with that call's handlers, which it keeps; a call
+    // on an ended client connects it again. `connCb` gets 1 when connected, 0 when an established
+    // connection ends, -1 on an error (and nothing more for that connection); `callback` gets
+    // (1, payload, id) per message. The client is ticked once per frame after the updates, from
+    // this call on.
+    std::shared_ptr<KcpClient> ConnectKcp(const std::string& ip, std::uint16_t port, ConnectCallback connCb,
+                                          ReceiveCallback callback);
+    // True when the frame was handed to a connected client. A frame too large for one message is
+    // refused with an InvalidSend line.
+    bool SendKcp(std::uint16_t protoId, const base::BytesPtr& msg, KcpChannel channel);
+    bool IsConnectedKcp() const;
+    // Ends the connection (connCb(0) when it was established), stops the tick, forgets the client.
     void DisposeKcp();
 
     // Every client: KCP, then UDP, then the TCP table.
@@ -93,11 +114,15 @@ public:
 
     std::map<std::string, ClientPtr> serverTcpList;
     ClientPtr serverTcpRct;
+    std::shared_ptr<SocketAsyncClient::SocketClientUDP> serverUdp;
+    std::shared_ptr<KcpClient> serverKcp;
     std::uint32_t kcpUpdateId = 0;
     ReceiveCallback receiveCallback;
     bool zipSupport = true;
 
 private:
+    void StartKcpTick();
+    void StopKcpTick();
     ClientPtr Find(const std::string& ip, int port) const;
     ClientPtr Connect(const std::string& ip, int port, const std::function<ClientPtr()>& make,
                       const std::function<bool(const ClientPtr&)>& sameKind, ConnectCallback connCb,

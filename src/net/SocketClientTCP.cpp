@@ -297,7 +297,7 @@ void SocketClientTCP::Send(base::BytesPtr message) {
 }
 
 int SocketClientTCP::GetConnStat() {
-    if (auto* e = engine::Engine::CurrentOrNull(); e && e->Device().internetReachability == 0) return -1;
+    if (auto* e = engine::Engine::CurrentOrNull(); e && e->Device().reachability == 0) return -1;
     if (connectingCount_ > 0) return -3;
     std::shared_ptr<Connection> c;
     {

@@ -263,7 +263,7 @@ std::string SocketClientTCP_Ssl::GetServerName() const {
 void SocketClientTCP_Ssl::PrepareConnect() {
     std::string caFile;
     if (auto* e = engine::Engine::CurrentOrNull(); e && e->Settings())
-        if (const base::Value* v = e->Settings()->Find("socketCaFile"); v && v->IsString())
+        if (const base::Value* v = e->Settings()->Find("tlsCAFile"); v && v->IsString())
             caFile = v->AsString();
     TlsTransport().Prepare(std::move(caFile));
 }

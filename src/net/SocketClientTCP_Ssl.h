@@ -10,7 +10,7 @@ struct x509_store_ctx_st;
 namespace PModule::SocketAsyncClient {
 
 // The TCP client with its bytes carried by TLS. The server's certificate is always verified:
-// its chain up to a trusted root (the system's, plus the file the "socketCaFile" setting names)
+// its chain up to a trusted root (the system's, plus the file the "tlsCAFile" setting names)
 // and its name: the server name when one is set (also sent for name-based hosting), else the
 // IP address. Negotiation runs on the I/O thread; its failures are written to the console, the
 // socket closed, and the connect answered 0.

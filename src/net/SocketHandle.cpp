@@ -60,6 +60,64 @@ std::string SocketAddress::Text() const {
     return buf;
 }
 
+std::uint16_t SocketAddress::Port() const {
+    if (Family() == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in*>(&storage)->sin_port);
+    if (Family() == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&storage)->sin6_port);
+    return 0;
+}
+
+std::string SocketAddress::Host() const {
+    if (Family() == AF_INET)
+        return std::string(
+            reinterpret_cast<const char*>(&reinterpret_cast<const sockaddr_in*>(&storage)->sin_addr), 4);
+    if (Family() != AF_INET6) return {};
+    const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&storage);
+    const char* bytes = reinterpret_cast<const char*>(&v6->sin6_addr);
+    return IN6_IS_ADDR_V4MAPPED(&v6->sin6_addr) ? std::string(bytes + 12, 4) : std::string(bytes, 16);
+}
+
+std::string SocketAddress::Endpoint() const {
+    std::string host = Host();
+    char buf[INET6_ADDRSTRLEN] = {};
+    if (host.size() == 4) {
+        inet_ntop(AF_INET, host.data(), buf, sizeof buf);
+        return std::string(buf) + ":" + std::to_string(Port());
+    }
+    inet_ntop(AF_INET6, host.data(), buf, sizeof buf);
+    return "[" + std::string(buf) + "]:" + std::to_string(Port());
+}
+
+std::optional<SocketAddress> SocketAddress::For(int family) const {
+    if (Family() == family) return *this;
+    if (family == AF_INET6 && Family() == AF_INET) return MappedToV6();
+    if (family != AF_INET || Family() != AF_INET6) return std::nullopt;
+    const auto* v6 = reinterpret_cast<const sockaddr_in6*>(&storage);
+    if (!IN6_IS_ADDR_V4MAPPED(&v6->sin6_addr)) return std::nullopt;
+    SocketAddress a;
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&a.storage);
+    v4->sin_family = AF_INET;
+    v4->sin_port = v6->sin6_port;
+    std::memcpy(&v4->sin_addr, &v6->sin6_addr.s6_addr[12], 4);
+    a.length = sizeof(sockaddr_in);
+    return a;
+}
+
+std::optional<SocketAddress> SocketAddress::Parse(std::string_view ip, int port, int family) {
+    std::optional<SocketAddress> a = Parse(ip, port);
+    return a ? a->For(family) : std::nullopt;
+}
+
+std::optional<SocketAddress> SocketAddress::From(const sockaddr* addr, socklen_t length) {
+    std::size_t need = addr->sa_family == AF_INET    ? sizeof(sockaddr_in)
+                       : addr->sa_family == AF_INET6 ? sizeof(sockaddr_in6)
+                                                     : 0;
+    if (need == 0 || static_cast<std::size_t>(length) < need) return std::nullopt;
+    SocketAddress a;
+    std::memcpy(&a.storage, addr, need);
+    a.length = static_cast<socklen_t>(need);
+    return a;
+}
+
 SocketHandle::~SocketHandle() {
     if (tls) SSL_free(tls);
     if (fd_ >= 0) ::close(fd_);

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,6 +27,19 @@ struct SocketAddress {
     SocketAddress MappedToV6() const;
     // The address without the port, in the system's standard text form.
     std::string Text() const;
+
+    std::uint16_t Port() const;
+    // The address bytes without the port, an IPv4-mapped address as its IPv4 form: the same host
+    // compares equal whichever family carried it.
+    std::string Host() const;
+    // "127.0.0.1:7001", "[::1]:7001".
+    std::string Endpoint() const;
+    // For a socket of `family`: IPv4 as a mapped address on IPv6; an IPv6 address on an IPv4
+    // socket only when it is a mapped one. Nothing when the family cannot carry it.
+    std::optional<SocketAddress> For(int family) const;
+    static std::optional<SocketAddress> Parse(std::string_view ip, int port, int family);
+    // What the system gave (a resolver answer, a receive).
+    static std::optional<SocketAddress> From(const sockaddr* addr, socklen_t length);
 };
 
 // One socket descriptor shared by the threads that use it. Closing shuts both directions, which

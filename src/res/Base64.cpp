@@ -33,9 +33,7 @@ base::Bytes Base64Decode(std::string_view text) {
     clean.reserve(text.size());
     for (char c : text)
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') clean.push_back(c);
-    const char* bad =
-        "The input is not a valid Base-64 string as it contains a non-base 64 character, more than two "
-        "padding characters, or an illegal character among the padding characters.";
+    const char* bad = "The text is not Base64: a character outside the alphabet, or padding out of place.";
     if (clean.size() % 4 != 0) throw CodecError(bad);
     std::size_t pad = 0;
     if (!clean.empty() && clean.back() == '=') pad = clean[clean.size() - 2] == '=' ? 2 : 1;

@@ -51,9 +51,9 @@ TextEncoding EncodingType::GetType(std::ifstream& fs) {
     if (IsValidUtf8(bytes.data(), bytes.size()))
         answer = TextEncoding::UTF8;
     else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xFE && bytes[2] == 0x41)
-        answer = TextEncoding::Unicode;
+        answer = TextEncoding::UTF16LE;
     else if (bytes.size() >= 3 && bytes[0] == 0xFE && bytes[1] == 0xFF && bytes[2] == 0x00)
-        answer = TextEncoding::BigEndianUnicode;
+        answer = TextEncoding::UTF16BE;
     else if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
         answer = TextEncoding::UTF8;
     return answer;

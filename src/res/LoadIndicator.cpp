@@ -27,7 +27,7 @@ std::vector<std::string> PendingFiles::Names() const {
 
 float LoadIndicator::Now() {
     auto* e = engine::Engine::CurrentOrNull();
-    return e ? static_cast<float>(e->GetTime().time) : 0.0f;
+    return e ? static_cast<float>(e->GetTime().scaledSinceStart) : 0.0f;
 }
 
 LoadIndicator& LoadIndicator::ResetSection(const std::string& secName, const std::vector<std::string>& a1Arr,

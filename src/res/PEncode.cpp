@@ -163,7 +163,9 @@ base::Bytes AesRun(std::span<const std::uint8_t> in, bool encrypt, const Keys& k
     }
     int w = 0;
     if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &w) != 1)
-        throw CodecError(encrypt ? "AES transform failed" : "Padding is invalid and cannot be removed.");
+        throw CodecError(
+            encrypt ? "AES transform failed"
+                    : "The decrypted data does not end in valid padding (wrong key or damaged text).");
     out.resize(written + static_cast<std::size_t>(w));
     return out;
 }
@@ -296,7 +298,7 @@ bool PEncode::CompareBypeArr(const base::BytesPtr& src, int srcOffset, const bas
         std::int64_t di = static_cast<std::int64_t>(dstOffset) + i;
         if (si < 0 || di < 0 || static_cast<std::uint64_t>(si) >= src->size() ||
             static_cast<std::uint64_t>(di) >= dst->size())
-            throw CodecError("Index was outside the bounds of the array.");
+            throw CodecError("CompareBypeArr: the range passes the end of an array.");
         if ((*src)[static_cast<std::size_t>(si)] != (*dst)[static_cast<std::size_t>(di)]) return false;
     }
     return true;

@@ -197,6 +197,13 @@ public:
     static std::shared_ptr<T> BinaryDeserialize(const std::string& path) {
         return BinaryDeserialize<T>(ReadForDeserialize(path));
     }
+    // The forms scripts reach: an object of a registered type is written with its registered
+    // fields and read back into a new object of the type named (null for a stored null).
+    static base::BytesPtr BinarySerializeObject(const base::Value& obj);
+    static base::Value BinaryDeserializeObject(const base::TypeInfo* type, const base::BytesPtr& binary);
+    static base::Value BinaryDeserializeObject(const base::TypeInfo* type, const std::string& path) {
+        return BinaryDeserializeObject(type, ReadForDeserialize(path));
+    }
 
     // Links are a development-desktop helper; there is none on this platform, so nothing happens.
     static void LinkFile(const std::string& srcFile, const std::string& desFile);

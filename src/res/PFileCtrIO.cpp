@@ -138,11 +138,13 @@ std::string TypeTag(const std::type_info& type) {
 }
 }  // namespace
 
-base::BytesPtr PFileCtr::Serialized(const std::type_info& type,
-                                    const std::function<nlohmann::ordered_json()>& tree) {
+namespace {
+
+base::BytesPtr SerializedWithTag(const std::function<std::string()>& tag,
+                                 const std::function<nlohmann::ordered_json()>& tree) {
     try {
         nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-        doc["type"] = TypeTag(type);
+        doc["type"] = tag();
         doc["data"] = tree();
         return base::MakeBytes(nlohmann::ordered_json::to_cbor(doc));
     } catch (const std::exception& e) {
@@ -151,11 +153,11 @@ base::BytesPtr PFileCtr::Serialized(const std::type_info& type,
     }
 }
 
-void PFileCtr::Deserialized(const std::type_info& type, const base::BytesPtr& binary,
-                            const std::function<void(const nlohmann::ordered_json&)>& build) {
+void DeserializedWithTag(const std::function<std::string()>& tagOf, const base::BytesPtr& binary,
+                         const std::function<void(const nlohmann::ordered_json&)>& build) {
     try {
         if (!binary) throw std::invalid_argument("no data");
-        std::string tag = TypeTag(type);
+        std::string tag = tagOf();
         nlohmann::ordered_json doc = dataparse_detail::ParseBinaryTree(*binary);
         if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string() || !doc.contains("data"))
             throw std::invalid_argument("not a serialised record");
@@ -167,6 +169,57 @@ void PFileCtr::Deserialized(const std::type_info& type, const base::BytesPtr& bi
         PDebug::Log(std::string("Failed to deserialize. Reason: ") + e.what());
         throw;
     }
+}
+
+std::string TagOf(const base::TypeInfo* info) {
+    if (!info || !info->registered || info->fullName.empty() || info->kind == base::TypeKind::Builtin)
+        throw std::invalid_argument("the record type is not registered");
+    return info->fullName;
+}
+
+}  // namespace
+
+base::BytesPtr PFileCtr::Serialized(const std::type_info& type,
+                                    const std::function<nlohmann::ordered_json()>& tree) {
+    return SerializedWithTag([&] { return TypeTag(type); }, tree);
+}
+
+void PFileCtr::Deserialized(const std::type_info& type, const base::BytesPtr& binary,
+                            const std::function<void(const nlohmann::ordered_json&)>& build) {
+    DeserializedWithTag([&] { return TypeTag(type); }, binary, build);
+}
+
+base::BytesPtr PFileCtr::BinarySerializeObject(const base::Value& obj) {
+    const base::TypeInfo* type = obj.IsObject() ? obj.AsObject()->Type() : nullptr;
+    return SerializedWithTag([&] { return TagOf(type); },
+                             [&] {
+                                 nlohmann::ordered_json data = nlohmann::ordered_json::object();
+                                 for (const base::TypeInfo* t = type; t; t = t->base)
+                                     for (const base::FieldInfo& f : t->fields)
+                                         if (!f.isStatic && f.get && !data.contains(f.name))
+                                             data[f.name] = dataparse_detail::ValueToTree(f.Get(obj));
+                                 return data;
+                             });
+}
+
+base::Value PFileCtr::BinaryDeserializeObject(const base::TypeInfo* type, const base::BytesPtr& binary) {
+    base::Value out;
+    DeserializedWithTag([&] { return TagOf(type); }, binary,
+                        [&](const nlohmann::ordered_json& data) {
+                            if (data.is_null()) return;
+                            base::ObjectPtr made = type->Create();
+                            if (!made)
+                                throw std::invalid_argument(type->fullName + " cannot be made by scripts");
+                            out = base::Value(made);
+                            const base::Value fields =
+                                PDataParse::JSONParse(dataparse_detail::DumpTree(data, JsonFormatting::None));
+                            if (const base::DictPtr& d = fields.AsDict())
+                                for (const auto& [name, value] : *d)
+                                    if (const base::FieldInfo* f =
+                                            type->FindField(name, base::Bind::Instance | base::Bind::Public))
+                                        f->Set(out, value);
+                        });
+    return out;
 }
 
 base::BytesPtr PFileCtr::ReadForDeserialize(const std::string& path) {

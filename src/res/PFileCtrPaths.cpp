@@ -212,8 +212,7 @@ std::string PFileCtr::ConvertFileSize(std::int64_t bytes, int n) {
     int i = std::isnan(ln) ? 0 : static_cast<int>(std::floor(ln / 6.907755278982137));
     i = std::clamp(i, 0, 8);
     double v = static_cast<double>(bytes) / std::pow(1000.0, i);
-    // Rounding to n places, halves away from zero, the way the runtime's own rounding does it;
-    // the runtime accepts 0 to 15 places.
+    // Rounding to n places, halves away from zero; 0 to 15 places are accepted.
     int digits = std::clamp(n, 0, 15);
     if (std::fabs(v) < 1e16) {
         double power10 = std::pow(10.0, digits);

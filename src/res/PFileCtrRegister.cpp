@@ -3,6 +3,7 @@
 #include "base/Bind.h"
 #include "base/Text.h"
 #include "core/PMTDispatcher.h"
+#include "core/PReflectCtr.h"
 #include "res/EncodingType.h"
 #include "res/MTCData.h"
 #include "res/PCacheDataCtr.h"
@@ -71,41 +72,64 @@ void RegisterPFileCtr() {
         // folders
         .Method("GetPersistentDataPath", [](C& c, std::string p) { return c.GetPersistentDataPath(p); },
                 {Value()})
+        .Params({"filePath"})
         .Method("GetTemporaryCachePath", [](C& c, std::string p) { return c.GetTemporaryCachePath(p); },
                 {Value()})
+        .Params({"filePath"})
         .Method("GetStreamingAssetsPath", [](C& c, std::string p) { return c.GetStreamingAssetsPath(p); },
                 {Value()})
+        .Params({"filePath"})
         .Method("GetAssetDir", [](C& c, std::string p) { return c.GetAssetDir(p); }, {Value()})
+        .Params({"filePath"})
         .Method("GetUsrAssetsPath", [](C& c, std::string p) { return c.GetUsrAssetsPath(p); }, {Value()})
+        .Params({"filePath"})
         .Method("GetResourcePath", [](C& c, std::string p) { return c.GetResourcePath(p); }, {Value()})
+        .Params({"filePath"})
         .Method("GetProjectPath", [](C& c, std::string p) { return c.GetProjectPath(p); }, {Value()})
+        .Params({"filePath"})
         // path text
         .Static("DirSepCharFirst", [](std::string p, bool has) { return C::DirSepCharFirst(p, has); })
+        .Params({"dirPath", "hasSepChar"})
         .Static("DirSepCharLast", [](std::string p, bool has) { return C::DirSepCharLast(p, has); })
+        .Params({"dirPath", "hasSepChar"})
         .Static("DirSub",
                 [](std::string a, std::string b, bool h1, bool h2) { return C::DirSub(a, b, h1, h2); },
                 {true, true})
+        .Params({"toBeSubPath", "subPath", "hasSepChar1", "hasSepChar2"})
         .Method("getMainlabel", [](C& c, std::string p) { return OptText(c.getMainlabel(p)); })
+        .Params({"filePath"})
         .Method("getSublabel",
                 [](C& c, std::string p, std::string root) { return OptText(c.getSublabel(p, root)); })
+        .Params({"filePath", "rootPath"})
         .Static("GetFileName", [](std::string p, bool ext) { return C::GetFileName(p, ext); }, {true})
+        .Params({"filePath", "containExt"})
         .Static("GetFileExtension", [](std::string p) { return OptText(C::GetFileExtension(p)); })
+        .Params({"filePath"})
         .Static("RemoveExtension", [](std::string p) { return C::RemoveExtension(p); })
+        .Params({"filePath"})
         .Static("GetBaseDirName",
                 [](std::string p, int level) { return OptText(C::GetBaseDirName(p, level)); }, {1})
+        .Params({"filePath", "level"})
         .Method("GetDirectoryName", [](C& c, std::string p) { return c.GetDirectoryName(p); })
+        .Params({"path"})
         .Method("GetRelativePath", [](C& c, std::string p) { return c.GetRelativePath(p); })
+        .Params({"absolutePath"})
         .Static("ConvertFileSize", [](std::int64_t bytes, int n) { return C::ConvertFileSize(bytes, n); },
                 {2})
+        .Params({"bytes", "n"})
         // queries
         .Static("DirExistOrCreate", &PFileCtr::DirExistOrCreate)
+        .Params({"filePath"})
         .Static("FindFile",
                 [](std::string path, std::string pattern, int option) {
                     return TextList(C::FindFile(path, pattern, Option(option)));
                 },
                 {1})
+        .Params({"path", "searchPattern", "searchOption"})
         .Static("GetFileSize", &PFileCtr::GetFileSize)
+        .Params({"filePath"})
         .Static("GetLastWriteTime", &PFileCtr::GetLastWriteTime)
+        .Params({"path"})
         .Static("IsEmptyFolder",
                 [](std::string path, Value excludes) {
                     if (excludes.IsNull()) return C::IsEmptyFolder(path);
@@ -113,7 +137,9 @@ void RegisterPFileCtr() {
                     return C::IsEmptyFolder(path, &ex);
                 },
                 {Value()})
+        .Params({"path", "excludes"})
         .Static("IsMresOREmptyDir", &PFileCtr::IsMresOREmptyDir)
+        .Params({"path"})
         // walks
         .Static("GetAllFileNames",
                 [](std::string path, Value exclude, Value pattern, int option, base::ListPtr arr) {
@@ -121,18 +147,21 @@ void RegisterPFileCtr() {
                         C::GetAllFileNames(path, Texts(exclude), pattern.AsString(), Option(option)), arr);
                 },
                 {Value(), Value(), 1, Value()})
+        .Params({"path", "excludePattern", "searchPattern", "option", "tmpArr"})
         .Static("GetAllFileNamesOld",
                 [](std::string path, Value exclude, std::string pattern, int option) {
                     auto r = C::GetAllFileNamesOld(path, Texts(exclude), pattern, Option(option));
                     return r ? TextList(*r) : Value();
                 },
                 {Value(), "*", 1})
+        .Params({"path", "excludePattern", "searchPattern", "option"})
         .Static("GetAllDirNames",
                 [](std::string path, std::string pattern, int option, bool single) {
                     auto r = C::GetAllDirNames(path, pattern, Option(option), single);
                     return r ? TextList(*r) : Value();
                 },
                 {"*", 0, false})
+        .Params({"path", "searchPattern", "option", "isSingleName"})
         .Static("GetAllDirNamesByLevel",
                 [](std::string path, std::string pattern, int option, bool single, int level,
                    base::FunctionPtr func, base::ListPtr arr) {
@@ -143,59 +172,94 @@ void RegisterPFileCtr() {
                         C::GetAllDirNamesByLevel(path, pattern, Option(option), single, level, test), arr);
                 },
                 {"*", 0, false, 1, Value(), Value()})
+        .Params({"path", "searchPattern", "option", "isSingleName", "level", "func", "arr"})
         .Static("GetAllDirPath",
                 [](std::string path, bool topOnly, bool showHide, base::ListPtr arr) {
                     return TextList(C::GetAllDirPath(path, topOnly, showHide), arr);
                 },
                 {false, false, Value()})
+        .Params({"path", "isTopOnly", "showHide", "arr"})
         .Static("GetLastDirPath",
                 [](std::string path, base::ListPtr arr) { return TextList(C::GetLastDirPath(path), arr); },
                 {Value()})
+        .Params({"path", "arr"})
         // whole files
         .Static("ReadBinary", &PFileCtr::ReadBinary)
+        .Params({"path"})
         .Static("WriteBinary", &PFileCtr::WriteBinary)
+        .Params({"path", "buffer"})
         .Static("Save2File", [](std::string path, std::string content) { C::Save2File(path, content); })
+        .Params({"path", "content"})
         .Static("Save2JsonFile", [](std::string path, Value data) { C::Save2JsonFile(path, data); })
+        .Params({"path", "data"})
         .Static("DeleteFile", &PFileCtr::DeleteFile)
+        .Params({"path"})
         .Static("CopyFiles2Dir",
                 [](std::string src, std::string des, Value exclude, std::string pattern, int option) {
                     return C::CopyFiles2Dir(src, des, Texts(exclude), pattern, Option(option));
                 },
                 {Value(), "*", 1})
+        .Params({"srcDir", "desDir", "excludePattern", "searchPattern", "option"})
         .Static("CreateMD5", [](std::string input, bool isData) { return C::CreateMD5(input, isData); })
+        .Params({"input", "isData"})
         .Static("GetOldMresMd5s", &PFileCtr::GetOldMresMd5s)
+        .Params({"path"})
         .Static("LinkFile", &PFileCtr::LinkFile)
+        .Params({"srcFile", "desFile"})
+        // binary record form; the typed form takes the type's name first
+        .Static("BinarySerialize", [](Value t) { return C::BinarySerializeObject(t); })
+        .Params({"t"})
+        .Static("BinarySerialize",
+                [](std::string path, Value t) { C::WriteBinary(path, C::BinarySerializeObject(t)); })
+        .Params({"path", "t"})
+        .Static("BinaryDeserialize",
+                [](std::string typeName, base::BytesPtr binary) {
+                    return C::BinaryDeserializeObject(PReflectCtr::FindType(typeName), binary);
+                })
+        .Params({"typeName", "binary"})
+        .Static("BinaryDeserialize",
+                [](std::string typeName, std::string path) {
+                    return C::BinaryDeserializeObject(PReflectCtr::FindType(typeName), path);
+                })
+        .Params({"typeName", "path"})
         // background tasks
         .Static("ReadBinaryAsync", &PFileCtr::ReadBinaryAsync)
+        .Params({"path"})
         .Static("WriteBinaryAsync",
                 [](std::string path, base::BytesPtr buffer, PFileCtr::BytesCallback cb) {
                     return C::WriteBinaryAsync(path, buffer, std::move(cb));
                 },
                 {Value()})
+        .Params({"path", "buffer", "cb"})
         .Static("Save2JsonFileAsync",
                 [](std::string path, Value data, std::function<void()> cb) {
                     return C::Save2JsonFileAsync(path, data, std::move(cb));
                 },
                 {Value()})
+        .Params({"path", "data", "callback"})
         .Static("CopyFile",
                 [](std::string src, std::string des, base::FunctionPtr cb) {
                     C::CopyFile(src, des, OnMainThread(cb));
                 },
                 {Value()})
+        .Params({"srcPath", "desPath", "cb"})
         .Static("MoveFile",
                 [](std::string src, std::string des, base::FunctionPtr cb) {
                     C::MoveFile(src, des, OnMainThread(cb));
                 },
                 {Value()})
-        .Static("InternalMoveToAsync", &PFileCtr::InternalMoveToAsync);
+        .Params({"srcPath", "desPath", "cb"})
+        .Static("InternalMoveToAsync", &PFileCtr::InternalMoveToAsync)
+        .Params({"sourceFilePath", "destFilePath"});
 }
 
 void RegisterEncodingType() {
     base::RegisterEnum<TextEncoding>("PModule.TextEncoding",
-                                     {{"UTF8", 0}, {"Unicode", 1}, {"BigEndianUnicode", 2}, {"Default", 3}});
+                                     {{"UTF8", 0}, {"UTF16LE", 1}, {"UTF16BE", 2}, {"Default", 3}});
     base::ClassBuilder<EncodingType>("PModule.EncodingType", base::TypeKind::Static)
         .NoFactory()
-        .Static("GetType", [](std::string fileName) { return EncodingType::GetType(fileName); });
+        .Static("GetType", [](std::string fileName) { return EncodingType::GetType(fileName); })
+        .Params({"FILE_NAME"});
 }
 
 void RegisterMTCData() {
@@ -226,7 +290,8 @@ void RegisterMTCData() {
                 [](Value versionNew, Value versionOld) {
                     return MTCData::GetJsonData(TextOpt(versionNew), TextOpt(versionOld));
                 },
-                {Value()});
+                {Value()})
+        .Params({"_versionNew", "_versionOld"});
 }
 
 void RegisterPCacheDataCtr() {
@@ -234,16 +299,19 @@ void RegisterPCacheDataCtr() {
         .Base<PSlt>()
         .Method("GetData",
                 [](PCacheDataCtr& c, Value key) { return key.IsNull() ? Value() : c.GetData(CacheKey(key)); })
+        .Params({"key"})
         .Method("SetData",
                 [](PCacheDataCtr& c, Value key, Value value) {
                     if (key.IsNull()) throw std::invalid_argument("PCacheDataCtr.SetData: the key is null");
                     return c.SetData(CacheKey(key), std::move(value));
                 })
+        .Params({"key", "value"})
         .Method("ClearData",
                 [](PCacheDataCtr& c, Value key) {
                     return c.ClearData(key.IsNull() ? std::string() : CacheKey(key));
                 },
                 {Value()})
+        .Params({"key"})
         .Method("OnDestroySlt", &PCacheDataCtr::OnDestroySlt);
 }
 

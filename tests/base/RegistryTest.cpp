@@ -143,7 +143,7 @@ TEST_F(Registry, FindsTypesByNameAndCppType) {
     EXPECT_LT(pos("Test.Shape"), static_cast<long>(types.size()));
     auto modules = reg.Modules();
     EXPECT_NE(std::find(modules.begin(), modules.end(), "Test"), modules.end());
-    EXPECT_EQ(modules.front(), "System");
+    EXPECT_EQ(modules.front(), "base");
 }
 
 TEST_F(Registry, InvokesWithDefaultsAndWritesReferencesBack) {

@@ -239,12 +239,12 @@ TEST(Text, DefaultTextOfEachKind) {
         {int64_t{1} << 40, "1099511627776"},
         {2.5, "2.5"},
         {"as is", "as is"},
-        {base::MakeBytes({1, 2}), "System.Byte[]"},
-        {base::MakeList({1}), "System.Collections.Generic.List`1[System.Object]"},
-        {base::MakeDict({{"a", 1}}), "System.Collections.Generic.Dictionary`2[System.String,System.Object]"},
+        {base::MakeBytes({1, 2}), "base.Bytes"},
+        {base::MakeList({1}), "base.List"},
+        {base::MakeDict({{"a", 1}}), "base.Dict"},
         {std::make_shared<Named>(), "Test.Text.Named"},
-        {std::make_shared<Unregistered>(), "System.Object"},
-        {base::MakeFunction([](std::span<const Value>) {}), "System.Delegate"},
+        {std::make_shared<Unregistered>(), "base.Object"},
+        {base::MakeFunction([](std::span<const Value>) {}), "base.Function"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -308,7 +308,7 @@ TEST(Text, CompositeFormattingArgumentForms) {
     std::string out;
     EXPECT_FALSE(base::TryFormat("{0}", base::Args(), out));
     // A list given among other arguments is one argument.
-    EXPECT_EQ(base::Format("{0}/{1}", args, 1), "System.Collections.Generic.List`1[System.Object]/1");
+    EXPECT_EQ(base::Format("{0}/{1}", args, 1), "base.List/1");
     EXPECT_THROW(throw base::FormatError("bad"), std::runtime_error);
 }
 

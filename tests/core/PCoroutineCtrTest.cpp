@@ -20,7 +20,7 @@ using Log = std::vector<std::string>;
 constexpr double kDt = 0.125;
 
 std::string F() {
-    return " f" + std::to_string(engine::Engine::Current().GetTime().frameCount);
+    return " f" + std::to_string(engine::Engine::Current().GetTime().frames);
 }
 
 engine::Routine Job(Log* log, std::string name, int frames) {

@@ -264,13 +264,18 @@ TEST_F(PDataParseTest, WritesNumbersAsDigitsAndShortestRoundTripText) {
         // Plain digits would read back as an integer two away from the double.
         {Value(-8.653938453341597e16), "-8.653938453341597E+16"},
         {Value(1152921504606846976.0), "1.152921504606847E+18"},
+        // No JSON words for these: a number that overflows to infinity, and null.
+        {Value(std::numeric_limits<double>::infinity()), "1E+400"},
+        {Value(-std::numeric_limits<double>::infinity()), "-1E+400"},
+        {Value(std::numeric_limits<double>::quiet_NaN()), "null"},
         // A single-precision value is held as its double and written as one.
         {Value(0.1f), "0.10000000149011612"},
     };
     for (const auto& c : cases) EXPECT_EQ(PDataParse::JSONStringify(c.v), c.json) << c.json;
     // Every number written reads back as the same value.
     for (double d : {0.1, 1.0 / 3, 1e300, -2.2250738585072014e-308, 123456789.125, -8.653938453341597e16,
-                     1152921504606846976.0, 9007199254740993.0, 4e18, 9.3e18}) {
+                     1152921504606846976.0, 9007199254740993.0, 4e18, 9.3e18,
+                     std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         EXPECT_EQ(PDataParse::JSONParse("[" + PDataParse::JSONStringify(d) + "]").AsList()->at(0).AsDouble(),
                   d);
     }

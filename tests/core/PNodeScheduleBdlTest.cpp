@@ -37,7 +37,7 @@ struct ScheduleFixture : ::testing::Test {
 
     ScheduleFixture() { PModule::RegisterSchedulerTypes(); }
     // Callbacks may run while the world shuts down, so the engine is reached without it.
-    static std::string F() { return " f" + std::to_string(engine::Engine::Current().GetTime().frameCount); }
+    static std::string F() { return " f" + std::to_string(engine::Engine::Current().GetTime().frames); }
     PNodeScheduleBdl::IdCb Cb(std::string name) {
         return [this, name](std::uint32_t) { log.push_back(name + F()); };
     }
@@ -92,7 +92,7 @@ TEST(ScheduleTiming, OneShotDelaysInFramesWithTheirEarlyAllowance) {
         auto sched = n->AddComponent<PNodeScheduleBdl>();
         Log fired;
         auto cb = [&](std::uint32_t) {
-            fired.push_back("x f" + std::to_string(world.Engine().GetTime().frameCount));
+            fired.push_back("x f" + std::to_string(world.Engine().GetTime().frames));
         };
         if (c.ext)
             sched->ScheduleOnceExt(c.delay, cb, c.isRealTime);
@@ -277,7 +277,7 @@ TEST_F(ScheduleFixture, ACancelFromAnEarlierCallbackOfTheSameRunWins) {
     auto once = s->ScheduleOnce(0.25f, Cb("once"), 0, End("once"));
     upd->ScheduleUpdate(
         [&](float, std::uint32_t) {
-            if (w.Engine().GetTime().frameCount == 2) s->Unschedule(once);
+            if (w.Engine().GetTime().frames == 2) s->Unschedule(once);
         },
         1, -1);
     w.Steps(3, kDt);
@@ -298,12 +298,12 @@ TEST_F(ScheduleFixture, UnscheduleAllKeepsWhatInterruptCallbacksScheduleAnew) {
 }
 
 TEST_F(ScheduleFixture, WaitsForTheEndOfTheFrameTheFixedStepAndConditions) {
-    w.Engine().GetTime().fixedDeltaTime = 0.0625f;
+    w.Engine().GetTime().fixedStep = 0.0625f;
     upd->ScheduleUpdate([&](float, std::uint32_t) { log.push_back("update" + F()); }, 1);
     upd->ScheduleUpdate(
         [&](float, std::uint32_t) {
             log.push_back("late" + F());
-            if (w.Engine().GetTime().frameCount == 2) s->WaitForEndOfFrame(Cb("eof-in-frame"));
+            if (w.Engine().GetTime().frames == 2) s->WaitForEndOfFrame(Cb("eof-in-frame"));
         },
         2);
     s->WaitForEndOfFrame(Cb("eof"));

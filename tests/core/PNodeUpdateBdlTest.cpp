@@ -28,7 +28,7 @@ struct UpdateFixture : ::testing::Test {
 
     UpdateFixture() { PModule::RegisterSchedulerTypes(); }
     // Callbacks may run while the world shuts down, so the engine is reached without it.
-    static std::int64_t Frame() { return engine::Engine::Current().GetTime().frameCount; }
+    static std::int64_t Frame() { return engine::Engine::Current().GetTime().frames; }
     PNodeUpdateBdl::UpdateCb Logs(std::string name) {
         return [this, name](float, std::uint32_t) { log.push_back(name); };
     }
@@ -277,7 +277,7 @@ TEST_F(UpdateFixture, PausesOfTheComponentAndOfOneCallback) {
 }
 
 TEST_F(UpdateFixture, ChannelsRunInTheirPhasesWithTheirStep) {
-    w.Engine().GetTime().fixedDeltaTime = 0.0625f;
+    w.Engine().GetTime().fixedStep = 0.0625f;
     std::vector<float> fixedDt;
     upd->ScheduleUpdate([&](float dt, std::uint32_t) { log.push_back("late"); }, 2);
     upd->ScheduleUpdate([&](float dt, std::uint32_t) { log.push_back("update " + std::to_string(dt)); }, 1);

@@ -50,10 +50,10 @@ TypeRef Str() {
     return base::Conv<std::string>::Type();
 }
 const TypeInfo* ListDef() {
-    return T("System.Collections.Generic.List`1");
+    return T("base.List`1");
 }
 const TypeInfo* DictDef() {
-    return T("System.Collections.Generic.Dictionary`2");
+    return T("base.Dict`2");
 }
 
 base::ParamInfo P(TypeRef t) {
@@ -211,13 +211,13 @@ TEST_F(PReflectCtrTest, MethodLookupByParameterTypes) {
         {"GenArr", {TypeRef::Of(base::TypeRegistry::Instance().ArrayType(T("ReflTest.Asset")))}, false},
         // Arrays compare element-wise, whichever form names them.
         {"Ints", {TypeRef::ArrayOf(Int())}, true},
-        {"Ints", {TypeRef::Of(base::TypeRegistry::Instance().ArrayType(T("System.Int32")))}, true},
+        {"Ints", {TypeRef::Of(base::TypeRegistry::Instance().ArrayType(T("base.Int32")))}, true},
         {"Ints", {TypeRef::ArrayOf(Str())}, false},
         // Constructed generics compare argument by argument, not by definition.
         {"Pairs", {TypeRef::GenericOf(DictDef(), {Str(), Int()})}, true},
         {"Pairs",
-         {TypeRef::Of(base::TypeRegistry::Instance().ConstructGeneric(
-             DictDef(), {T("System.String"), T("System.Int32")}))},
+         {TypeRef::Of(base::TypeRegistry::Instance().ConstructGeneric(DictDef(),
+                                                                      {T("base.String"), T("base.Int32")}))},
          true},
         {"Pairs", {TypeRef::GenericOf(DictDef(), {Int(), Int()})}, false},
         {"Gen", {TypeRef::GenericOf(T("ReflTest.Box`1"), {PReflectCtr::Placeholder()})}, true},
@@ -298,11 +298,11 @@ TEST_F(PReflectCtrTest, GetReflectMethodFindsAndClosesOrFailsPerCase) {
     MethodPtr open = PReflectCtr::GetReflectMethod("ReflTest.Sample", "Gen", listOfT);
     ASSERT_NE(open, nullptr);
     EXPECT_TRUE(open->IsGenericDefinition());
-    MethodPtr closed = PReflectCtr::GetReflectMethod("ReflTest.Sample", "Gen", listOfT, T("System.String"));
+    MethodPtr closed = PReflectCtr::GetReflectMethod("ReflTest.Sample", "Gen", listOfT, T("base.String"));
     ASSERT_NE(closed, nullptr);
-    EXPECT_EQ(closed->genericArgs, std::vector<const TypeInfo*>{T("System.String")});
-    EXPECT_EQ(closed->params[0].type.Name(), "System.Collections.Generic.List`1[System.String]");
-    EXPECT_EQ(closed->Invoke({}, {Value(base::MakeList({"a", "b"}))}), Value("System.String:2"));
+    EXPECT_EQ(closed->genericArgs, std::vector<const TypeInfo*>{T("base.String")});
+    EXPECT_EQ(closed->params[0].type.Name(), "base.List`1[base.String]");
+    EXPECT_EQ(closed->Invoke({}, {Value(base::MakeList({"a", "b"}))}), Value("base.String:2"));
     EXPECT_TRUE(open->IsGenericDefinition());  // the definition is not changed by closing it
 
     // An absent list counts as empty; an unknown method is null.
@@ -310,9 +310,9 @@ TEST_F(PReflectCtrTest, GetReflectMethodFindsAndClosesOrFailsPerCase) {
     EXPECT_EQ(PReflectCtr::GetReflectMethod("ReflTest.Sample", "NoSuch"), nullptr);
     // Errors for the caller: an unknown class, a generic argument the method cannot take.
     EXPECT_THROW(PReflectCtr::GetReflectMethod("ReflTest.NoSuch", "Add", {Int(), Int()}), std::runtime_error);
-    EXPECT_THROW(PReflectCtr::GetReflectMethod("ReflTest.Sample", "Add", {Int(), Int()}, T("System.Int32")),
+    EXPECT_THROW(PReflectCtr::GetReflectMethod("ReflTest.Sample", "Add", {Int(), Int()}, T("base.Int32")),
                  std::runtime_error);
-    EXPECT_THROW(PReflectCtr::GetReflectMethod("ReflTest.Sample", "LoadRes", {Str()}, T("System.Int32")),
+    EXPECT_THROW(PReflectCtr::GetReflectMethod("ReflTest.Sample", "LoadRes", {Str()}, T("base.Int32")),
                  std::runtime_error);
     EXPECT_NE(PReflectCtr::GetReflectMethod("ReflTest.Sample", "LoadRes", {Str()}, T("ReflTest.Texture")),
               nullptr);
@@ -330,7 +330,7 @@ TEST_F(PReflectCtrTest, MakeGenericMethodExtAnswersNullOnEveryFailure) {
     };
     const Case failures[] = {
         {load, {"ReflTest.NoSuch"}},
-        {load, {"System.Int32"}},  // the constraint does not hold
+        {load, {"base.Int32"}},  // the constraint does not hold
         {load, {}},
         {load, {"ReflTest.Texture", "ReflTest.Asset"}},
         {closed, {"ReflTest.Texture"}},  // already closed
@@ -370,11 +370,11 @@ TEST_F(PReflectCtrTest, ReflectMethodInvokeCallsAndPassesErrorsOn) {
 }
 
 TEST_F(PReflectCtrTest, GenericTypesAreConstructedOnce) {
-    const TypeInfo* a = PReflectCtr::GetReflectGenericType(ListDef(), {T("System.Int32")});
+    const TypeInfo* a = PReflectCtr::GetReflectGenericType(ListDef(), {T("base.Int32")});
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->genericDefinition, ListDef());
-    EXPECT_EQ(PReflectCtr::GetReflectGenericType(ListDef(), {T("System.Int32")}), a);
-    EXPECT_EQ(PReflectCtr::GetReflectGenericType(nullptr, {T("System.Int32")}), nullptr);
+    EXPECT_EQ(PReflectCtr::GetReflectGenericType(ListDef(), {T("base.Int32")}), a);
+    EXPECT_EQ(PReflectCtr::GetReflectGenericType(nullptr, {T("base.Int32")}), nullptr);
     EXPECT_EQ(PReflectCtr::GetReflectGenericType(ListDef(), {}), nullptr);
 }
 
@@ -445,29 +445,27 @@ TEST_F(ScriptForms, TypesTravelAsTheirFullNames) {
     EXPECT_EQ(Call("FindType", {"ReflTest.Sample"}), Value("ReflTest.Sample"));
     EXPECT_EQ(Call("FindType", {"Node", true}), Value("engine.Node"));
     EXPECT_TRUE(Call("FindType", {"ReflTest.NoSuch"}).IsNull());
-    EXPECT_EQ(Call("GetReflectGenericType",
-                   {"System.Collections.Generic.List`1", Value(base::MakeList({"System.Int32"}))}),
-              Value("System.Collections.Generic.List`1[System.Int32]"));
-    EXPECT_EQ(PReflectCtr::FindType("PModule.PReflectCtr+T"), T("PModule.PReflectCtr+T"));
+    EXPECT_EQ(Call("GetReflectGenericType", {"base.List`1", Value(base::MakeList({"base.Int32"}))}),
+              Value("base.List`1[base.Int32]"));
+    EXPECT_EQ(PReflectCtr::FindType("PModule.PReflectCtr.T"), T("PModule.PReflectCtr.T"));
 }
 
 TEST_F(ScriptForms, MethodsByTypeNamesAndInvocation) {
     auto obj = std::make_shared<Sample>();
     auto args = base::MakeList({4, 5});
     EXPECT_EQ(Call("ReflectMethodInvoke",
-                   {"ReflTest.Sample", "Add", Value(base::MakeList({"System.Int32", "System.Int32"})),
-                    Value(), Value(obj), Value(args)}),
+                   {"ReflTest.Sample", "Add", Value(base::MakeList({"base.Int32", "base.Int32"})), Value(),
+                    Value(obj), Value(args)}),
               Value(9));
     // By-reference arguments are written back into the script's list.
     auto bump = base::MakeList({1, 2});
     Call("ReflectMethodInvoke",
-         {"ReflTest.Sample", "Bump", Value(base::MakeList({"System.Int32&", "System.Int32"})), Value(),
-          Value(), Value(bump)});
+         {"ReflTest.Sample", "Bump", Value(base::MakeList({"base.Int32&", "base.Int32"})), Value(), Value(),
+          Value(bump)});
     EXPECT_EQ((*bump)[0], Value(3));
 
     // Type names in every shape: generic with the placeholder, nested arrays, the placeholder class.
-    for (const char* listOfT : {"System.Collections.Generic.List`1[T]",
-                                "System.Collections.Generic.List`1[PModule.PReflectCtr+T]"}) {
+    for (const char* listOfT : {"base.List`1[T]", "base.List`1[PModule.PReflectCtr.T]"}) {
         Value gen = Call("GetReflectMethod",
                          {"ReflTest.Sample", "Gen", Value(base::MakeList({listOfT})), "ReflTest.Texture"});
         ASSERT_TRUE(gen.IsFunction()) << listOfT;
@@ -476,14 +474,11 @@ TEST_F(ScriptForms, MethodsByTypeNamesAndInvocation) {
     }
     EXPECT_TRUE(
         Call("GetMethodExt", {"ReflTest.Sample", "GenArr", Value(base::MakeList({"T[]"}))}).IsFunction());
-    EXPECT_TRUE(Call("GetMethodExt", {"ReflTest.Sample", "Ints", Value(base::MakeList({"System.Int32[]"}))})
+    EXPECT_TRUE(Call("GetMethodExt", {"ReflTest.Sample", "Ints", Value(base::MakeList({"base.Int32[]"}))})
                     .IsFunction());
-    EXPECT_TRUE(
-        Call(
-            "GetMethodExt",
-            {"ReflTest.Sample", "Pairs",
-             Value(base::MakeList({"System.Collections.Generic.Dictionary`2[System.String, System.Int32]"}))})
-            .IsFunction());
+    EXPECT_TRUE(Call("GetMethodExt", {"ReflTest.Sample", "Pairs",
+                                      Value(base::MakeList({"base.Dict`2[base.String, base.Int32]"}))})
+                    .IsFunction());
     EXPECT_TRUE(
         Call("GetMethodExt", {"ReflTest.Sample", "Ints", Value(base::MakeList({"No.Such[]"}))}).IsNull());
     EXPECT_TRUE(Call("GetMethodExt", {"ReflTest.Sample", "Hidden", 20, Value()}).IsNull());
@@ -491,12 +486,12 @@ TEST_F(ScriptForms, MethodsByTypeNamesAndInvocation) {
 
     // A method a script holds can be closed, and the instance form takes its target first.
     Value load =
-        Call("GetReflectMethod", {"ReflTest.Sample", "LoadRes", Value(base::MakeList({"System.String"}))});
+        Call("GetReflectMethod", {"ReflTest.Sample", "LoadRes", Value(base::MakeList({"base.String"}))});
     Value closed = Call("MakeGenericMethodExt", {load, Value(base::MakeList({"ReflTest.Texture"}))});
     ASSERT_TRUE(closed.IsFunction());
     EXPECT_EQ(base::CallWith(closed.AsFunction(), Value(), "x"), Value("ReflTest.Texture:0"));
     Value add = Call("GetReflectMethod",
-                     {"ReflTest.Sample", "Add", Value(base::MakeList({"System.Int32", "System.Int32"}))});
+                     {"ReflTest.Sample", "Add", Value(base::MakeList({"base.Int32", "base.Int32"}))});
     EXPECT_EQ(base::CallWith(add.AsFunction(), Value(obj), 20, 22), Value(42));
     EXPECT_TRUE(
         Call("MakeGenericMethodExt", {"not a method", Value(base::MakeList({"ReflTest.Texture"}))}).IsNull());

@@ -266,7 +266,7 @@ TEST_F(PUtilTest, RandomNumbersStayInTheirRange) {
     const double whole = PUtil::RandomNumber(0.0f, 10.0f, 0);
     EXPECT_EQ(whole, std::trunc(whole));
     const Vector3 d = PUtil::GetRandomDir();
-    EXPECT_NEAR(d.magnitude(), 1.0f, 1e-5f);
+    EXPECT_NEAR(d.Length(), 1.0f, 1e-5f);
     EXPECT_EQ(d.z, 0.0f);
 }
 

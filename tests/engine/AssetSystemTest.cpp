@@ -310,7 +310,7 @@ TEST_F(AssetsTest, RoutinesAndTasksAwaitAnOperation) {
     host->StartRoutine(
         [](AssetHandle h, engine::Task<AssetHandle> t, std::vector<std::string>* log) -> engine::Routine {
             co_await h;
-            log->push_back("handle " + std::to_string(engine::Engine::Current().GetTime().frameCount));
+            log->push_back("handle " + std::to_string(engine::Engine::Current().GetTime().frames));
             co_await t;
             log->push_back("task " + std::to_string(t.Result() == h));
         }(h, task, &log));

@@ -163,7 +163,7 @@ TEST(Lifecycle, ReferencesOutliveDestructionAndIdsAreNeverReused) {
     engine::Ref<Node> kept;
     for (int i = 0; i < 100; ++i) {
         auto n = Node::Create("n" + std::to_string(i));
-        EXPECT_TRUE(ids.insert(n->GetInstanceID()).second);
+        EXPECT_TRUE(ids.insert(n->GetObjectId()).second);
         if (i == 0) kept = n;
         engine::DestroyImmediate(n.get());
     }

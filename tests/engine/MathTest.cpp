@@ -32,7 +32,7 @@ namespace {
 
 ::testing::AssertionResult SameAngles(Vector3 actual, Vector3 expected, float toleranceDeg = 0.01f) {
     for (int i = 0; i < 3; ++i)
-        if (std::fabs(Scalar::DeltaAngle(actual[i], expected[i])) > toleranceDeg)
+        if (std::fabs(Scalar::AngleDifference(actual[i], expected[i])) > toleranceDeg)
             return ::testing::AssertionFailure() << actual << " is not " << expected;
     for (int i = 0; i < 3; ++i)
         if (actual[i] < 0.0f || actual[i] >= 360.0f)
@@ -56,7 +56,7 @@ TEST(ScalarMathTest, EpsilonIsTheSmallestSubnormalAndApproximatelyUsesIt) {
         {0.0f, 1e-44f, true},       {0.0f, 1e-40f, false},        {1e6f, 1e6f + 0.5f, true},
         {1e6f, 1e6f + 2.0f, false}, {-3.0f, -3.0f - 2e-6f, true}, {-3.0f, 3.0f, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(Scalar::Approximately(c.a, c.b), c.expected) << c.a << " ~ " << c.b;
+    for (const Case& c : cases) EXPECT_EQ(Scalar::NearlyEqual(c.a, c.b), c.expected) << c.a << " ~ " << c.b;
 }
 
 TEST(ScalarMathTest, RoundingToIntegers) {
@@ -95,18 +95,18 @@ TEST(ScalarMathTest, ScalarHelpers) {
         {"Sign(0)", Scalar::Sign(0.0f), 1.0f},
         {"Sign(-2)", Scalar::Sign(-2.0f), -1.0f},
         {"Lerp clamps", Scalar::Lerp(2.0f, 4.0f, 1.5f), 4.0f},
-        {"LerpUnclamped", Scalar::LerpUnclamped(2.0f, 4.0f, 1.5f), 5.0f},
+        {"LerpUnbounded", Scalar::LerpUnbounded(2.0f, 4.0f, 1.5f), 5.0f},
         {"InverseLerp", Scalar::InverseLerp(2.0f, 4.0f, 3.5f), 0.75f},
         {"InverseLerp empty range", Scalar::InverseLerp(2.0f, 2.0f, 5.0f), 0.0f},
-        {"Repeat negative", Scalar::Repeat(-1.0f, 3.0f), 2.0f},
-        {"PingPong", Scalar::PingPong(4.0f, 3.0f), 2.0f},
-        {"DeltaAngle forward", Scalar::DeltaAngle(350.0f, 10.0f), 20.0f},
-        {"DeltaAngle back", Scalar::DeltaAngle(10.0f, 350.0f), -20.0f},
-        {"DeltaAngle wraps", Scalar::DeltaAngle(0.0f, 720.0f + 90.0f), 90.0f},
+        {"Repeat negative", Scalar::Wrap(-1.0f, 3.0f), 2.0f},
+        {"Oscillate", Scalar::Oscillate(4.0f, 3.0f), 2.0f},
+        {"AngleDifference forward", Scalar::AngleDifference(350.0f, 10.0f), 20.0f},
+        {"AngleDifference back", Scalar::AngleDifference(10.0f, 350.0f), -20.0f},
+        {"AngleDifference wraps", Scalar::AngleDifference(0.0f, 720.0f + 90.0f), 90.0f},
         {"LerpAngle across 0", Scalar::LerpAngle(350.0f, 10.0f, 0.5f), 360.0f},
-        {"MoveTowards stops at target", Scalar::MoveTowards(1.0f, 2.0f, 5.0f), 2.0f},
-        {"MoveTowards steps", Scalar::MoveTowards(1.0f, -2.0f, 0.5f), 0.5f},
-        {"MoveTowardsAngle across 0", Scalar::MoveTowardsAngle(350.0f, 10.0f, 5.0f), 355.0f},
+        {"StepTowards stops at target", Scalar::StepTowards(1.0f, 2.0f, 5.0f), 2.0f},
+        {"StepTowards steps", Scalar::StepTowards(1.0f, -2.0f, 0.5f), 0.5f},
+        {"StepTowardsAngle across 0", Scalar::StepTowardsAngle(350.0f, 10.0f, 5.0f), 355.0f},
         {"SmoothStep middle", Scalar::SmoothStep(0.0f, 10.0f, 0.5f), 5.0f},
         {"SmoothStep eases", Scalar::SmoothStep(0.0f, 10.0f, 0.25f), 1.5625f},
         {"Round", Scalar::Round(-3.5f), -4.0f},
@@ -118,7 +118,7 @@ TEST(ScalarMathTest, SmoothDampSettlesWithoutOvershootAndHonoursMaxSpeed) {
     float position = 0.0f, velocity = 0.0f;
     for (int i = 0; i < 300; ++i) {
         const float next =
-            Scalar::SmoothDamp(position, 10.0f, velocity, 0.3f, Scalar::Infinity, 1.0f / 60.0f);
+            Scalar::SmoothFollow(position, 10.0f, velocity, 0.3f, Scalar::Infinity, 1.0f / 60.0f);
         ASSERT_GE(next, position);
         ASSERT_LE(next, 10.0f);
         position = next;
@@ -127,17 +127,17 @@ TEST(ScalarMathTest, SmoothDampSettlesWithoutOvershootAndHonoursMaxSpeed) {
 
     float limited = 0.0f, limitedVelocity = 0.0f;
     for (int i = 0; i < 60; ++i)
-        limited = Scalar::SmoothDamp(limited, 100.0f, limitedVelocity, 0.5f, 2.0f, 1.0f / 60.0f);
+        limited = Scalar::SmoothFollow(limited, 100.0f, limitedVelocity, 0.5f, 2.0f, 1.0f / 60.0f);
     EXPECT_LE(limited, 2.0f + 1e-3f);
     EXPECT_GT(limited, 1.0f);
 
     float kept = 3.0f;
-    EXPECT_EQ(Scalar::SmoothDamp(1.0f, 5.0f, kept, 0.3f, Scalar::Infinity, 0.0f), 1.0f);
+    EXPECT_EQ(Scalar::SmoothFollow(1.0f, 5.0f, kept, 0.3f, Scalar::Infinity, 0.0f), 1.0f);
     EXPECT_EQ(kept, 3.0f);
 
     Vector3 p = Vector3::zero, v = Vector3::zero;
     for (int i = 0; i < 300; ++i)
-        p = Vector3::SmoothDamp(p, {3.0f, -4.0f, 0.0f}, v, 0.2f, Scalar::Infinity, 0.02f);
+        p = Vector3::SmoothFollow(p, {3.0f, -4.0f, 0.0f}, v, 0.2f, Scalar::Infinity, 0.02f);
     EXPECT_TRUE(Near(p, {3.0f, -4.0f, 0.0f}, 1e-3f));
     EXPECT_TRUE(Near(v, Vector3::zero, 1e-2f));
 }
@@ -209,7 +209,7 @@ TEST(MathVectorTest, MovingClampingProjecting) {
         {Vector3::zero, {1, 0, 0}, -2.0f, {-2, 0, 0}},
         {{5, 5, 5}, {5, 5, 5}, -1.0f, {5, 5, 5}},
     };
-    for (const Case& c : moves) EXPECT_TRUE(Near(Vector3::MoveTowards(c.from, c.to, c.delta), c.expected));
+    for (const Case& c : moves) EXPECT_TRUE(Near(Vector3::StepTowards(c.from, c.to, c.delta), c.expected));
 
     EXPECT_TRUE(Near(Vector3::ClampMagnitude({3, 4, 0}, 2.5f), {1.5f, 2.0f, 0.0f}));
     EXPECT_TRUE(Near(Vector3::ClampMagnitude({3, 4, 0}, 10.0f), {3, 4, 0}));
@@ -218,17 +218,17 @@ TEST(MathVectorTest, MovingClampingProjecting) {
     EXPECT_TRUE(Near(Vector3::ProjectOnPlane({1, 1, 0}, Vector3::up), {1, 0, 0}));
     EXPECT_TRUE(Near(Vector3::Reflect({1, -1, 0}, Vector3::up), {1, 1, 0}));
     EXPECT_TRUE(Near(Vector3::Lerp({0, 0, 0}, {2, 4, 6}, 2.0f), {2, 4, 6}));
-    EXPECT_TRUE(Near(Vector3::LerpUnclamped({0, 0, 0}, {2, 4, 6}, -0.5f), {-1, -2, -3}));
+    EXPECT_TRUE(Near(Vector3::LerpUnbounded({0, 0, 0}, {2, 4, 6}, -0.5f), {-1, -2, -3}));
     EXPECT_TRUE(Near(Vector3::Cross(Vector3::up, Vector3::forward), Vector3::right));
 }
 
 TEST(MathVectorTest, SlerpTurnsDirectionAndBlendsLength) {
     const Vector3 half = Vector3::Slerp(Vector3::right * 2.0f, Vector3::forward * 4.0f, 0.5f);
-    EXPECT_NEAR(half.magnitude(), 3.0f, 1e-4f);
+    EXPECT_NEAR(half.Length(), 3.0f, 1e-4f);
     EXPECT_NEAR(Vector3::Angle(half, Vector3::right), 45.0f, 1e-3f);
 
     const Vector3 opposite = Vector3::Slerp(Vector3::right, Vector3::left, 0.5f);
-    EXPECT_NEAR(opposite.magnitude(), 1.0f, 1e-4f);
+    EXPECT_NEAR(opposite.Length(), 1.0f, 1e-4f);
     EXPECT_NEAR(Vector3::Dot(opposite, Vector3::right), 0.0f, 1e-4f);
     EXPECT_TRUE(Near(Vector3::Slerp(Vector3::zero, {2, 0, 0}, 0.25f), {0.5f, 0, 0}));
 }
@@ -255,9 +255,9 @@ TEST(MathQuaternionTest, EulerRotatesAboutZThenXThenY) {
 
     const Vector3 samples[] = {{10, 20, 30}, {-75, 130, 250}, {400, -20, 89}};
     for (const Vector3& e : samples) {
-        const Quaternion product = Quaternion::AngleAxis(e.y, Vector3::up) *
-                                   Quaternion::AngleAxis(e.x, Vector3::right) *
-                                   Quaternion::AngleAxis(e.z, Vector3::forward);
+        const Quaternion product = Quaternion::FromAxisAngle(e.y, Vector3::up) *
+                                   Quaternion::FromAxisAngle(e.x, Vector3::right) *
+                                   Quaternion::FromAxisAngle(e.z, Vector3::forward);
         EXPECT_TRUE(SameRotation(Quaternion::Euler(e), product)) << e;
     }
 }
@@ -283,8 +283,8 @@ TEST(MathQuaternionTest, EulerAnglesReadBackNormalised) {
 }
 
 TEST(MathQuaternionTest, CompositionInverseAndAngle) {
-    const Quaternion yaw = Quaternion::AngleAxis(90, Vector3::up);
-    const Quaternion pitch = Quaternion::AngleAxis(90, Vector3::right);
+    const Quaternion yaw = Quaternion::FromAxisAngle(90, Vector3::up);
+    const Quaternion pitch = Quaternion::FromAxisAngle(90, Vector3::right);
     EXPECT_TRUE(Near((yaw * pitch) * Vector3::forward, Vector3::down));
     EXPECT_TRUE(Near((pitch * yaw) * Vector3::forward, Vector3::right));
 
@@ -302,10 +302,10 @@ TEST(MathQuaternionTest, CompositionInverseAndAngle) {
 
     float angle;
     Vector3 axis;
-    Quaternion::AngleAxis(73, {1, 2, 3}).ToAngleAxis(angle, axis);
+    Quaternion::FromAxisAngle(73, {1, 2, 3}).ToAxisAngle(angle, axis);
     EXPECT_NEAR(angle, 73.0f, 1e-3f);
     EXPECT_TRUE(Near(axis, Vector3(1, 2, 3).Normalized()));
-    EXPECT_TRUE(Quaternion::AngleAxis(30, Vector3::zero).EqualsExact(Quaternion::identity));
+    EXPECT_TRUE(Quaternion::FromAxisAngle(30, Vector3::zero).EqualsExact(Quaternion::identity));
 }
 
 TEST(MathQuaternionTest, InterpolationTakesTheShorterWay) {
@@ -324,13 +324,13 @@ TEST(MathQuaternionTest, InterpolationTakesTheShorterWay) {
         {"slerp clamps", Quaternion::Slerp(a, b, 3.0f), b},
         {"lerp clamps", Quaternion::Lerp(a, b, -1.0f), a},
         {"slerp extrapolates",
-         Quaternion::SlerpUnclamped(Quaternion::identity, Quaternion::Euler(0, 90, 0), 2.0f),
+         Quaternion::SlerpUnbounded(Quaternion::identity, Quaternion::Euler(0, 90, 0), 2.0f),
          Quaternion::Euler(0, 180, 0)},
         {"rotate towards, partial",
-         Quaternion::RotateTowards(Quaternion::identity, Quaternion::Euler(0, 90, 0), 30),
+         Quaternion::TurnTowards(Quaternion::identity, Quaternion::Euler(0, 90, 0), 30),
          Quaternion::Euler(0, 30, 0)},
         {"rotate towards, reaches",
-         Quaternion::RotateTowards(Quaternion::identity, Quaternion::Euler(0, 90, 0), 120),
+         Quaternion::TurnTowards(Quaternion::identity, Quaternion::Euler(0, 90, 0), 120),
          Quaternion::Euler(0, 90, 0)},
     };
     for (const Case& c : cases) EXPECT_TRUE(SameRotation(c.actual, c.expected)) << c.what;
@@ -350,13 +350,14 @@ TEST(MathQuaternionTest, LookAndFromToRotations) {
         {Vector3::zero, Vector3::up, Quaternion::identity},
     };
     for (const Look& l : looks)
-        EXPECT_TRUE(SameRotation(Quaternion::LookRotation(l.forward, l.up), l.expected)) << l.forward << l.up;
+        EXPECT_TRUE(SameRotation(Quaternion::RotationAlong(l.forward, l.up), l.expected))
+            << l.forward << l.up;
 
     const Vector3 dir{1, 1, 1};
-    const Quaternion look = Quaternion::LookRotation(dir, Vector3::up);
+    const Quaternion look = Quaternion::RotationAlong(dir, Vector3::up);
     EXPECT_TRUE(Near(look * Vector3::forward, dir.Normalized()));
     EXPECT_NEAR(Vector3::Dot(look * Vector3::right, Vector3::up), 0.0f, 1e-5f);  // no roll
-    EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::up, Vector3::up) * Vector3::forward, Vector3::up));
+    EXPECT_TRUE(Near(Quaternion::RotationAlong(Vector3::up, Vector3::up) * Vector3::forward, Vector3::up));
 
     struct FromTo {
         Vector3 from, to;
@@ -367,7 +368,7 @@ TEST(MathQuaternionTest, LookAndFromToRotations) {
         {{1, 2, 3}, {-3, 0.5f, 2}},         {Vector3::up, Vector3::up},
     };
     for (const FromTo& f : fromTos)
-        EXPECT_TRUE(Near(Quaternion::FromToRotation(f.from, f.to) * f.from.Normalized(), f.to.Normalized()))
+        EXPECT_TRUE(Near(Quaternion::RotationBetween(f.from, f.to) * f.from.Normalized(), f.to.Normalized()))
             << f.from << " -> " << f.to;
 }
 
@@ -394,7 +395,7 @@ TEST(MathMatrixTest, TrsRoundTripsThroughInverseAndDecomposition) {
         for (int i = 0; i < 16; ++i) EXPECT_NEAR(product.m[i], Matrix4x4::identity.m[i], 1e-5f);
         EXPECT_TRUE(Near(m.GetPosition(), c.t));
         EXPECT_TRUE(SameRotation(m.rotation(), c.r));
-        EXPECT_TRUE(Near(m.lossyScale(), c.s));
+        EXPECT_TRUE(Near(m.WorldScale(), c.s));
         EXPECT_NEAR(m.determinant(), c.s.x * c.s.y * c.s.z, 1e-4f);
     }
 
@@ -505,16 +506,16 @@ TEST(MathColorTest, HsvConversions) {
         {0.0f, 0.0f, 0.25f, {0.25f, 0.25f, 0.25f, 1}},
     };
     for (const Case& c : cases) {
-        const Color rgb = Color::HSVToRGB(c.h, c.s, c.v);
+        const Color rgb = Color::FromHsv(c.h, c.s, c.v);
         EXPECT_TRUE(Near(Vector3(rgb.r, rgb.g, rgb.b), {c.rgb.r, c.rgb.g, c.rgb.b}))
             << c.h << "," << c.s << "," << c.v;
         float h, s, v;
-        Color::RGBToHSV(rgb, h, s, v);
+        Color::ToHsv(rgb, h, s, v);
         EXPECT_TRUE(Near({h, s, v}, {c.h, c.s, c.v}));
     }
-    EXPECT_TRUE(Color::HSVToRGB(1.0f, 1.0f, 1.0f) == Color::red);
-    EXPECT_TRUE(Color::HSVToRGB(0.0f, 0.0f, 2.0f, true) == Color(2, 2, 2, 1));
-    EXPECT_TRUE(Color::HSVToRGB(0.0f, 0.0f, 2.0f, false) == Color::white);
+    EXPECT_TRUE(Color::FromHsv(1.0f, 1.0f, 1.0f) == Color::red);
+    EXPECT_TRUE(Color::FromHsv(0.0f, 0.0f, 2.0f, true) == Color(2, 2, 2, 1));
+    EXPECT_TRUE(Color::FromHsv(0.0f, 0.0f, 2.0f, false) == Color::white);
     EXPECT_EQ(Color32(Color(Color32(12, 34, 56, 78))), Color32(12, 34, 56, 78));
     EXPECT_TRUE(Color::Lerp(Color::black, Color::white, 2.0f) == Color::white);
 }
@@ -553,7 +554,7 @@ TEST(MathRectTest, ContainsIsHalfOpenAndEdgesMoveIndependently) {
     EXPECT_FALSE(Rect(2, 0, -2, 2).Contains(Vector2(1, 1)));
     EXPECT_TRUE(Rect(2, 0, -2, 2).Contains(Vector2(1, 1), true));
 
-    Rect m = Rect::MinMaxRect(1, 2, 4, 6);
+    Rect m = Rect::FromEdges(1, 2, 4, 6);
     EXPECT_EQ(m, Rect(1, 2, 3, 4));
     m.SetXMin(0);
     EXPECT_EQ(m, Rect(0, 2, 4, 4));
@@ -653,14 +654,14 @@ TEST(MathRandomTest, RangesStayInBounds) {
         const float v = Random::value();
         ASSERT_GE(v, 0.0f);
         ASSERT_LE(v, 1.0f);
-        ASSERT_LE(Random::insideUnitCircle().sqrMagnitude(), 1.0f + 1e-5f);
-        ASSERT_LE(Random::insideUnitSphere().sqrMagnitude(), 1.0f + 1e-5f);
-        ASSERT_NEAR(Random::onUnitSphere().magnitude(), 1.0f, 1e-4f);
+        ASSERT_LE(Random::insideUnitCircle().LengthSquared(), 1.0f + 1e-5f);
+        ASSERT_LE(Random::insideUnitSphere().LengthSquared(), 1.0f + 1e-5f);
+        ASSERT_NEAR(Random::onUnitSphere().Length(), 1.0f, 1e-4f);
         const Quaternion q = Random::rotation();
         ASSERT_NEAR(Quaternion::Dot(q, q), 1.0f, 1e-4f);
         const Color c = Random::ColorHSV();
         ASSERT_EQ(c.a, 1.0f);
-        ASSERT_LE(c.maxColorComponent(), 1.0f + 1e-6f);
+        ASSERT_LE(c.MaxChannel(), 1.0f + 1e-6f);
     }
 }
 

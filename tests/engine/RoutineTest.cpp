@@ -43,7 +43,7 @@ TEST_F(RoutineTest, NestedRoutineResumesItsParentInTheSameFrame) {
     auto parent = [&](bool waits) -> Routine {
         log.push_back("parent");
         co_await child(log, waits);
-        log.push_back("parent after f" + std::to_string(w.Engine().GetTime().frameCount));
+        log.push_back("parent after f" + std::to_string(w.Engine().GetTime().frames));
     };
     host->StartRoutine(parent(false));
     // A child that ends inside its own start continues the parent at once.
@@ -135,7 +135,7 @@ TEST_F(RoutineTest, SecondsWaitOnScaledOrRealTime) {
             co_await engine::WaitForRealSeconds(1.0);
         else
             co_await engine::WaitForSeconds(1.0);
-        log.push_back((real ? "real@" : "scaled@") + std::to_string(w.Engine().GetTime().frameCount));
+        log.push_back((real ? "real@" : "scaled@") + std::to_string(w.Engine().GetTime().frames));
     };
     w.Engine().GetTime().timeScale = 0.5f;
     host->StartRoutine(r(false));

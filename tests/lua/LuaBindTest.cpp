@@ -189,6 +189,15 @@ TEST_F(Binding, OverloadsDefaultsAndByReferenceParameters) {
     for (const auto& c : cases) EXPECT_THAT(RunFails(c.code), HasSubstr(c.error)) << c.code;
 }
 
+TEST_F(Binding, IntegersReachTheNarrowestOverloadThatHoldsThem) {
+    // A 64-bit value never goes to a 32-bit form.
+    Run(R"(
+        assert(SystemExt.ToBigEndian(0x0102030405060708) == 0x0807060504030201)
+        assert(SystemExt.ToBigEndian(0x01020304) == 0x04030201)
+        assert(SystemExt.FromBigEndian(SystemExt.ToBigEndian(0x0102030405060708)) == 0x0102030405060708)
+    )");
+}
+
 TEST_F(Binding, ValuesCrossWithTheirShapes) {
     Run(R"(
         local g = Gadget()

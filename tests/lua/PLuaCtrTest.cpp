@@ -137,7 +137,7 @@ TEST_F(LuaCtr, ComponentBindSrcMakesTheNodeObject) {
     EXPECT_EQ(table->Get("kind").AsString(), "shop");
     EXPECT_EQ(table->Get("className").AsString(), "panel.Shop");
     EXPECT_EQ(table->Get("node").AsObject(), comp);
-    EXPECT_EQ(table->Get("instanceId").AsInt(), node->GetInstanceID());
+    EXPECT_EQ(table->Get("instanceId").AsInt(), node->GetObjectId());
     // Injections cross as a table of records, their fields intact.
     base::Value r;
     const base::Value t(std::static_pointer_cast<base::Object>(table));

@@ -259,11 +259,11 @@ TEST_F(TcpClient, TwoWorkersPerClientStartOnceAndDisposalEndsThemWhileBlocked) {
 TEST_F(TcpClient, OfflineDevicesReportMinusOneWhateverTheSocket) {
     FramedGameServer server;
     Connect(kLocal, server.Port());
-    w.Engine().Device().internetReachability = 0;
+    w.Engine().Device().reachability = 0;
     EXPECT_EQ(ctr->GetConnStat(kLocal, server.Port()), -1);
     EXPECT_EQ(ctr->GetConnStatRct(), -1);
     EXPECT_FALSE(ctr->SendTcpRct(1, TextPtr("x")));
-    w.Engine().Device().internetReachability = 1;
+    w.Engine().Device().reachability = 1;
     EXPECT_EQ(ctr->GetConnStat(kLocal, server.Port()), 1);
 }
 

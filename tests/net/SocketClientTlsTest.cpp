@@ -49,7 +49,7 @@ struct TlsClient : SocketFixture {
         TrustTestCa(true);
     }
     void TrustTestCa(bool trust) {
-        w.Engine().SetSettings(trust ? base::MakeDict({{"socketCaFile", dir / "ca.pem"}}) : base::MakeDict());
+        w.Engine().SetSettings(trust ? base::MakeDict({{"tlsCAFile", dir / "ca.pem"}}) : base::MakeDict());
     }
     PModule::PSocketCtr::ClientPtr ConnectTls(int port, const std::string& serverName) {
         const std::size_t before = answers.size();

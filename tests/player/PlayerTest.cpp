@@ -34,6 +34,20 @@ TEST(Player, OptionsAreCheckedWithOneLineErrors) {
     EXPECT_EQ(o.fixedDt, 0.5);
 }
 
+TEST(Player, HelpPrintsTheUsageAndExitsZero) {
+    player::Options o;
+    std::string err;
+    ASSERT_TRUE(player::ParseOptions({"--frames", "3", "--help", "--bogus"}, o, err));
+    EXPECT_TRUE(o.help);
+    char name[] = "pmodule", help[] = "--help";
+    char* argv[] = {name, help};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(player::Main(2, argv), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("usage: pmodule"), std::string::npos);
+    EXPECT_NE(out.find("--fixed-dt S"), std::string::npos);
+}
+
 TEST(Player, BadContentExitsWithStatusTwo) {
     test::TempDir dir;
     player::Options o;

@@ -37,13 +37,13 @@ TEST_F(EncodingTest, TellsTheEncodingFromShapeAndMarks) {
          std::string("\xFF\xFE"
                      "A\0b\0",
                      6),
-         TextEncoding::Unicode},
+         TextEncoding::UTF16LE},
         {"utf-16le with mark and another letter",
          std::string("\xFF\xFE"
                      "B\0",
                      4),
          TextEncoding::Default},
-        {"utf-16be with mark", std::string("\xFE\xFF\0A\0b", 6), TextEncoding::BigEndianUnicode},
+        {"utf-16be with mark", std::string("\xFE\xFF\0A\0b", 6), TextEncoding::UTF16BE},
         {"one byte FF", "\xFF", TextEncoding::Default},
         {"latin-1", "caf\xE9!", TextEncoding::Default},  // a lead byte followed by no continuation
         {"lone continuation", "a\x80", TextEncoding::Default},
@@ -76,7 +76,7 @@ TEST_F(EncodingTest, TheStreamFormReadsFromItsPositionAndClosesTheStream) {
                                        "A\0",
                                        4)),
                      std::ios::binary);
-    EXPECT_EQ(EncodingType::GetType(fs), TextEncoding::Unicode);
+    EXPECT_EQ(EncodingType::GetType(fs), TextEncoding::UTF16LE);
     EXPECT_FALSE(fs.is_open());
     std::ifstream later(Write("\xFF"
                               "abc"),
@@ -91,7 +91,7 @@ TEST_F(EncodingTest, ScriptsSeeTheEnumAndTheStaticClass) {
     const base::TypeInfo* e = reg.FindByFullName("PModule.TextEncoding");
     ASSERT_NE(e, nullptr);
     std::int64_t v = -1;
-    EXPECT_TRUE(e->EnumValue("BigEndianUnicode", v));
+    EXPECT_TRUE(e->EnumValue("UTF16BE", v));
     EXPECT_EQ(v, 2);
     const base::TypeInfo* t = reg.FindByFullName("PModule.EncodingType");
     ASSERT_NE(t, nullptr);

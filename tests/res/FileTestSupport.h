@@ -36,14 +36,9 @@ struct FileFixture : ::testing::Test {
         PModule::PSltCtr::RunOnStart();
     }
 
-    // Steps frames until `done` holds; the bound only guards against a hang.
     template <class P>
     bool StepUntil(P done) {
-        for (long i = 0; i < 2000000 && !done(); ++i) {
-            w.Step();
-            std::this_thread::yield();
-        }
-        return done();
+        return w.StepUntil(done);
     }
     bool Complete(const PModule::PFileTaskPtr& t) {
         return StepUntil([&] { return t->IsCompleted(); });

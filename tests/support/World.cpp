@@ -47,11 +47,11 @@ void World::Step(double dt) {
     engine_->RunFrame(dt);
 }
 
-bool World::StepUntil(const std::function<bool()>& done, double seconds) {
+bool World::StepUntil(const std::function<bool()>& done, double seconds, double dt) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
-        Step();
+        Step(dt);
         std::this_thread::yield();
     }
     return true;

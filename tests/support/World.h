@@ -25,9 +25,10 @@ public:
     void Steps(int n, double dt = 1.0 / 60.0) {
         for (int i = 0; i < n; ++i) Step(dt);
     }
-    // Steps frames until `done` holds, for work that other threads finish; false when it still
-    // does not hold after `seconds` of real time (a deadline, never a measurement).
-    bool StepUntil(const std::function<bool()>& done, double seconds = 20);
+    // Steps frames of `dt` until `done` holds, for work that other threads finish; false when it
+    // still does not hold after `seconds` of real time (a deadline, never a measurement). A `dt`
+    // of 0 runs frames without moving the clock, so time-outs under test stay where they are.
+    bool StepUntil(const std::function<bool()>& done, double seconds = 20, double dt = 1.0 / 60.0);
 
     // Registers a scene from the text of a template file and loads it: its first root node, or
     // null with the reason in `error`.

@@ -1,7 +1,5 @@
 #include "base/Text.h"
 
-#include <utf8.h>
-
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -10,48 +8,17 @@
 #include <limits>
 #include <vector>
 
+#include "base/TextDetail.h"
 #include "base/TypeRegistry.h"
 
 namespace base {
 
+using namespace textdetail;
+
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool IsAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-char ToUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
-bool IsWhite(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string_view TrimWhite(std::string_view s) {
-    while (!s.empty() && IsWhite(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsWhite(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (ToUpper(a[i]) != ToUpper(b[i])) return false;
-    return true;
-}
-
-void AppendPadded(std::string& out, std::uint64_t value, int minDigits) {
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    auto len = static_cast<int>(r.ptr - buf);
-    if (minDigits > len) out.append(static_cast<std::size_t>(minDigits - len), '0');
-    out.append(buf, r.ptr);
-}
-
 // ======================================================================================
-// Numbers: a decimal digit string with a scale, formatted by the runtime's rules.
+// Numbers: a decimal digit string with a scale, which every number format works on.
 // ======================================================================================
 
 struct Num {
@@ -232,7 +199,7 @@ void AppendScientific(std::string& out, const Num& n, int digits, char expChar) 
     AppendExponent(out, d.empty() ? 0 : n.scale - 1, expChar, 3, true);
 }
 
-constexpr std::string_view kCurrencySymbol = "\xC2\xA4";  // the invariant culture's generic sign
+constexpr std::string_view kCurrencySymbol = "\xC2\xA4";  // the generic currency sign
 constexpr std::string_view kPerMille = "\xE2\x80\xB0";
 
 void AppendNumber(std::string& out, const Num& n, int decimals) {
@@ -648,6 +615,10 @@ bool FormatInteger(std::int64_t v, bool is32, std::string_view format, std::stri
     }
 }
 
+}  // namespace
+
+namespace textdetail {
+
 bool AppendValue(std::string& out, const Value& v, std::string_view format) {
     switch (v.Kind()) {
         case ValueKind::Int:
@@ -662,443 +633,7 @@ bool AppendValue(std::string& out, const Value& v, std::string_view format) {
     }
 }
 
-// ======================================================================================
-// Composite formatting
-// ======================================================================================
-
-constexpr long kMaxItemNumber = 1000000;
-
-bool ParseNumber(std::string_view f, std::size_t& j, long& value) {
-    if (j >= f.size() || !IsDigit(f[j])) return false;
-    value = 0;
-    while (j < f.size() && IsDigit(f[j])) {
-        value = value * 10 + (f[j++] - '0');
-        if (value >= kMaxItemNumber) return false;
-    }
-    return true;
-}
-
-void SkipBlanks(std::string_view f, std::size_t& j) {
-    while (j < f.size() && f[j] == ' ') ++j;
-}
-
-struct Item {
-    long index = 0;
-    long width = 0;
-    bool left = false;
-    std::string_view format;
-    std::size_t end = 0;  // one past the closing brace
-};
-
-// Parses the item that starts at the '{' at position i.
-bool ParseItem(std::string_view f, std::size_t i, Item& item) {
-    std::size_t j = i + 1;
-    if (!ParseNumber(f, j, item.index)) return false;
-    SkipBlanks(f, j);
-    if (j < f.size() && f[j] == ',') {
-        ++j;
-        SkipBlanks(f, j);
-        if (j < f.size() && f[j] == '-') {
-            item.left = true;
-            ++j;
-        }
-        if (!ParseNumber(f, j, item.width)) return false;
-        SkipBlanks(f, j);
-    }
-    if (j < f.size() && f[j] == ':') {
-        std::size_t start = ++j;
-        while (j < f.size() && f[j] != '}') {
-            if (f[j] == '{') return false;
-            ++j;
-        }
-        item.format = f.substr(start, j - start);
-    }
-    if (j >= f.size() || f[j] != '}') return false;
-    item.end = j + 1;
-    return true;
-}
-
-bool FormatComposite(std::string_view f, std::span<const Value> args, std::string& out) {
-    out.clear();
-    out.reserve(f.size() + 16 * args.size());
-    bool ok = true;
-    std::size_t i = 0;
-    std::string text;
-    while (i < f.size()) {
-        std::size_t brace = f.find_first_of("{}", i);
-        if (brace == std::string_view::npos) {
-            out.append(f.substr(i));
-            break;
-        }
-        out.append(f.substr(i, brace - i));
-        i = brace;
-        bool doubled = i + 1 < f.size() && f[i + 1] == f[i];
-        if (f[i] == '}') {
-            // A lone closing brace is kept as it is.
-            if (!doubled) ok = false;
-            out.push_back('}');
-            i += doubled ? 2 : 1;
-            continue;
-        }
-        if (doubled) {
-            out.push_back('{');
-            i += 2;
-            continue;
-        }
-        Item item;
-        if (ParseItem(f, i, item)) {
-            std::string_view written = f.substr(i, item.end - i);
-            text.clear();
-            if (static_cast<std::size_t>(item.index) < args.size() &&
-                AppendValue(text, args[static_cast<std::size_t>(item.index)], item.format)) {
-                std::size_t len = Utf16Length(text);
-                auto width = static_cast<std::size_t>(item.width);
-                std::size_t pad = width > len ? width - len : 0;
-                if (!item.left) out.append(pad, ' ');
-                out.append(text);
-                if (item.left) out.append(pad, ' ');
-            } else {
-                ok = false;
-                out.append(written);
-            }
-            i = item.end;
-            continue;
-        }
-        ok = false;
-        // A malformed item is kept up to its closing brace, or just its '{' when it never closes.
-        std::size_t close = f.find_first_of("{}", i + 1);
-        if (close != std::string_view::npos && f[close] == '}') {
-            out.append(f.substr(i, close + 1 - i));
-            i = close + 1;
-        } else {
-            out.push_back('{');
-            ++i;
-        }
-    }
-    return ok;
-}
-
-std::span<const Value> Elements(const Args& args) {
-    return args ? std::span<const Value>(*args) : std::span<const Value>();
-}
-
-// ======================================================================================
-// UTF-8 and UTF-16
-// ======================================================================================
-
-// Length of the maximal ill-formed subsequence at the start of `s`, which is known to be invalid.
-std::size_t IllFormedLength(const char* s, const char* end) {
-    auto b = static_cast<unsigned char>(*s);
-    std::size_t need;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-        need = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        need = 3;
-        if (b == 0xE0) lo = 0xA0;
-        if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        need = 4;
-        if (b == 0xF0) lo = 0x90;
-        if (b == 0xF4) hi = 0x8F;
-    } else {
-        return 1;
-    }
-    auto avail = static_cast<std::size_t>(end - s);
-    std::size_t k = 1;
-    if (k < avail && static_cast<unsigned char>(s[k]) >= lo && static_cast<unsigned char>(s[k]) <= hi) {
-        ++k;
-        while (k < need && k < avail && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) ++k;
-    }
-    return std::min(k, need - 1);
-}
-
-// Calls valid(begin, end) for each well-formed run and bad() for each ill-formed subsequence.
-template <class Valid, class Bad>
-void WalkUtf8(std::string_view s, Valid valid, Bad bad) {
-    const char* p = s.data();
-    const char* end = p + s.size();
-    while (p < end) {
-        const char* q = utf8::find_invalid(p, end);
-        if (q != p) valid(p, q);
-        if (q == end) break;
-        bad();
-        p = q + IllFormedLength(q, end);
-    }
-}
-
-// ======================================================================================
-// Dates
-// ======================================================================================
-
-constexpr std::int64_t kMsPerDay = 86400000;
-
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
-    y -= m <= 2;
-    std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    std::int64_t yoe = y - era * 400;
-    std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
-    z += 719468;
-    std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    std::int64_t doe = z - era * 146097;
-    std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    std::int64_t mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
-int WeekdayOf(std::int64_t days) {
-    return static_cast<int>(((days % 7) + 11) % 7);
-}  // day 0 was a Thursday
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                       "July",    "August",   "September", "October", "November", "December"};
-constexpr const char* kMonthAbbr[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                     "Thursday", "Friday", "Saturday"};
-constexpr const char* kDayAbbr[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-
-// Out-of-range fields still pick a name instead of reading past the table.
-std::size_t NameIndex(int i, int count) {
-    return static_cast<std::size_t>(i < 0 ? 0 : i >= count ? count - 1 : i);
-}
-
-// A negative field prints as 0 rather than as a huge unsigned number.
-void AppendField(std::string& out, int value, int minDigits) {
-    AppendPadded(out, static_cast<std::uint64_t>(std::max(value, 0)), minDigits);
-}
-
-int RepeatCount(std::string_view f, std::size_t i) {
-    std::size_t j = i;
-    while (j < f.size() && f[j] == f[i]) ++j;
-    return static_cast<int>(j - i);
-}
-
-int EffectiveOffset(const DateParts& d) {
-    return d.kind == DateKind::Utc ? 0 : d.offsetMinutes;
-}
-
-void AppendOffset(std::string& out, int minutes, int tokenLen) {
-    out.push_back(minutes < 0 ? '-' : '+');
-    int a = std::abs(minutes);
-    AppendPadded(out, static_cast<std::uint64_t>(a / 60), tokenLen <= 1 ? 1 : 2);
-    if (tokenLen >= 3) {
-        out.push_back(':');
-        AppendPadded(out, static_cast<std::uint64_t>(a % 60), 2);
-    }
-}
-
-// Literal text between quotes; a backslash inside escapes the next character.
-std::size_t AppendQuoted(std::string& out, std::string_view f, std::size_t i) {
-    char quote = f[i];
-    std::size_t j = i + 1;
-    while (j < f.size()) {
-        char ch = f[j++];
-        if (ch == quote) break;
-        if (ch == '\\' && j < f.size()) ch = f[j++];
-        out.push_back(ch);
-    }
-    return j - i;
-}
-
-void FormatCustomDate(std::string& out, const DateParts& d, std::string_view f) {
-    std::size_t i = 0;
-    while (i < f.size()) {
-        char ch = f[i];
-        int n = 1;
-        switch (ch) {
-            case 'g':
-                n = RepeatCount(f, i);
-                out.append("A.D.");
-                break;
-            case 'h': {
-                n = RepeatCount(f, i);
-                int h12 = d.hour % 12 == 0 ? 12 : d.hour % 12;
-                AppendField(out, h12, std::min(n, 2));
-                break;
-            }
-            case 'H':
-                n = RepeatCount(f, i);
-                AppendField(out, d.hour, std::min(n, 2));
-                break;
-            case 'm':
-                n = RepeatCount(f, i);
-                AppendField(out, d.minute, std::min(n, 2));
-                break;
-            case 's':
-                n = RepeatCount(f, i);
-                AppendField(out, d.second, std::min(n, 2));
-                break;
-            case 'f':
-            case 'F': {
-                n = RepeatCount(f, i);
-                if (n > 7) {
-                    out.append(f.substr(i, static_cast<std::size_t>(n)));  // more digits than exist
-                    break;
-                }
-                int frac = d.fraction < 0 ? 0 : d.fraction > 9999999 ? 9999999 : d.fraction;
-                for (int k = n; k < 7; ++k) frac /= 10;
-                int digits = n;
-                if (ch == 'F') {
-                    while (digits > 0 && frac % 10 == 0) {
-                        frac /= 10;
-                        --digits;
-                    }
-                }
-                if (digits > 0)
-                    AppendPadded(out, static_cast<std::uint64_t>(frac), digits);
-                else if (!out.empty() && out.back() == '.')
-                    out.pop_back();  // no fraction, so no separator before it either
-                break;
-            }
-            case 't': {
-                n = RepeatCount(f, i);
-                const char* designator = d.hour < 12 ? "AM" : "PM";
-                out.append(designator, n == 1 ? 1 : 2);
-                break;
-            }
-            case 'd':
-                n = RepeatCount(f, i);
-                if (n <= 2)
-                    AppendField(out, d.day, n);
-                else
-                    out.append((n == 3 ? kDayAbbr : kDayNames)[NameIndex(d.dayOfWeek, 7)]);
-                break;
-            case 'M':
-                n = RepeatCount(f, i);
-                if (n <= 2)
-                    AppendField(out, d.month, n);
-                else
-                    out.append((n == 3 ? kMonthAbbr : kMonthNames)[NameIndex(d.month - 1, 12)]);
-                break;
-            case 'y': {
-                n = RepeatCount(f, i);
-                int year = std::max(d.year, 0);
-                AppendField(out, n <= 2 ? year % 100 : year, n);
-                break;
-            }
-            case 'z':
-                n = RepeatCount(f, i);
-                AppendOffset(out, EffectiveOffset(d), n);
-                break;
-            case 'K':
-                if (d.kind == DateKind::Utc)
-                    out.push_back('Z');
-                else if (d.kind == DateKind::Local)
-                    AppendOffset(out, d.offsetMinutes, 3);
-                break;
-            case ':':
-                out.push_back(':');
-                break;
-            case '/':
-                out.push_back('/');
-                break;
-            case '\'':
-            case '"':
-                n = static_cast<int>(AppendQuoted(out, f, i));
-                break;
-            case '%':
-                // "%d" is the one-letter custom format "d", not the standard one.
-                if (i + 1 < f.size() && f[i + 1] != '%') {
-                    FormatCustomDate(out, d, f.substr(i + 1, 1));
-                    n = 2;
-                } else {
-                    out.push_back('%');
-                }
-                break;
-            case '\\':
-                if (i + 1 < f.size()) {
-                    out.push_back(f[i + 1]);
-                    n = 2;
-                } else {
-                    out.push_back('\\');
-                }
-                break;
-            default:
-                out.push_back(ch);
-                break;
-        }
-        i += static_cast<std::size_t>(n);
-    }
-}
-
-std::string_view StandardDatePattern(char c) {
-    switch (c) {
-        case 'd':
-            return "MM/dd/yyyy";
-        case 'D':
-            return "dddd, dd MMMM yyyy";
-        case 'f':
-            return "dddd, dd MMMM yyyy HH:mm";
-        case 'F':
-            return "dddd, dd MMMM yyyy HH:mm:ss";
-        case 'g':
-            return "MM/dd/yyyy HH:mm";
-        case 'G':
-            return "MM/dd/yyyy HH:mm:ss";
-        case 'm':
-        case 'M':
-            return "MMMM dd";
-        case 'o':
-        case 'O':
-            return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
-        case 'r':
-        case 'R':
-            return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
-        case 's':
-            return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
-        case 't':
-            return "HH:mm";
-        case 'T':
-            return "HH:mm:ss";
-        case 'u':
-            return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
-        case 'U':
-            return "dddd, dd MMMM yyyy HH:mm:ss";
-        case 'y':
-        case 'Y':
-            return "yyyy MMMM";
-        default:
-            return {};
-    }
-}
-
-}  // namespace
-
-// ======================================================================================
-// Public functions
-// ======================================================================================
-
-std::string Format(std::string_view fmt, std::span<const Value> args) {
-    std::string out;
-    FormatComposite(fmt, args, out);
-    return out;
-}
-
-std::string Format(std::string_view fmt, const Args& args) {
-    return Format(fmt, Elements(args));
-}
-
-bool TryFormat(std::string_view fmt, std::span<const Value> args, std::string& out) {
-    return FormatComposite(fmt, args, out);
-}
-
-bool TryFormat(std::string_view fmt, const Args& args, std::string& out) {
-    return FormatComposite(fmt, Elements(args), out);
-}
+}  // namespace textdetail
 
 std::string ToText(const Value& v) {
     switch (v.Kind()) {
@@ -1114,17 +649,17 @@ std::string ToText(const Value& v) {
         case ValueKind::String:
             return v.AsString();
         case ValueKind::Bytes:
-            return "System.Byte[]";
+            return "base.Bytes";
         case ValueKind::List:
-            return "System.Collections.Generic.List`1[System.Object]";
+            return "base.List";
         case ValueKind::Dict:
-            return "System.Collections.Generic.Dictionary`2[System.String,System.Object]";
+            return "base.Dict";
         case ValueKind::Object: {
             const TypeInfo* t = v.AsObject()->Type();
-            return t ? t->fullName : "System.Object";
+            return t ? t->fullName : "base.Object";
         }
         case ValueKind::Function:
-            return "System.Delegate";
+            return "base.Function";
     }
     return {};
 }
@@ -1256,127 +791,6 @@ bool TryParseDouble(std::string_view s, double& out) {
     }
     out = neg ? -v : v;
     return true;
-}
-
-std::size_t Utf16Length(std::string_view utf8) {
-    std::size_t units = 0;
-    WalkUtf8(
-        utf8,
-        [&](const char* b, const char* e) {
-            for (; b != e; ++b) {
-                auto c = static_cast<unsigned char>(*b);
-                if ((c & 0xC0) != 0x80) ++units;
-                if (c >= 0xF0) ++units;  // a supplementary character takes a surrogate pair
-            }
-        },
-        [&] { ++units; });
-    return units;
-}
-
-std::u16string ToUtf16(std::string_view utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
-    WalkUtf8(
-        utf8, [&](const char* b, const char* e) { utf8::unchecked::utf8to16(b, e, std::back_inserter(out)); },
-        [&] { out.push_back(u'\xFFFD'); });
-    return out;
-}
-
-std::string ToUtf8(std::u16string_view utf16) {
-    std::string out;
-    out.reserve(utf16.size());
-    auto sink = std::back_inserter(out);
-    for (std::size_t i = 0; i < utf16.size(); ++i) {
-        std::uint32_t c = utf16[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-            utf16[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00u);
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        sink = utf8::unchecked::append(c, sink);
-    }
-    return out;
-}
-
-std::string Utf16Substring(std::string_view utf8, std::size_t start, std::size_t length) {
-    std::u16string u = ToUtf16(utf8);
-    if (start >= u.size()) return {};
-    return ToUtf8(std::u16string_view(u).substr(start, length));
-}
-
-bool IsValidUtf8(std::string_view s) {
-    return utf8::is_valid(s.begin(), s.end());
-}
-
-std::string SanitizeUtf8(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    WalkUtf8(
-        s, [&](const char* b, const char* e) { out.append(b, e); }, [&] { out.append("\xEF\xBF\xBD"); });
-    return out;
-}
-
-DateParts DateFromUnixMs(std::int64_t unixMs, int offsetSeconds, DateKind kind) {
-    static const std::int64_t kMinMs = DaysFromCivil(1, 1, 1) * kMsPerDay;
-    static const std::int64_t kMaxMs = DaysFromCivil(10000, 1, 1) * kMsPerDay - 1;
-    int offsetMinutes = offsetSeconds / 60;
-    std::int64_t local = std::clamp(unixMs, kMinMs - 2 * kMsPerDay, kMaxMs + 2 * kMsPerDay);
-    local = std::clamp(local + offsetMinutes * std::int64_t{60000}, kMinMs, kMaxMs);
-    std::int64_t days = FloorDiv(local, kMsPerDay);
-    std::int64_t msOfDay = local - days * kMsPerDay;
-    DateParts d;
-    CivilFromDays(days, d.year, d.month, d.day);
-    d.hour = static_cast<int>(msOfDay / 3600000);
-    d.minute = static_cast<int>(msOfDay / 60000 % 60);
-    d.second = static_cast<int>(msOfDay / 1000 % 60);
-    d.fraction = static_cast<int>(msOfDay % 1000) * 10000;
-    d.dayOfWeek = WeekdayOf(days);
-    d.offsetMinutes = offsetMinutes;
-    d.kind = kind;
-    return d;
-}
-
-DateParts MakeDate(int year, int month, int day, int hour, int minute, int second, int millisecond,
-                   int offsetMinutes, DateKind kind) {
-    DateParts d;
-    d.year = year;
-    d.month = month;
-    d.day = day;
-    d.hour = hour;
-    d.minute = minute;
-    d.second = second;
-    d.fraction = std::clamp(millisecond, 0, 999) * 10000;
-    d.dayOfWeek = WeekdayOf(DaysFromCivil(year, month, day));
-    d.offsetMinutes = offsetMinutes;
-    d.kind = kind;
-    return d;
-}
-
-std::int64_t ToUnixMs(const DateParts& d) {
-    std::int64_t ms = DaysFromCivil(d.year, d.month, d.day) * kMsPerDay;
-    ms += ((d.hour * std::int64_t{60} + d.minute) * 60 + d.second) * 1000 + d.fraction / 10000;
-    return ms - EffectiveOffset(d) * std::int64_t{60000};
-}
-
-std::string FormatDate(const DateParts& d, std::string_view fmt) {
-    std::string out;
-    if (fmt.empty()) fmt = "G";
-    if (fmt.size() == 1) {
-        std::string_view pattern = StandardDatePattern(fmt[0]);
-        if (!pattern.empty()) {
-            if (fmt[0] == 'U' && d.kind != DateKind::Utc) {
-                DateParts utc = DateFromUnixMs(ToUnixMs(d), 0, DateKind::Utc);
-                utc.fraction = d.fraction;
-                FormatCustomDate(out, utc, pattern);
-            } else {
-                FormatCustomDate(out, d, pattern);
-            }
-            return out;
-        }
-    }
-    FormatCustomDate(out, d, fmt);
-    return out;
 }
 
 }  // namespace base

@@ -1,0 +1,23 @@
+// Text encoding detection over a file's bytes.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "res/CodecError.h"
+#include "res/EncodingType.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::Engine();
+    static const std::string path = "/tmp/pmodule-fuzz-encoding-" + std::to_string(::getpid());
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    try {
+        PModule::EncodingType::GetType(path);
+    } catch (const PModule::CodecError&) {
+    }
+    return 0;
+}
