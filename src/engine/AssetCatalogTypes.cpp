@@ -154,7 +154,7 @@ void RegisterClasses() {
     ClassBuilder<InputActionAsset>("engine.InputActionAsset", TypeKind::Asset, "engine")
         .Base<PlainAsset>()
         .NoFactory();
-    // Its members come with the sound layer.
+    // Registered here too so that its kind can name it; its members come with the web types.
     ClassBuilder<AudioClip>("engine.AudioClip", TypeKind::Asset, "engine").Base<Object>().NoFactory();
     ClassBuilder<TemplateAsset>("engine.TemplateAsset", TypeKind::Asset, "engine").Base<Object>().NoFactory();
     ClassBuilder<SceneAsset>("engine.scenes.SceneAsset", TypeKind::Asset, "engine")
@@ -312,12 +312,18 @@ void RegisterKinds() {
     AddPlainKind<AnimationClip>({"anim"});
     AddPlainKind<AnimatorController>({"controller"});
     AddPlainKind<InputActionAsset>({"inputactions"});
-    // The sound layer decodes; until then a clip is its name over the file.
+    // The bytes tell the format.
     AssetKinds::Add({T_<AudioClip>(),
                      {"wav", "ogg", "mp3", "aif", "aiff"},
                      {},
-                     [](const AssetSource& s, Out& out, std::string&) {
-                         out.push_back(Named<AudioClip>(s.name, 0, 0, std::vector<float>{}));
+                     [](const AssetSource& s, Out& out, std::string& error) {
+                         auto clip = AudioClip::Decode(
+                             std::span<const std::uint8_t>(
+                                 reinterpret_cast<const std::uint8_t*>(s.bytes.data()), s.bytes.size()),
+                             0, &error);
+                         if (!clip) return false;
+                         clip->SetName(s.name);
+                         out.push_back(std::move(clip));
                          return true;
                      }});
     AssetKinds::Add({T_<SceneAsset>(), {"scene"}, {}, [](const AssetSource& s, Out& out, std::string& error) {

@@ -166,7 +166,7 @@ TEST(PlainKinds, EveryKindLoadsFromItsFileUnderItsName) {
          false,
          {Entry("warm.shadervariants", "variants"), Entry("run.anim", "keys"),
           Entry("hero.controller", "states"), Entry("game.inputactions", "{\"maps\":[]}"),
-          Entry("beep.wav", "RIFF"),
+          Entry("beep.wav", test::WavBytes(1, 8000, 80)),
           Entry("glow.mat",
                 R"({"shader": "Standard/UI", "colors": {"_Color": [1, 0, 0]}, "floats": {"_Glow": 2}})")}});
     std::string error;

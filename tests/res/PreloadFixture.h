@@ -79,7 +79,8 @@ inline engine::PackSpec PreloadCatalog() {
          false,
          {Entry("warm.shadervariants", "variants", {"kinds"}), Entry("run.anim", "keys", {"kinds"}),
           Entry("hero.controller", "states", {"kinds"}), Entry("game.inputactions", "{}", {"kinds"}),
-          Entry("beep.wav", "RIFF", {"kinds"}), Entry("glow.mat", R"({"shader": "Standard/UI"})", {"kinds"}),
+          Entry("beep.wav", test::WavBytes(1, 8000, 80), {"kinds"}),
+          Entry("glow.mat", R"({"shader": "Standard/UI"})", {"kinds"}),
           Entry("cfg.asset", R"({"speed": 3})", {"kinds"}, "engine.DataAsset"),
           Entry("fog.shader", "fog source", {"kinds"}), atlas}});
     return s;
