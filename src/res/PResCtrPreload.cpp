@@ -577,21 +577,32 @@ engine::Routine PResCtr::QueueLabelImpl(std::weak_ptr<PResCtr> w, CtrPtr ctr, st
 
 // ---- the reflective bulk load ----
 
+namespace {
+
+// The generic bulk load as the registry has it; null when it is not registered.
+base::MethodPtr GenericBulkLoad() {
+    try {
+        return PReflectCtr::GetReflectMethod("PModule.PResCtr", "LoadAssetsAsync_Refl_Tmp",
+                                             GenericLoadParams());
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+std::string EngineName(const std::string& typeName) {
+    return std::string(PReflectCtr::kEngineNamespace) + "." + typeName;
+}
+
+}  // namespace
+
 bool PResCtr::InitLoadAssetsReflMethods() {
     if (loadAssetsReflMethods) return true;
-    base::MethodPtr generic;
-    try {
-        generic =
-            PReflectCtr::GetReflectMethod("PModule.PResCtr", "LoadAssetsAsync_Refl_Tmp", GenericLoadParams());
-    } catch (const std::exception&) {
-        return false;
-    }
+    base::MethodPtr generic = GenericBulkLoad();
     if (!generic) return false;
     loadAssetsReflMethods = std::make_shared<OrderedMap<base::MethodPtr>>();
     for (const auto& [name, one] : preloadType)
         if (ResolveLoadType(name, false))
-            if (auto m = PReflectCtr::MakeGenericMethodExt(
-                    generic, {std::string(PReflectCtr::kEngineNamespace) + "." + name}))
+            if (auto m = PReflectCtr::MakeGenericMethodExt(generic, {EngineName(name)}))
                 loadAssetsReflMethods->Set(name, std::move(m));
     return true;
 }
@@ -603,19 +614,12 @@ bool PResCtr::GetLoadAssetsReflMethod(const std::string& typeName, base::MethodP
         method = *m;
         return true;
     }
-    base::MethodPtr generic;
-    try {
-        generic =
-            PReflectCtr::GetReflectMethod("PModule.PResCtr", "LoadAssetsAsync_Refl_Tmp", GenericLoadParams());
-    } catch (const std::exception&) {
-        return false;
-    }
+    base::MethodPtr generic = GenericBulkLoad();
     if (!generic) return false;
     // Only a type that has an asset kind can be loaded: the engine's name first, then as written.
     base::MethodPtr closed;
     if (ResolveLoadType(typeName, false))
-        closed = PReflectCtr::MakeGenericMethodExt(
-            generic, {std::string(PReflectCtr::kEngineNamespace) + "." + typeName});
+        closed = PReflectCtr::MakeGenericMethodExt(generic, {EngineName(typeName)});
     if (!closed && ResolveLoadType(typeName, true))
         closed = PReflectCtr::MakeGenericMethodExt(generic, {typeName});
     if (!closed) return false;

@@ -54,13 +54,8 @@ inline engine::PackSpec PreloadCatalog() {
                          {Entry("MResCfg.txt", kPreloadConfig), Entry("idx_ui.txt", kPreloadUi, {"ui"}),
                           Entry("idx_fx.txt", kPreloadFx, {"fx"}), Entry("idx_odd.txt", kPreloadOdd, {"odd"}),
                           Entry("idx_kinds.txt", kPreloadKinds, {"kinds"})}});
-    auto sheet = Entry("sheet.png", test::PngBytes(8, 4), {"ui"}, "engine.Sprite");
-    sheet.subAssets = {{"a", {0, 0, 4, 4}, {0.5f, 0.5f}}, {"b", {4, 0, 4, 4}, {0, 0}}};
-    auto atlas = sheet;
-    atlas.address = "atlas_fx.spriteatlas";
-    atlas.type = "engine.atlas.SpriteAtlas";
-    atlas.name = "atlas_fx.png";
-    atlas.labels = {"kinds"};
+    auto sheet = SheetOf("sheet.png", {"ui"}, "engine.Sprite", "sheet.png");
+    auto atlas = SheetOf("atlas_fx.spriteatlas", {"kinds"}, "engine.atlas.SpriteAtlas", "atlas_fx.png");
     s.bundles.push_back(
         {"ui",
          "ui.bundle",
