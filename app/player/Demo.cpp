@@ -16,6 +16,7 @@ namespace player::demo {
 // order a new user should meet them.
 
 engine::Routine DemoRes(Context& ctx);
+engine::Routine DemoPreload(Context& ctx);
 engine::Routine RunUiDemo(Context& ctx);
 engine::Routine HttpStep(Context& ctx);
 engine::Routine DemoSocket(Context& ctx);
@@ -26,6 +27,7 @@ engine::Routine NativeStep(Context& ctx);
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
         {"resources: quality, catalog and packaged store", DemoRes},
+        {"preloading a label, a node template and a catalog scene", DemoPreload},
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
         {"Socket frames with the game server", DemoSocket},

@@ -598,6 +598,11 @@ bool Engine::HasScene(std::string_view name) const {
     return sceneTemplates_.find(name) != sceneTemplates_.end();
 }
 
+NodeTemplatePtr Engine::FindScene(std::string_view name) const {
+    auto it = sceneTemplates_.find(name);
+    return it == sceneTemplates_.end() ? nullptr : it->second;
+}
+
 void Engine::UnloadScene(Scene* s) {
     auto roots = s->roots_;
     for (auto& r : roots)
@@ -612,7 +617,11 @@ bool Engine::LoadScene(std::string_view name, SceneLoadMode mode) {
         ReportError("LoadScene", std::string("scene '") + std::string(name) + "' is not registered");
         return false;
     }
-    NodeTemplatePtr tpl = it->second;
+    return LoadSceneTemplate(it->second, mode) != nullptr;
+}
+
+Scene* Engine::LoadSceneTemplate(const NodeTemplatePtr& tpl, SceneLoadMode mode) {
+    if (!tpl) return nullptr;
     Scene* old = activeScene_;
     // The unloaded scenes stay readable until the notifications, which name the previous one.
     std::vector<std::shared_ptr<Scene>> unloaded;
@@ -638,7 +647,7 @@ bool Engine::LoadScene(std::string_view name, SceneLoadMode mode) {
     }
     sceneLoaded_.Invoke(scene, mode);
     if (mode == SceneLoadMode::Single) activeSceneChanged_.Invoke(old, scene);
-    return true;
+    return scene;
 }
 
 bool Engine::SetActiveScene(Scene* scene) {

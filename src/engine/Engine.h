@@ -115,9 +115,13 @@ public:
     // Registers every scene file ("*.json") of a folder under the name it declares.
     bool RegisterScenesFromFolder(const std::string& folder, std::string& error);
     bool HasScene(std::string_view name) const;
+    // The registered scene file of that name, or null.
+    NodeTemplatePtr FindScene(std::string_view name) const;
     // Loads a registered scene. Single mode destroys the active scene's nodes (survivors
     // stay) and makes the new scene active. False with a message when the name is unknown.
     bool LoadScene(std::string_view name, SceneLoadMode mode = SceneLoadMode::Single);
+    // Builds a scene from its file under the name the file declares; the loaded scene.
+    Scene* LoadSceneTemplate(const NodeTemplatePtr& scene, SceneLoadMode mode);
     Scene* GetActiveScene() const { return activeScene_; }
     bool SetActiveScene(Scene* scene);
     // The scene that holds the nodes that survive scene loads.
