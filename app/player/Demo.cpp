@@ -16,20 +16,24 @@ namespace player::demo {
 // order a new user should meet them.
 
 engine::Routine DemoRes(Context& ctx);
+engine::Routine DemoPreload(Context& ctx);
 engine::Routine RunUiDemo(Context& ctx);
 engine::Routine HttpStep(Context& ctx);
 engine::Routine DemoSocket(Context& ctx);
 engine::Routine DemoKcp(Context& ctx);
 engine::Routine LuaStep(Context& ctx);
+engine::Routine NativeStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
         {"resources: quality, catalog and packaged store", DemoRes},
+        {"preloading a label, a node template and a catalog scene", DemoPreload},
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
         {"Socket frames with the game server", DemoSocket},
         {"UDP datagrams and a KCP connection", DemoKcp},
         {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
+        {"native bridges", NativeStep},
     };
     return steps;
 }

@@ -17,6 +17,7 @@
 #include "engine/Json.h"
 #include "engine/Types.h"
 #include "lua/LuaScript.h"
+#include "native/PhoneNative.h"
 
 namespace player {
 
@@ -26,6 +27,14 @@ volatile std::sig_atomic_t g_stop = 0;
 
 void OnSignal(int) {
     g_stop = 1;
+}
+
+// The application hears first that it quits (its controller posts the quit event and destroys
+// every singleton); singletons still there go next, before the engine whose objects they hold.
+void QuitInOrder(engine::Engine& eng) {
+    eng.NotifyQuit();
+    PModule::PSltCtr::DestroySltAll();
+    eng.Shutdown();
 }
 
 int Fail(const std::string& message) {
@@ -91,8 +100,7 @@ int RunLua(const Options& options, engine::Engine& eng, engine::ManualClock* man
             status = script.ExitCode();
         }
     }
-    PModule::PSltCtr::DestroySltAll();
-    eng.Shutdown();
+    QuitInOrder(eng);
     return status;
 }
 
@@ -203,6 +211,7 @@ int Run(const Options& options) {
     if (auto& p = settings->Get("productName"); p.IsString()) app.productName = p.AsString();
     if (auto& v = settings->Get("version"); v.IsString()) app.version = v.AsString();
     eng.SetSettings(settings);
+    PModule::InstallPhoneNative(eng, settings);
     if (auto& astc = settings->Get("supportsAstc"); astc.IsBool()) {
         auto& dev = eng.Device();
         dev.supportsAstc4x4 = dev.supportsAstc6x6 = dev.supportsAstc8x8 = astc.AsBool();
@@ -235,9 +244,7 @@ int Run(const Options& options) {
     int demoStatus = 0;
     if (options.demo) demo::Start(eng, content, data, demoStatus);
     long frame = RunFrames(options, eng, manual.get(), {});
-    // Singletons go before the engine whose objects they hold.
-    PModule::PSltCtr::DestroySltAll();
-    eng.Shutdown();
+    QuitInOrder(eng);
     std::printf("pmodule: quit after %ld frames\n", frame);
     return options.demo ? demoStatus : 0;
 }

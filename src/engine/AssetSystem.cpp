@@ -16,6 +16,7 @@
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/FileUtil.h"
+#include "engine/SceneLoading.h"
 
 namespace engine {
 
@@ -86,6 +87,8 @@ struct AssetOperation {
     std::uint32_t nextListener = 0;
     std::int64_t startFrame = 0;
     std::int64_t dueFrame = 0;
+    int priority = 0;                             // among operations due in one frame, higher first
+    std::function<void(AssetOperation&)> finish;  // turns loaded objects into the result
 
     void Fail(std::string why) {
         status = AsyncStatus::Failed;
@@ -112,6 +115,7 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
     std::map<std::string, ShaderPtr, std::less<>> shaders;
     Signal<const std::string&, const AtlasCallback&> atlasRequested;
     std::uint64_t unloadCount = 0;
+    std::size_t liveOps = 0;
 
     template <class F>
     void Guard(const char* what, F&& f) {
@@ -380,6 +384,7 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
             op->work(*op);
         else
             LoadLocations(*op);
+        if (op->finish && op->status == AsyncStatus::Succeeded) op->finish(*op);
         const AssetHandle h(op, op->version);
         if (op->status == AsyncStatus::Succeeded && !op->perAsset.empty()) {
             auto callbacks = op->perAsset;
@@ -397,6 +402,7 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
 
     void Release(AssetOperation& op) {
         if (--op.refs > 0) return;
+        --liveOps;
         ++op.version;
         if (!op.key.empty()) {
             auto it = ops.find(op.key);
@@ -425,6 +431,7 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
         op->system = weak_from_this();
         op->type = type;
         op->refs = 1;
+        ++liveOps;
         if (!key.empty()) {
             op->key = key;
             ops[std::move(key)] = op;
@@ -435,9 +442,13 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
     void Frame() {
         if (manual || pending.empty()) return;
         const auto now = engine->GetTime().frames;
-        auto due = pending;
+        std::vector<std::shared_ptr<AssetOperation>> due;
+        for (const auto& op : pending)
+            if (op->dueFrame <= now) due.push_back(op);
+        std::stable_sort(due.begin(), due.end(),
+                         [](const auto& a, const auto& b) { return a->priority > b->priority; });
         for (auto& op : due)
-            if (op->pending && op->dueFrame <= now) Complete(op);
+            if (op->pending) Complete(op);
     }
 
     // ---- packaged store ----
@@ -914,6 +925,36 @@ void AssetSystem::UnloadUnusedAssets() {
 
 std::uint64_t AssetSystem::UnloadUnusedCount() const {
     return impl_->unloadCount;
+}
+
+AssetHandle AssetSystem::LoadSceneAsync(const std::string& key, SceneLoadMode mode, bool activateOnLoad,
+                                        int priority) {
+    impl_->EnsureInitialized();
+    const base::TypeInfo* sceneType = TypeOf<SceneAsset>();
+    auto op = impl_->NewOp(sceneType, {});
+    op->priority = priority;
+    auto locs = impl_->LocateAll(key, sceneType);
+    if (locs.empty())
+        op->failure = "no scene at \"" + key + "\"";
+    else
+        op->locations.push_back(std::move(locs.front()));
+    op->finish = [mode, activateOnLoad](AssetOperation& o) {
+        auto asset = o.results.empty() ? nullptr : std::dynamic_pointer_cast<SceneAsset>(o.results.front());
+        if (!asset || !asset->Scene()) {
+            o.Fail("the scene file holds no scene");
+            return;
+        }
+        auto instance = std::make_shared<SceneInstance>(asset->GetName(), asset->Scene(), mode);
+        o.results = {instance};
+        if (activateOnLoad) instance->ActivateAsync();
+    };
+    // Scene loads are never answered in the frame that asks for them.
+    impl_->Start(op);
+    return AssetHandle(op, op->version);
+}
+
+std::size_t AssetSystem::LiveOperationCount() const {
+    return impl_->liveOps;
 }
 
 std::size_t AssetSystem::ResidentCount() const {
