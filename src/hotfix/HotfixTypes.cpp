@@ -1,7 +1,11 @@
 #include "hotfix/HotfixTypes.h"
 
+#include "hotfix/PHotFixCtr.h"
+
 namespace PModule {
 
-void RegisterHotfixTypes() {}
+void RegisterHotfixTypes() {
+    RegisterHotFixCtrTypes();
+}
 
 }  // namespace PModule

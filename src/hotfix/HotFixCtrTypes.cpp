@@ -1,0 +1,155 @@
+#include "base/Bind.h"
+#include "core/PSlt.h"
+#include "hotfix/PHotFixCtr.h"
+
+namespace PModule {
+
+namespace {
+
+using base::Value;
+
+auto TextKey(const char* k) {
+    return [k] { return std::string(k); };
+}
+
+void RegisterManifestTypes() {
+    base::ClassBuilder<MHFMainKey>("PModule.MHFMainKey", base::TypeKind::Static)
+        .NoFactory()
+        .StaticProperty("engineVersion", TextKey(MHFMainKey::engineVersion))
+        .StaticProperty("version", TextKey(MHFMainKey::version))
+        .StaticProperty("basicDir", TextKey(MHFMainKey::basicDir))
+        .StaticProperty("sectionArr", TextKey(MHFMainKey::sectionArr));
+    base::ClassBuilder<MHFSectionKey>("PModule.MHFSectionKey", base::TypeKind::Static)
+        .NoFactory()
+        .StaticProperty("engineVersion", TextKey(MHFSectionKey::engineVersion))
+        .StaticProperty("version", TextKey(MHFSectionKey::version))
+        .StaticProperty("hFDic", TextKey(MHFSectionKey::hFDic));
+    base::ClassBuilder<MHFSecItemKey>("PModule.MHFSecItemKey", base::TypeKind::Static)
+        .NoFactory()
+        .StaticProperty("path", TextKey(MHFSecItemKey::path))
+        .StaticProperty("mD5", TextKey(MHFSecItemKey::mD5))
+        .StaticProperty("mD5Z", TextKey(MHFSecItemKey::mD5Z))
+        .StaticProperty("size", TextKey(MHFSecItemKey::size));
+
+    base::ClassBuilder<MHFMain>("PModule.MHFMain", base::TypeKind::Record)
+        .Base<base::Object>()
+        .Field("engineVersion", &MHFMain::engineVersion)
+        .Field("version", &MHFMain::version)
+        .Field("basicDir", &MHFMain::basicDir)
+        .Field("sectionArr", &MHFMain::sectionArr);
+    base::ClassBuilder<MHFSecItem>("PModule.MHFSecItem", base::TypeKind::Record)
+        .Base<base::Object>()
+        .Field("path", &MHFSecItem::path)
+        .Field("mD5", &MHFSecItem::mD5)
+        .Field("mD5Z", &MHFSecItem::mD5Z)
+        .Field("size", &MHFSecItem::size)
+        .Static("New", [](std::string path, std::optional<std::string> mD5, std::optional<std::string> mD5Z,
+                          std::int64_t size) { return std::make_shared<MHFSecItem>(path, mD5, mD5Z, size); })
+        .Params({"path", "mD5", "mD5Z", "size"})
+        .Static("GetJsonData",
+                [](std::string path, std::optional<std::string> mD5, std::optional<std::string> mD5Z,
+                   std::int64_t size) { return MHFSecItem::GetJsonData(path, mD5, mD5Z, size); })
+        .Params({"path", "mD5", "mD5Z", "size"});
+    base::ClassBuilder<MHFSection>("PModule.MHFSection", base::TypeKind::Record)
+        .Base<base::Object>()
+        .Field("engineVersion", &MHFSection::engineVersion)
+        .Field("version", &MHFSection::version)
+        .Property("hFDic", [](MHFSection& s) {
+            auto d = base::MakeDict();
+            for (const auto& [name, item] : s.hFDic) d->Append(name, Value(item));
+            return d;
+        });
+}
+
+void RegisterProgressTypes() {
+    base::RegisterEnum<HF_LEVEL>("PModule.HF_LEVEL", {{"NONE", 0},
+                                                      {"PRELOAD", 1},
+                                                      {"NORMAL", 2},
+                                                      {"FORCE", 3},
+                                                      {"STORE", 4},
+                                                      {"EXTRACT", 5},
+                                                      {"SECTION", 6}});
+    base::RegisterEnum<HF_STATE>("PModule.HF_STATE", {{"HF_START", 1},
+                                                      {"VER_CMP", 2},
+                                                      {"TCFILE_CREATE", 3},
+                                                      {"HF_GETFILES", 4},
+                                                      {"HF_PATCH", 5},
+                                                      {"TCFILE_RMVFILES", 6},
+                                                      {"HF_END", 7}});
+    base::ClassBuilder<MHFProItemKey>("PModule.MHFProItemKey", base::TypeKind::Static)
+        .NoFactory()
+        .StaticProperty("progressKey", TextKey(MHFProItemKey::progressKey))
+        .StaticProperty("curNum", TextKey(MHFProItemKey::curNum))
+        .StaticProperty("totalNum", TextKey(MHFProItemKey::totalNum))
+        .StaticProperty("curSize", TextKey(MHFProItemKey::curSize))
+        .StaticProperty("totalSize", TextKey(MHFProItemKey::totalSize));
+    using I = MHFProItem;
+    base::ClassBuilder<MHFProItem>("PModule.MHFProItem", base::TypeKind::Record)
+        .Base<base::Object>()
+        .Field("progressKey", &I::progressKey)
+        .Field("curNum", &I::curNum)
+        .Field("totalNum", &I::totalNum)
+        .Field("curSize", &I::curSize)
+        .Field("totalSize", &I::totalSize)
+        .Field("hotFixLevel", &I::hotFixLevel)
+        .Field("hotFixStage", &I::hotFixStage)
+        .Static("New", [](std::string key) { return std::make_shared<I>(key); })
+        .Params({"progressKey"})
+        .Method("updateCurNum", [](I& i, int num) { i.updateCurNum(num); })
+        .Params({"num"})
+        .Method("updateCurSize", [](I& i, std::int64_t size) { i.updateCurSize(size); })
+        .Params({"size"})
+        .Method("SetHFLevel", [](I& i, int level) { i.SetHFLevel(level); })
+        .Params({"hotFixLevel"})
+        .Method("SetHFState", [](I& i, int stage) { i.SetHFState(stage); })
+        .Params({"hotFixStage"});
+    using P = MHFProgress;
+    base::ClassBuilder<MHFProgress>("PModule.MHFProgress", base::TypeKind::Record)
+        .Base<base::Object>()
+        .Field("progressDic", &P::progressDic)
+        .Method("GetMHFProItem", &P::GetMHFProItem)
+        .Params({"progressKey", "ifNullCreateNew"})
+        .Method("SetHFLevel", &P::SetHFLevel)
+        .Params({"progressKey", "hotFixLevel"})
+        .Method("SetHFState", &P::SetHFState)
+        .Params({"progressKey", "hotFixStage"})
+        .Method("InitTotalNumSize", &P::InitTotalNumSize)
+        .Params({"progressKey", "totalNum", "totalSize"})
+        .Method("UpdateCurNumSize", &P::UpdateCurNumSize)
+        .Params({"progressKey", "num", "size"});
+}
+
+void RegisterController() {
+    using C = PHotFixCtr;
+    base::ClassBuilder<PHotFixCtr>("PModule.PHotFixCtr", base::TypeKind::Singleton)
+        .Base<PSlt>()
+        .Field("hfLevel", &C::hfLevel)
+        .Field("forceNextUpdate", &C::forceNextUpdate)
+        .Field("levelResettable", &C::levelResettable)
+        .Field("sectionDic", &C::sectionDic)
+        .Field("hfProgress", &C::hfProgress)
+        .Static("CheckVersionFormat", [](C::Opt v) { return C::CheckVersionFormat(v); })
+        .Params({"version"})
+        .Method("VersionCheck", [](C&, C::Opt src, C::Opt des) { return C::VersionCheck(src, des); })
+        .Params({"verSrc", "verDes"})
+        .Method("GetVersionClient", [](C&) { return C::GetVersionClient(); })
+        .Params({})
+        .Method("GetVersionRes", [](C&) { return C::GetVersionRes(); })
+        .Params({})
+        .Method("GetHotFixLevel", &C::GetHotFixLevel)
+        .Params({})
+        .Method("GetHFProgressItem", &C::GetHFProgressItem)
+        .Params({})
+        .Method("LuaGetProgress", &C::LuaGetProgress)
+        .Params({"callback"});
+}
+
+}  // namespace
+
+void RegisterHotFixCtrTypes() {
+    RegisterManifestTypes();
+    RegisterProgressTypes();
+    RegisterController();
+}
+
+}  // namespace PModule
