@@ -27,7 +27,7 @@ std::string RelPath(std::string_view rel, bool isDir) {
 
 std::string Join(std::string_view root, std::string_view rel) {
     std::string out(root);
-    if (rel.empty()) return out;
+    if (rel.empty() || out.empty()) return out + std::string(rel);
     while (out.size() > 1 && out.back() == '/') out.pop_back();
     if (out.empty() || out.back() != '/') out += '/';
     out += rel;

@@ -35,7 +35,7 @@ inline std::string ScrambleKey() {
 // clock whose persistent, cache and packaged folders are temporary, and a fresh registry.
 // The server comes first so that the engine's connections close before it stops.
 class HotFixTest : public ::testing::Test {
-protected:
+public:
     HotFixTest() {
         PModule::RegisterCoreTypes();
         PModule::RegisterCodecTypes();
