@@ -1,4 +1,5 @@
 #include "base/Bind.h"
+#include "core/PNodeScheduleBdl.h"
 #include "core/PSlt.h"
 #include "hotfix/PHotFixCtr.h"
 
@@ -119,10 +120,47 @@ void RegisterProgressTypes() {
         .Params({"progressKey", "num", "size"});
 }
 
+std::shared_ptr<PRoutineObj> Obj(engine::Routine r) {
+    return std::make_shared<PRoutineObj>(std::move(r));
+}
+
 void RegisterController() {
     using C = PHotFixCtr;
-    base::ClassBuilder<PHotFixCtr>("PModule.PHotFixCtr", base::TypeKind::Singleton)
-        .Base<PSlt>()
+    using Cb = C::BoolCb;
+    base::ClassBuilder<PHotFixCtr> b("PModule.PHotFixCtr", base::TypeKind::Singleton);
+    // The steps of the flows are reachable by name but are not part of the scripts' surface.
+    auto privateLast = [&b] { const_cast<base::MethodInfo&>(*b.Info()->methods.back()).isPublic = false; };
+    b.Method("CheckAppStore", [](C& c, Cb cb) {
+         return Obj(c.CheckAppStore(cb));
+     }).Params({"extractCallback"});
+    privateLast();
+    b.Method("ShowStoreDialog", [](C& c, bool f, base::FunctionPtr onCancel) {
+         c.ShowStoreDialog(f, [onCancel] { base::CallWith(onCancel); });
+     }).Params({"isForce", "onCancel"});
+    privateLast();
+    b.Method("OnUpdateResource", [](C& c, Cb cb, base::DictPtr cfg) {
+         return Obj(c.OnUpdateResource(cb, cfg));
+     }).Params({"extractCallback", "cfgData"});
+    privateLast();
+    b.Method("StartNormalUpdate", [](C& c, bool isForce, std::function<void(bool, bool)> cb) {
+         return Obj(c.StartNormalUpdate(isForce, cb));
+     }).Params({"isForce", "callback"});
+    privateLast();
+    b.Method("UpdateSection", [](C& c, std::string dirName, Cb cb) {
+         return Obj(c.UpdateSection(dirName, cb));
+     }).Params({"dirName", "sectionCallback"});
+    privateLast();
+    b.Method("LoadLocalManifest", &C::LoadLocalManifest).Params({});
+    privateLast();
+    b.Base<PSlt>()
+        .Method("Start", &C::Start)
+        .Params({"onHotFixCallback"})
+        .Method("OnExtractResource", &C::OnExtractResource)
+        .Params({"extractCallback", "onlyExtract"})
+        .Method("OnPreloadResource", &C::OnPreloadResource)
+        .Params({"callback"})
+        .Method("CheckResourceSection", &C::CheckResourceSection)
+        .Params({"dirName", "callback", "onlyCheck"})
         .Field("hfLevel", &C::hfLevel)
         .Field("forceNextUpdate", &C::forceNextUpdate)
         .Field("levelResettable", &C::levelResettable)

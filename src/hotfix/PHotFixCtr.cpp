@@ -59,11 +59,6 @@ const Value* Setting(const char* name) {
     return e && e->Settings() ? e->Settings()->Find(name) : nullptr;
 }
 
-std::function<void()>& RestartHook() {
-    static std::function<void()> hook;
-    return hook;
-}
-
 bool IsLoopbackHost(std::string_view host) {
     if (host == "localhost" || host == "[::1]") return true;
     in_addr addr{};
@@ -370,10 +365,6 @@ bool PHotFixCtr::IsSectionNewest(const std::string& dirName) {
     base::DictPtr manifest = ReadJsonFile(hotfix::Join(folder, MConfig::MANIFEST_NAME));
     if (!manifest) return false;
     return VersionCheck(hotfix::TextOrNone(manifest, MHFSectionKey::version), MConfig::VERSION_RES) == 3;
-}
-
-void PHotFixCtr::SetRestartGame(std::function<void()> restart) {
-    RestartHook() = std::move(restart);
 }
 
 }  // namespace PModule

@@ -154,7 +154,17 @@ public:
     // Marks, in a staging folder, an apply that has begun.
     static constexpr const char* kApplyMark = "TCApply.txt";
 
+    // The store page that the store dialog opens (setting "hotFixStoreUrl", else "APP_LINK").
+    static std::string StoreLink();
+
 private:
+    engine::Routine ExtractFlow(BoolCb extractCallback, bool onlyExtract);
+    engine::Routine PreloadFlow(BoolCb callback);
+    engine::Routine SectionFlow(std::string dirName, BoolCb callback);
+    // The local manifest read again after content changed; the flow keeps its level.
+    void ReloadManifest();
+    void OfferRestart(const char* title, const char* message, std::function<void()> before,
+                      std::function<void()> onLater);
     std::string LevelKey() const { return HF_LEVEL_Name(hfLevel); }
     void SetLevel(HF_LEVEL level);
     engine::RoutineHandle Run(engine::Routine r);
