@@ -21,6 +21,7 @@ engine::Routine RunUiDemo(Context& ctx);
 engine::Routine HttpStep(Context& ctx);
 engine::Routine DemoSocket(Context& ctx);
 engine::Routine DemoKcp(Context& ctx);
+engine::Routine DemoHotFix(Context& ctx);
 engine::Routine LuaStep(Context& ctx);
 engine::Routine NativeStep(Context& ctx);
 
@@ -34,6 +35,7 @@ const std::vector<Step>& Steps() {
         {"UDP datagrams and a KCP connection", DemoKcp},
         {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
         {"native bridges", NativeStep},
+        {"content update: extraction, store check, background update and the next start", DemoHotFix},
     };
     return steps;
 }

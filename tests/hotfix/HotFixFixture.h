@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "HotFixTrees.h"
 #include "base/Limits.h"
 #include "core/CoreTypes.h"
 #include "core/MConfig.h"
@@ -86,9 +87,7 @@ public:
     void Config(const std::string& clientf, const std::string& client, const std::string& force,
                 const std::string& normal, const std::string& preload) {
         test::WriteFile(Served("HotFixConfig.txt"),
-                        "{\"version_clientf\":\"" + clientf + "\",\"version_client\":\"" + client +
-                            "\",\"version_force\":\"" + force + "\",\"version_normal\":\"" + normal +
-                            "\",\"version_preload\":\"" + preload + "\"}");
+                        servers::hotfix::Config(clientf, client, force, normal, preload));
     }
     int Fetches(const std::string& rel) { return server.Server().Count("/hf/" + rel); }
 

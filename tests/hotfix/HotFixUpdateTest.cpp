@@ -7,6 +7,7 @@
 
 #include "HotFixFixture.h"
 #include "HotFixTree.h"
+#include "res/ZipCompress.h"
 
 namespace {
 
