@@ -95,6 +95,36 @@ A Arg(std::span<Value> args, std::size_t i) {
     return i < args.size() && !args[i].IsNull() ? base::FromValue<A>(args[i]) : A();
 }
 
+// The blocking-or-not loads of one asset: by key, location or keys, then the same arguments.
+template <class Where, class Form>
+base::MethodInfo OneLoad(string name, const char* where, Form form) {
+    using Cb = PResCtr::AssetCb;
+    using Pc = PResCtr::PercentCb;
+    return TypedLoad(std::move(name),
+                     {Param<Where>(where), Param<bool>("isSync"), Optional<Cb>("callback"),
+                      Optional<string>("label", ""), Optional<string>("name", ""), Optional<Pc>("percentCb")},
+                     base::Conv<base::ObjectPtr>::Type(),
+                     [form](PResCtr& c, const base::TypeInfo* t, std::span<Value> a) {
+                         return Value(form(c, t, Arg<Where>(a, 0), Arg<bool>(a, 1), Arg<Cb>(a, 2),
+                                           Arg<string>(a, 3), Arg<string>(a, 4), Arg<Pc>(a, 5)));
+                     });
+}
+
+// The routine and task forms of one load by key share their arguments.
+template <class Form>
+base::MethodInfo KeyLoad(string name, Form form) {
+    using Cb = PResCtr::AssetCb;
+    using Pc = PResCtr::PercentCb;
+    return TypedLoad(std::move(name),
+                     {Param<string>("key"), Optional<Cb>("callback"), Optional<string>("label", ""),
+                      Optional<string>("name", ""), Optional<Pc>("percentCb")},
+                     base::Conv<base::ObjectPtr>::Type(),
+                     [form](PResCtr& c, const base::TypeInfo* t, std::span<Value> a) {
+                         return Value(form(c, t, Arg<string>(a, 0), Arg<Cb>(a, 1), Arg<string>(a, 2),
+                                           Arg<string>(a, 3), Arg<Pc>(a, 4)));
+                     });
+}
+
 void RegisterRecords() {
     using base::ClassBuilder;
     using base::TypeKind;
@@ -296,56 +326,21 @@ void RegisterManager() {
                            return Value(c.LoadResInner(t, Arg<string>(a, 0), Arg<Cb>(a, 1), Arg<Pc>(a, 2)));
                        }))
         .Params({"fileName", "cb", "percentCb"})
-        .Raw(TypedLoad(
-            "LoadAssetAsync",
-            {Param<string>("key"), Param<bool>("isSync"), Optional<Cb>("callback"),
-             Optional<string>("label", ""), Optional<string>("name", ""), Optional<Pc>("percentCb")},
-            base::Conv<base::ObjectPtr>::Type(),
-            [](C& c, const base::TypeInfo* t, std::span<Value> a) {
-                return Value(c.LoadAssetAsync(t, Arg<string>(a, 0), Arg<bool>(a, 1), Arg<Cb>(a, 2),
-                                              Arg<string>(a, 3), Arg<string>(a, 4), Arg<Pc>(a, 5)));
-            }))
+        .Raw(OneLoad<string>("LoadAssetAsync", "key",
+                             [](C& c, auto&&... a) { return c.LoadAssetAsync(std::move(a)...); }))
         .Params({"key", "isSync", "callback", "label", "name", "percentCb"})
-        .Raw(TypedLoad(
-            "LoadAssetAsync",
-            {Param<engine::LocationPtr>("location"), Param<bool>("isSync"), Optional<Cb>("callback"),
-             Optional<string>("label", ""), Optional<string>("name", ""), Optional<Pc>("percentCb")},
-            base::Conv<base::ObjectPtr>::Type(),
-            [](C& c, const base::TypeInfo* t, std::span<Value> a) {
-                return Value(c.LoadAssetAsync(t, Arg<engine::LocationPtr>(a, 0), Arg<bool>(a, 1),
-                                              Arg<Cb>(a, 2), Arg<string>(a, 3), Arg<string>(a, 4),
-                                              Arg<Pc>(a, 5)));
-            }))
+        .Raw(
+            OneLoad<engine::LocationPtr>("LoadAssetAsync", "location",
+                                         [](C& c, auto&&... a) { return c.LoadAssetAsync(std::move(a)...); }))
         .Params({"location", "isSync", "callback", "label", "name", "percentCb"})
-        .Raw(TypedLoad(
-            "LoadAssetAsyncByKeys",
-            {Param<StrList>("keys"), Param<bool>("isSync"), Optional<Cb>("callback"),
-             Optional<string>("label", ""), Optional<string>("name", ""), Optional<Pc>("percentCb")},
-            base::Conv<base::ObjectPtr>::Type(),
-            [](C& c, const base::TypeInfo* t, std::span<Value> a) {
-                return Value(c.LoadAssetAsyncByKeys(t, Arg<StrList>(a, 0), Arg<bool>(a, 1), Arg<Cb>(a, 2),
-                                                    Arg<string>(a, 3), Arg<string>(a, 4), Arg<Pc>(a, 5)));
-            }))
+        .Raw(OneLoad<StrList>("LoadAssetAsyncByKeys", "keys",
+                              [](C& c, auto&&... a) { return c.LoadAssetAsyncByKeys(std::move(a)...); }))
         .Params({"keys", "isSync", "callback", "label", "name", "percentCb"})
-        .Raw(TypedLoad("LoadAssetAsync_CRT",
-                       {Param<string>("key"), Optional<Cb>("callback"), Optional<string>("label", ""),
-                        Optional<string>("name", ""), Optional<Pc>("percentCb")},
-                       base::Conv<base::ObjectPtr>::Type(),
-                       [](C& c, const base::TypeInfo* t, std::span<Value> a) {
-                           return Value(Routine(c.LoadAssetAsync_CRT(t, Arg<string>(a, 0), Arg<Cb>(a, 1),
-                                                                     Arg<string>(a, 2), Arg<string>(a, 3),
-                                                                     Arg<Pc>(a, 4))));
-                       }))
+        .Raw(KeyLoad("LoadAssetAsync_CRT",
+                     [](C& c, auto&&... a) { return Routine(c.LoadAssetAsync_CRT(std::move(a)...)); }))
         .Params({"key", "callback", "label", "name", "percentCb"})
-        .Raw(TypedLoad("LoadAssetAsync_Task",
-                       {Param<string>("key"), Optional<Cb>("callback"), Optional<string>("label", ""),
-                        Optional<string>("name", ""), Optional<Pc>("percentCb")},
-                       base::Conv<base::ObjectPtr>::Type(),
-                       [](C& c, const base::TypeInfo* t, std::span<Value> a) {
-                           return Value(TaskRecord(c.LoadAssetAsync_Task(t, Arg<string>(a, 0), Arg<Cb>(a, 1),
-                                                                         Arg<string>(a, 2), Arg<string>(a, 3),
-                                                                         Arg<Pc>(a, 4))));
-                       }))
+        .Raw(KeyLoad("LoadAssetAsync_Task",
+                     [](C& c, auto&&... a) { return TaskRecord(c.LoadAssetAsync_Task(std::move(a)...)); }))
         .Params({"key", "callback", "label", "name", "percentCb"})
         .Raw(TypedLoad("LoadAssetsAsync",
                        {Param<StrList>("keys"), Param<bool>("isSync"), Optional<C::EachCb>("percentCallback"),
@@ -357,16 +352,16 @@ void RegisterManager() {
                                                                 Arg<string>(a, 4)));
                        }))
         .Params({"keys", "isSync", "percentCallback", "endCallback", "label"})
-        .Raw(TypedLoad("LoadAssetsAsync_CRT",
-                       {Param<StrList>("keys"), Optional<C::EachCb>("percentCallback"),
-                        Optional<C::ListCb>("endCallback"), Optional<string>("label", ""),
-                        Optional<Pc>("percentCb")},
-                       base::Conv<base::ObjectPtr>::Type(),
-                       [](C& c, const base::TypeInfo* t, std::span<Value> a) {
-                           return Value(Routine(c.LoadAssetsAsync_CRT(
-                               t, Arg<StrList>(a, 0), Arg<C::EachCb>(a, 1), Arg<C::ListCb>(a, 2),
-                               Arg<string>(a, 3), Arg<Pc>(a, 4))));
-                       }))
+        .Raw(TypedLoad(
+            "LoadAssetsAsync_CRT",
+            {Param<StrList>("keys"), Optional<C::EachCb>("percentCallback"),
+             Optional<C::ListCb>("endCallback"), Optional<string>("label", ""), Optional<Pc>("percentCb")},
+            base::Conv<base::ObjectPtr>::Type(),
+            [](C& c, const base::TypeInfo* t, std::span<Value> a) {
+                return Value(
+                    Routine(c.LoadAssetsAsync_CRT(t, Arg<StrList>(a, 0), Arg<C::EachCb>(a, 1),
+                                                  Arg<C::ListCb>(a, 2), Arg<string>(a, 3), Arg<Pc>(a, 4))));
+            }))
         .Params({"keys", "percentCallback", "endCallback", "label", "percentCb"})
         .Raw(TypedLoad("LoadAssetsAsync_Task",
                        {Param<StrList>("keys"), Optional<C::EachCb>("percentCallback"),
