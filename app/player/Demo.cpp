@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "core/PDebug.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
 
@@ -29,11 +30,11 @@ const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
         {"resources: quality, catalog and packaged store", DemoRes},
         {"preloading a label, a node template and a catalog scene", DemoPreload},
+        {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
         {"Socket frames with the game server", DemoSocket},
         {"UDP datagrams and a KCP connection", DemoKcp},
-        {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
         {"native bridges", NativeStep},
         {"content update: extraction, store check, background update and the next start", DemoHotFix},
     };
@@ -123,6 +124,8 @@ engine::Routine RunSteps(std::shared_ptr<Context> ctx, engine::Engine* engine, i
 
 void Start(engine::Engine& engine, const std::string& content, const std::string& data, int& status) {
     status = 1;  // until the last step has run
+    // The steps tell what happens; the framework's own lines show only when something goes wrong.
+    PModule::PDebuger::PDebug::SetDebugLevel(PModule::PDebuger::DebugLevel::Warning);
     auto node = engine::Node::Create("Demo");
     node->KeepAcrossScenes();
     auto runner = node->AddComponent<DemoRunner>();

@@ -10,6 +10,7 @@
 
 #include "Demo.h"
 #include "boot/Boot.h"
+#include "core/PMTDispatcher.h"
 #include "core/PSltCtr.h"
 #include "engine/AssetSystem.h"
 #include "engine/Engine.h"
@@ -17,7 +18,9 @@
 #include "engine/Json.h"
 #include "engine/Types.h"
 #include "lua/LuaScript.h"
+#include "native/PAppCtr.h"
 #include "native/PhoneNative.h"
+#include "res/TMP_ResCtr.h"
 
 namespace player {
 
@@ -46,6 +49,15 @@ bool ParseNumber(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return !s.empty() && end && *end == '\0';
+}
+
+// The singletons that must run from the first frame: work finishing on other threads (file and
+// socket callbacks) lands through the dispatcher, the application controller hears the engine's
+// notifications, and the font switch is rolled back at restart and shut-down.
+void StartServices() {
+    PModule::PSltCtr::Slt<PModule::PMTDispatcher>(true);
+    PModule::PSltCtr::Slt<PModule::PAppCtr>(true);
+    PModule::PSltCtr::Slt<PModule::TMP_ResCtr>(true);
 }
 
 // Steps frames until `done` says so, the game quits or --frames runs out; the frames run.
@@ -226,6 +238,7 @@ int Run(const Options& options) {
     if (fs::exists(catalog, ec)) assets.AddCatalogFile(catalog);
     eng.Prefs().SetPath(data + "/prefs.json");
     eng.Prefs().Load();
+    StartServices();
 
     std::string error;
     if (!options.lua.empty()) {

@@ -519,12 +519,8 @@ void Engine::Shutdown() {
     current_ = this;
     prefs_.Save();
     // Everything is destroyed, survivors last.
-    for (auto& s : scenes_) {
-        auto roots = s->roots_;
-        for (auto& r : roots) DestroyNodeNow(r.get());
-    }
-    auto roots = survivors_->roots_;
-    for (auto& r : roots) DestroyNodeNow(r.get());
+    for (auto& s : scenes_) DestroyRoots(*s, true);
+    DestroyRoots(*survivors_, true);
     deferred_.clear();
     frameWaits_.clear();
     endWaits_.clear();
@@ -603,10 +599,22 @@ NodeTemplatePtr Engine::FindScene(std::string_view name) const {
     return it == sceneTemplates_.end() ? nullptr : it->second;
 }
 
+void Engine::DestroyRoots(Scene& s, bool survivorsToo) {
+    s.sweeping_ = true;
+    // Roots made by the destroy callbacks go too.
+    for (std::size_t done = 0; done < s.roots_.size();) {
+        auto roots = std::vector<std::shared_ptr<Node>>(s.roots_.begin() + static_cast<std::ptrdiff_t>(done),
+                                                        s.roots_.end());
+        done = s.roots_.size();
+        for (auto& r : roots)
+            if (survivorsToo || !r->survivor_) DestroyNodeNow(r.get());
+    }
+    s.sweeping_ = false;
+    std::erase_if(s.roots_, [](const std::shared_ptr<Node>& n) { return n->destroying_; });
+}
+
 void Engine::UnloadScene(Scene* s) {
-    auto roots = s->roots_;
-    for (auto& r : roots)
-        if (!r->survivor_) DestroyNodeNow(r.get());
+    DestroyRoots(*s, false);
     s->loaded_ = false;
     sceneUnloaded_.Invoke(s);
 }

@@ -230,6 +230,8 @@ private:
     void ProcessDeferredDestroys();
     Scene* NewScene(std::string name);
     void UnloadScene(Scene* s);
+    // Destroys the roots of a scene (the ones kept across scenes only when asked).
+    void DestroyRoots(Scene& s, bool survivorsToo);
     void BuildNode(const NodeDesc& d, Node* node);
 
     static std::atomic<Engine*> current_;
