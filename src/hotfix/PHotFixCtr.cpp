@@ -14,6 +14,7 @@
 #include "core/PUtil.h"
 #include "engine/Engine.h"
 #include "engine/FileUtil.h"
+#include "hotfix/HotFixFiles.h"
 #include "hotfix/HotFixPath.h"
 #include "net/MURL.h"
 #include "net/PWebCtr.h"
@@ -228,7 +229,7 @@ void PHotFixCtr::SaveMTCData(const base::DictPtr& mTCData, const std::string& tC
     std::error_code ec;
     fs::create_directories(tCRTPath, ec);
     const std::string path = hotfix::Join(tCRTPath, MConfig::TC_NAME);
-    if (!engine::WriteFileAtomic(path, PDataParse::JSONStringify(Value(mTCData))))
+    if (!hotfix::WriteFile(path, PDataParse::JSONStringify(Value(mTCData))))
         throw HotFixError("the task record " + path + " could not be written");
 }
 

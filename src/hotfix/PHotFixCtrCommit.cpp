@@ -9,6 +9,7 @@
 #include "core/PDebug.h"
 #include "core/PSltCtr.h"
 #include "engine/FileUtil.h"
+#include "hotfix/HotFixFiles.h"
 #include "hotfix/HotFixPath.h"
 #include "hotfix/PHotFixCtr.h"
 #include "net/PWebCtr.h"
@@ -45,8 +46,7 @@ bool Exists(const std::string& path) {
 }
 
 void Remove(const std::string& path) {
-    std::error_code ec;
-    fs::remove(path, ec);
+    hotfix::RemoveFile(path);
 }
 
 // One fetch run of the download: its error flag and which entry ended last.
@@ -110,7 +110,7 @@ engine::Routine PHotFixCtr::CopyFile2Des(base::DictPtr item, std::string srcRTPa
                                                e.what());
                         }
                         if (out && md5 && PEncode::MD5Byte(out) == *md5) {
-                            if (!engine::WriteFileAtomic(des, BytesText(out)))
+                            if (!hotfix::WriteFile(des, BytesText(out)))
                                 throw HotFixError("the file " + des + " could not be written");
                             error = false;
                         } else {
@@ -121,7 +121,7 @@ engine::Routine PHotFixCtr::CopyFile2Des(base::DictPtr item, std::string srcRTPa
                 } else if (md5 && PEncode::MD5Byte(bytes) != *md5) {
                     PDebug::LogWarning("CopyFile2Des Error: {0} MD5 {1} Error.", src, *md5);
                 } else {
-                    if (!engine::WriteFileAtomic(des, BytesText(bytes)))
+                    if (!hotfix::WriteFile(des, BytesText(bytes)))
                         throw HotFixError("the file " + des + " could not be written");
                     error = false;
                 }
@@ -221,7 +221,7 @@ void PHotFixCtr::Apply(const base::DictPtr& mTCData, const std::string& progress
     hfProgress->SetHFState(progressKey, static_cast<int>(HF_STATE::HF_PATCH));
     const std::string mark = hotfix::Join(tCRTPath, kApplyMark);
     const std::string record = hotfix::Join(tCRTPath, MConfig::TC_NAME);
-    if (!engine::WriteFileAtomic(mark, "")) throw HotFixError("the apply could not be marked in " + tCRTPath);
+    if (!hotfix::WriteFile(mark, "")) throw HotFixError("the apply could not be marked in " + tCRTPath);
     for (const auto& path : removals) Remove(path);
     if (inPlace) {
         hfProgress->SetHFState(progressKey, static_cast<int>(HF_STATE::TCFILE_RMVFILES));
@@ -235,15 +235,14 @@ void PHotFixCtr::Apply(const base::DictPtr& mTCData, const std::string& progress
             PDebug::LogWarning("CommitMTCData Error: SrcPath {0} Not Exist.", src);
             continue;
         }
-        if (!engine::ReadWholeFile(src, bytes) || !engine::WriteFileAtomic(des, bytes))
+        if (!engine::ReadWholeFile(src, bytes) || !hotfix::WriteFile(des, bytes))
             throw HotFixError("the file " + src + " could not be copied to " + des);
     }
     if (Exists(tCRTPath)) {
         hfProgress->SetHFState(progressKey, static_cast<int>(HF_STATE::TCFILE_RMVFILES));
         // The record goes first: a staging folder with the mark and no record is finished.
         Remove(record);
-        std::error_code ec;
-        fs::remove_all(tCRTPath, ec);
+        hotfix::RemoveTree(tCRTPath);
     }
 }
 
@@ -260,11 +259,10 @@ bool PHotFixCtr::FinishBegunApply(const std::string& desRTPath, const std::strin
     } catch (const std::exception& e) {
         PDebug::LogWarning("PHotFixCtr: the begun apply of {0} cannot be completed: {1}", tCRTPath, e.what());
     }
-    std::error_code ec;
     if (desRTPath == tCRTPath)
-        fs::remove(mark, ec);
+        hotfix::RemoveFile(mark);
     else
-        fs::remove_all(tCRTPath, ec);
+        hotfix::RemoveTree(tCRTPath);
     return true;
 }
 

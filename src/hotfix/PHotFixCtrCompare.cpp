@@ -4,6 +4,7 @@
 
 #include "core/MConfig.h"
 #include "core/PDebug.h"
+#include "hotfix/HotFixFiles.h"
 #include "hotfix/HotFixPath.h"
 #include "hotfix/PHotFixCtr.h"
 #include "res/MTCData.h"
@@ -92,11 +93,6 @@ void ListRemovals(const base::Dict& dic, const std::string& pathRelative, const 
     removes->push_back(Value(hotfix::Join(pathRelative, MConfig::MANIFEST_NAME)));
 }
 
-void RemoveTree(const std::string& path) {
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(path, ec))) fs::remove_all(path, ec);
-}
-
 }  // namespace
 
 void PHotFixCtr::AddUpdateItem(const std::string& pathRelative, const base::DictPtr& mTCData) {
@@ -146,6 +142,19 @@ engine::Routine PHotFixCtr::HotFixUpdate(std::string srcManifestPath, std::strin
                     PDebug::LogWarning(
                         "HotFixUpdate Error: VersionCheck Error,  srcManifestPath: {0}, desManifestPath: {1}",
                         srcManifestPath, desManifestPath);
+                }
+            }
+            if (!goOn && desRTPath == tCRTPath) {
+                // A tree fetched in place whose process stopped after its last manifest landed:
+                // its record still holds the removals, which are applied now.
+                base::DictPtr rest = ReadJsonFile(hotfix::Join(tCRTPath, MConfig::TC_NAME));
+                const Opt old = rest ? hotfix::TextOrNone(rest, MTCDataKey::versionOld) : std::nullopt;
+                rest =
+                    rest ? LoadMTCData(tCRTPath, hotfix::TextOrNone(des, MHFMainKey::version), old) : nullptr;
+                if (rest) {
+                    PDebug::Log("MTCData is exist, update continue from MTCData.");
+                    co_await CommitMTCData(key, rest, srcRTPath, desRTPath, tCRTPath, true,
+                                           [&error](bool e) { error = e; });
                 }
             }
             if (goOn) {
@@ -312,7 +321,7 @@ engine::Routine PHotFixCtr::DelDirs(std::vector<std::string> dirs, std::string d
         const std::string folder = hotfix::JoinLocal(desRTPath, rel, true);
         bool found = true;
         co_await DelDir(desRTPath, rel, mTCData, [&found](bool f, Opt) { found = f; });
-        if (!found) RemoveTree(folder);
+        if (!found) hotfix::RemoveTree(folder);
     }
 }
 
@@ -348,7 +357,7 @@ engine::Routine PHotFixCtr::CompareSectionDir(std::string srcRTPath, std::string
                                       mTCData, onEnd);
             }
         }
-        if (whole) RemoveTree(desFolder);
+        if (whole) hotfix::RemoveTree(desFolder);
     }
     if (whole) co_await CopyAllFiles2Des(srcRTPath, rel, srcHFDic, mTCData, onEnd);
     if (callback) callback(error);
