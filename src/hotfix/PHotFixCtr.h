@@ -161,6 +161,10 @@ private:
     engine::Routine ExtractFlow(BoolCb extractCallback, bool onlyExtract);
     engine::Routine PreloadFlow(BoolCb callback);
     engine::Routine SectionFlow(std::string dirName, BoolCb callback);
+    // The record of these versions carried on (`rec` null, its outcome in `error`), or a new one.
+    engine::Routine ResumeOrNew(std::string key, std::string srcVersion, Opt desVersion,
+                                std::string srcRTPath, std::string desRTPath, std::string tCRTPath,
+                                bool isForce, base::DictPtr& rec, bool& error);
     // The local manifest read again after content changed; the flow keeps its level.
     void ReloadManifest();
     void OfferRestart(const char* title, const char* message, std::function<void()> before,

@@ -187,19 +187,13 @@ engine::Routine PHotFixCtr::CompareMnfstMain(base::DictPtr srcManifest, base::Di
     const std::string key = LevelKey();
     const std::string srcVersion = hotfix::RequiredText(srcManifest, MHFMainKey::version);
     const Opt desVersion = hotfix::TextOrNone(desManifest, MHFMainKey::version);
-    base::DictPtr resumed;
+    base::DictPtr rec;
     bool error = false;
-    co_await ContinueMTCData(key, srcVersion, desVersion, srcRTPath, desRTPath, tCRTPath, isForce,
-                             [&](base::DictPtr r, bool e) {
-                                 resumed = std::move(r);
-                                 error = e;
-                             });
-    if (resumed) {
+    co_await ResumeOrNew(key, srcVersion, desVersion, srcRTPath, desRTPath, tCRTPath, isForce, rec, error);
+    if (!rec) {
         if (callback) callback(error);
         co_return;
     }
-    hfProgress->SetHFState(key, static_cast<int>(HF_STATE::TCFILE_CREATE));
-    base::DictPtr rec = MTCData::GetJsonData(srcVersion, std::nullopt);
     const char* listKey = onlyBasic ? MHFMainKey::basicDir : MHFMainKey::sectionArr;
     const std::vector<std::string> srcDirs = DirList(hotfix::Required(srcManifest, listKey), listKey);
     auto onEnd = [&error](bool e) { error = e; };
@@ -236,19 +230,13 @@ engine::Routine PHotFixCtr::CompareMnfstSection(base::DictPtr srcManifest, base:
     const std::string key = SectionName(sectionRelPath);
     const std::string srcVersion = hotfix::RequiredText(srcManifest, MHFSectionKey::version);
     const Opt desVersion = hotfix::TextOrNone(desManifest, MHFSectionKey::version);
-    base::DictPtr resumed;
+    base::DictPtr rec;
     bool error = false;
-    co_await ContinueMTCData(key, srcVersion, desVersion, srcRTPath, desRTPath, tCRTPath, true,
-                             [&](base::DictPtr r, bool e) {
-                                 resumed = std::move(r);
-                                 error = e;
-                             });
-    if (resumed) {
+    co_await ResumeOrNew(key, srcVersion, desVersion, srcRTPath, desRTPath, tCRTPath, true, rec, error);
+    if (!rec) {
         if (callback) callback(error);
         co_return;
     }
-    hfProgress->SetHFState(key, static_cast<int>(HF_STATE::TCFILE_CREATE));
-    base::DictPtr rec = MTCData::GetJsonData(srcVersion, std::nullopt);
     auto onEnd = [&error](bool e) { error = e; };
     if (desManifest && desManifest->Contains(MHFSectionKey::hFDic)) {
         rec->Set(MTCDataKey::versionOld, desVersion ? Value(*desVersion) : Value());
@@ -265,6 +253,23 @@ engine::Routine PHotFixCtr::CompareMnfstSection(base::DictPtr srcManifest, base:
     SaveMTCData(rec, tCRTPath, true);
     co_await CommitMTCData(key, rec, srcRTPath, desRTPath, tCRTPath, true, onEnd);
     if (callback) callback(error);
+}
+
+engine::Routine PHotFixCtr::ResumeOrNew(std::string key, std::string srcVersion, Opt desVersion,
+                                        std::string srcRTPath, std::string desRTPath, std::string tCRTPath,
+                                        bool isForce, base::DictPtr& rec, bool& error) {
+    base::DictPtr resumed;
+    co_await ContinueMTCData(key, srcVersion, desVersion, srcRTPath, desRTPath, tCRTPath, isForce,
+                             [&](base::DictPtr r, bool e) {
+                                 resumed = std::move(r);
+                                 error = e;
+                             });
+    if (resumed) {
+        rec = nullptr;
+        co_return;
+    }
+    hfProgress->SetHFState(key, static_cast<int>(HF_STATE::TCFILE_CREATE));
+    rec = MTCData::GetJsonData(srcVersion, std::nullopt);
 }
 
 engine::Routine PHotFixCtr::ContinueMTCData(std::string progressKey, Opt srcVersion, Opt desVersion,

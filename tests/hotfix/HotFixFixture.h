@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,16 @@ inline std::string ScrambleKey() {
     std::string k;
     for (int i = 0; i < 1024; ++i) k += static_cast<char>('!' + (i * 37) % 90);
     return k;
+}
+
+// Every file below a folder with its content, by relative path.
+inline std::map<std::string, std::string> Contents(const std::string& root) {
+    std::map<std::string, std::string> out;
+    if (!std::filesystem::exists(root)) return out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_regular_file())
+            out[std::filesystem::relative(e.path(), root).string()] = test::ReadFile(e.path().string());
+    return out;
 }
 
 // The update server on 127.0.0.1 serving `<tmp>/server` under "/hf", an engine on a manual

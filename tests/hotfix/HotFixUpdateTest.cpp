@@ -13,6 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using base::Value;
+using hftest::Contents;
 using hftest::File;
 using hftest::Form;
 using hftest::Paths;
@@ -54,15 +55,6 @@ public:
     }
     base::DictPtr Item(const std::string& manifest, const std::string& name) {
         return PHotFixCtr::ReadJsonFile(manifest)->Get("hFDic").AsDict()->Get(name).AsDict();
-    }
-    // Every file below a folder with its content, by relative path.
-    std::map<std::string, std::string> Contents(const std::string& root) {
-        std::map<std::string, std::string> out;
-        if (!fs::exists(root)) return out;
-        for (const auto& e : fs::recursive_directory_iterator(root))
-            if (e.is_regular_file())
-                out[fs::relative(e.path(), root).string()] = test::ReadFile(e.path().string());
-        return out;
     }
     std::map<std::string, std::string> Expected(const Tree& t) {
         test::TempDir d;
