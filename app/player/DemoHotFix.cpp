@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Demo.h"
 #include "HotFixTrees.h"
 #include "HttpServer.h"
 #include "core/PSltCtr.h"
+#include "engine/Console.h"
 #include "engine/FileUtil.h"
 #include "engine/PopUpPlugin.h"
 #include "hotfix/PHotFixCtr.h"
@@ -78,6 +81,12 @@ engine::Routine DemoHotFix(Context& ctx) {
     std::error_code ec;
     fs::remove_all(root, ec);
     Folders folders(e, root);
+    // The framework's lines are shown only when the step fails.
+    auto lines = std::make_shared<std::vector<std::string>>();
+    struct SinkBack {
+        engine::Console::Sink previous;
+        ~SinkBack() { engine::Console::SetSink(std::move(previous)); }
+    } sinkBack{engine::Console::SetSink([lines](std::string_view l) { lines->emplace_back(l); })};
     hf::WriteTree(Packaged(), root + "/package", true);
     hf::WriteTree(Published(), root + "/server/HotFix_Normal", true);
     engine::WriteFileAtomic(root + "/server/HotFixConfig.txt",
@@ -109,17 +118,26 @@ engine::Routine DemoHotFix(Context& ctx) {
             answer = ok;
         },
         false);
-    std::string lastProgress;
+    // The update screen a script would draw: a line per level and stage, a bar while files come.
+    std::string lastStage, barDone;
     auto poll = [&] {
-        std::string line;
-        ctr->LuaGetProgress(base::MakeFunction([&line](std::span<const base::Value> args) {
-            for (std::size_t i = 0; i < args.size(); ++i)
-                line += (i ? " " : "") +
-                        (args[i].IsString() ? args[i].AsString() : std::to_string(args[i].AsInt64()));
+        std::vector<std::string> v;
+        ctr->LuaGetProgress(base::MakeFunction([&v](std::span<const base::Value> args) {
+            for (const auto& a : args) v.push_back(a.IsString() ? a.AsString() : std::to_string(a.AsInt64()));
         }));
-        if (line != lastProgress) {
-            ctx.Say("LuaGetProgress: " + line + "  (" + LevelName(ctr->GetHotFixLevel()) + ")");
-            lastProgress = line;
+        if (v.size() == 6 && v[1] == std::to_string(static_cast<int>(PModule::HF_STATE::HF_GETFILES)) &&
+            barDone != v[0]) {
+            const double total = std::stod(v[5]);
+            const double part = total > 0 ? std::stod(v[4]) / total : 0;
+            ctx.Progress(LevelName(std::stoi(v[0])) + " files", part);
+            if (part >= 1) barDone = v[0];
+        }
+        const std::string stage = v.size() == 6 ? LevelName(std::stoi(v[0])) + " stage " + v[1] : "no level";
+        if (stage != lastStage) {
+            std::string all;
+            for (const auto& x : v) all += (all.empty() ? "" : " ") + x;
+            ctx.Say("LuaGetProgress: " + all + "  (" + stage + ")");
+            lastStage = stage;
         }
     };
     int frames = 0;
@@ -159,7 +177,10 @@ engine::Routine DemoHotFix(Context& ctx) {
     engine::ReadWholeFile(ctr->DestinationRoot() + "/base/readme.txt", readme);
     ctx.Say("next start: applied " + std::string(answer ? "" : "NOT ") + "before the game went on; version " +
             PHotFixCtr::GetVersionRes() + ", base/readme.txt says \"" + readme + "\"");
-    if (!answer || readme != "version two") ctx.Fail("the update was not applied");
+    if (!answer || readme != "version two") {
+        for (const auto& l : *lines) ctx.Say(l);
+        ctx.Fail("the update was not applied");
+    }
     e.Native().PopUps().AutoPress(-1, 0);
     e.SetSettings(savedSettings);
 }
