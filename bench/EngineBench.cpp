@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Engine.h"
+#include "engine/SceneFormat.h"
 
 namespace {
 
@@ -66,5 +67,25 @@ void BM_DeferredDestroys(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_DeferredDestroys)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+
+// A single-mode scene load over a scene of N roots: unloading destroys them all at once.
+void BM_UnloadSceneRoots(benchmark::State& state) {
+    auto clock = std::make_shared<engine::ManualClock>();
+    engine::Engine e(engine::EngineOptions{clock, nullptr});
+    e.GetTime().fixedStep = 0;
+    auto empty = std::make_shared<engine::NodeTemplate>();
+    empty->name = "Empty";
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.LoadSceneTemplate(empty, engine::SceneLoadMode::Single);
+        for (int i = 0; i < n; ++i) engine::Node::Create("root");
+        state.ResumeTiming();
+        e.LoadSceneTemplate(empty, engine::SceneLoadMode::Single);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_UnloadSceneRoots)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 
 }  // namespace

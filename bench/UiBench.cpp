@@ -5,7 +5,10 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,12 +17,14 @@
 #include "engine/Sprite.h"
 #include "engine/TextLayout.h"
 #include "engine/Texture.h"
+#include "res/PFileCtr.h"
+#include "res/PResCtr.h"
 
 namespace {
 
 // A 2048 × 2048 picture with gradients and some noise, so the encoder has real work.
-const engine::Texture2D& Picture() {
-    static const std::shared_ptr<engine::Texture2D> tex = [] {
+const engine::TexturePtr& PictureTexture() {
+    static const engine::TexturePtr tex = [] {
         auto t = std::make_shared<engine::Texture2D>(2048, 2048);
         std::uint32_t seed = 12345;
         auto& px = t->MutablePixels();
@@ -33,7 +38,10 @@ const engine::Texture2D& Picture() {
             }
         return t;
     }();
-    return *tex;
+    return tex;
+}
+const engine::Texture2D& Picture() {
+    return *PictureTexture();
 }
 
 const std::vector<std::uint8_t>& PictureFile() {
@@ -93,6 +101,76 @@ void BM_PngEncode_Texture(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * 2048 * 2048 * 4);
 }
 BENCHMARK(BM_PngEncode_Texture)->Unit(benchmark::kMillisecond);
+
+// A folder of its own for the file benchmarks, removed at exit.
+struct BenchDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("pmodule-bench-ui-" + std::to_string(::getpid()));
+    BenchDir() { std::filesystem::create_directories(path); }
+    ~BenchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+std::string BenchFile(const char* name) {
+    static BenchDir dir;
+    return (dir.path / name).string();
+}
+
+// The picture's PNG file, written once.
+const std::string& PictureOnDisk() {
+    static const std::string path = [] {
+        std::string p = BenchFile("picture.png");
+        PModule::PFileCtr::WriteBinary(p, base::MakeBytes(PictureFile()));
+        return p;
+    }();
+    return path;
+}
+
+// The image library reading and decoding the file on its own.
+void BM_PngFileLoad_Library(benchmark::State& state) {
+    const std::string& path = PictureOnDisk();
+    for (auto _ : state) {
+        int w, h, c;
+        unsigned char* p = stbi_load(path.c_str(), &w, &h, &c, 4);
+        benchmark::DoNotOptimize(p);
+        stbi_image_free(p);
+    }
+    state.SetBytesProcessed(state.iterations() * 2048 * 2048 * 4);
+}
+BENCHMARK(BM_PngFileLoad_Library)->Unit(benchmark::kMillisecond);
+
+// The same file as a sprite from the resource manager's local image load.
+void BM_PngFileLoad_LoadSpriteLocal(benchmark::State& state) {
+    const std::string& path = PictureOnDisk();
+    for (auto _ : state) {
+        auto sprite = PModule::PResCtr::LoadSpriteLocal(path);
+        if (!sprite) state.SkipWithError("the picture did not load");
+        benchmark::DoNotOptimize(sprite);
+    }
+    state.SetBytesProcessed(state.iterations() * 2048 * 2048 * 4);
+}
+BENCHMARK(BM_PngFileLoad_LoadSpriteLocal)->Unit(benchmark::kMillisecond);
+
+void BM_PngFileSave_Library(benchmark::State& state) {
+    const auto& px = Picture().Pixels();
+    const std::string path = BenchFile("library.png");
+    for (auto _ : state) {
+        if (!stbi_write_png(path.c_str(), 2048, 2048, 4, px.data(), 2048 * 4))
+            state.SkipWithError("the library did not write");
+    }
+    state.SetBytesProcessed(state.iterations() * 2048 * 2048 * 4);
+}
+BENCHMARK(BM_PngFileSave_Library)->Unit(benchmark::kMillisecond);
+
+// The texture saved as a PNG file by the resource manager (staged, flushed and renamed in place).
+void BM_PngFileSave_SaveImagePath(benchmark::State& state) {
+    const engine::AnyTexturePtr tex = PictureTexture();
+    const std::string path = BenchFile("manager.png");
+    for (auto _ : state) PModule::PResCtr::SaveImagePath(tex, path);
+    state.SetBytesProcessed(state.iterations() * 2048 * 2048 * 4);
+}
+BENCHMARK(BM_PngFileSave_SaveImagePath)->Unit(benchmark::kMillisecond);
 
 std::string LongText() {
     static const std::string words[] = {"layout ", "glyph ", "Wrapped ", "text, ", "measured ",

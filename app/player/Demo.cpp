@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "core/PDebug.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
 
@@ -16,20 +17,24 @@ namespace player::demo {
 // order a new user should meet them.
 
 engine::Routine DemoRes(Context& ctx);
+engine::Routine DemoPreload(Context& ctx);
 engine::Routine RunUiDemo(Context& ctx);
 engine::Routine HttpStep(Context& ctx);
 engine::Routine DemoSocket(Context& ctx);
 engine::Routine DemoKcp(Context& ctx);
 engine::Routine LuaStep(Context& ctx);
+engine::Routine NativeStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
         {"resources: quality, catalog and packaged store", DemoRes},
+        {"preloading a label, a node template and a catalog scene", DemoPreload},
+        {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
         {"Socket frames with the game server", DemoSocket},
         {"UDP datagrams and a KCP connection", DemoKcp},
-        {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
+        {"native bridges", NativeStep},
     };
     return steps;
 }
@@ -117,6 +122,8 @@ engine::Routine RunSteps(std::shared_ptr<Context> ctx, engine::Engine* engine, i
 
 void Start(engine::Engine& engine, const std::string& content, const std::string& data, int& status) {
     status = 1;  // until the last step has run
+    // The steps tell what happens; the framework's own lines show only when something goes wrong.
+    PModule::PDebuger::PDebug::SetDebugLevel(PModule::PDebuger::DebugLevel::Warning);
     auto node = engine::Node::Create("Demo");
     node->KeepAcrossScenes();
     auto runner = node->AddComponent<DemoRunner>();

@@ -1,9 +1,12 @@
-// The HTTP step: an embedded server on 127.0.0.1 stands in for the game's servers. The server
+// The HTTP step: an embedded server on 127.0.0.1 stands in for the game's servers (analytics
+// events included). The server
 // addresses and the look-up services point at it through the settings, as a deployment's
 // settings file would point them at real hosts.
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "Demo.h"
 #include "HttpServer.h"
@@ -50,6 +53,30 @@ std::shared_ptr<servers::HttpServer> StartServer(const std::string& contentDir, 
         res.status = ok ? 200 : 403;
         res.set_content(ok ? "signature accepted for " + req.get_param_value("player") : "signature refused",
                         "text/plain");
+    });
+    // Analytics events: recorded, and listed back on "/events".
+    struct Events {
+        std::mutex mu;
+        std::vector<std::string> lines;
+    };
+    auto events = std::make_shared<Events>();
+    r.Post("/", [events](const httplib::Request& req, httplib::Response& res) {
+        if (req.get_param_value("Opt") != "AddEvents") {
+            res.status = 404;
+            return;
+        }
+        std::string line = req.get_param_value("Event");
+        for (const char* field : {"TrackID", "Duration", "DeviceID", "Version"})
+            if (req.has_param(field)) line += std::string(" ") + field + "=" + req.get_param_value(field);
+        std::lock_guard lock(events->mu);
+        events->lines.push_back(line);
+        res.set_content("{\"code\":0}", "application/json");
+    });
+    r.Get("/events", [events](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard lock(events->mu);
+        std::string all;
+        for (const std::string& l : events->lines) all += (all.empty() ? "" : "; ") + l;
+        res.set_content(all, "text/plain");
     });
     std::string badge;
     engine::ReadWholeFile(contentDir + "/web/badge.png", badge);

@@ -9,6 +9,7 @@
 #include "Demo.h"
 #include "core/EngineExt.h"
 #include "core/PCoroutineCtr.h"
+#include "core/PMTDispatcher.h"
 #include "core/PSltCtr.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
@@ -17,6 +18,7 @@
 #include "engine/Input.h"
 #include "res/PDynAtlasCtr.h"
 #include "res/PFileCtr.h"
+#include "res/PResCtr.h"
 
 namespace player::demo {
 
@@ -43,10 +45,7 @@ public:
 // The demo's sprites are image files of the content folder; the resource manager serves them
 // by name once the catalog holds them.
 engine::SpritePtr LoadDemoSprite(const std::string& dir, const std::string& name) {
-    auto bytes = PModule::PFileCtr::ReadBinary(dir + "/" + name + ".png");
-    auto tex = bytes ? engine::Texture2D::Decode(*bytes) : nullptr;
-    if (!tex) return nullptr;
-    return engine::Sprite::Create(tex, {0, 0, float(tex->Width()), float(tex->Height())}, {0.5f, 0.5f});
+    return PModule::PResCtr::LoadSpriteLocal(dir + "/" + name + ".png");
 }
 
 }  // namespace
@@ -73,19 +72,27 @@ engine::Routine RunUiDemo(Context& ctx) {
     ctx.Say("atlas " + std::to_string(atlas->atlasSize) + " x " + std::to_string(atlas->atlasSize) +
             " with " + std::to_string(atlas->freeRects.size()) + " free rectangles");
 
-    auto files = PModule::PSltCtr::Slt<PModule::PFileCtr>(true);
-    const std::string path = files->GetPersistentDataPath("demo/atlas.png");
-    const auto png = atlas->atlasTexture->EncodeToPNG();
-    PModule::PFileCtr::WriteBinary(path, base::MakeBytes(png));
-    ctx.Say("saved " + path + " (" + std::to_string(png.size()) + " bytes)");
-    auto back = PModule::PFileCtr::ReadBinary(path);
-    auto loaded = back ? engine::Texture2D::Decode(*back) : nullptr;
-    if (!loaded || loaded->Pixels() != atlas->atlasTexture->Pixels()) {
+    // The atlas goes to the data folder and comes back, both in the background: the file
+    // service finishes its tasks through the main-thread dispatcher.
+    PModule::PSltCtr::Slt<PModule::PMTDispatcher>();
+    auto res = PModule::PSltCtr::Slt<PModule::PResCtr>(true);
+    const std::string rel = "demo/atlas.png";
+    const std::string path = PModule::PSltCtr::Slt<PModule::PFileCtr>(true)->GetPersistentDataPath(rel);
+    auto saved = std::make_shared<bool>(false);
+    res->SaveImagePersistentDataPath(atlas->atlasTexture, rel, [saved] { *saved = true; });
+    const engine::WaitUntil written([saved] { return *saved; });
+    co_await written;
+    ctx.Say("saved " + path + " (" + std::to_string(PModule::PFileCtr::GetFileSize(path)) + " bytes)");
+
+    auto loaded = std::make_shared<std::optional<engine::SpritePtr>>();
+    res->LoadSpriteLocal(path, [loaded](engine::SpritePtr s) { *loaded = std::move(s); });
+    const engine::WaitUntil read([loaded] { return loaded->has_value(); });
+    co_await read;
+    const engine::SpritePtr whole = **loaded;
+    if (!whole || whole->Texture()->Pixels() != atlas->atlasTexture->Pixels()) {
         ctx.Fail("the saved atlas does not load back the same");
         co_return;
     }
-    auto whole =
-        engine::Sprite::Create(loaded, {0, 0, float(loaded->Width()), float(loaded->Height())}, {0.5f, 0.5f});
     ctx.Say("loaded it back as a " + std::to_string(int(whole->GetRect().width)) + " x " +
             std::to_string(int(whole->GetRect().height)) + " sprite, every pixel the same");
 

@@ -10,6 +10,7 @@
 
 #include "Demo.h"
 #include "boot/Boot.h"
+#include "core/PMTDispatcher.h"
 #include "core/PSltCtr.h"
 #include "engine/AssetSystem.h"
 #include "engine/Engine.h"
@@ -17,6 +18,9 @@
 #include "engine/Json.h"
 #include "engine/Types.h"
 #include "lua/LuaScript.h"
+#include "native/PAppCtr.h"
+#include "native/PhoneNative.h"
+#include "res/TMP_ResCtr.h"
 
 namespace player {
 
@@ -28,6 +32,14 @@ void OnSignal(int) {
     g_stop = 1;
 }
 
+// The application hears first that it quits (its controller posts the quit event and destroys
+// every singleton); singletons still there go next, before the engine whose objects they hold.
+void QuitInOrder(engine::Engine& eng) {
+    eng.NotifyQuit();
+    PModule::PSltCtr::DestroySltAll();
+    eng.Shutdown();
+}
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "pmodule: %s\n", message.c_str());
     return 2;
@@ -37,6 +49,15 @@ bool ParseNumber(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return !s.empty() && end && *end == '\0';
+}
+
+// The singletons that must run from the first frame: work finishing on other threads (file and
+// socket callbacks) lands through the dispatcher, the application controller hears the engine's
+// notifications, and the font switch is rolled back at restart and shut-down.
+void StartServices() {
+    PModule::PSltCtr::Slt<PModule::PMTDispatcher>(true);
+    PModule::PSltCtr::Slt<PModule::PAppCtr>(true);
+    PModule::PSltCtr::Slt<PModule::TMP_ResCtr>(true);
 }
 
 // Steps frames until `done` says so, the game quits or --frames runs out; the frames run.
@@ -91,8 +112,7 @@ int RunLua(const Options& options, engine::Engine& eng, engine::ManualClock* man
             status = script.ExitCode();
         }
     }
-    PModule::PSltCtr::DestroySltAll();
-    eng.Shutdown();
+    QuitInOrder(eng);
     return status;
 }
 
@@ -203,6 +223,7 @@ int Run(const Options& options) {
     if (auto& p = settings->Get("productName"); p.IsString()) app.productName = p.AsString();
     if (auto& v = settings->Get("version"); v.IsString()) app.version = v.AsString();
     eng.SetSettings(settings);
+    PModule::InstallPhoneNative(eng, settings);
     if (auto& astc = settings->Get("supportsAstc"); astc.IsBool()) {
         auto& dev = eng.Device();
         dev.supportsAstc4x4 = dev.supportsAstc6x6 = dev.supportsAstc8x8 = astc.AsBool();
@@ -217,6 +238,7 @@ int Run(const Options& options) {
     if (fs::exists(catalog, ec)) assets.AddCatalogFile(catalog);
     eng.Prefs().SetPath(data + "/prefs.json");
     eng.Prefs().Load();
+    StartServices();
 
     std::string error;
     if (!options.lua.empty()) {
@@ -235,9 +257,7 @@ int Run(const Options& options) {
     int demoStatus = 0;
     if (options.demo) demo::Start(eng, content, data, demoStatus);
     long frame = RunFrames(options, eng, manual.get(), {});
-    // Singletons go before the engine whose objects they hold.
-    PModule::PSltCtr::DestroySltAll();
-    eng.Shutdown();
+    QuitInOrder(eng);
     std::printf("pmodule: quit after %ld frames\n", frame);
     return options.demo ? demoStatus : 0;
 }

@@ -63,6 +63,8 @@
       "bytes one compressed socket payload may decompress to") \
     X(std::int64_t, httpBodyBytes, 512 * 1024 * 1024, "body of an HTTP answer or a file read by address") \
     X(std::int64_t, httpRedirects, 10, "redirects followed by one HTTP request") \
+    X(std::int64_t, nativeMessageBytes, 1024 * 1024, "size of one answer of the native part") \
+    X(std::int64_t, nativeMessageDepth, 64, "nesting depth of one answer of the native part") \
     /* end */
 
 // The Lua state.

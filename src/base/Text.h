@@ -87,6 +87,9 @@ std::string ToUtf8(std::u16string_view utf16);
 std::string Utf16Substring(std::string_view utf8, std::size_t start, std::size_t length);
 bool IsValidUtf8(std::string_view s);
 std::string SanitizeUtf8(std::string_view s);
+// Appends `raw` as a JSON string literal: quoted, with the escapes JSON needs, other bytes as they
+// are (ill-formed UTF-8 replaced first).
+void AppendJsonString(std::string& out, std::string_view raw);
 
 // ---- dates ----
 

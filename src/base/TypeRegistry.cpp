@@ -99,13 +99,15 @@ std::vector<MethodPtr> TypeInfo::FindMethods(std::string_view name, unsigned fla
             if (m->isPublic ? !wantPublic : !wantNonPublic) continue;
             // Static members of bases only with FlattenHierarchy.
             if (inherited && m->isStatic && !(flags & Bind::FlattenHierarchy)) continue;
-            // A derived method with the same parameter list hides the inherited one.
-            bool hidden = std::any_of(out.begin(), out.end(), [&](const MethodPtr& o) {
-                if (o->params.size() != m->params.size()) return false;
-                for (std::size_t i = 0; i < o->params.size(); ++i)
-                    if (!(o->params[i].type == m->params[i].type)) return false;
-                return true;
-            });
+            // A derived method with the same parameter list (and generic arity) hides the
+            // inherited one.
+            bool hidden = inherited && std::any_of(out.begin(), out.end(), [&](const MethodPtr& o) {
+                              if (o->params.size() != m->params.size() || o->genericArity != m->genericArity)
+                                  return false;
+                              for (std::size_t i = 0; i < o->params.size(); ++i)
+                                  if (!(o->params[i].type == m->params[i].type)) return false;
+                              return true;
+                          });
             if (!hidden) out.push_back(m);
         }
     }

@@ -1,6 +1,7 @@
 #include "boot/Boot.h"
 
 #include "core/CoreTypes.h"
+#include "hotfix/HotfixTypes.h"
 #include "lua/LuaTypes.h"
 #include "native/NativeTypes.h"
 #include "net/NetTypes.h"
@@ -14,6 +15,7 @@ void RegisterAllTypes() {
     RegisterNetTypes();
     RegisterNativeTypes();
     RegisterLuaTypes();
+    RegisterHotfixTypes();
 }
 
 }  // namespace PModule

@@ -35,8 +35,10 @@ struct DeviceInfo {
     std::string deviceId;
     int memoryMB = 4096;  // MB
     int cpuCount = 8;
-    int systemLanguage = 10;  // English
-    int reachability = 2;     // 0 none, 1 carrier, 2 local network
+    int systemLanguage = 10;    // English
+    int reachability = 2;       // 0 none, 1 carrier, 2 local network
+    float batteryLevel = 1.0f;  // fraction of full charge
+    int batteryStatus = 0;      // 0 unknown, 1 charging, 2 discharging, 3 not charging, 4 full
     // Compressed texture formats of the graphics chip (the settings' "supportsAstc").
     bool supportsAstc4x4 = false;
     bool supportsAstc6x6 = false;

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Font.h"
 #include "engine/Json.h"
+#include "engine/Material.h"
 #include "engine/Types.h"
 
 namespace engine {
@@ -75,6 +76,41 @@ bool JsonObject(const AssetSource& s, nlohmann::json& j, std::string& error) {
     return true;
 }
 
+template <class T>
+void AddPlainKind(std::vector<std::string> extensions) {
+    AssetKinds::Add({T_<T>(), std::move(extensions), {}, [](const AssetSource& s, Out& out, std::string&) {
+                         out.push_back(Named<T>(s.name, std::string(s.bytes)));
+                         return true;
+                     }});
+}
+
+// {"shader": "Standard/UI", "colors": {"_Color": [r, g, b, a]}, "floats": {"_Glow": 0.5}}
+std::shared_ptr<Material> ReadMaterial(const nlohmann::json& j, std::string& error) {
+    auto m = std::make_shared<Material>();
+    if (auto shader = j.find("shader"); shader != j.end()) {
+        if (!shader->is_string()) return (error = "\"shader\" must be text", nullptr);
+        m->SetShader(shader->get<std::string>());
+    }
+    if (auto colors = j.find("colors"); colors != j.end()) {
+        if (!colors->is_object()) return (error = "\"colors\" must be an object", nullptr);
+        for (const auto& [name, c] : colors->items()) {
+            bool ok = c.is_array() && (c.size() == 3 || c.size() == 4);
+            for (const auto& part : c) ok = ok && part.is_number();
+            if (!ok) return (error = "colour \"" + name + "\" must be 3 or 4 numbers", nullptr);
+            m->SetColor(name, Color(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(),
+                                    c.size() == 4 ? c[3].get<float>() : 1.0f));
+        }
+    }
+    if (auto floats = j.find("floats"); floats != j.end()) {
+        if (!floats->is_object()) return (error = "\"floats\" must be an object", nullptr);
+        for (const auto& [name, v] : floats->items()) {
+            if (!v.is_number()) return (error = "value \"" + name + "\" must be a number", nullptr);
+            m->SetFloat(name, v.get<float>());
+        }
+    }
+    return m;
+}
+
 void RegisterClasses() {
     using base::ClassBuilder;
     using base::TypeKind;
@@ -103,6 +139,24 @@ void RegisterClasses() {
     ClassBuilder<Shader>("engine.Shader", TypeKind::Asset, "engine")
         .Base<Object>()
         .Property("source", [](Shader& s) { return s.Source(); });
+    ClassBuilder<PlainAsset>("engine.PlainAsset", TypeKind::Asset, "engine")
+        .Base<Object>()
+        .NoFactory()
+        .Property("content", [](PlainAsset& a) { return a.Content(); });
+    ClassBuilder<ShaderVariantCollection>("engine.ShaderVariantCollection", TypeKind::Asset, "engine")
+        .Base<PlainAsset>()
+        .NoFactory();
+    ClassBuilder<AnimationClip>("engine.AnimationClip", TypeKind::Asset, "engine")
+        .Base<PlainAsset>()
+        .NoFactory();
+    ClassBuilder<AnimatorController>("engine.AnimatorController", TypeKind::Asset, "engine")
+        .Base<PlainAsset>()
+        .NoFactory();
+    ClassBuilder<InputActionAsset>("engine.InputActionAsset", TypeKind::Asset, "engine")
+        .Base<PlainAsset>()
+        .NoFactory();
+    // Registered here too so that its kind can name it; its members come with the web types.
+    ClassBuilder<AudioClip>("engine.AudioClip", TypeKind::Asset, "engine").Base<Object>().NoFactory();
     ClassBuilder<TemplateAsset>("engine.TemplateAsset", TypeKind::Asset, "engine").Base<Object>().NoFactory();
     ClassBuilder<SceneAsset>("engine.scenes.SceneAsset", TypeKind::Asset, "engine")
         .Base<Object>()
@@ -256,6 +310,33 @@ void RegisterKinds() {
              out.push_back(Named<TemplateAsset>(s.name, std::move(t)));
              return true;
          }});
+    AssetKinds::Add({T_<Material>(), {"mat"}, {}, [](const AssetSource& s, Out& out, std::string& error) {
+                         nlohmann::json j;
+                         if (!JsonObject(s, j, error)) return false;
+                         auto m = ReadMaterial(j, error);
+                         if (!m) return false;
+                         m->SetName(s.name);
+                         out.push_back(std::move(m));
+                         return true;
+                     }});
+    AddPlainKind<ShaderVariantCollection>({"shadervariants"});
+    AddPlainKind<AnimationClip>({"anim"});
+    AddPlainKind<AnimatorController>({"controller"});
+    AddPlainKind<InputActionAsset>({"inputactions"});
+    // The bytes tell the format.
+    AssetKinds::Add({T_<AudioClip>(),
+                     {"wav", "ogg", "mp3", "aif", "aiff"},
+                     {},
+                     [](const AssetSource& s, Out& out, std::string& error) {
+                         auto clip = AudioClip::Decode(
+                             std::span<const std::uint8_t>(
+                                 reinterpret_cast<const std::uint8_t*>(s.bytes.data()), s.bytes.size()),
+                             0, &error);
+                         if (!clip) return false;
+                         clip->SetName(s.name);
+                         out.push_back(std::move(clip));
+                         return true;
+                     }});
     AssetKinds::Add({T_<SceneAsset>(), {"scene"}, {}, [](const AssetSource& s, Out& out, std::string& error) {
                          auto t = std::make_shared<NodeTemplate>();
                          if (!ParseNodeTemplate(s.bytes, *t, error)) return false;

@@ -9,6 +9,7 @@
 
 #include "engine/AssetSystemImpl.h"
 #include "engine/FileUtil.h"
+#include "engine/SceneLoading.h"
 
 namespace engine {
 
@@ -474,6 +475,36 @@ void AssetSystem::UnloadUnusedAssets() {
 
 std::uint64_t AssetSystem::UnloadUnusedCount() const {
     return impl_->unloadCount;
+}
+
+AssetHandle AssetSystem::LoadSceneAsync(const std::string& key, SceneLoadMode mode, bool activateOnLoad,
+                                        int priority) {
+    impl_->EnsureInitialized();
+    const base::TypeInfo* sceneType = TypeOf<SceneAsset>();
+    auto op = impl_->NewOp(sceneType, {});
+    op->priority = priority;
+    auto locs = impl_->LocateAll(key, sceneType);
+    if (locs.empty())
+        op->failure = "no scene at \"" + key + "\"";
+    else
+        op->locations.push_back(std::move(locs.front()));
+    op->finish = [mode, activateOnLoad](AssetOperation& o) {
+        auto asset = o.results.empty() ? nullptr : std::dynamic_pointer_cast<SceneAsset>(o.results.front());
+        if (!asset || !asset->Scene()) {
+            o.Fail("the scene file holds no scene");
+            return;
+        }
+        auto instance = std::make_shared<SceneInstance>(asset->GetName(), asset->Scene(), mode);
+        o.results = {instance};
+        if (activateOnLoad) instance->ActivateAsync();
+    };
+    // Scene loads are never answered in the frame that asks for them.
+    impl_->Start(op);
+    return AssetHandle(op, op->version);
+}
+
+std::size_t AssetSystem::LiveOperationCount() const {
+    return impl_->liveOps;
 }
 
 std::size_t AssetSystem::ResidentCount() const {

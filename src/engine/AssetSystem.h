@@ -12,6 +12,7 @@
 #include "base/Value.h"
 #include "engine/Assets.h"
 #include "engine/Routine.h"
+#include "engine/Scene.h"
 #include "engine/Signal.h"
 #include "engine/Task.h"
 
@@ -276,6 +277,13 @@ public:
         return base::TypeRegistry::Instance().Find(typeid(T));
     }
 
+    // ---- scenes ----
+    // A catalog scene: the handle's result is a scene instance, which builds the scene when it is
+    // activated (at once with `activateOnLoad`). Completes in a later frame; among operations due
+    // in one frame, higher priorities first. Releasing the handle never unloads a built scene.
+    AssetHandle LoadSceneAsync(const std::string& key, SceneLoadMode mode = SceneLoadMode::Single,
+                               bool activateOnLoad = false, int priority = 100);
+
     // ---- packaged store ----
     // The asset at `path` (relative to the packaged folder, without its last extension) that can
     // serve `type`; null when there is none. `error` tells a bad path or a file that does not load.
@@ -295,6 +303,8 @@ public:
     std::uint64_t UnloadUnusedCount() const;
     // Catalog entries loaded and held by operations.
     std::size_t ResidentCount() const;
+    // Operations that some handle still holds a reference of.
+    std::size_t LiveOperationCount() const;
 
     struct Impl;
 

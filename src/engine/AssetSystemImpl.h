@@ -108,6 +108,8 @@ struct AssetOperation {
     std::uint32_t nextListener = 0;
     std::int64_t startFrame = 0;
     std::int64_t dueFrame = 0;
+    int priority = 0;                             // among operations due in one frame, higher first
+    std::function<void(AssetOperation&)> finish;  // turns loaded objects into the result
     // Completed by its own work (web requests), not by the frame count.
     bool external = false;
     base::Value value;
@@ -142,6 +144,7 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
     std::map<std::string, ShaderPtr, std::less<>> shaders;
     Signal<const std::string&, const AtlasCallback&> atlasRequested;
     std::uint64_t unloadCount = 0;
+    std::size_t liveOps = 0;
     std::unique_ptr<BundleCache> cache;
     std::string catalogCache;
     bool cacheFoldersSet = false;
@@ -429,6 +432,7 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
             else
                 LoadLocations(*op);
         }
+        if (op->finish && op->status == AsyncStatus::Succeeded) op->finish(*op);
         const AssetHandle h(op, op->version);
         if (op->status == AsyncStatus::Succeeded && !op->perAsset.empty()) {
             auto callbacks = op->perAsset;
@@ -446,6 +450,7 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
 
     void Release(AssetOperation& op) {
         if (--op.refs > 0) return;
+        --liveOps;
         ++op.version;
         if (!op.key.empty()) {
             auto it = ops.find(op.key);
@@ -476,6 +481,7 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
         op->system = weak_from_this();
         op->type = type;
         op->refs = 1;
+        ++liveOps;
         if (!key.empty()) {
             op->key = key;
             ops[std::move(key)] = op;
@@ -486,9 +492,13 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
     void Frame() {
         if (manual || pending.empty()) return;
         const auto now = engine->GetTime().frames;
-        auto due = pending;
+        std::vector<std::shared_ptr<AssetOperation>> due;
+        for (const auto& op : pending)
+            if (op->dueFrame <= now) due.push_back(op);
+        std::stable_sort(due.begin(), due.end(),
+                         [](const auto& a, const auto& b) { return a->priority > b->priority; });
         for (auto& op : due)
-            if (op->pending && op->dueFrame <= now) Complete(op);
+            if (op->pending) Complete(op);
     }
 
     // ---- packaged store ----

@@ -95,6 +95,35 @@ private:
     NodeTemplatePtr scene_;
 };
 
+// A file whose kind gets its behaviour from a later subsystem: until then it is its name and
+// its stored bytes, so catalogs can hold it and loads and preloads can keep it resident.
+class PlainAsset : public Object {
+public:
+    explicit PlainAsset(std::string bytes = {}) : bytes_(std::move(bytes)) {}
+    const std::string& Content() const { return bytes_; }
+    std::size_t Size() const { return bytes_.size(); }
+
+private:
+    std::string bytes_;
+};
+
+// The shader variants a build warms up (".shadervariants").
+class ShaderVariantCollection : public PlainAsset {
+    using PlainAsset::PlainAsset;
+};
+// A clip of keyed node properties (".anim").
+class AnimationClip : public PlainAsset {
+    using PlainAsset::PlainAsset;
+};
+// The state machine an animator plays (".controller").
+class AnimatorController : public PlainAsset {
+    using PlainAsset::PlainAsset;
+};
+// The input actions and bindings of a game (".inputactions").
+class InputActionAsset : public PlainAsset {
+    using PlainAsset::PlainAsset;
+};
+
 using TextAssetPtr = std::shared_ptr<TextAsset>;
 using SpriteAtlasPtr = std::shared_ptr<SpriteAtlas>;
 using ShaderPtr = std::shared_ptr<Shader>;

@@ -17,7 +17,8 @@ std::atomic<Engine*> Engine::current_{nullptr};
 
 Engine::Engine(EngineOptions options)
     : clock_(options.clock ? std::move(options.clock) : std::make_shared<SystemClock>()),
-      wallClock_(options.wallClock ? std::move(options.wallClock) : std::make_shared<SystemWallClock>()) {
+      wallClock_(options.wallClock ? std::move(options.wallClock) : std::make_shared<SystemWallClock>()),
+      native_(std::make_unique<NativeHost>()) {
     startReal_ = clock_->Now();
     current_ = this;
     survivors_ = std::make_shared<Scene>("Survivors", 0);
@@ -48,6 +49,16 @@ Engine* Engine::CurrentOrNull() {
 void Engine::RequireMainThread(std::string_view what) {
     Engine* e = CurrentOrNull();
     if (e && !e->OnMainThread()) throw ThreadError(std::string(what) + " is only allowed on the main thread");
+}
+
+Pinger& Engine::GetPinger() {
+    if (!pinger_) pinger_ = MakeSystemPinger();
+    return *pinger_;
+}
+
+NameResolver& Engine::Resolver() {
+    if (!resolver_) resolver_ = MakeSystemResolver();
+    return *resolver_;
 }
 
 void Engine::SetSettings(base::DictPtr s) {
@@ -345,6 +356,8 @@ void Engine::RunFrame(double dt) {
     }
 
     StartPass();
+    native_->Messages().Deliver(*this);
+    native_->PopUps().Deliver();
     RunHooks(FramePhase::BeforeUpdate);
     RunList(updates_, &Component::updateSlot_, &Component::Update, "Update");
     RunHooks(FramePhase::AfterUpdate);
@@ -459,9 +472,15 @@ void Engine::DestroyNodeNow(Node* root) {
 
 // ---- application events ----
 
+std::vector<std::shared_ptr<Node>> Engine::HeldNodes() const {
+    std::vector<std::shared_ptr<Node>> held;
+    for (Node* n : AllNodes()) held.push_back(std::static_pointer_cast<Node>(n->shared_from_this()));
+    return held;
+}
+
 void Engine::SetPaused(bool paused) {
     app_.isPaused = paused;
-    for (Node* n : AllNodes()) {
+    for (const auto& n : HeldNodes()) {
         if (!n->activeInHierarchy_) continue;
         auto comps = n->components_;
         for (auto& c : comps)
@@ -472,7 +491,7 @@ void Engine::SetPaused(bool paused) {
 
 void Engine::SetFocused(bool focused) {
     app_.isFocused = focused;
-    for (Node* n : AllNodes()) {
+    for (const auto& n : HeldNodes()) {
         if (!n->activeInHierarchy_) continue;
         auto comps = n->components_;
         for (auto& c : comps)
@@ -481,24 +500,27 @@ void Engine::SetFocused(bool focused) {
     }
 }
 
-void Engine::Shutdown() {
-    if (shutDown_) return;
+void Engine::NotifyQuit() {
+    if (quitNotified_ || shutDown_) return;
+    quitNotified_ = true;
     current_ = this;
-    for (Node* n : AllNodes()) {
+    for (const auto& n : HeldNodes()) {
         if (!n->IsLive() || !n->activeInHierarchy_) continue;
         auto comps = n->components_;
         for (auto& c : comps)
             if (c->IsLive() && c->awoken_)
                 CallSafe(c.get(), "OnApplicationQuit", &Component::OnApplicationQuit);
     }
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    NotifyQuit();
+    current_ = this;
     prefs_.Save();
     // Everything is destroyed, survivors last.
-    for (auto& s : scenes_) {
-        auto roots = s->roots_;
-        for (auto& r : roots) DestroyNodeNow(r.get());
-    }
-    auto roots = survivors_->roots_;
-    for (auto& r : roots) DestroyNodeNow(r.get());
+    for (auto& s : scenes_) DestroyRoots(*s, true);
+    DestroyRoots(*survivors_, true);
     deferred_.clear();
     frameWaits_.clear();
     endWaits_.clear();
@@ -572,10 +594,27 @@ bool Engine::HasScene(std::string_view name) const {
     return sceneTemplates_.find(name) != sceneTemplates_.end();
 }
 
+NodeTemplatePtr Engine::FindScene(std::string_view name) const {
+    auto it = sceneTemplates_.find(name);
+    return it == sceneTemplates_.end() ? nullptr : it->second;
+}
+
+void Engine::DestroyRoots(Scene& s, bool survivorsToo) {
+    s.sweeping_ = true;
+    // Roots made by the destroy callbacks go too.
+    for (std::size_t done = 0; done < s.roots_.size();) {
+        auto roots = std::vector<std::shared_ptr<Node>>(s.roots_.begin() + static_cast<std::ptrdiff_t>(done),
+                                                        s.roots_.end());
+        done = s.roots_.size();
+        for (auto& r : roots)
+            if (survivorsToo || !r->survivor_) DestroyNodeNow(r.get());
+    }
+    s.sweeping_ = false;
+    std::erase_if(s.roots_, [](const std::shared_ptr<Node>& n) { return n->destroying_; });
+}
+
 void Engine::UnloadScene(Scene* s) {
-    auto roots = s->roots_;
-    for (auto& r : roots)
-        if (!r->survivor_) DestroyNodeNow(r.get());
+    DestroyRoots(*s, false);
     s->loaded_ = false;
     sceneUnloaded_.Invoke(s);
 }
@@ -586,11 +625,17 @@ bool Engine::LoadScene(std::string_view name, SceneLoadMode mode) {
         ReportError("LoadScene", std::string("scene '") + std::string(name) + "' is not registered");
         return false;
     }
-    NodeTemplatePtr tpl = it->second;
+    return LoadSceneTemplate(it->second, mode) != nullptr;
+}
+
+Scene* Engine::LoadSceneTemplate(const NodeTemplatePtr& tpl, SceneLoadMode mode) {
+    if (!tpl) return nullptr;
     Scene* old = activeScene_;
+    // The unloaded scenes stay readable until the notifications, which name the previous one.
+    std::vector<std::shared_ptr<Scene>> unloaded;
     if (mode == SceneLoadMode::Single) {
-        auto loaded = scenes_;
-        for (auto& s : loaded) UnloadScene(s.get());
+        unloaded = scenes_;
+        for (auto& s : unloaded) UnloadScene(s.get());
         scenes_.clear();
     }
     Scene* scene = NewScene(tpl->name);
@@ -610,7 +655,7 @@ bool Engine::LoadScene(std::string_view name, SceneLoadMode mode) {
     }
     sceneLoaded_.Invoke(scene, mode);
     if (mode == SceneLoadMode::Single) activeSceneChanged_.Invoke(old, scene);
-    return true;
+    return scene;
 }
 
 bool Engine::SetActiveScene(Scene* scene) {

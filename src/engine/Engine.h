@@ -17,7 +17,10 @@
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Component.h"
+#include "engine/NameResolver.h"
+#include "engine/NativeHost.h"
 #include "engine/Node.h"
+#include "engine/Pinger.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
@@ -93,6 +96,14 @@ public:
     DeviceInfo& Device() { return device_; }
     ScreenInfo& Screen() { return screen_; }
     Vibrator& Vibration() { return vibrator_; }
+    // The phone's native part: its classes, the messages it sends to nodes (delivered before
+    // each frame's updates), its pop-ups and its URL opener.
+    NativeHost& Native() { return *native_; }
+    // Echoes and name look-ups; the system's unless replaced (tests script their own).
+    Pinger& GetPinger();
+    void SetPinger(std::shared_ptr<Pinger> p) { pinger_ = std::move(p); }
+    NameResolver& Resolver();
+    void SetResolver(std::shared_ptr<NameResolver> r) { resolver_ = std::move(r); }
     PlayerPrefs& Prefs() { return prefs_; }
     // The deployment's settings (the settings file of the content folder). Taking them applies
     // their "limits" overrides (base/Limits.h); a name it does not know is reported.
@@ -104,9 +115,13 @@ public:
     // Registers every scene file ("*.json") of a folder under the name it declares.
     bool RegisterScenesFromFolder(const std::string& folder, std::string& error);
     bool HasScene(std::string_view name) const;
+    // The registered scene file of that name, or null.
+    NodeTemplatePtr FindScene(std::string_view name) const;
     // Loads a registered scene. Single mode destroys the active scene's nodes (survivors
     // stay) and makes the new scene active. False with a message when the name is unknown.
     bool LoadScene(std::string_view name, SceneLoadMode mode = SceneLoadMode::Single);
+    // Builds a scene from its file under the name the file declares; the loaded scene.
+    Scene* LoadSceneTemplate(const NodeTemplatePtr& scene, SceneLoadMode mode);
     Scene* GetActiveScene() const { return activeScene_; }
     bool SetActiveScene(Scene* scene);
     // The scene that holds the nodes that survive scene loads.
@@ -133,7 +148,9 @@ public:
     void SetFocused(bool focused);
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
-    // Quit callbacks, preferences saved, every node destroyed. Runs once.
+    // The application-quit callbacks of the live components; once.
+    void NotifyQuit();
+    // Quit callbacks (unless already notified), preferences saved, every node destroyed. Runs once.
     void Shutdown();
     bool IsShutDown() const { return shutDown_; }
 
@@ -208,9 +225,13 @@ private:
     void RunList(List& list, int Component::*slot, void (Component::*fn)(), const char* what);
     void RunWaits(std::vector<WaitEntry>& waits, bool fixed);
     void RunHooks(FramePhase phase);
+    // The live nodes held, so that callbacks may destroy any of them while the walk goes on.
+    std::vector<std::shared_ptr<Node>> HeldNodes() const;
     void ProcessDeferredDestroys();
     Scene* NewScene(std::string name);
     void UnloadScene(Scene* s);
+    // Destroys the roots of a scene (the ones kept across scenes only when asked).
+    void DestroyRoots(Scene& s, bool survivorsToo);
     void BuildNode(const NodeDesc& d, Node* node);
 
     static std::atomic<Engine*> current_;
@@ -225,6 +246,7 @@ private:
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool shutDown_ = false;
+    bool quitNotified_ = false;
 
     ApplicationInfo app_;
     DeviceInfo device_;
@@ -232,6 +254,9 @@ private:
     Vibrator vibrator_;
     PlayerPrefs prefs_;
     base::DictPtr settings_;
+    std::unique_ptr<NativeHost> native_;
+    std::shared_ptr<Pinger> pinger_;
+    std::shared_ptr<NameResolver> resolver_;
 
     List updates_, lates_, fixeds_;
     std::vector<std::shared_ptr<Component>> startQueue_;

@@ -55,6 +55,7 @@ void Node::AttachTo(Node* parent, Scene* scene, int index) {
 void Node::DetachFromParent() {
     auto& list = parent_ ? parent_->children_ : (scene_ ? scene_->roots_ : children_);
     if (&list == &children_) return;
+    if (!parent_ && destroying_ && scene_->sweeping_) return;
     auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
     if (it != list.end()) list.erase(it);
     parent_ = nullptr;

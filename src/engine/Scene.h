@@ -32,6 +32,9 @@ private:
     bool loaded_ = true;
     std::string path_;
     std::vector<std::shared_ptr<Node>> roots_;
+    // While every root goes at once, a destroyed root leaves the list in one sweep at the end
+    // instead of one search and shift each.
+    bool sweeping_ = false;
 };
 
 enum class SceneLoadMode { Single, Additive };

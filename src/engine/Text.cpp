@@ -35,6 +35,7 @@ TextLayoutSettings TextElement::SettingsFor(Vector2 extents) const {
     s.generationExtents = extents * ppu;
     if (RectTransform* rt = GetRectTransform()) s.pivot = rt->GetPivot();
     s.color = GetColor();
+    if (auto fallbacks = FallbackFonts()) s.fallbackFonts = *fallbacks;
     return s;
 }
 
@@ -64,6 +65,30 @@ float Text::PixelsPerUnit() const {
     Canvas* c = GetCanvas();
     const float s = c ? c->RootCanvas()->scaleFactor : 1.0f;
     return s > 0 && std::isfinite(s) ? s : 1.0f;
+}
+
+namespace {
+
+FontListPtr& Fallbacks() {
+    static FontListPtr list = std::make_shared<FontList>();
+    return list;
+}
+
+}  // namespace
+
+const FontListPtr& RichText::GlobalFallbacks() {
+    return Fallbacks();
+}
+
+void RichText::SetGlobalFallbacks(FontListPtr list) {
+    Fallbacks() = list ? std::move(list) : std::make_shared<FontList>();
+}
+
+void RichText::SetText(std::string text, bool syncTextInput) {
+    TextElement::SetText(std::move(text));
+    if (!syncTextInput) return;
+    MarkDirty();
+    Layout();
 }
 
 void RichText::ForceMeshUpdate() {
@@ -136,6 +161,15 @@ void RegisterTextTypes() {
     ComponentClass<RichText>("engine.RichText", "engine")
         .Base<TextElement>()
         .Method("ForceMeshUpdate", &RichText::ForceMeshUpdate)
+        .Method("SetText", [](RichText& t, std::string text, bool sync) { t.SetText(std::move(text), sync); },
+                {false})
+        .Params({"sourceText", "syncTextInput"})
+        .Property("layoutCount", [](RichText& t) { return static_cast<std::int64_t>(t.LayoutCount()); })
+        .StaticProperty(
+            "fallbackFontAssets", [] { return *RichText::GlobalFallbacks(); },
+            [](std::vector<FontPtr> fonts) {
+                RichText::SetGlobalFallbacks(std::make_shared<FontList>(std::move(fonts)));
+            })
         .Method("FindLinkAtScreenPoint",
                 [](RichText& t, Vector2 p, Ref<Camera> cam, std::string& id) {
                     return t.FindLinkAtScreenPoint(p, cam.Get(), &id);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Font.h"
 #include "engine/Graphic.h"
@@ -33,6 +35,8 @@ public:
 
     // Layout pixels per unit of the element's rectangle.
     virtual float PixelsPerUnit() const = 0;
+    // Fonts tried, in order, for characters the element's font lacks (null: none).
+    virtual std::shared_ptr<const std::vector<FontPtr>> FallbackFonts() const { return nullptr; }
     virtual bool InterpretsMarkup() const = 0;
     // The settings for a rectangle of `extents` units.
     TextLayoutSettings SettingsFor(Vector2 extents) const;
@@ -89,11 +93,26 @@ private:
     bool richText_ = true;
 };
 
+// The rich-text renderer's fonts for characters a text's own font lacks: one list for the
+// whole process, replaced as a whole (the list object is what callers save and put back).
+// Empty entries (fonts that failed to load) are skipped.
+using FontList = std::vector<FontPtr>;
+using FontListPtr = std::shared_ptr<FontList>;
+
 // A UI text that always reads markup, with links. Its layout is in rectangle units.
 class RichText : public TextElement {
 public:
     float PixelsPerUnit() const override { return 1.0f; }
     bool InterpretsMarkup() const override { return true; }
+    std::shared_ptr<const std::vector<FontPtr>> FallbackFonts() const override { return GlobalFallbacks(); }
+    using TextElement::SetText;
+    // With `syncTextInput` the text is laid out again now, with the current fonts, even when it
+    // did not change.
+    void SetText(std::string text, bool syncTextInput);
+    // Never null; starts as an empty list.
+    static const FontListPtr& GlobalFallbacks();
+    // Null installs a new empty list.
+    static void SetGlobalFallbacks(FontListPtr list);
     // Lays the text out now.
     void ForceMeshUpdate();
     // The link under a point of the rectangle (local units), -1 when none; `id` gets its id.

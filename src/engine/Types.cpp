@@ -9,6 +9,7 @@
 #include "engine/Physics.h"
 #include "engine/RectTransform.h"
 #include "engine/Renderers.h"
+#include "engine/SceneLoading.h"
 #include "engine/Text.h"
 #include "engine/WebRequest.h"
 
@@ -81,6 +82,7 @@ void RegisterEngineTypes() {
     RegisterRectTransformType();
     RegisterAssetTypes();
     RegisterCatalogTypes();
+    RegisterSceneLoadingTypes();
     RegisterCameraTypes();
     RegisterPhysicsTypes();
     RegisterCanvasTypes();

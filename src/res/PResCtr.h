@@ -14,13 +14,17 @@
 #include "core/PSlt.h"
 #include "engine/AssetSystem.h"
 #include "engine/Routine.h"
+#include "engine/SceneLoading.h"
 #include "engine/Task.h"
 #include "res/AASCacheItem.h"
+#include "res/LoadIndicator.h"
 #include "res/MResAas.h"
 #include "res/MResCfg.h"
 #include "res/OrderedMap.h"
 
 namespace PModule {
+
+class PCoroutineCtr;
 
 // The resource manager: the catalog indexes read from "MResCfg.txt", the label index files and
 // "MResInner.txt"; the quality choice; every asset load from the catalog (outer store) and the
@@ -75,7 +79,7 @@ public:
     // Type name to the asset type its loads use; null until first used.
     std::shared_ptr<OrderedMap<TypePtr>> loadResMethods;
     std::shared_ptr<OrderedMap<TypePtr>> loadResFromAasMethods;
-    std::shared_ptr<OrderedMap<TypePtr>> loadAssetsReflMethods;
+    std::shared_ptr<OrderedMap<base::MethodPtr>> loadAssetsReflMethods;
     std::shared_ptr<CacheMap> cacheByLabel;  // made by OnInitSlt, never replaced
     std::shared_ptr<CacheMap> cacheByKey;
     const std::map<int, std::string>* qualityKeys;
@@ -233,9 +237,171 @@ public:
     std::vector<std::string> GetSrcNameList() const;
     ObjectPtr GetPnlDataInner(const std::string& panelName) const;
 
+    // ---- local images ----
+    // Image files of the device become sprites of the whole picture; textures become ".png",
+    // ".jpg" or ".tga" files (the extension chosen without regard to case; any other writes
+    // nothing). Bytes that do not decode, and reads that fail, give none; only two-dimensional
+    // textures with pixels are written, anything else is a warning. The manager keeps nothing:
+    // the texture and sprite belong to the caller.
+    using DoneCb = std::function<void()>;
+    // Without `cb`: the sprite, pivot at the centre, or none. With `cb`: none, and `cb` gets the
+    // sprite (pivot at the lower-left corner) or none from a routine.
+    static std::shared_ptr<engine::Sprite> LoadSpriteLocal(const std::string& path,
+                                                           Cb<engine::Sprite> cb = {});
+    // Writes `tex` to the full path; with `cb`, in the background, and `cb` runs once the write
+    // is over (whether it worked or not). An empty path does nothing, `cb` included.
+    static void SaveImagePath(const engine::AnyTexturePtr& tex, const std::string& filePath, DoneCb cb = {});
+    // The same below the persistent folder; a path that would leave it is refused.
+    static void SaveImagePersistentDataPath(const engine::AnyTexturePtr& tex, const std::string& filePathRel,
+                                            DoneCb cb = {});
+    static engine::Routine LoadSpriteLocalCrt(std::string path, Cb<engine::Sprite> cb);
+    static engine::Routine SaveImageCrt(engine::AnyTexturePtr tex, std::string filePath, DoneCb cb);
+
     static void RegisterTypes();
 
+    // ---- preloading, scenes and node templates ----
+    using StrList = std::vector<std::string>;
+    using IndicatorPtr = std::shared_ptr<LoadIndicator>;
+    // Called with the run's indicator after each step of a label preload.
+    using IndicatorCb = std::function<void(IndicatorPtr)>;
+    using EndCb = std::function<void()>;
+    using NameCb = std::function<void(std::optional<std::string>)>;
+    using NodePtr = std::shared_ptr<engine::Node>;
+    using NodeCb = std::function<void(NodePtr)>;
+    using CtrPtr = std::shared_ptr<PCoroutineCtr>;
+    // One label's entries by type name, types in the order of their first entry.
+    using TypeGroups = OrderedMap<std::vector<MResItemAasPtr>>;
+
+    // Adds a reference to every label and preloads those that had none (one type at a time).
+    void PreloadRes(const StrList& labels, IndicatorCb percentCallback = {}, EndCb endCallback = {},
+                    std::optional<StrList> types = std::nullopt, float timeout = -1);
+    engine::Routine PreloadResCrt(StrList labels, IndicatorCb percentCallback = {}, EndCb endCallback = {},
+                                  std::optional<StrList> types = std::nullopt, float timeout = -1);
+    engine::Routine PreloadResByLabels_ReflQueueSgl(StrList labels, IndicatorCb percentCallback = {},
+                                                    EndCb endCallback = {},
+                                                    std::optional<StrList> types = std::nullopt,
+                                                    float timeout = -1);
+    engine::Routine PreloadResByLabel_ReflQueueSgl(std::string label, TypeGroups data2Preload,
+                                                   IndicatorPtr indicator, IndicatorCb percentCallback = {},
+                                                   std::optional<StrList> types = std::nullopt,
+                                                   float timeout = -1);
+    engine::Routine PreloadResByLabels(StrList keys, IndicatorCb percentCallback = {}, EndCb endCallback = {},
+                                       float timeout = -1);
+    void PreloadResByLabel(const CtrPtr& ctr, const std::string& label, IndicatorPtr indicator,
+                           IndicatorCb percentCallback = {});
+    engine::Routine PreloadResByLabelsQueue(StrList keys, IndicatorCb percentCallback = {},
+                                            EndCb endCallback = {}, float timeout = -1);
+    engine::Routine PreloadResByLabelQueue(CtrPtr ctr, std::string label, IndicatorPtr indicator,
+                                           IndicatorCb percentCallback = {}, float timeout = -1);
+    engine::Routine PreloadResByLabels_Refl(StrList labels, IndicatorCb percentCallback = {},
+                                            EndCb endCallback = {}, float timeout = -1);
+    void PreloadResByLabel_Refl(const std::string& label, IndicatorPtr indicator,
+                                IndicatorCb percentCallback = {});
+    engine::Routine PreloadResByLabels_ReflQueue(StrList labels, IndicatorCb percentCallback = {},
+                                                 EndCb endCallback = {}, float timeout = -1);
+    engine::Routine PreloadResByLabel_ReflQueue(std::string label, IndicatorPtr indicator,
+                                                IndicatorCb percentCallback = {}, float timeout = -1);
+    // Bulk loads by type name (or through a method from the method cache); an invalid handle
+    // when the type is unknown. Nothing is cached.
+    engine::AssetHandle LoadAssetsAsync_Refl(const std::string& typeName, const StrList& resNames,
+                                             AssetCb callback, const base::MethodPtr& method = nullptr);
+    engine::AssetHandle LoadAssetsAsync_ReflSgl(const std::string& typeName, const StrList& resNames,
+                                                AssetCb callback, const base::MethodPtr& method = nullptr);
+    static engine::AssetHandle LoadAssetsAsync_Refl_Tmp(TypePtr type, const StrList& keys, AssetCb callback,
+                                                        engine::MergeMode mode);
+    template <class T>
+    static engine::AssetHandle LoadAssetsAsync_Refl_Tmp(const StrList& keys, AssetCb callback,
+                                                        engine::MergeMode mode) {
+        return LoadAssetsAsync_Refl_Tmp(TypeOf<T>(), keys, std::move(callback), mode);
+    }
+    bool AddLabelRef(const std::string& label);
+    StrList AddLabelRefs(const StrList& labels);
+    std::int32_t GroupLabelItemsByType(const std::string& label, const MResItemIndex& items,
+                                       OrderedMap<TypeGroups>& data2Load,
+                                       const std::optional<StrList>& types);
+    engine::Routine PreloadResByType(std::string label, std::string typeName, StrList namesArr,
+                                     IndicatorPtr indicator, IndicatorCb percentCallback = {});
+    template <class T>
+    engine::Routine PreloadTyped(std::string label, StrList names, IndicatorPtr indicator,
+                                 IndicatorCb percentCallback = {}) {
+        return PreloadTyped(TypeOf<T>(), std::move(label), std::move(names), std::move(indicator),
+                            std::move(percentCallback));
+    }
+    engine::Routine PreloadTyped(TypePtr type, std::string label, StrList names, IndicatorPtr indicator,
+                                 IndicatorCb percentCallback = {});
+    static engine::Routine PreloadScenes(StrList names, IndicatorCb percentCallback, IndicatorPtr indicator);
+    bool InitLoadAssetsReflMethods();
+    bool GetLoadAssetsReflMethod(const std::string& typeName, base::MethodPtr& method);
+
+    std::optional<std::string> LoadScene(const std::string& name, NameCb callback = {}, int resType = 0,
+                                         PercentCb percentCallback = {});
+    std::optional<std::string> LoadSceneOuter(const std::string& name, NameCb callback = {},
+                                              PercentCb percentCallback = {});
+    std::optional<std::string> LoadSceneInner(const std::string& name, NameCb callback = {},
+                                              PercentCb percentCb = {});
+    engine::Routine LoadSceneOuterCrt(std::string key, NameCb callback = {}, PercentCb percentCb = {});
+    NodePtr LoadPrefab(const std::string& fileName, int resType = 1, engine::Node* t = nullptr,
+                       NodeCb callback = {}, PercentCb percentCb = {});
+    static engine::Routine ReportSceneProgress(engine::SceneOperationPtr operation, PercentCb percentCb);
+
+    void PreloadResByNames(const std::string& label, const StrList& names, EndCb endCallback = {},
+                           PercentCb percentCallback = {}, float timeout = 5);
+    void PreloadResByName(const std::string& label, const std::string& name, AssetCb endCallback = {});
+    engine::Routine PreloadResByNamesCrt(std::string label, StrList names, EndCb endCallback = {},
+                                         PercentCb percentCallback = {}, float timeout = 5);
+    engine::Routine PreloadResByNameCrt(std::string label, std::string name, AssetCb endCallback = {});
+    // Ends once `flag` holds or `timeout` seconds have passed since `startTime` (frame time).
+    static engine::Routine WaitFlagOrTimeout(float timeout, float startTime, std::function<bool()> flag);
+
+    static void RegisterPreloadTypes();
+
+    // The working data of one preload run, shared with the loads it starts.
+    struct PreloadRun;
+
 private:
+    static engine::Routine PreloadTypedImpl(std::weak_ptr<PResCtr> self, TypePtr type, std::string label,
+                                            StrList names, IndicatorPtr indicator,
+                                            IndicatorCb percentCallback, std::shared_ptr<PreloadRun> run);
+    static engine::Routine PreloadTypeImpl(std::weak_ptr<PResCtr> self, std::string label,
+                                           std::string typeName, StrList names, IndicatorPtr indicator,
+                                           IndicatorCb percentCallback, std::shared_ptr<PreloadRun> run);
+    static engine::Routine GatherLabels(std::weak_ptr<PResCtr> self, StrList labels, IndicatorPtr indicator,
+                                        std::shared_ptr<PreloadRun> run);
+    static engine::Routine SglImpl(std::weak_ptr<PResCtr> self, StrList labels, IndicatorCb percentCallback,
+                                   EndCb endCallback, std::optional<StrList> types, float timeout,
+                                   std::shared_ptr<PreloadRun> run);
+    static engine::Routine SglLabelImpl(std::weak_ptr<PResCtr> self, std::string label,
+                                        TypeGroups data2Preload, IndicatorPtr indicator,
+                                        IndicatorCb percentCallback, float timeout,
+                                        std::shared_ptr<PreloadRun> run);
+    static engine::Routine AllAtOnceImpl(std::weak_ptr<PResCtr> self, StrList labels,
+                                         IndicatorCb percentCallback, EndCb endCallback, float timeout,
+                                         bool reflective, std::shared_ptr<PreloadRun> run);
+    static engine::Routine QueueImpl(std::weak_ptr<PResCtr> self, StrList labels, IndicatorCb percentCallback,
+                                     EndCb endCallback, float timeout, bool reflective,
+                                     std::shared_ptr<PreloadRun> run);
+    static engine::Routine QueueLabelImpl(std::weak_ptr<PResCtr> self, CtrPtr ctr, std::string label,
+                                          IndicatorPtr indicator, IndicatorCb percentCallback, float timeout,
+                                          bool reflective, std::shared_ptr<PreloadRun> run);
+    void StartTypedLoads(const CtrPtr& ctr, const std::string& label, const IndicatorPtr& indicator,
+                         const IndicatorCb& percentCallback, const std::shared_ptr<PreloadRun>& run);
+    void StartReflectiveLoads(const std::string& label, const IndicatorPtr& indicator,
+                              const IndicatorCb& percentCallback, const std::shared_ptr<PreloadRun>& run);
+    // Starts the reflective load of one type; a scene type gives the routine that counts it.
+    engine::Routine StartReflectiveLoad(const std::string& label, const std::string& typeName,
+                                        const StrList& addresses, const IndicatorPtr& indicator,
+                                        const IndicatorCb& percentCallback,
+                                        const std::shared_ptr<PreloadRun>& run);
+    static engine::Routine SceneOuterImpl(std::weak_ptr<PResCtr> self, std::string key, NameCb callback,
+                                          PercentCb percentCb);
+    static engine::Routine NamesImpl(std::weak_ptr<PResCtr> self, std::string label, StrList names,
+                                     EndCb endCallback, PercentCb percentCallback, float timeout);
+    static engine::Routine NameImpl(std::weak_ptr<PResCtr> self, std::string label, std::string name,
+                                    AssetCb endCallback);
+    static engine::Routine EnsureLabelIndex(std::weak_ptr<PResCtr> self, std::string label);
+
+private:
+    static void RegisterImageTypes();
     template <class T>
     static TypePtr TypeOf() {
         return engine::AssetSystem::TypeOf<T>();

@@ -9,6 +9,7 @@
 #include "engine/AssetKinds.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
+#include "res/HandleGuard.h"
 #include "res/PResCtr.h"
 
 namespace PModule {
@@ -17,22 +18,6 @@ namespace {
 
 using engine::AssetHandle;
 using engine::AsyncStatus;
-
-// Keeps a handle that a routine has not handed on yet: a routine stopped while it waits drops
-// its reference instead of leaving the assets loaded for nobody.
-struct HandleGuard {
-    AssetHandle h;
-    bool armed = true;
-    explicit HandleGuard(AssetHandle handle) : h(std::move(handle)) {}
-    HandleGuard(const HandleGuard&) = delete;
-    HandleGuard& operator=(const HandleGuard&) = delete;
-    ~HandleGuard() { Drop(); }
-    void Drop() {
-        if (armed) h.Release();
-        armed = false;
-    }
-    void HandOn() { armed = false; }
-};
 
 bool Succeeded(const AssetHandle& h) {
     return h.Status() == AsyncStatus::Succeeded;

@@ -132,7 +132,6 @@ void RegisterManager() {
         .Field("encrypt", &C::encrypt)
         .Property("loadResMethods", [](C& c) { return TypeTable(c.loadResMethods); })
         .Property("loadResFromAasMethods", [](C& c) { return TypeTable(c.loadResFromAasMethods); })
-        .Property("loadAssetsReflMethods", [](C& c) { return TypeTable(c.loadAssetsReflMethods); })
         .Field("cacheByLabel", &C::cacheByLabel)
         .Field("cacheByKey", &C::cacheByKey)
         .Property("qualityKeys",
@@ -338,6 +337,7 @@ void PResCtr::RegisterTypes() {
     done = true;
     RegisterRecords();
     RegisterManager();
+    RegisterImageTypes();
 }
 
 void RegisterResTypes() {
@@ -345,6 +345,7 @@ void RegisterResTypes() {
     RegisterFileTypes();
     RegisterAtlasTypes();
     PResCtr::RegisterTypes();
+    PResCtr::RegisterPreloadTypes();
     // The run-time atlas loads its source images through the manager: catalog, then packaged.
     PDynAtlasCtr::SetSpriteSource(
         [](const std::string& name, const std::string& suffix) -> engine::SpritePtr {

@@ -84,6 +84,38 @@ TEST(Scene, LoadBuildsNodesWakesThemAndKeepsSurvivors) {
     EXPECT_FALSE(e.LoadScene("Nowhere"));
 }
 
+// A root's destroy callback that destroys a later root at once and makes a new one, while the
+// scene's roots go together.
+struct Dominion : engine::Component {
+    Node* victim = nullptr;
+    std::shared_ptr<Node>* made = nullptr;
+    void OnDestroy() override {
+        if (victim) engine::Engine::Current().DestroyImmediate(victim);
+        if (made) *made = Node::Create("late");
+    }
+};
+
+TEST(Scene, UnloadingManyRootsLeavesNoneBehindWhenCallbacksDestroyAndCreate) {
+    test::World w;
+    auto& e = w.Engine();
+    auto empty = std::make_shared<engine::NodeTemplate>();
+    empty->name = "Empty";
+    e.LoadSceneTemplate(empty, engine::SceneLoadMode::Single);
+    std::vector<std::shared_ptr<Node>> roots;
+    for (int i = 0; i < 50; ++i) roots.push_back(Node::Create("r" + std::to_string(i)));
+    std::shared_ptr<Node> late;
+    auto d = roots[3]->AddComponent<Dominion>();
+    d->victim = roots[40].get();
+    d->made = &late;
+    e.Destroy(roots[7].get());  // queued, then swept with the rest
+    engine::Scene* next = e.LoadSceneTemplate(empty, engine::SceneLoadMode::Single);
+    for (auto& r : roots) EXPECT_FALSE(r->IsLive()) << r->GetName();
+    ASSERT_TRUE(late);
+    EXPECT_FALSE(late->IsLive()) << "a root made while its scene unloads goes with it";
+    EXPECT_EQ(next->RootCount(), 0u);
+    w.Step();
+}
+
 TEST(Scene, MalformedTemplatesGiveAOneLineError) {
     struct Case {
         const char* json;

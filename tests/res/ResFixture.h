@@ -50,6 +50,15 @@ inline const char* kUiIndex = R"({"resDic": {
   "hdonly": {"nm": "icon_hd.png", "tp": "Sprite", "lb": "ui", "ql": 1},
   "never": {"nm": "icon_hd.png", "tp": "Sprite", "lb": "ui", "ql": 2}}})";
 
+// An 8 x 4 sheet of two sprites, "a" and "b", stored as `file`.
+inline engine::PackEntry SheetOf(std::string address, std::vector<std::string> labels, std::string type,
+                                 std::string file) {
+    engine::PackEntry e = Entry(std::move(address), test::PngBytes(8, 4), std::move(labels), std::move(type));
+    e.subAssets = {{"a", {0, 0, 4, 4}, {0.5f, 0.5f}}, {"b", {4, 0, 4, 4}, {0, 0}}};
+    e.name = std::move(file);
+    return e;
+}
+
 // A catalog with the configuration, three label indexes (one not an object), scripts, sprites in
 // both qualities, a sheet, atlases, a node template and a shader; and a packaged folder.
 inline engine::PackSpec Catalog(const std::string& config = kConfig) {

@@ -24,6 +24,32 @@ std::string PngBytes(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t 
     return out;
 }
 
+std::string WavBytes(int channels, int rate, int frames) {
+    std::string out;
+    auto u32 = [&out](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    auto u16 = [&out](std::uint16_t v) {
+        out += static_cast<char>(v & 0xff);
+        out += static_cast<char>(v >> 8);
+    };
+    const std::uint32_t data = static_cast<std::uint32_t>(frames * channels * 2);
+    out += "RIFF";
+    u32(36 + data);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(static_cast<std::uint16_t>(channels));
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate * channels * 2));
+    u16(static_cast<std::uint16_t>(channels * 2));
+    u16(16);
+    out += "data";
+    u32(data);
+    out.append(data, '\0');
+    return out;
+}
+
 engine::PackEntry Entry(std::string address, std::string data, std::vector<std::string> labels,
                         std::string type) {
     engine::PackEntry e;

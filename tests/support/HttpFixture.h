@@ -77,7 +77,7 @@ private:
 
 // Media bytes for download tests.
 std::string PngBytes(int width, int height);
-// A 16-bit PCM WAV of `frames` frames of silence.
+// A 16-bit PCM WAV of `frames` frames of silence (made with the asset fixtures).
 std::string WavBytes(int channels, int rate, int frames);
 
 // A bare TCP peer on 127.0.0.1 for what an HTTP server library hides: it reads one request

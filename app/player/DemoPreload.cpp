@@ -1,0 +1,89 @@
+// The preloading step: a whole label preloaded with a progress bar from its load indicator, a
+// node template copied into the scene, and a scene loaded from the catalog.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "Demo.h"
+#include "core/PSltCtr.h"
+#include "engine/Node.h"
+#include "res/PResCtr.h"
+
+namespace player::demo {
+
+namespace {
+
+std::string Count(int cur, int total) {
+    return std::to_string(cur) + "/" + std::to_string(total);
+}
+
+}  // namespace
+
+engine::Routine DemoPreload(Context& ctx) {
+    using PModule::PResCtr;
+    auto res = PModule::PSltCtr::Slt<PResCtr>();
+    if (!res) {
+        ctx.Fail("no resource manager");
+        co_return;
+    }
+
+    struct Run {
+        bool ended = false;
+        int sections = 0;
+        int assets = 0;
+        std::string section;
+        double shown = -1;
+    };
+    auto run = std::make_shared<Run>();
+    PResCtr::IndicatorCb progress = [&ctx, run](PResCtr::IndicatorPtr i) {
+        if (i->SecName != run->section) {
+            run->section = i->SecName;
+            ++run->sections;
+        }
+        run->assets = i->NumCur;
+        // A sheet brings more sprites than entries: the bar counts entries and ends at the end.
+        const double fraction =
+            i->NumTotal > 0 ? std::min(0.99, static_cast<double>(i->NumCur) / i->NumTotal) : 0.0;
+        if (fraction <= run->shown) return;
+        run->shown = fraction;
+        ctx.Progress("ui_main " + i->SecName + " " + Count(i->NumCurSection, i->NumTotalSection) + ", all " +
+                         Count(i->NumCur, i->NumTotal),
+                     fraction);
+    };
+    res->PreloadRes(
+        {"ui_main"}, progress, [run] { run->ended = true; }, std::nullopt, 5);
+    engine::WaitUntil preloaded([run] { return run->ended; });
+    co_await preloaded;
+    ctx.Progress("ui_main preloaded", 1);
+    const auto* kept = res->cacheByLabel->Find("ui_main");
+    ctx.Say("preloaded " + std::to_string(run->assets) + " assets in " + std::to_string(run->sections) +
+            " sections; " + std::to_string(kept ? kept->size() : 0) + " handles kept under \"ui_main\"");
+
+    auto prompt = std::make_shared<PResCtr::NodePtr>();
+    PResCtr::NodeCb place = [prompt](PResCtr::NodePtr node) { *prompt = std::move(node); };
+    res->LoadPrefab("Prompt", 1, nullptr, place);
+    engine::WaitUntil copied([prompt] { return *prompt != nullptr; });
+    co_await copied;
+    ctx.Say("LoadPrefab: instance \"" + (*prompt)->GetName() + "\" with " +
+            std::to_string((*prompt)->GetChildCount()) + " children");
+
+    auto address = std::make_shared<std::optional<std::string>>();
+    auto answered = std::make_shared<bool>(false);
+    PResCtr::NameCb loaded = [address, answered](std::optional<std::string> a) {
+        *address = std::move(a);
+        *answered = true;
+    };
+    res->LoadScene("Arena", loaded, 1);
+    engine::WaitUntil sceneDone([answered] { return *answered; });
+    co_await sceneDone;
+    if (!*address) {
+        ctx.Fail("the catalog scene did not load");
+        co_return;
+    }
+    engine::Scene* scene = ctx.Engine().GetActiveScene();
+    ctx.Say("LoadScene callback received \"" + **address + "\"; active scene " + scene->GetName() + " with " +
+            std::to_string(scene->RootCount()) + " root");
+}
+
+}  // namespace player::demo

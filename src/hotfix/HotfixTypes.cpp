@@ -1,0 +1,7 @@
+#include "hotfix/HotfixTypes.h"
+
+namespace PModule {
+
+void RegisterHotfixTypes() {}
+
+}  // namespace PModule
