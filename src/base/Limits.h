@@ -74,13 +74,7 @@
     /* end */
 
 // Catalog updates, downloads and hot fix.
-#define PM_LIMITS_HOTFIX(X) \
-    X(std::int64_t, catalogHashSize, 1024, "bytes of the \".hash\" answer of a remote catalog") \
-    X(std::int64_t, settingsAnswerSize, 1024 * 1024, "bytes of the server settings answer") \
-    X(std::int64_t, hotFixConfigSize, 64 * 1024, "bytes of the update configuration answer") \
-    X(std::int64_t, manifestSize, 16 * 1024 * 1024, \
-      "bytes of a hot-fix manifest or task record read from disk") \
-    /* end */
+#define PM_LIMITS_HOTFIX(X) /* end */
 
 #define PM_LIMITS(X) \
     PM_LIMITS_BASE(X) \
