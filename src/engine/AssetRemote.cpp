@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "engine/AssetBundle.h"
 #include "engine/AssetSystemImpl.h"
@@ -109,6 +112,89 @@ struct RequestQueue : std::enable_shared_from_this<RequestQueue> {
     }
 };
 
+// Hashes and writes one bundle's bytes on a thread of its own, so that the checks overlap the
+// transfer. At most `kQueued` bytes wait; a full queue holds the transfer back.
+class BundleWriter {
+public:
+    static constexpr std::size_t kQueued = 4u << 20;
+
+    explicit BundleWriter(std::unique_ptr<BundleCache::Stage> stage)
+        : stage_(std::move(stage)), thread_([this] { Run(); }) {}
+    // Drops what was written: without Finish and a commit nothing is left behind.
+    ~BundleWriter() {
+        {
+            std::lock_guard lock(mu_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+    BundleWriter(const BundleWriter&) = delete;
+    BundleWriter& operator=(const BundleWriter&) = delete;
+
+    bool Push(const std::uint8_t* p, std::size_t n, std::string& error) {
+        std::unique_lock lock(mu_);
+        cv_.wait(lock, [&] { return failed_ || pending_.size() < kQueued; });
+        if (failed_) return (error = error_, false);
+        pending_.insert(pending_.end(), p, p + n);
+        cv_.notify_all();
+        return true;
+    }
+    // The answer starts over: what was queued and written goes.
+    void Restart() {
+        std::unique_lock lock(mu_);
+        Drain(lock);
+        pending_.clear();
+        std::string ignored;
+        failed_ = !stage_->Restart(ignored);
+        if (failed_) error_ = ignored;
+        md5_.Reset();
+    }
+    // Waits for every queued byte; the MD5 of them, or false with the write error.
+    bool Finish(std::string& md5, std::string& error) {
+        std::unique_lock lock(mu_);
+        Drain(lock);
+        if (failed_) return (error = error_, false);
+        md5 = md5_.HexDigest();
+        return true;
+    }
+    BundleCache::Stage& Stage() { return *stage_; }
+
+private:
+    void Drain(std::unique_lock<std::mutex>& lock) {
+        cv_.wait(lock, [&] { return failed_ || (pending_.empty() && !busy_); });
+    }
+    void Run() {
+        std::vector<std::uint8_t> work;
+        std::unique_lock lock(mu_);
+        for (;;) {
+            cv_.wait(lock, [&] { return stop_ || (!pending_.empty() && !failed_); });
+            if (stop_) return;
+            work.swap(pending_);
+            busy_ = true;
+            cv_.notify_all();
+            lock.unlock();
+            std::string why;
+            const bool ok = stage_->Write(work.data(), work.size(), why);
+            if (ok) md5_.Update(work.data(), work.size());
+            work.clear();
+            lock.lock();
+            busy_ = false;
+            if (!ok) failed_ = true, error_ = why.empty() ? "the bundle could not be written" : why;
+            cv_.notify_all();
+        }
+    }
+
+    std::unique_ptr<BundleCache::Stage> stage_;
+    Md5Stream md5_;
+    std::mutex mu_;
+    std::condition_variable cv_;
+    std::vector<std::uint8_t> pending_;
+    bool busy_ = false, failed_ = false, stop_ = false;
+    std::string error_;
+    std::thread thread_;
+};
+
 // One bundle being downloaded.
 struct BundleTask {
     LocationPtr location;
@@ -119,8 +205,7 @@ struct BundleTask {
     std::int64_t received = 0;
     bool done = false;
     TicketPtr ticket;
-    std::unique_ptr<BundleCache::Stage> stage;
-    Md5Stream md5;
+    std::unique_ptr<BundleWriter> writer;
 };
 
 struct DownloadJob {
@@ -134,7 +219,7 @@ struct DownloadJob {
         ended = true;
         for (auto& t : tasks) {
             q.Cancel(t->ticket);
-            t->stage.reset();
+            t->writer.reset();
         }
     }
 };
@@ -684,18 +769,16 @@ std::shared_ptr<AssetOperation> AssetSystem::Impl::StartDownload(std::vector<Loc
         r->SetMaxBodyBytes(static_cast<std::uint64_t>(std::max<std::int64_t>(1, t->info->size)));
         BundleCache* c = cache.get();
         auto prepare = [t, c](WebRequest& req, std::string& error) {
-            t->stage = c->Begin(t->info->name, t->info->md5, t->file, error);
-            if (!t->stage) return false;
+            auto stage = c->Begin(t->info->name, t->info->md5, t->file, error);
+            if (!stage) return false;
+            t->writer = std::make_unique<BundleWriter>(std::move(stage));
             req.SetBodySink({[t](const std::uint8_t* p, std::size_t n, std::string& why) {
-                                 if (!t->stage || !t->stage->Write(p, n, why)) return false;
-                                 t->md5.Update(p, n);
+                                 if (!t->writer || !t->writer->Push(p, n, why)) return false;
                                  t->received += static_cast<std::int64_t>(n);
                                  return true;
                              },
                              [t] {
-                                 std::string ignored;
-                                 if (t->stage) t->stage->Restart(ignored);
-                                 t->md5.Reset();
+                                 if (t->writer) t->writer->Restart();
                                  t->received = 0;
                              }});
             return true;
@@ -706,12 +789,12 @@ std::shared_ptr<AssetOperation> AssetSystem::Impl::StartDownload(std::vector<Loc
             if (t->received != t->info->size)
                 return fail(*t, "size " + std::to_string(t->received) + " differs from the catalog's " +
                                     std::to_string(t->info->size));
-            const std::string md5 = t->md5.HexDigest();
+            std::string md5, why;
+            if (!t->writer || !t->writer->Finish(md5, why)) return fail(*t, why.empty() ? "not stored" : why);
             if (md5 != t->info->md5)
                 return fail(*t, "MD5 " + md5 + " differs from the catalog's " + t->info->md5);
-            std::string why;
-            if (!t->stage || !c->Commit(*t->stage, why)) return fail(*t, why.empty() ? "not stored" : why);
-            t->stage.reset();
+            if (!c->Commit(t->writer->Stage(), why)) return fail(*t, why.empty() ? "not stored" : why);
+            t->writer.reset();
             succeed(*t);
         };
         t->ticket = queue->Add(r, prepare, finish);

@@ -297,18 +297,20 @@ std::vector<LocationPtr> AssetSystem::Impl::Merge(
     auto idOf = [](const LocationPtr& l) { return Id(l->entry_, l->bundle_, l->subAsset); };
     std::vector<LocationPtr> chosen;
     if (merge == MergeMode::Intersection) {
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            auto locs = keys[i].empty() ? std::vector<LocationPtr>{} : locate(keys[i]);
-            if (i == 0) {
-                std::set<Id> seen;
-                for (auto& l : locs)
-                    if (seen.insert(idOf(l)).second) chosen.push_back(std::move(l));
-                continue;
-            }
-            std::set<Id> have;
-            for (const auto& l : locs) have.insert(idOf(l));
-            std::erase_if(chosen, [&](const LocationPtr& l) { return !have.count(idOf(l)); });
-        }
+        if (keys.empty() || std::any_of(keys.begin(), keys.end(), [](const auto& k) { return k.empty(); }))
+            return chosen;
+        // Only the key naming the fewest locations is looked up; the others are tested on what it
+        // found, so a quality key that names half the catalog costs nothing.
+        std::size_t first = 0;
+        std::size_t fewest = KeyCount(keys[0]);
+        for (std::size_t i = 1; i < keys.size() && fewest > 0; ++i)
+            if (const std::size_t n = KeyCount(keys[i]); n < fewest) first = i, fewest = n;
+        std::set<Id> seen;
+        for (auto& l : locate(keys[first]))
+            if (seen.insert(idOf(l)).second) chosen.push_back(std::move(l));
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (i != first)
+                std::erase_if(chosen, [&](const LocationPtr& l) { return !Carries(*l, keys[i]); });
     } else {
         std::set<Id> seen;
         for (const auto& k : keys) {
@@ -319,6 +321,23 @@ std::vector<LocationPtr> AssetSystem::Impl::Merge(
         }
     }
     return chosen;
+}
+
+std::size_t AssetSystem::Impl::KeyCount(const std::string& key) const {
+    std::size_t n = 0;
+    for (const auto& c : catalogs)
+        if (auto it = c->keys.find(key); it != c->keys.end()) n += it->second.size();
+    return n;
+}
+
+bool AssetSystem::Impl::Carries(const ResourceLocation& l, const std::string& key) {
+    if (!l.entry_) return l.primaryKey == key;
+    const CatalogEntry& e = EntryOf(l);
+    if (!l.subAsset.empty()) {
+        std::string_view address, sub;
+        return SplitSubAsset(key, address, sub) && address == e.address && sub == l.subAsset;
+    }
+    return e.address == key || std::find(e.labels.begin(), e.labels.end(), key) != e.labels.end();
 }
 
 std::vector<LocationPtr> AssetSystem::Impl::LocateAny(const std::vector<std::string>& keys, MergeMode merge,

@@ -165,6 +165,10 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
     std::vector<LocationPtr> Merge(
         const std::vector<std::string>& keys, MergeMode merge,
         const std::function<std::vector<LocationPtr>(const std::string&)>& locate) const;
+    // Locations the key names in every catalog.
+    std::size_t KeyCount(const std::string& key) const;
+    // Whether a location is one the key names.
+    static bool Carries(const ResourceLocation& l, const std::string& key);
     std::vector<LocationPtr> LocateAny(const std::vector<std::string>& keys, MergeMode merge,
                                        const base::TypeInfo* type) const;
     std::shared_ptr<AssetOperation> StartDownload(std::vector<LocationPtr> bundles);
