@@ -37,20 +37,6 @@ const char* MethodName(PathReplaceMethod m) {
     }
 }
 
-bool StartsWith(std::string_view s, std::string_view p) {
-    return s.substr(0, p.size()) == p;
-}
-
-bool EndsWith(std::string_view s, std::string_view p) {
-    return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
-}
-
-std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-    return s;
-}
-
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -352,8 +338,8 @@ void AddressableHelp::GetServerSettings(std::string uRL_ResServerSetting, Settin
 bool AddressableHelp::IsContentHostAllowed(const std::string& address) {
     const std::string lower = Lower(address);
     const base::Value* insecure = Setting(kInsecureSetting);
-    const bool https = StartsWith(lower, "https://");
-    if (!https && !(StartsWith(lower, "http://") && insecure && insecure->AsBool())) return false;
+    const bool https = lower.starts_with("https://");
+    if (!https && !(lower.starts_with("http://") && insecure && insecure->AsBool())) return false;
     std::string host = lower.substr(lower.find("://") + 3);
     host = host.substr(0, host.find_first_of("/?#"));
     if (auto at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
@@ -371,8 +357,8 @@ bool AddressableHelp::IsContentHostAllowed(const std::string& address) {
 std::string AddressableHelp::RewriteAddress(PathReplaceMethod method, const std::string& path,
                                             const engine::ResourceLocation& location) {
     const std::string& id = location.internalId;
-    const bool isHash = EndsWith(id, ".hash");
-    if (!StartsWith(id, "http") || !(location.IsBundle() || isHash)) return id;
+    const bool isHash = id.ends_with(".hash");
+    if (!id.starts_with("http") || !(location.IsBundle() || isHash)) return id;
     if (method == PathReplaceMethod::Url) {
         std::string name;
         if (location.IsBundle()) {
@@ -384,7 +370,7 @@ std::string AddressableHelp::RewriteAddress(PathReplaceMethod method, const std:
         }
         return name.empty() ? id : path + name;
     }
-    if (method == PathReplaceMethod::Replace) return ReplaceAll(id, "/A/", path);
+    if (method == PathReplaceMethod::Replace) return base::ReplaceAll(id, "/A/", path);
     return id;
 }
 
@@ -520,13 +506,13 @@ std::optional<std::vector<std::string>> AddressableHelp::GetBundleHash() {
     static constexpr std::string_view kEnding = ".bundle";
     for (const auto& b : bundles) {
         const std::string& key = b->primaryKey;
-        if (!StartsWith(key, "remote_") && !StartsWith(key, "contentupdate_")) {
+        if (!key.starts_with("remote_") && !key.starts_with("contentupdate_")) {
             PDebug::Log("bundleName local:" + key);
             continue;
         }
         std::string rest = key.substr(key.rfind('_') + 1);
         // A name without a hash before its ending says nothing about a cached version.
-        if (rest.size() <= kEnding.size() || !EndsWith(rest, kEnding)) {
+        if (rest.size() <= kEnding.size() || !rest.ends_with(kEnding)) {
             PDebug::LogWarning("bundleName malformed, skipped:" + key);
             continue;
         }
