@@ -106,7 +106,8 @@ engine::Routine CatalogUpdateRoutine(AddressableHelp::IntCb callback) {
         PDebug::Log("catalogUpdate error1");
     } else {
         std::vector<std::string> ids;
-        if (const auto& list = check.h.ResultValue().AsList())
+        const base::Value answer = check.h.ResultValue();
+        if (const auto& list = answer.AsList())
             for (const auto& v : *list) ids.push_back(v.AsString());
         PDebug::Log("catalogUpdate catalogsToUpdate.Count:" + std::to_string(ids.size()));
         if (ids.empty()) {
@@ -135,7 +136,8 @@ engine::Routine CatalogCheckRoutine(AddressableHelp::IntCb callback) {
     if (check.h.Status() != AsyncStatus::Succeeded) {
         PDebug::Log("catalogUpdateCheck error");
         result = -1;
-    } else if (const auto& list = check.h.ResultValue().AsList(); list && !list->empty()) {
+    } else if (const base::Value answer = check.h.ResultValue();
+               answer.IsList() && !answer.AsList()->empty()) {
         PDebug::Log("catalogUpdateCheck has new");
         result = 1;
     }
