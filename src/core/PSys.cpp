@@ -361,7 +361,7 @@ void RegisterSysTypes() {
         languages.emplace_back(names[i], static_cast<std::int64_t>(i));
     base::RegisterEnum<L>("engine.SystemLanguage", std::move(languages), "engine");
 
-    base::ClassBuilder<PSys::IpApiData>("PModule.PSys+IpApiData", base::TypeKind::Record)
+    base::ClassBuilder<PSys::IpApiData>("PModule.PSys.IpApiData", base::TypeKind::Record)
         .Base<base::Object>()
         .Field("ip", &PSys::IpApiData::ip)
         .Field("city", &PSys::IpApiData::city)

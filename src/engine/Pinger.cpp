@@ -14,6 +14,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/Engine.h"
+#include "engine/PingBind.h"
+
 namespace engine {
 
 namespace {
@@ -303,6 +306,17 @@ std::shared_ptr<Pinger> MakeTcpPinger(int port) {
 
 std::shared_ptr<Pinger> MakeSystemPinger(int tcpPort) {
     return std::make_shared<SystemPinger>(MakeIcmpPinger(), MakeTcpPinger(tcpPort));
+}
+
+void RegisterPingTypes() {
+    base::ClassBuilder<PingBox>("engine.Ping", base::TypeKind::Plain, "engine")
+        .Base<base::Object>()
+        .NoFactory()
+        .Static("New", [](std::string address) { return Engine::Current().GetPinger().Start(address); })
+        .Params({"address"})
+        .Property("Address", [](PingBox& b) { return b.ping ? b.ping->Address() : std::string(); })
+        .Property("IsDone", [](PingBox& b) { return !b.ping || b.ping->IsDone(); })
+        .Property("Time", [](PingBox& b) { return b.ping ? b.ping->Time() : -1; });
 }
 
 }  // namespace engine

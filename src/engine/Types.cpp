@@ -7,6 +7,7 @@
 #include "engine/EventSystem.h"
 #include "engine/Graphic.h"
 #include "engine/Physics.h"
+#include "engine/PingBind.h"
 #include "engine/RectTransform.h"
 #include "engine/Renderers.h"
 #include "engine/SceneLoading.h"
@@ -85,6 +86,7 @@ void RegisterEngineTypes() {
     RegisterSceneLoadingTypes();
     RegisterCameraTypes();
     RegisterPhysicsTypes();
+    RegisterPingTypes();
     RegisterCanvasTypes();
     RegisterGraphicTypes();
     RegisterTextTypes();

@@ -21,6 +21,7 @@
 #include "core/PTimeCtr.h"
 #include "core/PlayerPrefsCtr.h"
 #include "engine/Engine.h"
+#include "engine/PingBind.h"
 
 namespace PModule {
 
@@ -87,6 +88,10 @@ engine::Routine BatteryLoop(std::shared_ptr<PDeviceCtr> self, float delay) {
 
 engine::Routine SingleLoop(std::shared_ptr<engine::Ping> p, std::int64_t t,
                            PDeviceCtr::PingResultCb callback) {
+    if (!p) {  // nothing to wait for: no answer
+        if (callback) callback(-1, std::string());
+        co_return;
+    }
     engine::WaitUntil answered([&] { return p->IsDone() || NowMs() - t >= kSingleLimitMs; });
     co_await answered;
     // A ping that ended in failure is no answer, however fast it failed.
@@ -314,6 +319,11 @@ void RegisterDeviceTypes() {
         .Params({"ip", "delay", "overTime"})
         .Method("Battery", [routine](D& d, float delay) { return routine(d.Battery(delay)); })
         .Params({"delay"})
+        .Method("PingSingleEnum",
+                [routine](D& d, std::shared_ptr<engine::Ping> p, std::int64_t t, D::PingResultCb callback) {
+                    return routine(d.PingSingleEnum(std::move(p), t, std::move(callback)));
+                })
+        .Params({"p", "t", "callback"})
         .Method("OnDestroySlt", &D::OnDestroySlt)
         .Params({});
 }

@@ -289,7 +289,9 @@ void RegisterAtlasTypes() {
                 })
         .Params({"arr"})
         .Method("Expand", &PDynAtlasRect::Expand)
-        .Params({"oldEdge", "newEdge"});
+        .Params({"oldEdge", "newEdge"})
+        .Static("SliceRectArr", &SliceRectArr)
+        .Params({"arr", "tar"});
     base::ClassBuilder<PDynAtlasItem>("PModule.PDynAtlasItem", base::TypeKind::Record)
         .Base<base::Object>()
         .Field("rect", &PDynAtlasItem::rect)

@@ -40,6 +40,91 @@ Value TypeTable(const std::shared_ptr<OrderedMap<const base::TypeInfo*>>& m) {
     return d;
 }
 
+Value ResultValue(const PResCtr::ObjectPtr& asset) {
+    return Value(asset);
+}
+
+Value ResultValue(const PResCtr::ObjList& list) {
+    return list ? base::ToValue(*list) : Value();
+}
+
+// A catalog task as the scripts' task record.
+template <class T>
+base::ObjectPtr TaskRecord(engine::Task<T> task) {
+    auto record = std::make_shared<PFileTask>();
+    task.ContinueWith([task, record] {
+        if (task.IsFaulted())
+            record->SetError(task.Error());
+        else
+            record->SetResult(ResultValue(task.Result()));
+    });
+    return record;
+}
+
+using TypedCall = std::function<Value(PResCtr&, const base::TypeInfo*, std::span<Value>)>;
+
+// A typed load (T given as the type argument) as an open generic method of the manager.
+base::MethodInfo TypedLoad(string name, std::vector<base::ParamInfo> params, base::TypeRef ret,
+                           TypedCall call) {
+    base::MethodInfo m;
+    m.name = std::move(name);
+    m.params = std::move(params);
+    m.ret = std::move(ret);
+    m.genericArity = 1;
+    m.genericBounds = {base::TypeRegistry::Instance().Find(typeid(engine::Object))};
+    m.genericInvoke = [call = std::move(call)](const Value& self, std::span<Value> args,
+                                               std::span<const base::TypeInfo* const> types) -> Value {
+        auto c = self.As<PResCtr>();
+        return c ? call(*c, types[0], args) : Value();
+    };
+    return m;
+}
+
+template <class A>
+base::ParamInfo Param(const char* name) {
+    return {name, base::Conv<A>::Type(), false, {}};
+}
+
+template <class A>
+base::ParamInfo Optional(const char* name, Value def = {}) {
+    return {name, base::Conv<A>::Type(), true, std::move(def)};
+}
+
+template <class A>
+A Arg(std::span<Value> args, std::size_t i) {
+    return i < args.size() && !args[i].IsNull() ? base::FromValue<A>(args[i]) : A();
+}
+
+// The blocking-or-not loads of one asset: by key, location or keys, then the same arguments.
+template <class Where, class Form>
+base::MethodInfo OneLoad(string name, const char* where, Form form) {
+    using Cb = PResCtr::AssetCb;
+    using Pc = PResCtr::PercentCb;
+    return TypedLoad(std::move(name),
+                     {Param<Where>(where), Param<bool>("isSync"), Optional<Cb>("callback"),
+                      Optional<string>("label", ""), Optional<string>("name", ""), Optional<Pc>("percentCb")},
+                     base::Conv<base::ObjectPtr>::Type(),
+                     [form](PResCtr& c, const base::TypeInfo* t, std::span<Value> a) {
+                         return Value(form(c, t, Arg<Where>(a, 0), Arg<bool>(a, 1), Arg<Cb>(a, 2),
+                                           Arg<string>(a, 3), Arg<string>(a, 4), Arg<Pc>(a, 5)));
+                     });
+}
+
+// The routine and task forms of one load by key share their arguments.
+template <class Form>
+base::MethodInfo KeyLoad(string name, Form form) {
+    using Cb = PResCtr::AssetCb;
+    using Pc = PResCtr::PercentCb;
+    return TypedLoad(std::move(name),
+                     {Param<string>("key"), Optional<Cb>("callback"), Optional<string>("label", ""),
+                      Optional<string>("name", ""), Optional<Pc>("percentCb")},
+                     base::Conv<base::ObjectPtr>::Type(),
+                     [form](PResCtr& c, const base::TypeInfo* t, std::span<Value> a) {
+                         return Value(form(c, t, Arg<string>(a, 0), Arg<Cb>(a, 1), Arg<string>(a, 2),
+                                           Arg<string>(a, 3), Arg<Pc>(a, 4)));
+                     });
+}
+
 void RegisterRecords() {
     using base::ClassBuilder;
     using base::TypeKind;
@@ -234,6 +319,60 @@ void RegisterManager() {
                 },
                 {"", Value(), Value()})
         .Params({"typeName", "fileName", "suffix", "callback", "percentCb"})
+        .Raw(TypedLoad("LoadResInner",
+                       {Param<string>("fileName"), Optional<Cb>("cb"), Optional<Pc>("percentCb")},
+                       base::Conv<base::ObjectPtr>::Type(),
+                       [](C& c, const base::TypeInfo* t, std::span<Value> a) {
+                           return Value(c.LoadResInner(t, Arg<string>(a, 0), Arg<Cb>(a, 1), Arg<Pc>(a, 2)));
+                       }))
+        .Params({"fileName", "cb", "percentCb"})
+        .Raw(OneLoad<string>("LoadAssetAsync", "key",
+                             [](C& c, auto&&... a) { return c.LoadAssetAsync(std::move(a)...); }))
+        .Params({"key", "isSync", "callback", "label", "name", "percentCb"})
+        .Raw(
+            OneLoad<engine::LocationPtr>("LoadAssetAsync", "location",
+                                         [](C& c, auto&&... a) { return c.LoadAssetAsync(std::move(a)...); }))
+        .Params({"location", "isSync", "callback", "label", "name", "percentCb"})
+        .Raw(OneLoad<StrList>("LoadAssetAsyncByKeys", "keys",
+                              [](C& c, auto&&... a) { return c.LoadAssetAsyncByKeys(std::move(a)...); }))
+        .Params({"keys", "isSync", "callback", "label", "name", "percentCb"})
+        .Raw(KeyLoad("LoadAssetAsync_CRT",
+                     [](C& c, auto&&... a) { return Routine(c.LoadAssetAsync_CRT(std::move(a)...)); }))
+        .Params({"key", "callback", "label", "name", "percentCb"})
+        .Raw(KeyLoad("LoadAssetAsync_Task",
+                     [](C& c, auto&&... a) { return TaskRecord(c.LoadAssetAsync_Task(std::move(a)...)); }))
+        .Params({"key", "callback", "label", "name", "percentCb"})
+        .Raw(TypedLoad("LoadAssetsAsync",
+                       {Param<StrList>("keys"), Param<bool>("isSync"), Optional<C::EachCb>("percentCallback"),
+                        Optional<C::ListCb>("endCallback"), Optional<string>("label", "")},
+                       base::Conv<base::ListPtr>::Type(),
+                       [](C& c, const base::TypeInfo* t, std::span<Value> a) {
+                           return ResultValue(c.LoadAssetsAsync(t, Arg<StrList>(a, 0), Arg<bool>(a, 1),
+                                                                Arg<C::EachCb>(a, 2), Arg<C::ListCb>(a, 3),
+                                                                Arg<string>(a, 4)));
+                       }))
+        .Params({"keys", "isSync", "percentCallback", "endCallback", "label"})
+        .Raw(TypedLoad(
+            "LoadAssetsAsync_CRT",
+            {Param<StrList>("keys"), Optional<C::EachCb>("percentCallback"),
+             Optional<C::ListCb>("endCallback"), Optional<string>("label", ""), Optional<Pc>("percentCb")},
+            base::Conv<base::ObjectPtr>::Type(),
+            [](C& c, const base::TypeInfo* t, std::span<Value> a) {
+                return Value(
+                    Routine(c.LoadAssetsAsync_CRT(t, Arg<StrList>(a, 0), Arg<C::EachCb>(a, 1),
+                                                  Arg<C::ListCb>(a, 2), Arg<string>(a, 3), Arg<Pc>(a, 4))));
+            }))
+        .Params({"keys", "percentCallback", "endCallback", "label", "percentCb"})
+        .Raw(TypedLoad("LoadAssetsAsync_Task",
+                       {Param<StrList>("keys"), Optional<C::EachCb>("percentCallback"),
+                        Optional<C::ListCb>("endCallback"), Optional<string>("label", "")},
+                       base::Conv<base::ObjectPtr>::Type(),
+                       [](C& c, const base::TypeInfo* t, std::span<Value> a) {
+                           return Value(
+                               TaskRecord(c.LoadAssetsAsync_Task(t, Arg<StrList>(a, 0), Arg<C::EachCb>(a, 1),
+                                                                 Arg<C::ListCb>(a, 2), Arg<string>(a, 3))));
+                       }))
+        .Params({"keys", "percentCallback", "endCallback", "label"})
         .Method("LoadAssetAsync_Refl", &C::LoadAssetAsync_Refl, {Value()})
         .Params({"typeName", "resName", "method"})
         .Method("LoadAssetAsync_Refl_GetMethod",

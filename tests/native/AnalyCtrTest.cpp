@@ -46,8 +46,13 @@ Fields Form(const std::string& body) {
     return out;
 }
 
-struct Analytics : test::NativeWorld {
+// The server outlives the world, so that the engine closes its idle connections before the
+// server stops (else the stop waits out the keep-alive time).
+struct ServerFirst {
     test::HttpFixture http;
+};
+
+struct Analytics : ServerFirst, test::NativeWorld {
     std::shared_ptr<AnalyCtr> analy;
 
     Analytics() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 #include "base/Text.h"
@@ -146,6 +147,34 @@ TEST_F(Device, ASinglePingTimesTheFramesUntilItsAnswer) {
     ASSERT_EQ(got.size(), 3u);  // at once
     EXPECT_EQ(got[2].first, -1);
     EXPECT_EQ(pinger->Held(), 0);
+}
+
+// A script starts the ping itself and hands it to the single-ping routine; no ping, no answer.
+TEST_F(Device, AScriptsOwnPingIsTimedByTheSingleRoutine) {
+    pinger->Script("10.0.0.1", 0.125, 3);
+    auto& reg = base::TypeRegistry::Instance();
+    const unsigned statics = base::Bind::Static | base::Bind::Public;
+    auto ping =
+        reg.FindByFullName("engine.Ping")->FindMethods("New", statics).at(0)->Invoke({}, {"10.0.0.1"});
+    ASSERT_TRUE(ping.IsObject());
+    const std::int64_t start = std::llround(w.Engine().GetClock().Now() * 1000.0);
+    auto single = reg.FindByFullName("PModule.PDeviceCtr")
+                      ->FindMethods("PingSingleEnum", base::Bind::Instance | base::Bind::Public)
+                      .at(0);
+    std::vector<std::pair<int, std::string>> got;
+    auto record = base::MakeFunction([&](std::span<const base::Value> a) {
+        got.push_back({a[0].AsInt(), a[1].AsString()});
+    });
+    auto ctr = PSltCtr::Slt<PModule::PCoroutineCtr>();
+    for (const base::Value& p : {ping, base::Value()}) {
+        auto routine = single->Invoke(base::Value(device), {p, start, base::Value(record)});
+        ctr->StartCRT(routine.As<PModule::PRoutineObj>()->Take());
+    }
+    ASSERT_EQ(got.size(), 1u);  // the missing ping answers at once
+    EXPECT_EQ(got[0], (std::pair<int, std::string>{-1, ""}));
+    Run(0.125);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1], (std::pair<int, std::string>{125, "10.0.0.1"}));
 }
 
 TEST_F(Device, SeveralPingsReportTheFastestThatAnswered) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/PReflectCtr.h"
+#include "res/PFileCtr.h"
 #include "res/ResFixture.h"
 
 namespace {
@@ -225,6 +226,50 @@ TEST_F(Loads, TypeNamesResolveEngineQualifiedFirstAndAreLookedUpOnce) {
     ASSERT_TRUE(handle.IsObject());
     EXPECT_EQ(res->LoadAssetAsync_Refl("NoSuchType", "x"), base::Value());
     EXPECT_EQ(res->LoadAssetAsync_Refl_GetMethod(), nullptr);
+}
+
+// Scripts reach the typed loads as generic methods, closed over the asset type by name.
+TEST_F(Loads, TypedLoadsReachScriptsClosedOverTheirAssetType) {
+    const base::TypeInfo* t = base::TypeRegistry::Instance().Find<PResCtr>();
+    auto close = [&](const std::string& name, const std::string& first, const std::string& type) {
+        for (const base::MethodPtr& m : t->FindMethods(name, base::Bind::Instance | base::Bind::Public))
+            if (m->IsGenericDefinition() && m->params[0].name == first)
+                return PModule::PReflectCtr::MakeGenericMethodExt(m, {type});
+        return base::MethodPtr();
+    };
+    const base::Value self(res);
+    auto byKey = close("LoadAssetAsync", "key", "engine.TextAsset");
+    ASSERT_TRUE(byKey);
+    EXPECT_EQ(NameOf(byKey->Invoke(self, {"Util.lua.txt", true}).AsObject()), "Util.lua");
+    auto byLocation = close("LoadAssetAsync", "location", "engine.Sprite");
+    ASSERT_TRUE(byLocation);
+    base::Value where(
+        std::const_pointer_cast<engine::ResourceLocation>(PResCtr::CheckResExistAas("icon_hd.png")));
+    EXPECT_EQ(NameOf(byLocation->Invoke(self, {where, true, base::Value(), "ui", "byloc"}).AsObject()),
+              "icon_hd");
+    EXPECT_EQ(res->cacheByLabel->Find("ui")->back()->nm, "byloc");
+    EXPECT_EQ(NameOf(close("LoadResInner", "fileName", "engine.TextAsset")
+                         ->Invoke(self, {"HdOnly.lua.txt"})
+                         .AsObject()),
+              "HdOnly.lua");
+
+    // The task forms hand back the scripts' task record, completed a frame later.
+    auto bulk = close("LoadAssetsAsync_Task", "keys", "engine.TextAsset");
+    ASSERT_TRUE(bulk);
+    auto task =
+        bulk->Invoke(self, {base::ToValue(std::vector<std::string>{"base"})}).As<PModule::PFileTask>();
+    ASSERT_TRUE(task);
+    EXPECT_FALSE(task->IsCompleted());
+    w.Steps(2);
+    ASSERT_TRUE(task->IsCompleted());
+    ASSERT_TRUE(task->Result().IsList());
+    EXPECT_EQ(task->Result().AsList()->size(), 5u);
+    auto one = close("LoadAssetAsync_Task", "key", "engine.TextAsset")
+                   ->Invoke(self, {"nowhere"})
+                   .As<PModule::PFileTask>();
+    w.Steps(2);
+    ASSERT_TRUE(one && one->IsCompleted());
+    EXPECT_TRUE(one->Result().IsNull());
 }
 
 }  // namespace
