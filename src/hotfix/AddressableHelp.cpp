@@ -91,9 +91,9 @@ std::string MemberText(const base::Value& v) {
 }
 
 engine::Routine InitRoutine(AddressableHelp::BoolCb callback) {
-    AssetHandle h = Assets().InitializeAsync();
-    co_await h;
-    const bool ok = h.Status() == AsyncStatus::Succeeded;
+    Held init(Assets().InitializeAsync());
+    co_await init.h;
+    const bool ok = init.h.Status() == AsyncStatus::Succeeded;
     PDebug::Log(std::string("StartAddressableInit completed, succeeded:") + (ok ? "True" : "False"));
     if (callback) callback(ok);
 }

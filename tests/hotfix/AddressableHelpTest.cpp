@@ -297,6 +297,25 @@ TEST_F(HelpTest, ADownloadReportsThrottledProgressThenItsResultAFrameLater) {
     EXPECT_EQ(help->downloadIdCounter, 2);
 }
 
+TEST_F(HelpTest, DownloadsRunSideBySideEachWithItsOwnIdAndTheCountFollowsThem) {
+    ASSERT_EQ(Update(), 1);
+    server.Server().SetKnob(content.ServedPath("remote_basic_hd"), Knob::Stall);
+    server.Server().SetKnob(content.ServedPath("remote_extra_hd"), Knob::Stall);
+    auto basic = Download({"basic"}, "hd", 1);
+    auto extra = Download({"extra"}, "hd", 1);
+    ASSERT_TRUE(Until([&] { return server.Server().StallsHeld() == 2; }));
+    EXPECT_EQ(help->GetCurrentDownNumber(), 2);
+    EXPECT_TRUE(Logged("GetCurrentDownNumber downloadingNumber:2"));
+    server.Server().ClearKnobs();
+    server.Server().ReleaseStalls();
+    ASSERT_TRUE(Until([&] { return basic->calls > 0 && extra->calls > 0; }));
+    EXPECT_EQ(basic->id, 1);
+    EXPECT_EQ(extra->id, 2);
+    EXPECT_FALSE(basic->ok);
+    EXPECT_FALSE(extra->ok);
+    EXPECT_EQ(help->GetCurrentDownNumber(), 0);
+}
+
 TEST_F(HelpTest, FailedAttemptsFollowTheRetryRuleOfTheirTryTime) {
     // Bundles big enough that half of one is past the byte floor of endless retries.
     auto big = test::RemoteContent::Standard(40000);
