@@ -20,6 +20,7 @@ engine::Routine DemoRes(Context& ctx);
 engine::Routine DemoPreload(Context& ctx);
 engine::Routine RunUiDemo(Context& ctx);
 engine::Routine HttpStep(Context& ctx);
+engine::Routine UpdateStep(Context& ctx);
 engine::Routine DemoSocket(Context& ctx);
 engine::Routine DemoKcp(Context& ctx);
 engine::Routine LuaStep(Context& ctx);
@@ -32,6 +33,7 @@ const std::vector<Step>& Steps() {
         {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
+        {"content update: the remote catalog and a label download", UpdateStep},
         {"Socket frames with the game server", DemoSocket},
         {"UDP datagrams and a KCP connection", DemoKcp},
         {"native bridges", NativeStep},

@@ -45,6 +45,14 @@ struct WebFormPart {
     std::string contentType;
 };
 
+// Where a body goes instead of memory. `write` takes each piece as it arrives; false stops the
+// transfer as a connection error with the text it set. `restart` drops what was written when a
+// new answer begins (after a redirect).
+struct WebBodySink {
+    std::function<bool(const std::uint8_t* data, std::size_t size, std::string& error)> write;
+    std::function<void()> restart;
+};
+
 // The body a request received, as bytes and as text.
 class WebResponse : public base::Object {
 public:
@@ -93,6 +101,15 @@ public:
     // Seconds for the whole exchange; 0 waits as long as the peer allows.
     void SetTimeout(double seconds) { timeout_ = seconds > 0 ? seconds : 0; }
     double Timeout() const { return timeout_; }
+    // Seconds without a received byte (header or body) after which the request ends with
+    // "Request timeout"; 0 waits as long as the peer allows.
+    void SetInactivityTimeout(double seconds) { idleTimeout_ = seconds > 0 ? seconds : 0; }
+    double InactivityTimeout() const { return idleTimeout_; }
+    // The longest body taken, below the limits' bound (0: that bound). A longer body, announced
+    // or received, fails the request.
+    void SetMaxBodyBytes(std::uint64_t bytes) { maxBody_ = bytes; }
+    // The body goes to the sink, not to Data(); only byte bodies can be sunk.
+    void SetBodySink(WebBodySink sink) { sink_ = std::move(sink); }
     // What the body becomes on success; an audio type is the platform's audio format code.
     void SetContent(WebContent content, int audioType = 0) {
         content_ = content;
@@ -130,7 +147,8 @@ public:
     // 0 to 1; 0 while the size is unknown, 1 once done.
     float DownloadProgress() const;
     float UploadProgress() const;
-    std::uint64_t DownloadedBytes() const;
+    // Body bytes received for the last answer (kept in Data() or given to the sink).
+    std::uint64_t DownloadedBytes() const { return received_; }
 
     // `url` as an absolute address: a scheme and, for http and https, a host; a bare absolute
     // path becomes a "file://" address. Characters that may not stand in an address are
@@ -156,6 +174,10 @@ private:
     std::vector<WebFormPart> parts_;
     bool isMultipart_ = false;
     double timeout_ = 0;
+    double idleTimeout_ = 0;
+    std::uint64_t maxBody_ = 0;
+    WebBodySink sink_;
+    std::uint64_t received_ = 0;
     WebContent content_ = WebContent::Bytes;
     int audioType_ = 0;
     std::function<void(WebRequest&)> completed_;

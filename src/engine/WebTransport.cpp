@@ -40,6 +40,12 @@ struct WebTransfer {
     curl_mime* mime = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     base::Bytes* body = nullptr;
+    WebBodySink* sink = nullptr;        // the request's, when it has one
+    std::uint64_t* received = nullptr;  // the request's count of body bytes
+    const Clock* clock = nullptr;
+    double lastActivity = 0;
+    bool sinkFailed = false;
+    std::string sinkError;
     std::uint64_t* fullReads = nullptr;  // the transport's count of reads that filled the buffer
     std::string statusLine;
     std::int64_t sentFrame = 0;
@@ -185,9 +191,29 @@ void DecodeJob(WebJob& job, base::BytesPtr bytes, WebContent content, int audioT
     job.done = true;
 }
 
+// Hands received body bytes to the sink or appends them to the body; false stops the transfer.
+bool TakeBody(WebTransfer& t, const std::uint8_t* bytes, std::size_t len) {
+    if (*t.received + len > t.cap) {
+        t.overflow = true;
+        return false;
+    }
+    if (t.sink) {
+        if (!t.sink->write(bytes, len, t.sinkError)) {
+            t.sinkFailed = true;
+            if (t.sinkError.empty()) t.sinkError = "the body could not be stored";
+            return false;
+        }
+    } else {
+        t.body->insert(t.body->end(), bytes, bytes + len);
+    }
+    *t.received += len;
+    return true;
+}
+
 std::size_t WriteBody(char* p, std::size_t size, std::size_t n, void* ud) {
     auto* t = static_cast<WebTransfer*>(ud);
     const std::size_t len = size * n;
+    t->lastActivity = t->clock->Now();
     if (!t->sizeChecked) {
         t->sizeChecked = true;
         curl_off_t length = -1;
@@ -196,14 +222,10 @@ std::size_t WriteBody(char* p, std::size_t size, std::size_t n, void* ud) {
             t->overflow = true;
             return 0;
         }
-        if (length > 0) t->body->reserve(static_cast<std::size_t>(length));
+        if (length > 0 && !t->sink) t->body->reserve(static_cast<std::size_t>(length));
     }
-    if (t->body->size() + len > t->cap) {
-        t->overflow = true;
-        return 0;
-    }
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(p);  // same type: a plain copy
-    t->body->insert(t->body->end(), bytes, bytes + len);
+    // Same type: a plain copy.
+    if (!TakeBody(*t, reinterpret_cast<const std::uint8_t*>(p), len)) return 0;
     if (len >= kReadBuffer) ++*t->fullReads;
     return len;
 }
@@ -211,12 +233,15 @@ std::size_t WriteBody(char* p, std::size_t size, std::size_t n, void* ud) {
 std::size_t WriteHeader(char* p, std::size_t size, std::size_t n, void* ud) {
     auto* t = static_cast<WebTransfer*>(ud);
     const std::size_t len = size * n;
+    t->lastActivity = t->clock->Now();
     std::string_view line(p, len);
     if (line.substr(0, 5) == "HTTP/") {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
         t->statusLine = line;
         // A redirect's body is not ours; only the last answer's counts.
         t->body->clear();
+        if (t->sink && *t->received > 0 && t->sink->restart) t->sink->restart();
+        *t->received = 0;
         t->sizeChecked = false;
     }
     return len;
@@ -224,6 +249,7 @@ std::size_t WriteHeader(char* p, std::size_t size, std::size_t n, void* ud) {
 
 std::string CurlError(const WebTransfer& t, CURLcode code) {
     if (t.overflow) return "Response body exceeds the size limit of " + std::to_string(t.cap) + " bytes";
+    if (t.sinkFailed) return t.sinkError;
     std::string text = curl_easy_strerror(code);
     if (t.errorBuffer[0]) text += ": " + std::string(t.errorBuffer);
     return text;
@@ -275,7 +301,13 @@ void WebTransport::Start(WebRequest& r) {
     t->sentFrame = Frame();
     t->started = Now();
     t->cap = static_cast<std::uint64_t>(std::max<std::int64_t>(0, base::GetLimits().httpBodyBytes));
+    if (r.maxBody_ > 0) t->cap = std::min(t->cap, r.maxBody_);
     t->body = r.response_->data_.get();
+    if (r.sink_.write) t->sink = &r.sink_;
+    r.received_ = 0;
+    t->received = &r.received_;
+    t->clock = clock_.get();
+    t->lastActivity = t->started;
     t->fullReads = &fullReads_;
     r.transfer_ = std::move(t);
     active_.push_back(&r);
@@ -473,8 +505,12 @@ void WebTransport::Pump() {
             if (!job->ok) {
                 t.Settle(WebResult::ConnectionError, job->error);
             } else {
-                *r->response_->data_ = std::move(job->bytes);
-                if (r->content_ != WebContent::Bytes)
+                const bool taken = t.sink ? TakeBody(t, job->bytes.data(), job->bytes.size())
+                                          : (*r->response_->data_ = std::move(job->bytes), true);
+                if (!t.sink) r->received_ = r->response_->data_->size();
+                if (!taken)
+                    t.Settle(WebResult::ConnectionError, CurlError(t, CURLE_WRITE_ERROR));
+                else if (r->content_ != WebContent::Bytes)
                     StartDecode(*r);
                 else
                     t.Settle(WebResult::Success, "");
@@ -491,7 +527,8 @@ void WebTransport::Pump() {
                 t.Settle(WebResult::DataProcessingError, "Data Processing Error: " + job->error);
         }
         // The time-out covers the exchange, not the decoding after it.
-        if (!t.settled && !t.decode && r->timeout_ > 0 && now - t.started >= r->timeout_) {
+        const bool idle = r->idleTimeout_ > 0 && !t.read && now - t.lastActivity >= r->idleTimeout_;
+        if (!t.settled && !t.decode && ((r->timeout_ > 0 && now - t.started >= r->timeout_) || idle)) {
             Settle(*r);
             t.read.reset();
             t.Settle(WebResult::ConnectionError, "Request timeout");
@@ -553,8 +590,7 @@ float WebRequest::DownloadProgress() const {
     curl_off_t length = -1;
     curl_easy_getinfo(transfer_->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (length <= 0) return 0.0f;
-    return std::min(1.0f,
-                    static_cast<float>(static_cast<double>(Data()->size()) / static_cast<double>(length)));
+    return std::min(1.0f, static_cast<float>(static_cast<double>(received_) / static_cast<double>(length)));
 }
 
 float WebRequest::UploadProgress() const {
@@ -565,10 +601,6 @@ float WebRequest::UploadProgress() const {
     curl_easy_getinfo(transfer_->easy, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &total);
     if (total <= 0) return 0.0f;
     return std::min(1.0f, static_cast<float>(static_cast<double>(sent) / static_cast<double>(total)));
-}
-
-std::uint64_t WebRequest::DownloadedBytes() const {
-    return Data()->size();
 }
 
 bool WebRequest::Wait::await_ready() const noexcept {

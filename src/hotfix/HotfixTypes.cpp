@@ -1,7 +1,11 @@
 #include "hotfix/HotfixTypes.h"
 
+#include "hotfix/AddressableHelp.h"
+
 namespace PModule {
 
-void RegisterHotfixTypes() {}
+void RegisterHotfixTypes() {
+    RegisterAddressableHelpTypes();
+}
 
 }  // namespace PModule

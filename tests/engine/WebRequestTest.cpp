@@ -195,6 +195,114 @@ TEST_F(WebRequestTest, TimeOutIsJudgedOnTheEnginesClock) {
     EXPECT_EQ(patient->Text(), "late");
 }
 
+// A served file of `size` bytes whose bytes tell their position.
+std::string Patterned(std::size_t size) {
+    std::string s(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+    return s;
+}
+
+TEST_F(WebRequestTest, ABodyGoesToItsSinkInPiecesNotIntoMemory) {
+    test::TempDir dir;
+    const std::string body = Patterned(3 * 1024 * 1024 + 17);
+    test::WriteFile(dir / "files/big.bin", body);
+    server.Server().ServeFolder("/files", dir / "files");
+
+    std::string sunk;
+    int pieces = 0;
+    auto r = WebRequest::Get(server.Url("/files/big.bin"));
+    r->SetBodySink({[&](const std::uint8_t* p, std::size_t n, std::string&) {
+                        sunk.append(reinterpret_cast<const char*>(p), n);
+                        ++pieces;
+                        return true;
+                    },
+                    [&] { sunk.clear(); }});
+    Run(r);
+    ASSERT_EQ(r->Result(), WebResult::Success) << r->Error();
+    EXPECT_TRUE(sunk == body);
+    EXPECT_GT(pieces, 1);
+    EXPECT_TRUE(r->Data()->empty());
+    EXPECT_EQ(r->DownloadedBytes(), body.size());
+
+    // A sink that refuses ends the transfer with its reason; so does a body over the request's cap.
+    auto refused = WebRequest::Get(server.Url("/files/big.bin"));
+    refused->SetBodySink({[](const std::uint8_t*, std::size_t, std::string& error) {
+                              error = "disk full";
+                              return false;
+                          },
+                          nullptr});
+    auto capped = WebRequest::Get(server.Url("/files/big.bin"));
+    capped->SetMaxBodyBytes(body.size() - 1);
+    for (const auto& req : {refused, capped}) Run(req);
+    EXPECT_EQ(refused->Result(), WebResult::ConnectionError);
+    EXPECT_EQ(refused->Error(), "disk full");
+    EXPECT_EQ(capped->Result(), WebResult::ConnectionError);
+    EXPECT_NE(capped->Error().find("limit of " + std::to_string(body.size() - 1)), std::string::npos)
+        << capped->Error();
+}
+
+TEST_F(WebRequestTest, ServedFilesAnswerAsTheirKnobsSay) {
+    using Knob = servers::HttpServer::Knob;
+    test::TempDir dir;
+    const std::string body = Patterned(200000);
+    for (const char* name : {"plain", "cut", "gone", "bent"}) test::WriteFile(dir / name, body);
+    auto& srv = server.Server();
+    srv.ServeFolder("/t", dir.Path());
+    srv.SetKnob("/t/cut", Knob::Partial);
+    srv.SetKnob("/t/gone", Knob::NotFound);
+    srv.SetKnob("/t/bent", Knob::WrongHash);
+    struct Case {
+        const char* path;
+        WebResult result;
+        bool sameBytes;
+    };
+    for (const Case& c :
+         {Case{"/t/plain", WebResult::Success, true}, Case{"/t/cut", WebResult::ConnectionError, false},
+          Case{"/t/gone", WebResult::ProtocolError, false}, Case{"/t/bent", WebResult::Success, false},
+          Case{"/t/%2e%2e/t/plain", WebResult::ProtocolError, false}}) {
+        SCOPED_TRACE(c.path);
+        auto r = WebRequest::Get(server.Url(c.path));
+        Run(r);
+        EXPECT_EQ(r->Result(), c.result) << r->Error();
+        EXPECT_EQ(r->Text() == body, c.sameBytes);
+        if (c.result == WebResult::Success) {
+            EXPECT_EQ(r->Data()->size(), body.size());
+        }
+    }
+    EXPECT_EQ(srv.Count("/t/plain"), 1);
+    EXPECT_EQ(srv.Requests().back().status, 404);
+    // A scripted answer can change while the server runs.
+    srv.Script("/settings", 200, "{\"Err\":0}");
+    auto first = WebRequest::Get(server.Url("/settings"));
+    Run(first);
+    srv.Script("/settings", 500, "down", "text/plain");
+    auto second = WebRequest::Get(server.Url("/settings"));
+    Run(second);
+    EXPECT_EQ(first->Text(), "{\"Err\":0}");
+    EXPECT_EQ(second->ResponseCode(), 500);
+}
+
+TEST_F(WebRequestTest, InactivityEndsAStalledTransferAsATimeOut) {
+    test::TempDir dir;
+    test::WriteFile(dir / "slow.bin", Patterned(400000));
+    auto& srv = server.Server();
+    srv.ServeFolder("/s", dir.Path());
+    srv.SetKnob("/s/slow.bin", servers::HttpServer::Knob::Stall);
+    auto r = WebRequest::Get(server.Url("/s/slow.bin"));
+    r->SetInactivityTimeout(30);
+    r->Send();
+    // Half the body arrives, then nothing.
+    ASSERT_TRUE(
+        test::StepUntil(world, [&] { return srv.StallsHeld() == 1 && r->DownloadedBytes() == 200000; }));
+    world.Step(29.5);
+    EXPECT_FALSE(r->IsDone());
+    world.Step(0.5);
+    ASSERT_TRUE(r->IsDone());
+    EXPECT_EQ(r->Result(), WebResult::ConnectionError);
+    EXPECT_EQ(r->Error(), "Request timeout");
+    srv.ReleaseStalls();
+}
+
 TEST_F(WebRequestTest, AnAbortedOrDroppedRequestCompletesNothing) {
     server.Hold("/slow");
     int calls = 0;

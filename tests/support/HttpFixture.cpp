@@ -46,12 +46,9 @@ HttpFixture::HttpFixture(bool tls) {
     }
     server_ = std::make_unique<servers::HttpServer>(options);
     // Arrivals are counted before the body is read, so a held request counts at once.
-    server_->Routes().set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
-        {
-            std::lock_guard lock(mu_);
-            ++arrivals_[req.path];
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
+    server_->OnArrival([this](const httplib::Request& req) {
+        std::lock_guard lock(mu_);
+        ++arrivals_[req.path];
     });
     if (!server_->Start()) throw std::runtime_error("the test HTTP server does not start");
 }
