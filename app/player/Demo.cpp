@@ -43,6 +43,7 @@ const std::vector<Step>& Steps() {
 
 void Context::Say(std::string_view line) {
     EndBar();
+    lastBar_.clear();
     std::printf("  %.*s\n", static_cast<int>(line.size()), line.data());
     std::fflush(stdout);
 }
@@ -55,6 +56,9 @@ void Context::Progress(std::string_view label, double fraction) {
     const std::string bar = std::string(static_cast<std::size_t>(filled), '#') +
                             std::string(static_cast<std::size_t>(width - filled), '.');
     const int percent = static_cast<int>(std::lround(fraction * 100));
+    std::string line = std::string(label) + " [" + bar + "] " + std::to_string(percent);
+    if (line == lastBar_) return;
+    lastBar_ = std::move(line);
     if (isatty(STDOUT_FILENO)) {
         std::printf("\r  %.*s [%s] %3d%%", static_cast<int>(label.size()), label.data(), bar.c_str(),
                     percent);
