@@ -20,6 +20,7 @@ engine::Routine DemoRes(Context& ctx);
 engine::Routine DemoPreload(Context& ctx);
 engine::Routine RunUiDemo(Context& ctx);
 engine::Routine HttpStep(Context& ctx);
+engine::Routine UpdateStep(Context& ctx);
 engine::Routine DemoSocket(Context& ctx);
 engine::Routine DemoKcp(Context& ctx);
 engine::Routine DemoHotFix(Context& ctx);
@@ -33,6 +34,7 @@ const std::vector<Step>& Steps() {
         {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
+        {"content update: the remote catalog and a label download", UpdateStep},
         {"Socket frames with the game server", DemoSocket},
         {"UDP datagrams and a KCP connection", DemoKcp},
         {"native bridges", NativeStep},
@@ -43,6 +45,7 @@ const std::vector<Step>& Steps() {
 
 void Context::Say(std::string_view line) {
     EndBar();
+    lastBar_.clear();
     std::printf("  %.*s\n", static_cast<int>(line.size()), line.data());
     std::fflush(stdout);
 }
@@ -55,6 +58,9 @@ void Context::Progress(std::string_view label, double fraction) {
     const std::string bar = std::string(static_cast<std::size_t>(filled), '#') +
                             std::string(static_cast<std::size_t>(width - filled), '.');
     const int percent = static_cast<int>(std::lround(fraction * 100));
+    std::string line = std::string(label) + " [" + bar + "] " + std::to_string(percent);
+    if (line == lastBar_) return;
+    lastBar_ = std::move(line);
     if (isatty(STDOUT_FILENO)) {
         std::printf("\r  %.*s [%s] %3d%%", static_cast<int>(label.size()), label.data(), bar.c_str(),
                     percent);

@@ -49,6 +49,7 @@ private:
     std::vector<std::shared_ptr<void>> kept_;
     int failures_ = 0;
     int lastTenth_ = -1;
+    std::string lastBar_;  // the bar last drawn, so that a repeated one is drawn once
     bool barOpen_ = false;
 };
 

@@ -23,6 +23,7 @@
     X(std::int64_t, imageSide, 16384, "width or height of a decoded image, in pixels") \
     X(std::int64_t, imagePixels, 64 * 1024 * 1024, "pixels of a decoded image (4 bytes each)") \
     X(std::int64_t, catalogFileSize, 64 * 1024 * 1024, "size of an asset catalog file") \
+    X(std::int64_t, catalogHashSize, 1024, "bytes of the \".hash\" answer of a remote catalog") \
     X(std::int64_t, catalogEntries, 1000000, "entries or bundles of one asset catalog") \
     X(std::int64_t, assetEntrySize, 256 * 1024 * 1024, \
       "size of one asset read from a bundle entry or a file") \

@@ -124,4 +124,13 @@ std::int64_t ToUnixMs(const DateParts& d);
 // one-letter standard ones ("d", "G", "o", "s", "u", ...). English names, ":" and "/" separators.
 std::string FormatDate(const DateParts& d, std::string_view fmt);
 
+// Every occurrence of `from` (not empty) replaced by `to`, left to right, without rescanning
+// what was put in.
+inline std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
+    if (from.empty()) return s;
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    return s;
+}
+
 }  // namespace base

@@ -29,32 +29,44 @@ std::string Hex(const unsigned char* d, unsigned n) {
 
 // MD5 of the whole file behind fd, read from its start.
 bool Md5Fd(int fd, std::string& out) {
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    if (!ctx || EVP_DigestInit_ex(ctx, EVP_md5(), nullptr) != 1) {
-        EVP_MD_CTX_free(ctx);
-        return false;
-    }
+    Md5Stream md5;
     char buf[65536];
-    bool ok = true;
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ok = false;
-            break;
-        }
+        if (n < 0) return false;
         if (n == 0) break;
-        EVP_DigestUpdate(ctx, buf, static_cast<std::size_t>(n));
+        md5.Update(buf, static_cast<std::size_t>(n));
     }
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned len = 0;
-    if (ok) ok = EVP_DigestFinal_ex(ctx, md, &len) == 1;
-    EVP_MD_CTX_free(ctx);
-    if (ok) out = Hex(md, len);
-    return ok;
+    out = md5.HexDigest();
+    return true;
 }
 
 }  // namespace
+
+Md5Stream::Md5Stream() : ctx_(EVP_MD_CTX_new()) {
+    Reset();
+}
+
+Md5Stream::~Md5Stream() {
+    EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_));
+}
+
+void Md5Stream::Reset() {
+    EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), EVP_md5(), nullptr);
+}
+
+void Md5Stream::Update(const void* data, std::size_t size) {
+    EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx_), data, size);
+}
+
+std::string Md5Stream::HexDigest() {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned len = 0;
+    EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(ctx_), md, &len);
+    Reset();
+    return Hex(md, len);
+}
 
 std::string Md5Hex(std::string_view bytes) {
     unsigned char md[EVP_MAX_MD_SIZE];

@@ -1,5 +1,6 @@
 #include "engine/AssetCatalog.h"
 
+#include <cctype>
 #include <set>
 
 #include "base/Limits.h"
@@ -10,13 +11,6 @@ namespace engine {
 namespace {
 
 using json = nlohmann::json;
-
-bool IsMd5(const std::string& s) {
-    if (s.size() != 32) return false;
-    for (char c : s)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
-}
 
 struct Reader {
     std::string error;
@@ -57,13 +51,22 @@ struct Reader {
 
     bool Bundle(const json& b, CatalogBundle& out, const std::string& where) {
         if (!b.is_object()) return Fail(where, "a bundle must be an object");
-        if (!Text(b, "name", out.name, where, true) || !Text(b, "path", out.path, where, true) ||
-            !Text(b, "md5", out.md5, where, true))
+        if (!Text(b, "name", out.name, where, true) || !Text(b, "url", out.url, where, false) ||
+            !Text(b, "path", out.path, where, !b.contains("url")) || !Text(b, "md5", out.md5, where, true))
             return false;
         if (out.name.empty()) return Fail(where, "a bundle needs a name");
         std::string here = where + "/" + out.name;
-        if (!IsPlainRelativePath(out.path)) return Fail(here, "\"path\" must stay inside the catalog folder");
-        if (!IsMd5(out.md5)) return Fail(here, "\"md5\" must be 32 lower-case hex digits");
+        if (b.contains("url")) {
+            // The name becomes a folder of the bundle cache.
+            if (!IsPlainName(out.name) || out.name[0] == '.')
+                return Fail(here, "a remote bundle's name must be a plain file name");
+            const std::string file = AddressFileName(out.url);
+            if (!IsWebAddress(out.url) || !IsPlainName(file) || file[0] == '.')
+                return Fail(here, "\"url\" must be an http or https address of a file");
+        } else if (!IsPlainRelativePath(out.path)) {
+            return Fail(here, "\"path\" must stay inside the catalog folder");
+        }
+        if (!IsMd5Hex(out.md5)) return Fail(here, "\"md5\" must be 32 lower-case hex digits");
         auto size = b.find("size");
         if (size == b.end() || !size->is_number_integer() || size->get<std::int64_t>() < 0)
             return Fail(here, "\"size\" must be a whole number of bytes");
@@ -118,6 +121,39 @@ struct Reader {
 
 }  // namespace
 
+bool IsMd5Hex(std::string_view s) {
+    if (s.size() != 32) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+bool IsPlainName(std::string_view name) {
+    return IsPlainRelativePath(name) && name.find('/') == std::string_view::npos;
+}
+
+bool IsWebAddress(std::string_view a) {
+    auto starts = [&](std::string_view scheme) {
+        if (a.size() <= scheme.size()) return false;
+        for (std::size_t i = 0; i < scheme.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(a[i])) != scheme[i]) return false;
+        return true;
+    };
+    std::size_t rest = starts("https://") ? 8 : starts("http://") ? 7 : 0;
+    if (rest == 0) return false;
+    std::size_t hostEnd = a.find_first_of("/?#", rest);
+    return hostEnd != rest && a.find_first_of(" \t\r\n", 0) == std::string_view::npos;
+}
+
+std::string AddressFileName(std::string_view a) {
+    a = a.substr(0, a.find_first_of("?#"));
+    std::size_t scheme = a.find("://");
+    std::size_t pathStart = scheme == std::string_view::npos ? 0 : a.find('/', scheme + 3);
+    if (pathStart == std::string_view::npos) return {};
+    std::size_t slash = a.rfind('/');
+    return std::string(a.substr(slash + 1));
+}
+
 bool IsPlainRelativePath(std::string_view path) {
     if (path.empty() || path.front() == '/') return false;
     if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) return false;
@@ -149,6 +185,15 @@ bool ParseCatalog(std::string_view text, CatalogData& out, std::string& error) {
     if (!j.is_object() || !j.contains("catalog")) {
         error = "not an asset catalog (no \"catalog\" member)";
         return false;
+    }
+    if (auto remote = j.find("remoteHash"); remote != j.end()) {
+        const std::string file = remote->is_string() ? AddressFileName(remote->get<std::string>()) : "";
+        if (!remote->is_string() || !IsWebAddress(remote->get<std::string>()) || !IsPlainName(file) ||
+            file.size() <= 5 || file.compare(file.size() - 5, 5, ".hash") != 0) {
+            error = "\"remoteHash\" must be an http or https address of a \".hash\" file";
+            return false;
+        }
+        out.remoteHash = remote->get<std::string>();
     }
     auto bundles = j.find("bundles");
     auto entries = j.find("entries");
@@ -193,9 +238,14 @@ std::string WriteCatalog(const CatalogData& data) {
     using oj = nlohmann::ordered_json;
     oj doc = oj::object();
     doc["catalog"] = 1;
+    if (!data.remoteHash.empty()) doc["remoteHash"] = data.remoteHash;
     oj bundles = oj::array();
-    for (const auto& b : data.bundles)
-        bundles.push_back(oj{{"name", b.name}, {"path", b.path}, {"size", b.size}, {"md5", b.md5}});
+    for (const auto& b : data.bundles) {
+        if (b.IsRemote())
+            bundles.push_back(oj{{"name", b.name}, {"url", b.url}, {"size", b.size}, {"md5", b.md5}});
+        else
+            bundles.push_back(oj{{"name", b.name}, {"path", b.path}, {"size", b.size}, {"md5", b.md5}});
+    }
     doc["bundles"] = std::move(bundles);
     oj entries = oj::array();
     for (const auto& e : data.entries) {

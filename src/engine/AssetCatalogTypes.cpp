@@ -1,6 +1,7 @@
 #include <span>
 
 #include "engine/AssetBind.h"
+#include "engine/AssetBundle.h"
 #include "engine/AssetKinds.h"
 #include "engine/Assets.h"
 #include "engine/AudioClip.h"
@@ -174,7 +175,17 @@ void RegisterClasses() {
         .Property(
             "ResourceType",
             [](ResourceLocation& l) { return l.resourceType ? l.resourceType->fullName : std::string(); })
-        .Property("Dependencies", [](ResourceLocation& l) { return l.dependencies; });
+        .Property("Dependencies", [](ResourceLocation& l) { return l.dependencies; })
+        .Property("IsBundle", [](ResourceLocation& l) { return l.IsBundle(); });
+    ClassBuilder<AssetBundle>("engine.AssetBundle", TypeKind::Record, "engine")
+        .Base<base::Object>()
+        .NoFactory();
+    ClassBuilder<ResourceLocator>("engine.ResourceLocationMap", TypeKind::Record, "engine")
+        .Base<base::Object>()
+        .NoFactory()
+        .Property("LocatorId", [](ResourceLocator& l) { return l.LocatorId(); })
+        .Property("Keys", [](ResourceLocator& l) { return l.Keys(); })
+        .Property("Locations", [](ResourceLocator& l) { return l.Locations(); });
     ClassBuilder<AssetHandleBox>("engine.AssetHandle", TypeKind::Record, "engine")
         .Base<base::Object>()
         .NoFactory()

@@ -163,6 +163,7 @@ bool ReadPackSpecText(const std::string& descriptionPath, PackSpec& out, std::st
             pb.name = b["name"].get<std::string>();
             pb.path = b.value("path", pb.name + ".bundle");
             pb.compress = b.value("compress", false);
+            pb.remote = b.value("remote", false);
             if (auto entries = b.find("entries"); entries != b.end() && entries->is_array())
                 for (std::size_t i = 0; i < entries->size(); ++i) {
                     PackEntry e;
@@ -173,6 +174,10 @@ bool ReadPackSpecText(const std::string& descriptionPath, PackSpec& out, std::st
             out.bundles.push_back(std::move(pb));
         }
     }
+    out.remoteUrl = j.value("remoteUrl", std::string());
+    out.remoteHash = j.value("remoteHash", std::string());
+    out.catalogPath = j.value("catalogPath", out.catalogPath);
+    out.hashFile = j.value("hashFile", false);
     if (auto files = j.find("files"); files != j.end() && files->is_array())
         for (std::size_t i = 0; i < files->size(); ++i) {
             PackEntry e;
@@ -190,13 +195,30 @@ bool Pack(const PackSpec& spec, const std::string& outDir, std::string& error) {
         return false;
     }
     CatalogData catalog;
+    catalog.remoteHash = spec.remoteHash;
+    const bool nested = spec.catalogPath.find('/') != std::string::npos;
+    const std::string catalogFile =
+        IsPlainRelativePath(spec.catalogPath) ? JoinWithin(outDir, spec.catalogPath) : "";
+    if (catalogFile.empty()) {
+        error = "the catalog's path must stay inside the output folder";
+        return false;
+    }
     std::set<std::string> bundleNames;
     for (const auto& b : spec.bundles) {
         if (b.name.empty() || !bundleNames.insert(b.name).second) {
             error = "bundle \"" + b.name + "\": every bundle needs a name of its own";
             return false;
         }
-        std::string rel = b.path.empty() ? b.name + ".bundle" : b.path;
+        if (b.remote && (!IsPlainName(b.name) || spec.remoteUrl.empty() || spec.remoteUrl.back() != '/')) {
+            error = "bundle \"" + b.name +
+                    "\": a remote bundle needs a plain name and \"remoteUrl\" ending in \"/\"";
+            return false;
+        }
+        if (!b.remote && nested) {
+            error = "bundle \"" + b.name + "\": a catalog in a sub-folder takes remote bundles only";
+            return false;
+        }
+        std::string rel = b.remote ? "." + b.name + ".packing" : b.path.empty() ? b.name + ".bundle" : b.path;
         std::string path = IsPlainRelativePath(rel) ? JoinWithin(outDir, rel) : std::string();
         if (path.empty()) {
             error = "bundle \"" + b.name + "\": its path must stay inside the output folder";
@@ -251,8 +273,25 @@ bool Pack(const PackSpec& spec, const std::string& outDir, std::string& error) {
             error = "bundle \"" + b.name + "\": cannot read back " + path;
             return false;
         }
-        catalog.bundles.push_back({b.name, rel, static_cast<std::int64_t>(written.size()), Md5Hex(written)});
+        const std::string md5 = Md5Hex(written);
+        if (b.remote) {
+            // The hash in the file name tells the versions apart on the server and in caches.
+            const std::string file = b.name + "_" + md5 + ".bundle";
+            std::filesystem::rename(path, outDir + "/" + file, ec);
+            if (ec) {
+                error = "bundle \"" + b.name + "\": cannot write " + file;
+                return false;
+            }
+            catalog.bundles.push_back(
+                {b.name, "", static_cast<std::int64_t>(written.size()), md5, spec.remoteUrl + file});
+        } else {
+            catalog.bundles.push_back({b.name, rel, static_cast<std::int64_t>(written.size()), md5, ""});
+        }
         for (auto& e : entries) catalog.entries.push_back(std::move(e));
+    }
+    if (nested && !spec.files.empty()) {
+        error = "a catalog in a sub-folder takes remote bundles only";
+        return false;
     }
     for (const auto& e : spec.files) {
         std::string content;
@@ -276,9 +315,18 @@ bool Pack(const PackSpec& spec, const std::string& outDir, std::string& error) {
         error = "the catalog would not read back: " + error;
         return false;
     }
-    if (!WriteFileAtomic(outDir + "/catalog.json", text)) {
-        error = "cannot write " + outDir + "/catalog.json";
+    if (!WriteFileAtomic(catalogFile, text)) {
+        error = "cannot write " + catalogFile;
         return false;
+    }
+    if (spec.hashFile) {
+        std::string hashFile = catalogFile;
+        if (auto dot = hashFile.rfind('.'); dot != std::string::npos && dot > hashFile.rfind('/'))
+            hashFile.erase(dot);
+        if (!WriteFileAtomic(hashFile + ".hash", Md5Hex(text))) {
+            error = "cannot write " + hashFile + ".hash";
+            return false;
+        }
     }
     return true;
 }

@@ -13,6 +13,11 @@
 //                                                    "pivot": [0.5,0.5] } ] } ] } ],
 //     "files": [ { "file": "src/notes.txt", "path": "files/notes.txt", "address": "notes.txt",
 //                  "labels": ["extra"] } ] }
+// For remote content, "remoteUrl" is the address folder of remote bundles (ending in "/"); a
+// bundle with "remote": true is written as "<name>_<md5>.bundle" and listed at that address.
+// "remoteHash" goes into the catalog as is; "catalogPath" places the catalog in the output
+// folder (default "catalog.json"; a catalog in a sub-folder takes remote bundles only), and
+// "hashFile": true writes the catalog's ".hash" beside it.
 // "type" defaults to the first asset kind that reads the file's extension, "name" (the entry's
 // name in its bundle) and "path" (a loose file's place beside the catalog) to the address, a
 // bundle's "path" to its name + ".bundle".
@@ -40,17 +45,22 @@ struct PackBundle {
     std::string path;
     bool compress = false;
     std::vector<PackEntry> entries;
+    bool remote = false;
 };
 
 struct PackSpec {
     std::string sourceDir;
     std::vector<PackBundle> bundles;
     std::vector<PackEntry> files;
+    std::string remoteUrl;
+    std::string remoteHash;
+    std::string catalogPath = "catalog.json";
+    bool hashFile = false;
 };
 
 // Reads a description file; false with a one-line reason.
 bool ReadPackSpec(const std::string& descriptionPath, PackSpec& out, std::string& error);
-// Writes the bundles, the loose files and "catalog.json" into `outDir` (created when missing).
+// Writes the bundles, the loose files and the catalog into `outDir` (created when missing).
 // Every entry is loaded once as its kind first, so a file that would not load stops the pack.
 bool Pack(const PackSpec& spec, const std::string& outDir, std::string& error);
 

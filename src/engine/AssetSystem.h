@@ -19,44 +19,75 @@
 namespace engine {
 
 class Engine;
+class BundleCache;
 struct AssetOperation;
 
 enum class AsyncStatus { None = 0, Succeeded = 1, Failed = 2 };
 // How the keys of a bulk load combine: every asset any key names, or only those every key names.
 enum class MergeMode { None = 0, Union = 2, Intersection = 3 };
 
-// Where one catalog entry (or one sub-asset of it) is found.
+class ResourceLocation;
+using LocationPtr = std::shared_ptr<const ResourceLocation>;
+
+// Where one catalog entry (or one sub-asset of it), one bundle or one catalog ".hash" is found.
 class ResourceLocation : public base::Object {
 public:
-    std::string primaryKey;  // the address
-    std::string internalId;  // the bundle entry ("bundle:base/MResCfg.txt") or the loose file
-    std::string providerId;  // "bundle" or "file"
+    // The address of an entry; a bundle's file name; a ".hash" file's name.
+    std::string primaryKey;
+    // The bundle entry ("bundle:base/MResCfg.txt") or the loose file of an entry; the address
+    // (remote) or path (local) of a bundle; the address of a ".hash".
+    std::string internalId;
+    std::string providerId;  // "bundle", "file", "remote bundle", "local bundle" or "catalog hash"
     const base::TypeInfo* resourceType = nullptr;
-    std::vector<std::string> dependencies;  // the bundles the entry needs
+    std::vector<LocationPtr> dependencies;  // the bundle locations an entry needs
     std::string subAsset;                   // set for "address[sub]"
+
+    bool IsBundle() const;
 
     // Internal to the asset system.
     std::weak_ptr<const void> catalog_;
-    const void* entry_ = nullptr;
+    const void* entry_ = nullptr;   // the catalog entry
+    const void* bundle_ = nullptr;  // the catalog bundle
     std::string opKey_;
 };
-using LocationPtr = std::shared_ptr<const ResourceLocation>;
 
-// The keys of one catalog and their locations.
-class ResourceLocator {
+// The keys of one catalog and their locations: a map from key to locations.
+class ResourceLocator : public base::Object {
 public:
     const std::string& LocatorId() const { return id_; }
     // Appends the locations of `key` whose asset can serve `type` (null: any type). A key of the
-    // form "address[sub]" that is no key itself locates the sub-asset of the address. False when
-    // none is found.
+    // form "address[sub]" that is no key itself locates the sub-asset of the address. Bundles are
+    // keyed by their file names and found only for the bundle type. False when none is found.
     bool Locate(std::string_view key, const base::TypeInfo* type, std::vector<LocationPtr>& out) const;
     std::vector<std::string> Keys() const;
+    // Every location of the map: the entries', then the bundles', in catalog order.
+    std::vector<LocationPtr> Locations() const;
 
     // Internal to the asset system.
     std::string id_;
     std::shared_ptr<const void> catalog_;
 };
 using LocatorPtr = std::shared_ptr<const ResourceLocator>;
+
+// One cause of a failure; a chain lists them outermost first.
+struct AssetFailure {
+    AssetFailure(std::string message_ = {}, bool remote_ = false, std::string webError_ = {})
+        : message(std::move(message_)), remote(remote_), webError(std::move(webError_)) {}
+    std::string message;
+    // Raised by a download; `webError` is its web request's error text ("Request timeout",
+    // "Request aborted", a status line, a check that failed).
+    bool remote = false;
+    std::string webError;
+};
+
+// How far a download has come: bytes of the bundles it fetches (those cached already do not
+// count).
+struct DownloadStatus {
+    std::int64_t downloadedBytes = 0;
+    std::int64_t totalBytes = 0;
+    float percent = 0;
+    bool isDone = false;
+};
 
 // A reference to a load operation. Operations are shared per (type, keys, merge mode) and
 // counted: every load adds a reference, every Release drops one, and the last release unloads
@@ -75,8 +106,15 @@ public:
     // Every asset of a bulk load (the one asset of a single load).
     std::vector<base::ObjectPtr> Results() const;
     bool IsList() const;
-    // Why the operation failed.
+    // Why the operation failed: the outermost cause.
     std::string Error() const;
+    // Every cause, outermost first (empty when it did not fail).
+    std::vector<AssetFailure> Failures() const;
+    // The result of an operation that answers a value: a size (64-bit integer), a list of
+    // catalog ids.
+    base::Value ResultValue() const;
+    // The byte counts of a download (empty counts for other operations).
+    DownloadStatus GetDownloadStatus() const;
 
     // Calls `f` once when the operation completes (at once when it has). 0 for a stale handle.
     std::uint32_t OnCompleted(std::function<void(const AssetHandle&)> f) const;
@@ -166,10 +204,54 @@ public:
     std::size_t PendingCount() const;
 
     // ---- catalogs ----
-    // Reads the catalog files that are not read yet; the handle completes like any load.
+    // Reads the catalog files that are not read yet; the handle completes like any load. A
+    // catalog with a remote version is replaced by its cached copy when that matches its ".hash".
     AssetHandle InitializeAsync();
     bool IsInitialized() const;
     std::vector<LocatorPtr> Locators() const;
+    // The locations the keys name under the merge mode (bundles included for a null type).
+    AssetHandle FindLocations(const std::vector<std::string>& keys, MergeMode merge,
+                              const base::TypeInfo* type = nullptr);
+
+    // ---- remote content ----
+    // Where downloaded bundles and catalogs are kept (made when missing). Until they are set,
+    // the application's cache folder holds "bundles" and "catalogs".
+    void SetCacheFolders(std::string bundles, std::string catalogs);
+    BundleCache& Cache();
+    // Rewrites the address every remote bundle and every catalog ".hash" is loaded from; null
+    // removes the rewrite.
+    using AddressRewrite = std::function<std::string(const ResourceLocation&)>;
+    void SetAddressRewrite(AddressRewrite rewrite);
+    bool HasAddressRewrite() const;
+    // The address a location is loaded from now.
+    std::string LoadAddress(const ResourceLocation& location) const;
+    // The ids of the catalogs whose remote ".hash" differs from the one in use (a list of text).
+    AssetHandle CheckCatalogUpdates();
+    // Fetches the remote versions of the catalogs (all that changed when `ids` is empty), checks
+    // each against its ".hash", stores them and swaps their locators in; nothing changes when one
+    // fails. The result lists the new locators. With `cleanCache`, cached bundles that no catalog
+    // names any more are removed.
+    AssetHandle UpdateCatalogs(std::vector<std::string> ids, bool cleanCache);
+    // Bytes of the remote bundles the locations need (bundles themselves, entries' bundles) that
+    // are not cached at their hash; a 64-bit result.
+    AssetHandle MeasureDownload(const std::vector<LocationPtr>& locations);
+    // The same for the locations of keys merged by union.
+    AssetHandle MeasureDownload(const std::vector<std::string>& keys);
+    // Downloads those bundles into the cache. A bundle enters it only once its size and MD5 match
+    // the catalog; the first failure ends the download and stops the rest.
+    AssetHandle DownloadBundles(const std::vector<LocationPtr>& locations);
+    AssetHandle DownloadBundles(const std::vector<std::string>& keys, MergeMode merge);
+    // The asset system's web requests run at most this many at once (at least 1); the rest wait.
+    void SetMaxConcurrentRequests(int n);
+    int MaxConcurrentRequests() const;
+    // Seconds without a received byte after which a download ends with "Request timeout".
+    void SetRequestTimeout(double seconds);
+    // Ends every queued and running request with "Request aborted".
+    void AbortAllRequests();
+    std::size_t RunningRequests() const;
+    std::size_t QueuedRequests() const;
+    // The resource type of bundle locations ("engine.AssetBundle").
+    static const base::TypeInfo* BundleType();
 
     AssetHandle LoadAsset(const base::TypeInfo* type, const std::string& key);
     AssetHandle LoadAsset(const base::TypeInfo* type, const LocationPtr& location);
@@ -227,6 +309,10 @@ public:
     struct Impl;
 
 private:
+    AssetHandle UpdateOrCheck(std::vector<std::string> ids, bool update, bool cleanCache);
+    AssetHandle FailedOp(const std::string& why);
+    static std::string KeyList(const std::vector<std::string>& keys);
+
     std::shared_ptr<Impl> impl_;
 };
 

@@ -136,12 +136,6 @@ PWebCtr::ResponseCb ToText(PWebCtr::TextCb cb) {
     };
 }
 
-std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-    return s;
-}
-
 }  // namespace
 
 engine::Routine PWebCtr::WebRequestGet(std::string url, ResponseCb callback, int reconnectNum) {
@@ -244,11 +238,11 @@ bool PWebCtr::IsWifi() {
 }
 
 std::string PWebCtr::https_to_http(std::string url) {
-    return ReplaceAll(std::move(url), "https://", "http://");
+    return base::ReplaceAll(std::move(url), "https://", "http://");
 }
 
 std::string PWebCtr::http_to_https(std::string url) {
-    return ReplaceAll(std::move(url), "http://", "https://");
+    return base::ReplaceAll(std::move(url), "http://", "https://");
 }
 
 }  // namespace PModule

@@ -387,7 +387,9 @@ TEST_F(AssetsTest, LocatorsFindKeysForATypeAndFailuresAreStatusesNotExceptions) 
     EXPECT_TRUE(locators[0]->Locate("ui", T("engine.Texture2D"), out));
     ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(out[0]->primaryKey, "icon_hd.png");
-    EXPECT_EQ(out[0]->dependencies, (std::vector<std::string>{"ui", "shared"}));
+    std::vector<std::string> deps;
+    for (const auto& d : out[0]->dependencies) deps.push_back(d->primaryKey + " " + d->providerId);
+    EXPECT_EQ(deps, (std::vector<std::string>{"ui.bundle local bundle", "shared.bundle local bundle"}));
     auto keys = locators[0]->Keys();
     EXPECT_NE(std::find(keys.begin(), keys.end(), "hd"), keys.end());
 
