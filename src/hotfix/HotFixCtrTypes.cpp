@@ -124,6 +124,109 @@ std::shared_ptr<PRoutineObj> Obj(engine::Routine r) {
     return std::make_shared<PRoutineObj>(std::move(r));
 }
 
+using D = base::DictPtr;
+using Dirs = std::vector<std::string>;
+using S = std::string;
+
+// The steps of the comparison, the download and the decisions.
+template <class B, class P>
+void RegisterSteps(B& b, const P& privateLast) {
+    using C = PHotFixCtr;
+    using ErrCb = C::ErrorCb;
+    b.Method("SaveMTCData", [](C&, D rec, S path, bool recount) {
+         C::SaveMTCData(rec, path, recount);
+     }).Params({"mTCData", "tCRTPath", "recount"});
+    privateLast();
+    b.Method("LoadMTCData", [](C&, S path, C::Opt n, C::Opt o) {
+         return C::LoadMTCData(path, n, o);
+     }).Params({"tCRTPath", "versionNew", "versionOld"});
+    privateLast();
+    b.Method("CheckHotFixCfg", [](C& c, std::function<void(bool, bool)> cb, D cfg, bool force) {
+         return Obj(c.CheckHotFixCfg(cb, cfg, force));
+     }).Params({"callback", "cfgData", "forceFlag"});
+    privateLast();
+    b.Method("IsPreloadResNeedUpdate", [](C& c, S path, C::BoolCb cb) {
+         return Obj(c.IsPreloadResNeedUpdate(path, cb));
+     }).Params({"tCRTPath", "callback"});
+    privateLast();
+    b.Method("IsSectionNewest", &C::IsSectionNewest).Params({"dirName"});
+    privateLast();
+    b.Method("HotFixUpdate",
+             [](C& c, S src, S des, S srcRT, S desRT, S tcRT, std::function<void(bool, bool)> cb, bool force,
+                bool onlyBasic, C::Opt section) {
+                 return Obj(c.HotFixUpdate(src, des, srcRT, desRT, tcRT, cb, force, onlyBasic, section));
+             })
+        .Params({"srcManifestPath", "desManifestPath", "srcRTPath", "desRTPath", "tCRTPath", "callback",
+                 "isForce", "onlyBasic", "sectionRelPath"});
+    privateLast();
+    b.Method("CompareMnfstMain",
+             [](C& c, D src, D des, S srcRT, S desRT, S tcRT, bool force, bool onlyBasic, ErrCb cb) {
+                 return Obj(c.CompareMnfstMain(src, des, srcRT, desRT, tcRT, force, onlyBasic, cb));
+             })
+        .Params({"srcManifest", "desManifest", "srcRTPath", "desRTPath", "tCRTPath", "isForce", "onlyBasic",
+                 "callback"});
+    privateLast();
+    b.Method("CompareMnfstSection",
+             [](C& c, D src, D des, S srcRT, S desRT, S tcRT, S rel, ErrCb cb) {
+                 return Obj(c.CompareMnfstSection(src, des, srcRT, desRT, tcRT, rel, cb));
+             })
+        .Params({"srcManifest", "desManifest", "srcRTPath", "desRTPath", "tCRTPath", "sectionRelPath",
+                 "callback"});
+    privateLast();
+    b.Method("ContinueMTCData",
+             [](C& c, S key, C::Opt sv, C::Opt dv, S srcRT, S desRT, S tcRT, bool force,
+                std::function<void(D, bool)> cb) {
+                 return Obj(c.ContinueMTCData(key, sv, dv, srcRT, desRT, tcRT, force, cb));
+             })
+        .Params({"progressKey", "srcVersion", "desVersion", "srcRTPath", "desRTPath", "tCRTPath", "isForce",
+                 "callback"});
+    privateLast();
+    b.Method("AddDirs", [](C& c, Dirs d, S srcRT, D rec, ErrCb cb) {
+         return Obj(c.AddDirs(d, srcRT, rec, cb));
+     }).Params({"dirs", "srcRTPath", "mTCData", "callback"});
+    privateLast();
+    b.Method("CompareDirs", [](C& c, Dirs d, S srcRT, S desRT, D rec, ErrCb cb) {
+         return Obj(c.CompareDirs(d, srcRT, desRT, rec, cb));
+     }).Params({"dirs", "srcRTPath", "desRTPath", "mTCData", "callback"});
+    privateLast();
+    b.Method("DelDirs", [](C& c, Dirs d, S desRT, D rec) {
+         return Obj(c.DelDirs(d, desRT, rec));
+     }).Params({"dirs", "desRTPath", "mTCData"});
+    privateLast();
+    b.Method("CompareSectionDir", [](C& c, S srcRT, S desRT, S rel, D rec, ErrCb cb) {
+         return Obj(c.CompareSectionDir(srcRT, desRT, rel, rec, cb));
+     }).Params({"srcRTPath", "desRTPath", "pathRelative", "mTCData", "callback"});
+    privateLast();
+    b.Method("CompareHFDic", [](C& c, D src, D des, S srcRT, S rel, D rec, ErrCb cb) {
+         return Obj(c.CompareHFDic(src, des, srcRT, rel, rec, cb));
+     }).Params({"srcHFDic", "desHFDic", "srcRTPath", "pathRelative", "mTCData", "callback"});
+    privateLast();
+    b.Method("CopyAllFiles2Des", [](C& c, S srcRT, S rel, D dic, D rec, ErrCb cb) {
+         return Obj(c.CopyAllFiles2Des(srcRT, rel, dic, rec, cb));
+     }).Params({"srcRTPath", "pathRelative", "srcHFDic", "mTCData", "callback"});
+    privateLast();
+    b.Method("DelDir", [](C& c, S desRT, S rel, D rec, std::function<void(bool, C::Opt)> cb) {
+         return Obj(c.DelDir(desRT, rel, rec, cb));
+     }).Params({"desRTPath", "pathRelative", "mTCData", "callback"});
+    privateLast();
+    b.Method("AddUpdateItem", [](C&, S rel, D rec) {
+         C::AddUpdateItem(rel, rec);
+     }).Params({"pathRelative", "mTCData"});
+    privateLast();
+    b.Method("SameItemField", [](C&, S key, D src, D des) {
+         return C::SameItemField(key, src, des);
+     }).Params({"key", "src", "des"});
+    privateLast();
+    b.Method("CommitMTCData", [](C& c, S key, D rec, S srcRT, S desRT, S tcRT, bool force, ErrCb cb) {
+         return Obj(c.CommitMTCData(key, rec, srcRT, desRT, tcRT, force, cb));
+     }).Params({"progressKey", "mTCData", "srcRTPath", "desRTPath", "tCRTPath", "isForce", "callback"});
+    privateLast();
+    b.Method("CopyFile2Des", [](C& c, D item, S srcRT, S desRT, ErrCb cb) {
+         return Obj(c.CopyFile2Des(item, srcRT, desRT, cb));
+     }).Params({"item", "srcRTPath", "desRTPath", "callback"});
+    privateLast();
+}
+
 void RegisterController() {
     using C = PHotFixCtr;
     using Cb = C::BoolCb;
@@ -152,6 +255,7 @@ void RegisterController() {
     privateLast();
     b.Method("LoadLocalManifest", &C::LoadLocalManifest).Params({});
     privateLast();
+    RegisterSteps(b, privateLast);
     b.Base<PSlt>()
         .Method("Start", &C::Start)
         .Params({"onHotFixCallback"})

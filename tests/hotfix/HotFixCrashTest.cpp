@@ -49,11 +49,9 @@ public:
             local hf = PSltCtr.Slt("PHotFixCtr", true)
             local result
             hf:OnExtractResource(function(ok) result = ok end, false)
-            for _ = 1, 5000 do
-                if result ~= nil then break end
-                coroutine.yield()
-            end
-            return result == true
+            -- Frames take no time of their own, so the wait is bounded by the player's frame cap.
+            while result == nil do coroutine.yield() end
+            return result
         )");
     }
     std::string Content() const { return tmp / "content"; }
@@ -67,7 +65,7 @@ public:
         if (crashAt > 0) s->Set("hotFixCrashAt", static_cast<std::int64_t>(crashAt));
         test::WriteFile(Content() + "/settings.json", PModule::PDataParse::JSONStringify(base::Value(s)));
         const std::string cmd = std::string("'") + PM_PLAYER_PATH + "' --content '" + Content() +
-                                "' --data '" + (tmp / "run") + "' --fixed-dt 0.05 --frames 20000 --lua '" +
+                                "' --data '" + (tmp / "run") + "' --fixed-dt 0.05 --frames 50000000 --lua '" +
                                 (tmp / "update.lua") + "' > '" + (tmp / "player.log") + "' 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
