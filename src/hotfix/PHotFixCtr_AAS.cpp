@@ -65,7 +65,8 @@ engine::Routine PHotFixCtr_AAS::CheckUpdate() {
         PDebug::Log("{0}", static_cast<int>(check.Status()));
     } else {
         std::vector<std::string> ids;
-        if (const base::ListPtr& l = check.ResultValue().AsList())
+        const base::Value found = check.ResultValue();
+        if (const base::ListPtr& l = found.AsList())
             for (const base::Value& v : *l) ids.push_back(v.AsString());
         if (ids.empty()) {
             PDebug::Log("不需要更新");
