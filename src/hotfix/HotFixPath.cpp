@@ -42,6 +42,12 @@ std::string JoinLocal(const std::string& root, std::string_view rel, bool isDir)
     return joined;
 }
 
+std::string SectionName(std::string_view path) {
+    while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+    const auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 bool IsLocalAddress(std::string_view root) {
     return root.starts_with("file:") || root.starts_with("/");
 }

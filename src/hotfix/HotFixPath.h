@@ -21,6 +21,9 @@ std::string Join(std::string_view root, std::string_view rel);
 // exist, links may not lead out of the root either. HotFixError otherwise.
 std::string JoinLocal(const std::string& root, std::string_view rel, bool isDir = false);
 
+// The last part of a section's path, its name ("pack/b/" and "/pack/b" give "b").
+std::string SectionName(std::string_view path);
+
 // True for an address the request service reads from this machine ("file:" or a bare path).
 bool IsLocalAddress(std::string_view root);
 

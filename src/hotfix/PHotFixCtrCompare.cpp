@@ -17,12 +17,6 @@ using base::Value;
 
 namespace {
 
-std::string SectionName(std::string_view path) {
-    while (!path.empty() && path.back() == '/') path.remove_suffix(1);
-    const auto slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 std::vector<std::string> DirList(const Value& v, const char* key) {
     if (!v.IsList()) throw HotFixError(std::string("\"") + key + "\" is not an array");
     std::vector<std::string> out;
@@ -117,7 +111,7 @@ engine::Routine PHotFixCtr::HotFixUpdate(std::string srcManifestPath, std::strin
     auto keep = shared_from_this();
     bool needUpdate = false, error = false;
     try {
-        const std::string key = sectionRelPath ? SectionName(*sectionRelPath) : LevelKey();
+        const std::string key = sectionRelPath ? hotfix::SectionName(*sectionRelPath) : LevelKey();
         hfProgress->SetHFState(key, static_cast<int>(HF_STATE::VER_CMP));
         FinishBegunApply(desRTPath, tCRTPath);
         base::DictPtr src;
@@ -227,7 +221,7 @@ engine::Routine PHotFixCtr::CompareMnfstSection(base::DictPtr srcManifest, base:
                                                 std::string tCRTPath, std::string sectionRelPath,
                                                 ErrorCb callback) {
     PDebug::Log("CompareMnfstSection start");
-    const std::string key = SectionName(sectionRelPath);
+    const std::string key = hotfix::SectionName(sectionRelPath);
     const std::string srcVersion = hotfix::RequiredText(srcManifest, MHFSectionKey::version);
     const Opt desVersion = hotfix::TextOrNone(desManifest, MHFSectionKey::version);
     base::DictPtr rec;

@@ -13,13 +13,6 @@ using base::Value;
 
 namespace {
 
-// The last part of a section's path, its name.
-std::string SectionName(std::string_view path) {
-    while (!path.empty() && path.back() == '/') path.remove_suffix(1);
-    const auto slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 std::function<void()>& RestartHook() {
     static std::function<void()> hook;
     return hook;
@@ -55,7 +48,7 @@ void PHotFixCtr::LoadLocalManifest() {
         sectionDic.clear();
         for (const Value& e : *arr->AsList()) {
             if (!e.IsString()) continue;
-            std::string name = SectionName(e.AsString());
+            std::string name = hotfix::SectionName(e.AsString());
             if (!sectionDic.emplace(name, e.AsString()).second)
                 PDebug::LogWarning("LoadLocalManifest: the section name {0} is used twice; {1} is left out",
                                    name, e.AsString());
