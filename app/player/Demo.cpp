@@ -23,6 +23,7 @@ engine::Routine HttpStep(Context& ctx);
 engine::Routine UpdateStep(Context& ctx);
 engine::Routine DemoSocket(Context& ctx);
 engine::Routine DemoKcp(Context& ctx);
+engine::Routine DemoHotFix(Context& ctx);
 engine::Routine LuaStep(Context& ctx);
 engine::Routine NativeStep(Context& ctx);
 
@@ -37,6 +38,7 @@ const std::vector<Step>& Steps() {
         {"Socket frames with the game server", DemoSocket},
         {"UDP datagrams and a KCP connection", DemoKcp},
         {"native bridges", NativeStep},
+        {"content update: extraction, store check, background update and the next start", DemoHotFix},
     };
     return steps;
 }

@@ -75,7 +75,10 @@
     /* end */
 
 // Catalog updates, downloads and hot fix.
-#define PM_LIMITS_HOTFIX(X) /* end */
+#define PM_LIMITS_HOTFIX(X) \
+    X(std::int64_t, hotFixFileBytes, 256 * 1024 * 1024, \
+      "bytes of one hot-fix file, as served and after decompression") \
+    /* end */
 
 #define PM_LIMITS(X) \
     PM_LIMITS_BASE(X) \

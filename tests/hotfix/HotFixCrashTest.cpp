@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "HotFixFixture.h"
+#include "HotFixTree.h"
+#include "hotfix/HotFixFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hftest::File;
+using hftest::Form;
+using hftest::Section;
+using hftest::Tree;
+
+std::map<std::string, std::string> Contents(const std::string& root) {
+    std::map<std::string, std::string> out;
+    if (!fs::exists(root)) return out;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file())
+            out[fs::relative(e.path(), root).string()] = test::ReadFile(e.path().string());
+    return out;
+}
+
+// The player extracts its package and applies a forced update from the test's server; a run that
+// the crash setting ends at any file operation is followed by a clean run on the same folders.
+class HotFixCrash : public hftest::HotFixTest {
+public:
+    const Tree packaged{"1.0.0.1",
+                        {"/a", "/b"},
+                        {Section{"/a", {File{"a/x.txt", "one x"}, File{"a/old.txt", "old"}}},
+                         Section{"/b", {File{"b/y.txt", "one y", Form::Bzip}}}}};
+    const Tree published{"1.0.0.2",
+                         {"/a", "/c"},
+                         {Section{"/a", {File{"a/x.txt", "two x", Form::Scrambled}, File{"a/n.txt", "new"}}},
+                          Section{"/c", {File{"c/z.txt", std::string(3000, 'z'), Form::Bzip}}}}};
+
+    HotFixCrash() {
+        hftest::WriteTree(packaged, Content(), true);
+        hftest::WriteTree(published, Served("HotFix_Normal"), true);
+        Config("0.0.0.1", "0.0.0.1", "1.0.0.2", "1.0.0.2", "1.0.0.2");
+        test::WriteFile(tmp / "update.lua", R"(
+            local hf = PSltCtr.Slt("PHotFixCtr", true)
+            local result
+            hf:OnExtractResource(function(ok) result = ok end, false)
+            -- Frames take no time of their own, so the wait is bounded by the player's frame cap.
+            while result == nil do coroutine.yield() end
+            return result
+        )");
+    }
+    std::string Content() const { return tmp / "content"; }
+    std::string Dest() const { return tmp / "run/persistent/Crash Test"; }
+
+    // The player's exit status.
+    int Player(long crashAt) {
+        auto s = base::MakeDict({{"productName", "Crash Test"},
+                                 {"scrambleKey", hftest::ScrambleKey()},
+                                 {"hotFixBaseUrl", server.Url("/hf")}});
+        if (crashAt > 0) s->Set("hotFixCrashAt", static_cast<std::int64_t>(crashAt));
+        test::WriteFile(Content() + "/settings.json", PModule::PDataParse::JSONStringify(base::Value(s)));
+        const std::string cmd = std::string("'") + PM_PLAYER_PATH + "' --content '" + Content() +
+                                "' --data '" + (tmp / "run") + "' --fixed-dt 0.05 --frames 50000000 --lua '" +
+                                (tmp / "update.lua") + "' > '" + (tmp / "player.log") + "' 2>&1";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(HotFixCrash, AfterAStopAtAnyFileOperationTheNextStartEndsOnTheNewTree) {
+    const auto expected = [&] {
+        test::TempDir d;
+        hftest::WriteTree(published, d.Path(), false);
+        return Contents(d.Path());
+    }();
+    ASSERT_EQ(Player(0), 0) << test::ReadFile(tmp / "player.log");
+    ASSERT_EQ(Contents(Dest()), expected);
+    int crashes = 0;
+    for (long k = 1; k < 400; ++k) {
+        SCOPED_TRACE("stopped at operation " + std::to_string(k));
+        fs::remove_all(tmp / "run");
+        const int first = Player(k);
+        if (first == 0) break;  // past the last operation
+        ASSERT_EQ(first, PModule::hotfix::kCrashStatus) << test::ReadFile(tmp / "player.log");
+        ++crashes;
+        // Files already staged with their digest are not fetched again.
+        std::map<std::string, int> before;
+        for (const auto& f : {"a/x.txt", "a/n.txt", "c/z.txt"})
+            before[f] = Fetches(std::string("HotFix_Normal/") + f);
+        const auto staged = Contents(tmp / "run/cache/Crash Test/TCDir");
+        ASSERT_EQ(Player(0), 0) << test::ReadFile(tmp / "player.log");
+        EXPECT_EQ(Contents(Dest()), expected);
+        EXPECT_FALSE(fs::exists(tmp / "run/cache/Crash Test/TCDir"));
+        for (const auto& [f, n] : before) {
+            if (staged.count(f)) {
+                EXPECT_EQ(Fetches(std::string("HotFix_Normal/") + f), n) << f;
+            }
+        }
+    }
+    EXPECT_GT(crashes, 20);
+}
+
+}  // namespace
