@@ -35,10 +35,10 @@ const std::vector<Step>& Steps() {
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
         {"content update: the remote catalog and a label download", UpdateStep},
-        {"Socket frames with the game server", DemoSocket},
+        {"hot fix: extraction, store check, background update and the next start", DemoHotFix},
+        {"sockets: frames with the game server over TCP", DemoSocket},
         {"UDP datagrams and a KCP connection", DemoKcp},
         {"native bridges", NativeStep},
-        {"content update: extraction, store check, background update and the next start", DemoHotFix},
     };
     return steps;
 }

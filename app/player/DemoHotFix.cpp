@@ -107,6 +107,7 @@ engine::Routine DemoHotFix(Context& ctx) {
     settings->Set(PHotFixCtr::kBaseUrlSetting, server->BaseUrl() + "/hf");
     e.SetSettings(settings);
     // The player declines every offer: the store's second button, then "Later".
+    const auto [savedButton, savedFrames] = e.Native().PopUps().AutoPressing();
     e.Native().PopUps().AutoPress(1, 2);
 
     auto ctr = PModule::PSltCtr::Slt<PHotFixCtr>();
@@ -181,7 +182,7 @@ engine::Routine DemoHotFix(Context& ctx) {
         for (const auto& l : *lines) ctx.Say(l);
         ctx.Fail("the update was not applied");
     }
-    e.Native().PopUps().AutoPress(-1, 0);
+    e.Native().PopUps().AutoPress(savedButton, savedFrames);
     e.SetSettings(savedSettings);
 }
 

@@ -44,6 +44,11 @@ void PopUpPlugin::AutoPress(int button, int afterFrames) {
     autoFrames_ = afterFrames;
 }
 
+std::pair<int, int> PopUpPlugin::AutoPressing() const {
+    std::lock_guard lock(mu_);
+    return {autoButton_, autoFrames_};
+}
+
 void PopUpPlugin::Deliver() {
     std::vector<Pressed> ready;
     {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/UrlOpener.h"
@@ -41,6 +42,8 @@ public:
     // The phone answers each pop-up shown from now on by itself, pressing `button` (the last one
     // when it has fewer) `afterFrames` frames after it shows; a negative button stops it.
     void AutoPress(int button, int afterFrames);
+    // The automatic press in force, as {button, afterFrames}; a negative button when none.
+    std::pair<int, int> AutoPressing() const;
 
     // The frame's part: automatic presses that are due, then the answers of pressed pop-ups.
     void Deliver();
