@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Demo.h"
+#include "core/PDebug.h"
 #include "core/PSltCtr.h"
 #include "engine/Console.h"
 #include "lua/PLuaCtr.h"
@@ -13,12 +14,17 @@ namespace player::demo {
 
 namespace {
 
-// The console lines written while `f` runs: the framework's log and the scripts' print.
+// The console lines written while `f` runs, at the full log level: the framework's log and the
+// scripts' print.
 template <class F>
 std::vector<std::string> LinesDuring(F&& f) {
+    using PModule::PDebuger::PDebug;
     std::vector<std::string> lines;
     auto previous = engine::Console::SetSink([&lines](std::string_view line) { lines.emplace_back(line); });
+    const auto level = PDebug::GetDebugLevel();
+    PDebug::SetDebugLevel(PModule::PDebuger::DebugLevel::Log);
     f();
+    PDebug::SetDebugLevel(level);
     engine::Console::SetSink(std::move(previous));
     return lines;
 }
