@@ -1,11 +1,11 @@
 #include "core/CoreTypes.h"
 
 #include "core/ConfigTypes.h"
+#include "core/EditorLabels.h"
 #include "core/EngineExt.h"
 #include "core/PCoroutineCtr.h"
 #include "core/PDataParse.h"
 #include "core/PDebug.h"
-#include "core/PInspectorUtility.h"
 #include "core/PMTDispatcher.h"
 #include "core/PNotifyCtr.h"
 #include "core/PSltCtr.h"

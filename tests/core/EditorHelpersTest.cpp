@@ -2,10 +2,10 @@
 
 #include "base/Bind.h"
 #include "core/CoreTypes.h"
-#include "core/InvokeEventFromInspector.h"
+#include "core/EditorLabels.h"
 #include "core/PDebug.h"
-#include "core/PInspectorUtility.h"
 #include "core/PProperty.h"
+#include "core/SceneListeners.h"
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
 #include "engine/Types.h"
@@ -17,7 +17,7 @@ using engine::Node;
 using PModule::InvokeEventFromInspector;
 using PModule::PInspectorUtility;
 
-TEST(InspectorTest, PluralTextsAndTheEmDash) {
+TEST(EditorHelpers, PluralTextsAndTheEmDash) {
     EXPECT_EQ(PInspectorUtility::Pluralize(1, "item", "items"), "1 item");
     EXPECT_EQ(PInspectorUtility::Pluralize(0, "item", "items"), "0 items");
     EXPECT_EQ(PInspectorUtility::Pluralize(-1, "item", "items"), "-1 items");
@@ -30,7 +30,7 @@ struct Chooser : base::Object {
     std::string skin;
 };
 
-TEST(InspectorTest, PropertyAttributesTravelWithTheirRegisteredField) {
+TEST(EditorHelpers, PropertyAttributesTravelWithTheirRegisteredField) {
     PModule::RegisterCoreTypes();
     base::ClassBuilder<Chooser>("Tests.Chooser", base::TypeKind::Plain, "Tests")
         .Field("skin", &Chooser::skin)
@@ -52,7 +52,7 @@ TEST(InspectorTest, PropertyAttributesTravelWithTheirRegisteredField) {
     EXPECT_TRUE(t->FindField("fallbackToTextField", base::Bind::Instance | base::Bind::Public));
 }
 
-TEST(InspectorTest, InvokeCallsListenersFromCodeScriptsAndTemplatesInOrder) {
+TEST(EditorHelpers, InvokeCallsListenersFromCodeScriptsAndTemplatesInOrder) {
     PModule::RegisterCoreTypes();
     test::World w;
     test::ConsoleCapture console;

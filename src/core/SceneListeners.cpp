@@ -1,4 +1,4 @@
-#include "core/InvokeEventFromInspector.h"
+#include "core/SceneListeners.h"
 
 #include <exception>
 

@@ -1,8 +1,8 @@
-#include "core/PInspectorUtility.h"
+#include "core/EditorLabels.h"
 
 #include "base/Bind.h"
-#include "core/InvokeEventFromInspector.h"
 #include "core/PProperty.h"
+#include "core/SceneListeners.h"
 #include "engine/Types.h"
 
 namespace PModule {
