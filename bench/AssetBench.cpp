@@ -4,47 +4,27 @@
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
-#include <unistd.h>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "core/CoreTypes.h"
+#include "CatalogBench.h"
 #include "core/PSltCtr.h"
 #include "engine/AssetPacker.h"
 #include "engine/AssetSystem.h"
 #include "engine/Engine.h"
 #include "engine/Types.h"
 #include "res/PResCtr.h"
-#include "res/ResTypes.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // One engine and one packed catalog per entry count, made once per run.
-struct Setup {
-    std::string dir;
-    std::unique_ptr<engine::Engine> engine;
-
+struct Setup : bench::CatalogBenchBase {
     static Setup& Get() {
         static Setup s;
         return s;
     }
-    Setup() {
-        PModule::RegisterCoreTypes();
-        PModule::RegisterResTypes();
-        engine::EngineOptions o;
-        o.clock = std::make_shared<engine::ManualClock>();
-        engine = std::make_unique<engine::Engine>(o);
-        dir = (fs::temp_directory_path() / ("pmodule-bench-" + std::to_string(::getpid()))).string();
-        fs::remove_all(dir);
-    }
-    ~Setup() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    Setup() : CatalogBenchBase("pmodule-bench") {}
     // A catalog of n texts of about 100 bytes in one stored bundle, all labelled "all".
     const std::string& Catalog(int n) {
         static std::map<int, std::string> made;

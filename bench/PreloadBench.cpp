@@ -4,14 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/CoreTypes.h"
+#include "CatalogBench.h"
 #include "core/PCoroutineCtr.h"
 #include "core/PDebug.h"
 #include "core/PSltCtr.h"
@@ -19,11 +17,9 @@
 #include "engine/AssetSystem.h"
 #include "engine/Engine.h"
 #include "res/PResCtr.h"
-#include "res/ResTypes.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using PModule::PResCtr;
 
 // Cheap kinds, so what is measured is the preloader and the catalog, not decoding.
@@ -37,9 +33,7 @@ std::string Address(int i, int kinds) {
 }
 
 // One engine, one manager and a packed catalog per (entries, kinds), made once per run.
-struct Setup {
-    std::string dir;
-    std::unique_ptr<engine::Engine> engine;
+struct Setup : bench::CatalogBenchBase {
     std::shared_ptr<PResCtr> res;
     std::map<std::pair<int, int>, std::string> labels;
 
@@ -47,26 +41,17 @@ struct Setup {
         static Setup s;
         return s;
     }
-    Setup() {
-        PModule::RegisterCoreTypes();
-        PModule::RegisterResTypes();
-        engine::EngineOptions o;
-        o.clock = std::make_shared<engine::ManualClock>();
-        engine = std::make_unique<engine::Engine>(o);
+    Setup() : CatalogBenchBase("pmodule-preload-bench") {
         PModule::PSltCtr::RunOnStart();
         PModule::PDebug::SetDebugLevel(PModule::DebugLevel::None);
         res = PModule::PSltCtr::Slt<PResCtr>();
         res->SetQuality(4, false, false);
-        dir = (fs::temp_directory_path() / ("pmodule-preload-bench-" + std::to_string(::getpid()))).string();
-        fs::remove_all(dir);
     }
     ~Setup() {
         res->ClearMemory_AAS();
         res.reset();
         PModule::PSltCtr::DestroySltAll();
         engine.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     // The label of n entries of `kinds` kinds: packed, its catalog read, its index in the manager.
     const std::string& Label(int n, int kinds) {
