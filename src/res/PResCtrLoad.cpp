@@ -59,6 +59,23 @@ auto Finisher(engine::Task<T> task, Callback callback) {
     };
 }
 
+// The end of a routine form's load, once its handle is done: a handle that was done at once is
+// dropped (the asset was resident and stays so), a later one goes into the handle cache under the
+// label, a failed one is dropped; the percent callback hears the end. True when it succeeded.
+bool SettleRoutineLoad(const std::weak_ptr<PResCtr>& w, HandleGuard& g, bool atOnce,
+                       const PResCtr::PercentCb& percentCb, const std::string& label, const std::string& name,
+                       const std::string& key) {
+    const bool ok = Succeeded(g.h);
+    if (atOnce || !ok) g.Drop();
+    if (percentCb) percentCb(1);
+    if (ok && !atOnce)
+        if (auto self = w.lock()) {
+            g.HandOn();
+            self->AddCacheAASBdl(label, g.h, name, key);
+        }
+    return ok;
+}
+
 const base::TypeInfo* ObjectType() {
     return base::TypeRegistry::Instance().FindByFullName("engine.Object");
 }
@@ -269,19 +286,10 @@ engine::Routine PResCtr::CrtImpl(std::weak_ptr<PResCtr> w, TypePtr type, std::st
         co_await g.h;
     }
     ObjectPtr result = g.h.Result();
-    const bool ok = Succeeded(g.h);
-    if (atOnce) g.Drop();
-    if (percentCb) percentCb(1);
-    if (ok) {
-        if (!atOnce)
-            if (auto self = w.lock()) {
-                g.HandOn();
-                self->AddCacheAASBdl(label, g.h, name, key);
-            }
+    if (SettleRoutineLoad(w, g, atOnce, percentCb, label, name, key)) {
         if (callback) callback(result);
     } else {
         PDebug::Log("LoadAssetAsync_CRT Error: " + key);
-        g.Drop();
         if (callback) callback(nullptr);
     }
     co_await engine::NextFrame{};
@@ -380,20 +388,11 @@ engine::Routine PResCtr::BulkCrtImpl(std::weak_ptr<PResCtr> w, TypePtr type, std
         if (percentCb) percentCb(g.h.PercentComplete());
         co_await g.h;
     }
-    const bool ok = Succeeded(g.h);
-    ObjList list = ok ? ListOf(g.h) : nullptr;
-    if (atOnce) g.Drop();
-    if (percentCb) percentCb(1);
-    if (ok) {
-        if (!atOnce)
-            if (auto self = w.lock()) {
-                g.HandOn();
-                self->AddCacheAASBdl(label, g.h, "", "");
-            }
+    ObjList list = Succeeded(g.h) ? ListOf(g.h) : nullptr;
+    if (SettleRoutineLoad(w, g, atOnce, percentCb, label, "", "")) {
         if (endCallback) endCallback(list);
     } else {
         PDebug::Log("LoadAssetsAsync_CRT Error:");
-        g.Drop();
         if (endCallback) endCallback(nullptr);
     }
     co_await engine::NextFrame{};
