@@ -6,6 +6,7 @@
 #include "native/NativeTypes.h"
 #include "net/NetTypes.h"
 #include "res/ResTypes.h"
+#include "scene/SceneTypes.h"
 
 namespace PModule {
 
@@ -16,6 +17,7 @@ void RegisterAllTypes() {
     RegisterNativeTypes();
     RegisterLuaTypes();
     RegisterHotfixTypes();
+    RegisterSceneTypes();
 }
 
 }  // namespace PModule

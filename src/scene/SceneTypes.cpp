@@ -1,0 +1,7 @@
+#include "scene/SceneTypes.h"
+
+namespace PModule {
+
+void RegisterSceneTypes() {}
+
+}  // namespace PModule
