@@ -22,7 +22,7 @@ namespace {
 
 using base::Value;
 
-Value FromVector2Int(const engine::Vector2Int& v) {
+Value FromInt2(const engine::Int2& v) {
     return base::ToValue(v);
 }
 Value FromVector4(const engine::Vector4& v) {
@@ -85,7 +85,7 @@ void RegisterRecords() {
         .StaticField("SOCKET_BCID_MAX", &MConfig::SOCKET_BCID_MAX);
     base::ClassBuilder<MGameCfg>("PModule.MGameCfg", base::TypeKind::Static)
         .StaticProperty(
-            "ScreenSize", [] { return FromVector2Int(MGameCfg::ScreenSize); },
+            "ScreenSize", [] { return FromInt2(MGameCfg::ScreenSize); },
             [](Value v) {
                 MGameCfg::ScreenSize = {
                     static_cast<int>(Component(v, "x", static_cast<float>(MGameCfg::ScreenSize.x))),

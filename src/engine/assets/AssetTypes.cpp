@@ -28,7 +28,7 @@ void RegisterAssetTypes() {
         .Params({"u", "v"})
         .Method("GetPixel", [](Texture& t, int x, int y) { return Color(t.GetPixel(x, y)); })
         .Params({"x", "y"})
-        .Method("SetPixel", [](Texture& t, int x, int y, Color c) { t.SetPixel(x, y, Color32(c)); })
+        .Method("SetPixel", [](Texture& t, int x, int y, Color c) { t.SetPixel(x, y, Rgba8(c)); })
         .Params({"x", "y", "color"});
     base::ClassBuilder<Texture2D>("engine.Texture2D", base::TypeKind::Asset, "engine")
         .Base<Texture>()

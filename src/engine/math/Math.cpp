@@ -164,7 +164,7 @@ float LinearToGamma(float c) {
 
 struct NamedColor {
     std::string_view name;
-    Color32 value;
+    Rgba8 value;
 };
 
 constexpr NamedColor kNamedColors[] = {
@@ -321,16 +321,16 @@ std::string Vector4::ToString() const {
     return Format("(%.2f, %.2f, %.2f, %.2f)", x, y, z, w);
 }
 
-std::string Vector2Int::ToString() const {
+std::string Int2::ToString() const {
     return Format("(%d, %d)", x, y);
 }
-std::string Vector3Int::ToString() const {
+std::string Int3::ToString() const {
     return Format("(%d, %d, %d)", x, y, z);
 }
 
 // --- Quaternion -------------------------------------------------------------------------------------------
 
-Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
+Quaternion Quaternion::FromEuler(float xDeg, float yDeg, float zDeg) {
     const float hx = xDeg * Scalar::Deg2Rad * 0.5f, hy = yDeg * Scalar::Deg2Rad * 0.5f,
                 hz = zDeg * Scalar::Deg2Rad * 0.5f;
     const float cx = std::cos(hx), sx = std::sin(hx);
@@ -341,7 +341,7 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
             cy * cx * cz + sy * sx * sz};
 }
 
-Vector3 Quaternion::eulerAngles() const {
+Vector3 Quaternion::ToEuler() const {
     double qx = x, qy = y, qz = z, qw = w;
     const double n = std::sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
     if (n < 1e-30) return Vector3::zero;
@@ -458,18 +458,18 @@ std::string Quaternion::ToString() const {
     return Format("(%.5f, %.5f, %.5f, %.5f)", x, y, z, w);
 }
 
-// --- Matrix4x4 --------------------------------------------------------------------------------------------
+// --- Matrix4 --------------------------------------------------------------------------------------------
 
-Quaternion Matrix4x4::rotation() const {
+Quaternion Matrix4::rotation() const {
     return QuaternionFromBasis(Vector3(GetColumn(0)).Normalized(), Vector3(GetColumn(1)).Normalized(),
                                Vector3(GetColumn(2)).Normalized());
 }
 
-Vector3 Matrix4x4::WorldScale() const {
+Vector3 Matrix4::WorldScale() const {
     return {Vector3(GetColumn(0)).Length(), Vector3(GetColumn(1)).Length(), Vector3(GetColumn(2)).Length()};
 }
 
-bool Matrix4x4::IsIdentity() const {
+bool Matrix4::IsIdentity() const {
     return *this == identity;
 }
 
@@ -478,7 +478,7 @@ namespace {
 // 2×2 minors of the top two rows (s) and bottom two rows (c), in double for a stable inverse.
 struct Minors {
     double s[6], c[6];
-    explicit Minors(const Matrix4x4& a) {
+    explicit Minors(const Matrix4& a) {
         auto e = [&](int r, int col) { return static_cast<double>(a(r, col)); };
         s[0] = e(0, 0) * e(1, 1) - e(1, 0) * e(0, 1);
         s[1] = e(0, 0) * e(1, 2) - e(1, 0) * e(0, 2);
@@ -500,11 +500,11 @@ struct Minors {
 
 }  // namespace
 
-float Matrix4x4::determinant() const {
+float Matrix4::determinant() const {
     return static_cast<float>(Minors(*this).det());
 }
 
-Matrix4x4 Matrix4x4::inverse() const {
+Matrix4 Matrix4::Inverted() const {
     const Minors mn(*this);
     const double det = mn.det();
     if (det == 0.0 || !std::isfinite(det)) return zero;
@@ -522,19 +522,19 @@ Matrix4x4 Matrix4x4::inverse() const {
         {-e(1, 0) * c[3] + e(1, 1) * c[1] - e(1, 2) * c[0], e(0, 0) * c[3] - e(0, 1) * c[1] + e(0, 2) * c[0],
          -e(3, 0) * s[3] + e(3, 1) * s[1] - e(3, 2) * s[0], e(2, 0) * s[3] - e(2, 1) * s[1] + e(2, 2) * s[0]},
     };
-    Matrix4x4 r;
+    Matrix4 r;
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col) r(row, col) = static_cast<float>(b[row][col] * k);
     return r;
 }
 
-Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
-    const Vector3 v = MultiplyPoint3x4(p);
+Vector3 Matrix4::MultiplyPoint(Vector3 p) const {
+    const Vector3 v = TransformPoint(p);
     const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
     return w != 0.0f ? v / w : v;
 }
 
-Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) {
+Matrix4 Matrix4::Compose(Vector3 t, Quaternion q, Vector3 s) {
     const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
     const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
     const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
@@ -544,20 +544,20 @@ Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) {
             Vector4(t, 1.0f)};
 }
 
-Matrix4x4 Matrix4x4::Translate(Vector3 v) {
-    Matrix4x4 r;
+Matrix4 Matrix4::Translate(Vector3 v) {
+    Matrix4 r;
     r.SetColumn(3, Vector4(v, 1.0f));
     return r;
 }
 
-Matrix4x4 Matrix4x4::Scale(Vector3 v) {
-    Matrix4x4 r;
+Matrix4 Matrix4::Scale(Vector3 v) {
+    Matrix4 r;
     r(0, 0) = v.x, r(1, 1) = v.y, r(2, 2) = v.z;
     return r;
 }
 
-Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float zNear, float zFar) {
-    Matrix4x4 r;
+Matrix4 Matrix4::Ortho(float left, float right, float bottom, float top, float zNear, float zFar) {
+    Matrix4 r;
     r(0, 0) = 2.0f / (right - left);
     r(1, 1) = 2.0f / (top - bottom);
     r(2, 2) = -2.0f / (zFar - zNear);
@@ -567,8 +567,8 @@ Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, flo
     return r;
 }
 
-Matrix4x4 Matrix4x4::Frustum(float left, float right, float bottom, float top, float zNear, float zFar) {
-    Matrix4x4 r = zero;
+Matrix4 Matrix4::Frustum(float left, float right, float bottom, float top, float zNear, float zFar) {
+    Matrix4 r = zero;
     r(0, 0) = 2.0f * zNear / (right - left);
     r(1, 1) = 2.0f * zNear / (top - bottom);
     r(0, 2) = (right + left) / (right - left);
@@ -579,14 +579,14 @@ Matrix4x4 Matrix4x4::Frustum(float left, float right, float bottom, float top, f
     return r;
 }
 
-Matrix4x4 Matrix4x4::Perspective(float fovDeg, float aspect, float zNear, float zFar) {
+Matrix4 Matrix4::Perspective(float fovDeg, float aspect, float zNear, float zFar) {
     const float top = zNear * std::tan(fovDeg * Scalar::Deg2Rad * 0.5f);
     const float right = top * aspect;
     return Frustum(-right, right, -top, top, zNear, zFar);
 }
 
-Matrix4x4 Matrix4x4::LookAt(Vector3 from, Vector3 to, Vector3 up) {
-    return TRS(from, Quaternion::RotationAlong(to - from, up), Vector3::one);
+Matrix4 Matrix4::LookAt(Vector3 from, Vector3 to, Vector3 up) {
+    return Compose(from, Quaternion::RotationAlong(to - from, up), Vector3::one);
 }
 
 // --- Colours ----------------------------------------------------------------------------------------------
@@ -653,7 +653,7 @@ void Color::ToHsv(Color rgb, float& h, float& s, float& v) {
     if (h < 0.0f) h += 1.0f;
 }
 
-Color32 Color32::LerpUnbounded(Color32 x, Color32 y, float t) {
+Rgba8 Rgba8::LerpUnbounded(Rgba8 x, Rgba8 y, float t) {
     auto ch = [t](std::uint8_t p, std::uint8_t q) {
         return static_cast<std::uint8_t>(Scalar::Clamp(static_cast<float>(p) + (q - p) * t, 0.0f, 255.0f));
     };
@@ -687,17 +687,17 @@ bool TryParseColorText(std::string_view text, Color& color) {
             channel[i] = static_cast<std::uint8_t>(hi * 16 + lo);
         }
     }
-    color = Color(Color32(channel[0], channel[1], channel[2], channel[3]));
+    color = Color(Rgba8(channel[0], channel[1], channel[2], channel[3]));
     return true;
 }
 
 std::string ToHexRGB(Color color) {
-    const Color32 c(color);
+    const Rgba8 c(color);
     return Format("%02X%02X%02X", c.r, c.g, c.b);
 }
 
 std::string ToHexRGBA(Color color) {
-    const Color32 c(color);
+    const Rgba8 c(color);
     return Format("%02X%02X%02X%02X", c.r, c.g, c.b, c.a);
 }
 
@@ -707,7 +707,7 @@ std::string Rect::ToString() const {
     return Format("(x:%.2f, y:%.2f, width:%.2f, height:%.2f)", x, y, width, height);
 }
 
-std::string RectInt::ToString() const {
+std::string PixelRect::ToString() const {
     return Format("(x:%d, y:%d, width:%d, height:%d)", x, y, width, height);
 }
 
@@ -847,10 +847,10 @@ std::ostream& operator<<(std::ostream& os, const Vector3& v) {
 std::ostream& operator<<(std::ostream& os, const Vector4& v) {
     return os << v.ToString();
 }
-std::ostream& operator<<(std::ostream& os, const Vector2Int& v) {
+std::ostream& operator<<(std::ostream& os, const Int2& v) {
     return os << v.ToString();
 }
-std::ostream& operator<<(std::ostream& os, const Vector3Int& v) {
+std::ostream& operator<<(std::ostream& os, const Int3& v) {
     return os << v.ToString();
 }
 std::ostream& operator<<(std::ostream& os, const Quaternion& q) {
@@ -859,19 +859,19 @@ std::ostream& operator<<(std::ostream& os, const Quaternion& q) {
 std::ostream& operator<<(std::ostream& os, const Color& c) {
     return os << c.ToString();
 }
-std::ostream& operator<<(std::ostream& os, const Color32& c) {
+std::ostream& operator<<(std::ostream& os, const Rgba8& c) {
     return os << Format("RGBA(%u, %u, %u, %u)", c.r, c.g, c.b, c.a);
 }
 std::ostream& operator<<(std::ostream& os, const Rect& r) {
     return os << r.ToString();
 }
-std::ostream& operator<<(std::ostream& os, const RectInt& r) {
+std::ostream& operator<<(std::ostream& os, const PixelRect& r) {
     return os << r.ToString();
 }
 std::ostream& operator<<(std::ostream& os, const Bounds& b) {
     return os << "Center: " << b.center << ", Extents: " << b.extents;
 }
-std::ostream& operator<<(std::ostream& os, const Matrix4x4& m) {
+std::ostream& operator<<(std::ostream& os, const Matrix4& m) {
     for (int r = 0; r < 4; ++r) os << Format("%.5f\t%.5f\t%.5f\t%.5f\n", m(r, 0), m(r, 1), m(r, 2), m(r, 3));
     return os;
 }

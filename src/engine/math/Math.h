@@ -346,15 +346,15 @@ struct Vector4 {
     static Vector4 Project(Vector4 a, Vector4 b);
 };
 
-struct Vector2Int {
+struct Int2 {
     int x = 0;
     int y = 0;
 
-    constexpr Vector2Int() = default;
-    constexpr Vector2Int(int x_, int y_) : x(x_), y(y_) {}
+    constexpr Int2() = default;
+    constexpr Int2(int x_, int y_) : x(x_), y(y_) {}
     explicit constexpr operator Vector2() const { return {static_cast<float>(x), static_cast<float>(y)}; }
 
-    static const Vector2Int zero, one, up, down, left, right;
+    static const Int2 zero, one, up, down, left, right;
 
     constexpr int operator[](int i) const { return i == 0 ? x : y; }
     constexpr int& operator[](int i) { return i == 0 ? x : y; }
@@ -362,49 +362,45 @@ struct Vector2Int {
     constexpr int LengthSquared() const { return x * x + y * y; }
     float Length() const { return std::sqrt(static_cast<float>(x) * x + static_cast<float>(y) * y); }
     constexpr void Set(int x_, int y_) { x = x_, y = y_; }
-    constexpr void Clamp(Vector2Int min, Vector2Int max) {
+    constexpr void Clamp(Int2 min, Int2 max) {
         x = Scalar::Clamp(x, min.x, max.x);
         y = Scalar::Clamp(y, min.y, max.y);
     }
     std::string ToString() const;
 
-    friend constexpr Vector2Int operator+(Vector2Int a, Vector2Int b) { return {a.x + b.x, a.y + b.y}; }
-    friend constexpr Vector2Int operator-(Vector2Int a, Vector2Int b) { return {a.x - b.x, a.y - b.y}; }
-    friend constexpr Vector2Int operator-(Vector2Int a) { return {-a.x, -a.y}; }
-    friend constexpr Vector2Int operator*(Vector2Int a, Vector2Int b) { return {a.x * b.x, a.y * b.y}; }
-    friend constexpr Vector2Int operator*(Vector2Int a, int d) { return {a.x * d, a.y * d}; }
-    friend constexpr Vector2Int operator*(int d, Vector2Int a) { return {a.x * d, a.y * d}; }
-    friend constexpr Vector2Int operator/(Vector2Int a, int d) { return {a.x / d, a.y / d}; }
-    constexpr Vector2Int& operator+=(Vector2Int o) { return *this = *this + o; }
-    constexpr Vector2Int& operator-=(Vector2Int o) { return *this = *this - o; }
-    friend constexpr bool operator==(Vector2Int a, Vector2Int b) = default;
+    friend constexpr Int2 operator+(Int2 a, Int2 b) { return {a.x + b.x, a.y + b.y}; }
+    friend constexpr Int2 operator-(Int2 a, Int2 b) { return {a.x - b.x, a.y - b.y}; }
+    friend constexpr Int2 operator-(Int2 a) { return {-a.x, -a.y}; }
+    friend constexpr Int2 operator*(Int2 a, Int2 b) { return {a.x * b.x, a.y * b.y}; }
+    friend constexpr Int2 operator*(Int2 a, int d) { return {a.x * d, a.y * d}; }
+    friend constexpr Int2 operator*(int d, Int2 a) { return {a.x * d, a.y * d}; }
+    friend constexpr Int2 operator/(Int2 a, int d) { return {a.x / d, a.y / d}; }
+    constexpr Int2& operator+=(Int2 o) { return *this = *this + o; }
+    constexpr Int2& operator-=(Int2 o) { return *this = *this - o; }
+    friend constexpr bool operator==(Int2 a, Int2 b) = default;
 
-    static float Distance(Vector2Int a, Vector2Int b) { return (a - b).Length(); }
-    static constexpr Vector2Int Scale(Vector2Int a, Vector2Int b) { return a * b; }
-    static constexpr Vector2Int Min(Vector2Int a, Vector2Int b) {
-        return {std::min(a.x, b.x), std::min(a.y, b.y)};
-    }
-    static constexpr Vector2Int Max(Vector2Int a, Vector2Int b) {
-        return {std::max(a.x, b.x), std::max(a.y, b.y)};
-    }
-    static Vector2Int FloorToInt(Vector2 v) { return {Scalar::FloorToInt(v.x), Scalar::FloorToInt(v.y)}; }
-    static Vector2Int CeilToInt(Vector2 v) { return {Scalar::CeilToInt(v.x), Scalar::CeilToInt(v.y)}; }
-    static Vector2Int RoundToInt(Vector2 v) { return {Scalar::RoundToInt(v.x), Scalar::RoundToInt(v.y)}; }
+    static float Distance(Int2 a, Int2 b) { return (a - b).Length(); }
+    static constexpr Int2 Scale(Int2 a, Int2 b) { return a * b; }
+    static constexpr Int2 Min(Int2 a, Int2 b) { return {std::min(a.x, b.x), std::min(a.y, b.y)}; }
+    static constexpr Int2 Max(Int2 a, Int2 b) { return {std::max(a.x, b.x), std::max(a.y, b.y)}; }
+    static Int2 FloorToInt(Vector2 v) { return {Scalar::FloorToInt(v.x), Scalar::FloorToInt(v.y)}; }
+    static Int2 CeilToInt(Vector2 v) { return {Scalar::CeilToInt(v.x), Scalar::CeilToInt(v.y)}; }
+    static Int2 RoundToInt(Vector2 v) { return {Scalar::RoundToInt(v.x), Scalar::RoundToInt(v.y)}; }
 };
 
-struct Vector3Int {
+struct Int3 {
     int x = 0;
     int y = 0;
     int z = 0;
 
-    constexpr Vector3Int() = default;
-    constexpr Vector3Int(int x_, int y_, int z_ = 0) : x(x_), y(y_), z(z_) {}
+    constexpr Int3() = default;
+    constexpr Int3(int x_, int y_, int z_ = 0) : x(x_), y(y_), z(z_) {}
     explicit constexpr operator Vector3() const {
         return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
     }
-    explicit constexpr operator Vector2Int() const { return {x, y}; }
+    explicit constexpr operator Int2() const { return {x, y}; }
 
-    static const Vector3Int zero, one, up, down, left, right, forward, back;
+    static const Int3 zero, one, up, down, left, right, forward, back;
 
     constexpr int operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
     constexpr int& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
@@ -412,45 +408,39 @@ struct Vector3Int {
     constexpr int LengthSquared() const { return x * x + y * y + z * z; }
     float Length() const { return static_cast<Vector3>(*this).Length(); }
     constexpr void Set(int x_, int y_, int z_) { x = x_, y = y_, z = z_; }
-    constexpr void Clamp(Vector3Int min, Vector3Int max) {
+    constexpr void Clamp(Int3 min, Int3 max) {
         x = Scalar::Clamp(x, min.x, max.x);
         y = Scalar::Clamp(y, min.y, max.y);
         z = Scalar::Clamp(z, min.z, max.z);
     }
     std::string ToString() const;
 
-    friend constexpr Vector3Int operator+(Vector3Int a, Vector3Int b) {
-        return {a.x + b.x, a.y + b.y, a.z + b.z};
-    }
-    friend constexpr Vector3Int operator-(Vector3Int a, Vector3Int b) {
-        return {a.x - b.x, a.y - b.y, a.z - b.z};
-    }
-    friend constexpr Vector3Int operator-(Vector3Int a) { return {-a.x, -a.y, -a.z}; }
-    friend constexpr Vector3Int operator*(Vector3Int a, Vector3Int b) {
-        return {a.x * b.x, a.y * b.y, a.z * b.z};
-    }
-    friend constexpr Vector3Int operator*(Vector3Int a, int d) { return {a.x * d, a.y * d, a.z * d}; }
-    friend constexpr Vector3Int operator*(int d, Vector3Int a) { return {a.x * d, a.y * d, a.z * d}; }
-    friend constexpr Vector3Int operator/(Vector3Int a, int d) { return {a.x / d, a.y / d, a.z / d}; }
-    constexpr Vector3Int& operator+=(Vector3Int o) { return *this = *this + o; }
-    constexpr Vector3Int& operator-=(Vector3Int o) { return *this = *this - o; }
-    friend constexpr bool operator==(Vector3Int a, Vector3Int b) = default;
+    friend constexpr Int3 operator+(Int3 a, Int3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+    friend constexpr Int3 operator-(Int3 a, Int3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend constexpr Int3 operator-(Int3 a) { return {-a.x, -a.y, -a.z}; }
+    friend constexpr Int3 operator*(Int3 a, Int3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    friend constexpr Int3 operator*(Int3 a, int d) { return {a.x * d, a.y * d, a.z * d}; }
+    friend constexpr Int3 operator*(int d, Int3 a) { return {a.x * d, a.y * d, a.z * d}; }
+    friend constexpr Int3 operator/(Int3 a, int d) { return {a.x / d, a.y / d, a.z / d}; }
+    constexpr Int3& operator+=(Int3 o) { return *this = *this + o; }
+    constexpr Int3& operator-=(Int3 o) { return *this = *this - o; }
+    friend constexpr bool operator==(Int3 a, Int3 b) = default;
 
-    static float Distance(Vector3Int a, Vector3Int b) { return (a - b).Length(); }
-    static constexpr Vector3Int Scale(Vector3Int a, Vector3Int b) { return a * b; }
-    static constexpr Vector3Int Min(Vector3Int a, Vector3Int b) {
+    static float Distance(Int3 a, Int3 b) { return (a - b).Length(); }
+    static constexpr Int3 Scale(Int3 a, Int3 b) { return a * b; }
+    static constexpr Int3 Min(Int3 a, Int3 b) {
         return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
     }
-    static constexpr Vector3Int Max(Vector3Int a, Vector3Int b) {
+    static constexpr Int3 Max(Int3 a, Int3 b) {
         return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
     }
-    static Vector3Int FloorToInt(Vector3 v) {
+    static Int3 FloorToInt(Vector3 v) {
         return {Scalar::FloorToInt(v.x), Scalar::FloorToInt(v.y), Scalar::FloorToInt(v.z)};
     }
-    static Vector3Int CeilToInt(Vector3 v) {
+    static Int3 CeilToInt(Vector3 v) {
         return {Scalar::CeilToInt(v.x), Scalar::CeilToInt(v.y), Scalar::CeilToInt(v.z)};
     }
-    static Vector3Int RoundToInt(Vector3 v) {
+    static Int3 RoundToInt(Vector3 v) {
         return {Scalar::RoundToInt(v.x), Scalar::RoundToInt(v.y), Scalar::RoundToInt(v.z)};
     }
 };
@@ -474,21 +464,21 @@ inline constexpr Vector3 Vector3::back{0.0f, 0.0f, -1.0f};
 inline constexpr Vector4 Vector4::zero{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr Vector4 Vector4::one{1.0f, 1.0f, 1.0f, 1.0f};
 
-inline constexpr Vector2Int Vector2Int::zero{0, 0};
-inline constexpr Vector2Int Vector2Int::one{1, 1};
-inline constexpr Vector2Int Vector2Int::up{0, 1};
-inline constexpr Vector2Int Vector2Int::down{0, -1};
-inline constexpr Vector2Int Vector2Int::left{-1, 0};
-inline constexpr Vector2Int Vector2Int::right{1, 0};
+inline constexpr Int2 Int2::zero{0, 0};
+inline constexpr Int2 Int2::one{1, 1};
+inline constexpr Int2 Int2::up{0, 1};
+inline constexpr Int2 Int2::down{0, -1};
+inline constexpr Int2 Int2::left{-1, 0};
+inline constexpr Int2 Int2::right{1, 0};
 
-inline constexpr Vector3Int Vector3Int::zero{0, 0, 0};
-inline constexpr Vector3Int Vector3Int::one{1, 1, 1};
-inline constexpr Vector3Int Vector3Int::up{0, 1, 0};
-inline constexpr Vector3Int Vector3Int::down{0, -1, 0};
-inline constexpr Vector3Int Vector3Int::left{-1, 0, 0};
-inline constexpr Vector3Int Vector3Int::right{1, 0, 0};
-inline constexpr Vector3Int Vector3Int::forward{0, 0, 1};
-inline constexpr Vector3Int Vector3Int::back{0, 0, -1};
+inline constexpr Int3 Int3::zero{0, 0, 0};
+inline constexpr Int3 Int3::one{1, 1, 1};
+inline constexpr Int3 Int3::up{0, 1, 0};
+inline constexpr Int3 Int3::down{0, -1, 0};
+inline constexpr Int3 Int3::left{-1, 0, 0};
+inline constexpr Int3 Int3::right{1, 0, 0};
+inline constexpr Int3 Int3::forward{0, 0, 1};
+inline constexpr Int3 Int3::back{0, 0, -1};
 
 inline Vector2 Vector2::Normalized() const {
     const float mag = Length();
@@ -523,11 +513,11 @@ struct Quaternion {
     constexpr float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w)); }
 
     // Degrees, rotating about Z, then X, then Y.
-    static Quaternion Euler(float xDeg, float yDeg, float zDeg);
-    static Quaternion Euler(Vector3 euler) { return Euler(euler.x, euler.y, euler.z); }
-    // Angles that Euler() turns back into this rotation, each in [0, 360); x is read in [-90, 90].
-    Vector3 eulerAngles() const;
-    void SetEulerAngles(Vector3 euler) { *this = Euler(euler); }
+    static Quaternion FromEuler(float xDeg, float yDeg, float zDeg);
+    static Quaternion FromEuler(Vector3 euler) { return FromEuler(euler.x, euler.y, euler.z); }
+    // Angles that FromEuler() turns back into this rotation, each in [0, 360); x is read in [-90, 90].
+    Vector3 ToEuler() const;
+    void SetEulerAngles(Vector3 euler) { *this = FromEuler(euler); }
 
     // Identity for a zero axis.
     static Quaternion FromAxisAngle(float angleDeg, Vector3 axis);
@@ -587,14 +577,14 @@ inline constexpr Quaternion Quaternion::identity{0.0f, 0.0f, 0.0f, 1.0f};
 // ---------------------------------------------------------------------------------------------------------
 
 // Column-major 4×4 matrix acting on column vectors (p' = M·p). m[col * 4 + row].
-struct Matrix4x4 {
+struct Matrix4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-    constexpr Matrix4x4() = default;
-    constexpr Matrix4x4(Vector4 c0, Vector4 c1, Vector4 c2, Vector4 c3)
+    constexpr Matrix4() = default;
+    constexpr Matrix4(Vector4 c0, Vector4 c1, Vector4 c2, Vector4 c3)
         : m{c0.x, c0.y, c0.z, c0.w, c1.x, c1.y, c1.z, c1.w, c2.x, c2.y, c2.z, c2.w, c3.x, c3.y, c3.z, c3.w} {}
 
-    static const Matrix4x4 identity, zero;
+    static const Matrix4 identity, zero;
 
     constexpr float operator()(int row, int col) const { return m[col * 4 + row]; }
     constexpr float& operator()(int row, int col) { return m[col * 4 + row]; }
@@ -605,7 +595,7 @@ struct Matrix4x4 {
     }
     constexpr void SetRow(int r, Vector4 v) { m[r] = v.x, m[4 + r] = v.y, m[8 + r] = v.z, m[12 + r] = v.w; }
     constexpr Vector3 GetPosition() const { return {m[12], m[13], m[14]}; }
-    // Rotation part of a TRS matrix (scale removed).
+    // Rotation part of a composed matrix (scale removed).
     Quaternion rotation() const;
     // Length of each basis column; the sign of a mirrored basis is not recovered.
     Vector3 WorldScale() const;
@@ -613,31 +603,31 @@ struct Matrix4x4 {
 
     float determinant() const;
     // The zero matrix when singular.
-    Matrix4x4 inverse() const;
-    constexpr Matrix4x4 transpose() const {
-        Matrix4x4 t;
+    Matrix4 Inverted() const;
+    constexpr Matrix4 Transposed() const {
+        Matrix4 t;
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c) t(c, r) = (*this)(r, c);
         return t;
     }
-    static Matrix4x4 Inverse(const Matrix4x4& a) { return a.inverse(); }
-    static constexpr Matrix4x4 Transpose(const Matrix4x4& a) { return a.transpose(); }
+    static Matrix4 Inverse(const Matrix4& a) { return a.Inverted(); }
+    static constexpr Matrix4 Transpose(const Matrix4& a) { return a.Transposed(); }
 
     // Full projective transform: divides by w unless w is 0.
     Vector3 MultiplyPoint(Vector3 p) const;
     // Affine transform, ignoring the projective row.
-    constexpr Vector3 MultiplyPoint3x4(Vector3 p) const {
+    constexpr Vector3 TransformPoint(Vector3 p) const {
         return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
                 m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
     }
     // Direction transform: rotation and scale only.
-    constexpr Vector3 MultiplyVector(Vector3 v) const {
+    constexpr Vector3 TransformDirection(Vector3 v) const {
         return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
                 m[2] * v.x + m[6] * v.y + m[10] * v.z};
     }
 
-    friend constexpr Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
-        Matrix4x4 r = zero;
+    friend constexpr Matrix4 operator*(const Matrix4& a, const Matrix4& b) {
+        Matrix4 r = zero;
         for (int c = 0; c < 4; ++c)
             for (int k = 0; k < 4; ++k) {
                 const float bk = b.m[c * 4 + k];
@@ -645,39 +635,39 @@ struct Matrix4x4 {
             }
         return r;
     }
-    friend constexpr Vector4 operator*(const Matrix4x4& a, Vector4 v) {
+    friend constexpr Vector4 operator*(const Matrix4& a, Vector4 v) {
         return {a.m[0] * v.x + a.m[4] * v.y + a.m[8] * v.z + a.m[12] * v.w,
                 a.m[1] * v.x + a.m[5] * v.y + a.m[9] * v.z + a.m[13] * v.w,
                 a.m[2] * v.x + a.m[6] * v.y + a.m[10] * v.z + a.m[14] * v.w,
                 a.m[3] * v.x + a.m[7] * v.y + a.m[11] * v.z + a.m[15] * v.w};
     }
-    friend constexpr bool operator==(const Matrix4x4& a, const Matrix4x4& b) {
+    friend constexpr bool operator==(const Matrix4& a, const Matrix4& b) {
         for (int i = 0; i < 16; ++i)
             if (a.m[i] != b.m[i]) return false;
         return true;
     }
 
     // Translation · rotation · scale.
-    static Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
-    static Matrix4x4 Translate(Vector3 v);
-    static Matrix4x4 Rotate(Quaternion q) { return TRS(Vector3::zero, q, Vector3::one); }
-    static Matrix4x4 Scale(Vector3 v);
+    static Matrix4 Compose(Vector3 position, Quaternion rotation, Vector3 scale);
+    static Matrix4 Translate(Vector3 v);
+    static Matrix4 Rotate(Quaternion q) { return Compose(Vector3::zero, q, Vector3::one); }
+    static Matrix4 Scale(Vector3 v);
     // Projections in the OpenGL convention: view space looks down -Z, clip depth in [-1, 1].
-    static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
-    static Matrix4x4 Perspective(float fovDeg, float aspect, float zNear, float zFar);
-    static Matrix4x4 Frustum(float left, float right, float bottom, float top, float zNear, float zFar);
+    static Matrix4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
+    static Matrix4 Perspective(float fovDeg, float aspect, float zNear, float zFar);
+    static Matrix4 Frustum(float left, float right, float bottom, float top, float zNear, float zFar);
     // Object-to-world matrix placed at `from` whose +Z looks at `to`.
-    static Matrix4x4 LookAt(Vector3 from, Vector3 to, Vector3 up);
+    static Matrix4 LookAt(Vector3 from, Vector3 to, Vector3 up);
 };
 
-inline constexpr Matrix4x4 Matrix4x4::identity{};
-inline constexpr Matrix4x4 Matrix4x4::zero{Vector4::zero, Vector4::zero, Vector4::zero, Vector4::zero};
+inline constexpr Matrix4 Matrix4::identity{};
+inline constexpr Matrix4 Matrix4::zero{Vector4::zero, Vector4::zero, Vector4::zero, Vector4::zero};
 
 // ---------------------------------------------------------------------------------------------------------
 // Colours
 // ---------------------------------------------------------------------------------------------------------
 
-struct Color32;
+struct Rgba8;
 
 // Linear float RGBA; channels are not clamped.
 struct Color {
@@ -688,7 +678,7 @@ struct Color {
 
     constexpr Color() = default;
     constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
-    explicit constexpr Color(Color32 c);
+    explicit constexpr Color(Rgba8 c);
     explicit constexpr Color(Vector4 v) : r(v.x), g(v.y), b(v.z), a(v.w) {}
     explicit constexpr operator Vector4() const { return {r, g, b, a}; }
 
@@ -732,28 +722,28 @@ struct Color {
 };
 
 // 8-bit RGBA.
-struct Color32 {
+struct Rgba8 {
     std::uint8_t r = 0;
     std::uint8_t g = 0;
     std::uint8_t b = 0;
     std::uint8_t a = 0;
 
-    constexpr Color32() = default;
-    constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
+    constexpr Rgba8() = default;
+    constexpr Rgba8(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
         : r(r_), g(g_), b(b_), a(a_) {}
     // Each channel clamped to [0, 1] and rounded to the nearest step.
-    explicit Color32(Color c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
+    explicit Rgba8(Color c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
 
     static std::uint8_t ToByte(float f) {
         return static_cast<std::uint8_t>(Scalar::RoundToInt(Scalar::Clamp01(f) * 255.0f));
     }
-    static Color32 LerpUnbounded(Color32 x, Color32 y, float t);
-    static Color32 Lerp(Color32 x, Color32 y, float t) { return LerpUnbounded(x, y, Scalar::Clamp01(t)); }
+    static Rgba8 LerpUnbounded(Rgba8 x, Rgba8 y, float t);
+    static Rgba8 Lerp(Rgba8 x, Rgba8 y, float t) { return LerpUnbounded(x, y, Scalar::Clamp01(t)); }
 
-    friend constexpr bool operator==(Color32 x, Color32 y) = default;
+    friend constexpr bool operator==(Rgba8 x, Rgba8 y) = default;
 };
 
-constexpr Color::Color(Color32 c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
+constexpr Color::Color(Rgba8 c) : r(c.r / 255.0f), g(c.g / 255.0f), b(c.b / 255.0f), a(c.a / 255.0f) {}
 
 inline constexpr Color Color::white{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color Color::black{0.0f, 0.0f, 0.0f, 1.0f};
@@ -854,14 +844,14 @@ struct Rect {
 inline constexpr Rect Rect::zero{0.0f, 0.0f, 0.0f, 0.0f};
 
 // Rectangle of whole pixels from (x, y); xMax and yMax are exclusive.
-struct RectInt {
+struct PixelRect {
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
 
-    constexpr RectInt() = default;
-    constexpr RectInt(int x_, int y_, int w, int h) : x(x_), y(y_), width(w), height(h) {}
+    constexpr PixelRect() = default;
+    constexpr PixelRect(int x_, int y_, int w, int h) : x(x_), y(y_), width(w), height(h) {}
 
     constexpr int xMin() const { return x; }
     constexpr int yMin() const { return y; }
@@ -873,7 +863,7 @@ struct RectInt {
     }
     std::string ToString() const;
 
-    friend constexpr bool operator==(RectInt a, RectInt b) = default;
+    friend constexpr bool operator==(PixelRect a, PixelRect b) = default;
 };
 
 struct Ray {
@@ -1001,21 +991,21 @@ public:
 std::ostream& operator<<(std::ostream& os, const Vector2& v);
 std::ostream& operator<<(std::ostream& os, const Vector3& v);
 std::ostream& operator<<(std::ostream& os, const Vector4& v);
-std::ostream& operator<<(std::ostream& os, const Vector2Int& v);
-std::ostream& operator<<(std::ostream& os, const Vector3Int& v);
+std::ostream& operator<<(std::ostream& os, const Int2& v);
+std::ostream& operator<<(std::ostream& os, const Int3& v);
 std::ostream& operator<<(std::ostream& os, const Quaternion& q);
-std::ostream& operator<<(std::ostream& os, const Matrix4x4& m);
+std::ostream& operator<<(std::ostream& os, const Matrix4& m);
 std::ostream& operator<<(std::ostream& os, const Color& c);
-std::ostream& operator<<(std::ostream& os, const Color32& c);
+std::ostream& operator<<(std::ostream& os, const Rgba8& c);
 std::ostream& operator<<(std::ostream& os, const Rect& r);
-std::ostream& operator<<(std::ostream& os, const RectInt& r);
+std::ostream& operator<<(std::ostream& os, const PixelRect& r);
 std::ostream& operator<<(std::ostream& os, const Bounds& b);
 
 }  // namespace engine
 
 template <>
-struct std::hash<engine::Vector2Int> {
-    std::size_t operator()(const engine::Vector2Int& v) const noexcept {
+struct std::hash<engine::Int2> {
+    std::size_t operator()(const engine::Int2& v) const noexcept {
         return std::hash<std::uint64_t>{}(
             (static_cast<std::uint64_t>(static_cast<std::uint32_t>(v.x)) << 32) |
             static_cast<std::uint32_t>(v.y));
@@ -1023,8 +1013,8 @@ struct std::hash<engine::Vector2Int> {
 };
 
 template <>
-struct std::hash<engine::Vector3Int> {
-    std::size_t operator()(const engine::Vector3Int& v) const noexcept {
+struct std::hash<engine::Int3> {
+    std::size_t operator()(const engine::Int3& v) const noexcept {
         std::uint64_t h = static_cast<std::uint32_t>(v.x);
         h = h * 0x9E3779B97F4A7C15ull + static_cast<std::uint32_t>(v.y);
         h = h * 0x9E3779B97F4A7C15ull + static_cast<std::uint32_t>(v.z);

@@ -664,7 +664,7 @@ void Engine::BuildNode(const NodeDesc& d, Node* node) {
     node->layer_ = d.layer;
     node->tag_ = d.tag;
     node->localPosition_ = d.position;
-    node->localRotation_ = Quaternion::Euler(d.rotation);
+    node->localRotation_ = Quaternion::FromEuler(d.rotation);
     node->localScale_ = d.scale;
     for (const auto& cd : d.components) {
         auto c = node->AddComponentByName(cd.type);

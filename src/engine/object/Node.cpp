@@ -238,13 +238,13 @@ Vector3 Node::GetWorldScale() const {
     return parent_ ? Mul(parent_->GetWorldScale(), localScale_) : localScale_;
 }
 
-Matrix4x4 Node::LocalToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+Matrix4 Node::LocalToWorldMatrix() const {
+    Matrix4 local = Matrix4::Compose(localPosition_, localRotation_, localScale_);
     return parent_ ? parent_->LocalToWorldMatrix() * local : local;
 }
 
-Matrix4x4 Node::WorldToLocalMatrix() const {
-    return LocalToWorldMatrix().inverse();
+Matrix4 Node::WorldToLocalMatrix() const {
+    return LocalToWorldMatrix().Inverted();
 }
 
 }  // namespace engine

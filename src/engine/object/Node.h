@@ -130,20 +130,20 @@ public:
     void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
     const Quaternion& GetLocalRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
-    Vector3 GetLocalEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    Vector3 GetLocalEulerAngles() const { return localRotation_.ToEuler(); }
+    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::FromEuler(e); }
     const Vector3& GetLocalScale() const { return localScale_; }
     void SetLocalScale(const Vector3& s) { localScale_ = s; }
     Vector3 GetPosition() const;
     void SetPosition(const Vector3& p);
     Quaternion GetRotation() const;
     void SetRotation(const Quaternion& q);
-    Vector3 GetEulerAngles() const { return GetRotation().eulerAngles(); }
-    void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+    Vector3 GetEulerAngles() const { return GetRotation().ToEuler(); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::FromEuler(e)); }
     // The world scale, approximate under rotated parents.
     Vector3 GetWorldScale() const;
-    Matrix4x4 LocalToWorldMatrix() const;
-    Matrix4x4 WorldToLocalMatrix() const;
+    Matrix4 LocalToWorldMatrix() const;
+    Matrix4 WorldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const;

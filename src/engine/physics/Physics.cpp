@@ -48,9 +48,9 @@ bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, RaycastHit& hi
     if (!n) return false;
     // In the box's own space the ray keeps its parameter: a point at t there is the world
     // point at distance t.
-    const Matrix4x4 toLocal = n->WorldToLocalMatrix();
-    const Vector3 o = toLocal.MultiplyPoint3x4(ray.origin);
-    const Vector3 d = toLocal.MultiplyVector(ray.direction);
+    const Matrix4 toLocal = n->WorldToLocalMatrix();
+    const Vector3 o = toLocal.TransformPoint(ray.origin);
+    const Vector3 d = toLocal.TransformDirection(ray.direction);
     const Vector3 mn = center - size * 0.5f, mx = center + size * 0.5f;
     float tNear = -Physics::kInfinity, tFar = Physics::kInfinity;
     int axis = -1;
@@ -79,7 +79,7 @@ bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, RaycastHit& hi
     localNormal[axis] = sign;
     hit.distance = tNear;
     hit.point = ray.GetPoint(tNear);
-    hit.normal = toLocal.transpose().MultiplyVector(localNormal).Normalized();
+    hit.normal = toLocal.Transposed().TransformDirection(localNormal).Normalized();
     return true;
 }
 

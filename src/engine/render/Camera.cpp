@@ -46,15 +46,15 @@ Quaternion Camera::Rotation() const {
     return GetNode() ? GetNode()->GetRotation() : Quaternion::identity;
 }
 
-Rect Camera::PixelRect() const {
+Rect Camera::PixelArea() const {
     Engine* e = Engine::CurrentOrNull();
     const float w = e ? static_cast<float>(e->Screen().width) : 0.0f;
     const float h = e ? static_cast<float>(e->Screen().height) : 0.0f;
-    return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
+    return {screenArea.x * w, screenArea.y * h, screenArea.width * w, screenArea.height * h};
 }
 
 float Camera::Aspect() const {
-    const Rect p = PixelRect();
+    const Rect p = PixelArea();
     return p.height > 0 ? p.width / p.height : 1.0f;
 }
 
@@ -87,12 +87,12 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
-    const Rect p = PixelRect();
+    const Rect p = PixelArea();
     return {p.x + v.x * p.width, p.y + v.y * p.height, v.z};
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
-    const Rect p = PixelRect();
+    const Rect p = PixelArea();
     return {p.width != 0 ? (s.x - p.x) / p.width : 0.0f, p.height != 0 ? (s.y - p.y) / p.height : 0.0f, s.z};
 }
 
@@ -122,11 +122,11 @@ void RegisterCameraTypes() {
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("rect", &Camera::rect)
+        .Field("screenArea", &Camera::screenArea)
         .Field("depth", &Camera::depth)
         .Field("cullingMask", &Camera::cullingMask)
         .Field("isMain", &Camera::isMain)
-        .Property("pixelRect", &Camera::PixelRect)
+        .Property("pixelArea", &Camera::PixelArea)
         .Property("aspect", &Camera::Aspect)
         .Method("WorldToViewportPoint", &Camera::WorldToViewportPoint)
         .Params({"position"})

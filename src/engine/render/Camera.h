@@ -18,14 +18,14 @@ public:
     float fieldOfView = 60.0f;      // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
-    Rect rect{0, 0, 1, 1};  // the part of the screen, normalised
-    float depth = 0.0f;     // cameras with a higher depth draw later, on top
+    Rect screenArea{0, 0, 1, 1};  // the part of the screen, normalised
+    float depth = 0.0f;           // cameras with a higher depth draw later, on top
     int cullingMask = -1;
     // The main camera is the first enabled, active camera with this flag.
     bool isMain = false;
 
     // The camera's part of the screen, in pixels.
-    Rect PixelRect() const;
+    Rect PixelArea() const;
     float Aspect() const;
 
     Vector3 WorldToViewportPoint(Vector3 world) const;

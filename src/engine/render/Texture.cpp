@@ -23,42 +23,42 @@ bool Texture::Reset(int width, int height) {
     if (!SizeAllowed(width, height) || !IsLive()) return false;
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color32{});
+    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Rgba8{});
     return true;
 }
 
 void Texture::OnDestroyed() {
-    std::vector<Color32>().swap(pixels_);
+    std::vector<Rgba8>().swap(pixels_);
 }
 
 bool Texture::Inside(int x, int y, int width, int height) const {
     return x >= 0 && y >= 0 && width >= 0 && height >= 0 && x <= width_ - width && y <= height_ - height;
 }
 
-Color32 Texture::GetPixel(int x, int y) const {
+Rgba8 Texture::GetPixel(int x, int y) const {
     if (!IsReadable() || !Inside(x, y, 1, 1)) return {};
     return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                    static_cast<std::size_t>(x)];
 }
 
-void Texture::SetPixel(int x, int y, Color32 c) {
+void Texture::SetPixel(int x, int y, Rgba8 c) {
     if (!IsReadable() || !Inside(x, y, 1, 1)) return;
     pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = c;
 }
 
-std::vector<Color32> Texture::GetPixels(int x, int y, int width, int height) const {
-    std::vector<Color32> out;
+std::vector<Rgba8> Texture::GetPixels(int x, int y, int width, int height) const {
+    std::vector<Rgba8> out;
     if (!IsReadable() || !Inside(x, y, width, height)) return out;
     out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int row = 0; row < height; ++row)
         std::memcpy(&out[static_cast<std::size_t>(row) * static_cast<std::size_t>(width)],
                     &pixels_[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width_) +
                              static_cast<std::size_t>(x)],
-                    static_cast<std::size_t>(width) * sizeof(Color32));
+                    static_cast<std::size_t>(width) * sizeof(Rgba8));
     return out;
 }
 
-bool Texture::SetPixels(int x, int y, int width, int height, std::span<const Color32> pixels) {
+bool Texture::SetPixels(int x, int y, int width, int height, std::span<const Rgba8> pixels) {
     if (!IsReadable() || !Inside(x, y, width, height)) return false;
     const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (pixels.size() < n) return false;
@@ -66,7 +66,7 @@ bool Texture::SetPixels(int x, int y, int width, int height, std::span<const Col
         std::memcpy(&pixels_[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width_) +
                              static_cast<std::size_t>(x)],
                     &pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width)],
-                    static_cast<std::size_t>(width) * sizeof(Color32));
+                    static_cast<std::size_t>(width) * sizeof(Rgba8));
     return true;
 }
 
@@ -104,7 +104,7 @@ bool IsPngOrJpeg(std::span<const std::uint8_t> b) {
 }
 
 // Decodes into `out` (rows from the bottom); false with a reason.
-bool DecodeImage(std::span<const std::uint8_t> bytes, int& w, int& h, std::vector<Color32>& out,
+bool DecodeImage(std::span<const std::uint8_t> bytes, int& w, int& h, std::vector<Rgba8>& out,
                  std::string* error) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
@@ -123,7 +123,7 @@ bool DecodeImage(std::span<const std::uint8_t> bytes, int& w, int& h, std::vecto
     unsigned char* data = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, 4);
     if (!data) return fail(std::string("image does not decode: ") + stbi_failure_reason());
     // Files store the top row first; copying the rows in reverse puts row 0 at the bottom.
-    const std::size_t row = static_cast<std::size_t>(w) * sizeof(Color32);
+    const std::size_t row = static_cast<std::size_t>(w) * sizeof(Rgba8);
     out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
     for (int y = 0; y < h; ++y)
@@ -153,7 +153,7 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* erro
         return false;
     }
     int w = 0, h = 0;
-    std::vector<Color32> px;
+    std::vector<Rgba8> px;
     if (!DecodeImage(bytes, w, h, px, error)) return false;
     width_ = w;
     height_ = h;
@@ -173,12 +173,12 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
 }
 
 namespace {
-std::vector<Color32> TopFirst(const std::vector<Color32>& px, int w, int h) {
-    std::vector<Color32> out(px.size());
+std::vector<Rgba8> TopFirst(const std::vector<Rgba8>& px, int w, int h) {
+    std::vector<Rgba8> out(px.size());
     for (int row = 0; row < h; ++row)
         std::memcpy(&out[static_cast<std::size_t>(h - 1 - row) * static_cast<std::size_t>(w)],
                     &px[static_cast<std::size_t>(row) * static_cast<std::size_t>(w)],
-                    static_cast<std::size_t>(w) * sizeof(Color32));
+                    static_cast<std::size_t>(w) * sizeof(Rgba8));
     return out;
 }
 }  // namespace
@@ -201,7 +201,7 @@ std::vector<std::uint8_t> Texture2D::EncodeToTGA() const {
     return out;
 }
 
-bool Texture2D::ReadPixels(RectInt source, int destX, int destY) {
+bool Texture2D::ReadPixels(PixelRect source, int destX, int destY) {
     RenderTexture* rt = RenderTexture::Active();
     if (!rt || !Inside(destX, destY, source.width, source.height)) return false;
     const auto px = rt->GetPixels(source.x, source.y, source.width, source.height);

@@ -93,7 +93,7 @@ void Canvas::FollowScreen() {
     Camera* cam = renderMode == CanvasMode::ScreenCamera ? worldCamera.Get() : nullptr;
     if (cam && !cam->IsActiveAndEnabled()) cam = nullptr;
     const Rect pixels =
-        cam ? cam->PixelRect()
+        cam ? cam->PixelArea()
             : Rect(0, 0, static_cast<float>(e.Screen().width), static_cast<float>(e.Screen().height));
     if (auto scaler = n->GetComponent<CanvasScaler>(); scaler && scaler->GetEnabled()) {
         scaleFactor = scaler->ScaleFor(pixels.width, pixels.height);

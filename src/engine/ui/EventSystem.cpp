@@ -96,7 +96,7 @@ std::vector<UiRaycastResult> EventSystem::RaycastAll(Vector2 p) const {
         Canvas* c = canvases[i];
         if (!c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
         Camera* cam = c->EventCamera();
-        if (cam && !cam->PixelRect().Contains(p)) continue;
+        if (cam && !cam->PixelArea().Contains(p)) continue;
         const float rank = cam ? cam->depth : std::numeric_limits<float>::infinity();
         WalkState st;
         st.sortingOrder = c->sortingOrder;

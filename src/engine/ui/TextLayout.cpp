@@ -318,7 +318,7 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
                 if (g.HasInk()) {
                     const float x0 = pen + g.xMin * u.px, x1 = pen + g.xMax * u.px;
                     const float y0 = line.baseline + g.yMin * u.px, y1 = line.baseline + g.yMax * u.px;
-                    const Color32 col(u.color);
+                    const Rgba8 col(u.color);
                     ci.vertexIndex = static_cast<int>(r.vertices.size());
                     ci.isVisible = true;
                     r.vertices.push_back({{x0, y1}, {0, 1}, col, i});

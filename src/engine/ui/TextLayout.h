@@ -49,7 +49,7 @@ struct TextLayoutSettings {
 struct TextVertex {
     Vector2 position;
     Vector2 uv;
-    Color32 color;
+    Rgba8 color;
     int charIndex = 0;  // the UTF-16 index of the glyph's character in the text
 };
 

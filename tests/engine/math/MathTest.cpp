@@ -82,8 +82,8 @@ TEST(ScalarMathTest, RoundingToIntegers) {
         EXPECT_EQ(Scalar::FloorToInt(c.in), c.floor) << c.in;
         EXPECT_EQ(Scalar::CeilToInt(c.in), c.ceil) << c.in;
     }
-    EXPECT_EQ(Vector2Int::FloorToInt({-0.5f, 1.5f}), Vector2Int(-1, 1));
-    EXPECT_EQ(Vector3Int::RoundToInt({2.5f, 3.5f, -0.4f}), Vector3Int(2, 4, 0));
+    EXPECT_EQ(Int2::FloorToInt({-0.5f, 1.5f}), Int2(-1, 1));
+    EXPECT_EQ(Int3::RoundToInt({2.5f, 3.5f, -0.4f}), Int3(2, 4, 0));
 }
 
 TEST(ScalarMathTest, ScalarHelpers) {
@@ -251,14 +251,14 @@ TEST(MathQuaternionTest, EulerRotatesAboutZThenXThenY) {
         {{90, 0, 90}, Vector3::right, Vector3::forward},
         {{90, 90, 0}, Vector3::right, Vector3::back},
     };
-    for (const Case& c : cases) EXPECT_TRUE(Near(Quaternion::Euler(c.euler) * c.in, c.out)) << c.euler;
+    for (const Case& c : cases) EXPECT_TRUE(Near(Quaternion::FromEuler(c.euler) * c.in, c.out)) << c.euler;
 
     const Vector3 samples[] = {{10, 20, 30}, {-75, 130, 250}, {400, -20, 89}};
     for (const Vector3& e : samples) {
         const Quaternion product = Quaternion::FromAxisAngle(e.y, Vector3::up) *
                                    Quaternion::FromAxisAngle(e.x, Vector3::right) *
                                    Quaternion::FromAxisAngle(e.z, Vector3::forward);
-        EXPECT_TRUE(SameRotation(Quaternion::Euler(e), product)) << e;
+        EXPECT_TRUE(SameRotation(Quaternion::FromEuler(e), product)) << e;
     }
 }
 
@@ -272,13 +272,13 @@ TEST(MathQuaternionTest, EulerAnglesReadBackNormalised) {
         {{90, 10, 20}, {90, 350, 0}},  // straight down: roll folded into yaw
         {{-90, 0, 45}, {270, 45, 0}},  // straight up
     };
-    for (const Case& c : cases) EXPECT_TRUE(SameAngles(Quaternion::Euler(c.in).eulerAngles(), c.out)) << c.in;
+    for (const Case& c : cases) EXPECT_TRUE(SameAngles(Quaternion::FromEuler(c.in).ToEuler(), c.out)) << c.in;
 
     const Vector3 roundTrips[] = {
         {89.9f, 10, 20}, {-89.99f, 5, 5}, {180, 180, 180}, {359, 1, 359}, {45, -200, 33}};
     for (const Vector3& e : roundTrips) {
-        const Quaternion q = Quaternion::Euler(e);
-        EXPECT_TRUE(SameRotation(Quaternion::Euler(q.eulerAngles()), q)) << e;
+        const Quaternion q = Quaternion::FromEuler(e);
+        EXPECT_TRUE(SameRotation(Quaternion::FromEuler(q.ToEuler()), q)) << e;
     }
 }
 
@@ -288,7 +288,7 @@ TEST(MathQuaternionTest, CompositionInverseAndAngle) {
     EXPECT_TRUE(Near((yaw * pitch) * Vector3::forward, Vector3::down));
     EXPECT_TRUE(Near((pitch * yaw) * Vector3::forward, Vector3::right));
 
-    const Quaternion q = Quaternion::Euler(25, -70, 140);
+    const Quaternion q = Quaternion::FromEuler(25, -70, 140);
     const Vector3 v{1, 2, 3};
     EXPECT_TRUE(SameRotation(q * Quaternion::Inverse(q), Quaternion::identity));
     EXPECT_TRUE(Near(Quaternion::Inverse(q) * (q * v), v));
@@ -297,8 +297,8 @@ TEST(MathQuaternionTest, CompositionInverseAndAngle) {
     const Quaternion negated{-q.x, -q.y, -q.z, -q.w};
     EXPECT_EQ(Quaternion::Angle(q, negated), 0.0f);
     EXPECT_FALSE(q == negated);
-    EXPECT_TRUE(q == Quaternion::Euler(25, -70, 140.01f));
-    EXPECT_FALSE(q == Quaternion::Euler(25, -70, 141));
+    EXPECT_TRUE(q == Quaternion::FromEuler(25, -70, 140.01f));
+    EXPECT_FALSE(q == Quaternion::FromEuler(25, -70, 141));
 
     float angle;
     Vector3 axis;
@@ -309,7 +309,7 @@ TEST(MathQuaternionTest, CompositionInverseAndAngle) {
 }
 
 TEST(MathQuaternionTest, InterpolationTakesTheShorterWay) {
-    const Quaternion a = Quaternion::Euler(0, 10, 0), b = Quaternion::Euler(0, 350, 0);
+    const Quaternion a = Quaternion::FromEuler(0, 10, 0), b = Quaternion::FromEuler(0, 350, 0);
     const Quaternion bNegated{-b.x, -b.y, -b.z, -b.w};
     struct Case {
         const char* what;
@@ -320,18 +320,18 @@ TEST(MathQuaternionTest, InterpolationTakesTheShorterWay) {
         {"slerp, other hemisphere", Quaternion::Slerp(a, bNegated, 0.5f), Quaternion::identity},
         {"lerp across 0", Quaternion::Lerp(a, b, 0.5f), Quaternion::identity},
         {"lerp, other hemisphere", Quaternion::Lerp(a, bNegated, 0.5f), Quaternion::identity},
-        {"slerp quarter", Quaternion::Slerp(a, b, 0.25f), Quaternion::Euler(0, 5, 0)},
+        {"slerp quarter", Quaternion::Slerp(a, b, 0.25f), Quaternion::FromEuler(0, 5, 0)},
         {"slerp clamps", Quaternion::Slerp(a, b, 3.0f), b},
         {"lerp clamps", Quaternion::Lerp(a, b, -1.0f), a},
         {"slerp extrapolates",
-         Quaternion::SlerpUnbounded(Quaternion::identity, Quaternion::Euler(0, 90, 0), 2.0f),
-         Quaternion::Euler(0, 180, 0)},
+         Quaternion::SlerpUnbounded(Quaternion::identity, Quaternion::FromEuler(0, 90, 0), 2.0f),
+         Quaternion::FromEuler(0, 180, 0)},
         {"rotate towards, partial",
-         Quaternion::TurnTowards(Quaternion::identity, Quaternion::Euler(0, 90, 0), 30),
-         Quaternion::Euler(0, 30, 0)},
+         Quaternion::TurnTowards(Quaternion::identity, Quaternion::FromEuler(0, 90, 0), 30),
+         Quaternion::FromEuler(0, 30, 0)},
         {"rotate towards, reaches",
-         Quaternion::TurnTowards(Quaternion::identity, Quaternion::Euler(0, 90, 0), 120),
-         Quaternion::Euler(0, 90, 0)},
+         Quaternion::TurnTowards(Quaternion::identity, Quaternion::FromEuler(0, 90, 0), 120),
+         Quaternion::FromEuler(0, 90, 0)},
     };
     for (const Case& c : cases) EXPECT_TRUE(SameRotation(c.actual, c.expected)) << c.what;
 }
@@ -343,10 +343,10 @@ TEST(MathQuaternionTest, LookAndFromToRotations) {
     };
     const Look looks[] = {
         {Vector3::forward, Vector3::up, Quaternion::identity},
-        {Vector3::right, Vector3::up, Quaternion::Euler(0, 90, 0)},
-        {{0, 0, -3}, Vector3::up, Quaternion::Euler(0, 180, 0)},
-        {Vector3::down, Vector3::forward, Quaternion::Euler(90, 0, 0)},
-        {Vector3::forward, Vector3::right, Quaternion::Euler(0, 0, 270)},
+        {Vector3::right, Vector3::up, Quaternion::FromEuler(0, 90, 0)},
+        {{0, 0, -3}, Vector3::up, Quaternion::FromEuler(0, 180, 0)},
+        {Vector3::down, Vector3::forward, Quaternion::FromEuler(90, 0, 0)},
+        {Vector3::forward, Vector3::right, Quaternion::FromEuler(0, 0, 270)},
         {Vector3::zero, Vector3::up, Quaternion::identity},
     };
     for (const Look& l : looks)
@@ -372,7 +372,7 @@ TEST(MathQuaternionTest, LookAndFromToRotations) {
             << f.from << " -> " << f.to;
 }
 
-// --- Matrix4x4 --------------------------------------------------------------------------------------------
+// --- Matrix4 --------------------------------------------------------------------------------------------
 
 TEST(MathMatrixTest, TrsRoundTripsThroughInverseAndDecomposition) {
     struct Case {
@@ -381,39 +381,39 @@ TEST(MathMatrixTest, TrsRoundTripsThroughInverseAndDecomposition) {
         Vector3 s;
     };
     const Case cases[] = {
-        {{1, 2, 3}, Quaternion::Euler(30, 60, 90), {1, 1, 1}},
-        {{-5, 0, 7}, Quaternion::Euler(-10, 200, 45), {2, 0.5f, 3}},
+        {{1, 2, 3}, Quaternion::FromEuler(30, 60, 90), {1, 1, 1}},
+        {{-5, 0, 7}, Quaternion::FromEuler(-10, 200, 45), {2, 0.5f, 3}},
         {Vector3::zero, Quaternion::identity, {4, 4, 4}},
     };
     const Vector3 v{0.5f, -2, 1.5f};
     for (const Case& c : cases) {
-        const Matrix4x4 m = Matrix4x4::TRS(c.t, c.r, c.s);
-        EXPECT_TRUE(Near(m.MultiplyPoint3x4(v), c.t + c.r * Vector3::Scale(c.s, v)));
-        EXPECT_TRUE(Near(m.MultiplyVector(v), c.r * Vector3::Scale(c.s, v)));
-        EXPECT_TRUE(Near(m.inverse().MultiplyPoint(m.MultiplyPoint(v)), v));
-        const Matrix4x4 product = m.inverse() * m;
-        for (int i = 0; i < 16; ++i) EXPECT_NEAR(product.m[i], Matrix4x4::identity.m[i], 1e-5f);
+        const Matrix4 m = Matrix4::Compose(c.t, c.r, c.s);
+        EXPECT_TRUE(Near(m.TransformPoint(v), c.t + c.r * Vector3::Scale(c.s, v)));
+        EXPECT_TRUE(Near(m.TransformDirection(v), c.r * Vector3::Scale(c.s, v)));
+        EXPECT_TRUE(Near(m.Inverted().MultiplyPoint(m.MultiplyPoint(v)), v));
+        const Matrix4 product = m.Inverted() * m;
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(product.m[i], Matrix4::identity.m[i], 1e-5f);
         EXPECT_TRUE(Near(m.GetPosition(), c.t));
         EXPECT_TRUE(SameRotation(m.rotation(), c.r));
         EXPECT_TRUE(Near(m.WorldScale(), c.s));
         EXPECT_NEAR(m.determinant(), c.s.x * c.s.y * c.s.z, 1e-4f);
     }
 
-    const Matrix4x4 a = Matrix4x4::TRS({1, 0, 0}, Quaternion::Euler(0, 90, 0), Vector3::one);
-    const Matrix4x4 b = Matrix4x4::TRS({0, 2, 0}, Quaternion::Euler(45, 0, 0), {2, 2, 2});
+    const Matrix4 a = Matrix4::Compose({1, 0, 0}, Quaternion::FromEuler(0, 90, 0), Vector3::one);
+    const Matrix4 b = Matrix4::Compose({0, 2, 0}, Quaternion::FromEuler(45, 0, 0), {2, 2, 2});
     EXPECT_TRUE(Near((a * b).MultiplyPoint(v), a.MultiplyPoint(b.MultiplyPoint(v))));
-    const Matrix4x4 rot = Matrix4x4::Rotate(Quaternion::Euler(10, 20, 30));
-    EXPECT_TRUE(Near((rot.transpose() * rot).MultiplyPoint(v), v));
-    EXPECT_TRUE(Matrix4x4::Scale({1, 0, 1}).inverse() == Matrix4x4::zero);
+    const Matrix4 rot = Matrix4::Rotate(Quaternion::FromEuler(10, 20, 30));
+    EXPECT_TRUE(Near((rot.Transposed() * rot).MultiplyPoint(v), v));
+    EXPECT_TRUE(Matrix4::Scale({1, 0, 1}).Inverted() == Matrix4::zero);
 }
 
 TEST(MathMatrixTest, ProjectionsMapKnownPoints) {
     struct Case {
-        Matrix4x4 projection;
+        Matrix4 projection;
         Vector3 view, ndc;
     };
-    const Matrix4x4 ortho = Matrix4x4::Ortho(-2, 2, -1, 1, 0.5f, 10);
-    const Matrix4x4 perspective = Matrix4x4::Perspective(90, 2, 1, 100);
+    const Matrix4 ortho = Matrix4::Ortho(-2, 2, -1, 1, 0.5f, 10);
+    const Matrix4 perspective = Matrix4::Perspective(90, 2, 1, 100);
     const Case cases[] = {
         {ortho, {-2, -1, -0.5f}, {-1, -1, -1}},
         {ortho, {2, 1, -10}, {1, 1, 1}},
@@ -428,12 +428,12 @@ TEST(MathMatrixTest, ProjectionsMapKnownPoints) {
 
 TEST(MathMatrixTest, LookAtPlacesAndAims) {
     const Vector3 from{1, 2, 3};
-    const Matrix4x4 ahead = Matrix4x4::LookAt(from, {1, 2, 10}, Vector3::up);
-    EXPECT_TRUE(Near(ahead.MultiplyPoint3x4(Vector3::zero), from));
-    EXPECT_TRUE(Near(ahead.MultiplyVector(Vector3::forward), Vector3::forward));
-    const Matrix4x4 side = Matrix4x4::LookAt(Vector3::zero, {5, 0, 0}, Vector3::up);
-    EXPECT_TRUE(Near(side.MultiplyVector(Vector3::forward), Vector3::right));
-    EXPECT_TRUE(Near(side.MultiplyVector(Vector3::up), Vector3::up));
+    const Matrix4 ahead = Matrix4::LookAt(from, {1, 2, 10}, Vector3::up);
+    EXPECT_TRUE(Near(ahead.TransformPoint(Vector3::zero), from));
+    EXPECT_TRUE(Near(ahead.TransformDirection(Vector3::forward), Vector3::forward));
+    const Matrix4 side = Matrix4::LookAt(Vector3::zero, {5, 0, 0}, Vector3::up);
+    EXPECT_TRUE(Near(side.TransformDirection(Vector3::forward), Vector3::right));
+    EXPECT_TRUE(Near(side.TransformDirection(Vector3::up), Vector3::up));
 }
 
 // --- Colours ----------------------------------------------------------------------------------------------
@@ -441,7 +441,7 @@ TEST(MathMatrixTest, LookAtPlacesAndAims) {
 TEST(MathColorTest, ParsesHtmlColours) {
     struct Case {
         const char* text;
-        Color32 expected;
+        Rgba8 expected;
     };
     const Case cases[] = {
         {"#F00", {255, 0, 0, 255}},      {"#f00a", {255, 0, 0, 170}},         {"#FF8000", {255, 128, 0, 255}},
@@ -458,7 +458,7 @@ TEST(MathColorTest, ParsesHtmlColours) {
     for (const Case& c : cases) {
         Color color;
         ASSERT_TRUE(TryParseColorText(c.text, color)) << c.text;
-        EXPECT_EQ(Color32(color), c.expected) << c.text;
+        EXPECT_EQ(Rgba8(color), c.expected) << c.text;
     }
 
     const char* invalid[] = {"",      "#",           "#12",    "#12345",     "#1234567",
@@ -488,7 +488,7 @@ TEST(MathColorTest, EncodesHtmlColours) {
         EXPECT_EQ(ToHexRGBA(c.color), c.rgba);
         Color back;
         ASSERT_TRUE(TryParseColorText(std::string("#") + c.rgba, back));
-        EXPECT_EQ(Color32(back), Color32(c.color));
+        EXPECT_EQ(Rgba8(back), Rgba8(c.color));
     }
 }
 
@@ -516,7 +516,7 @@ TEST(MathColorTest, HsvConversions) {
     EXPECT_TRUE(Color::FromHsv(1.0f, 1.0f, 1.0f) == Color::red);
     EXPECT_TRUE(Color::FromHsv(0.0f, 0.0f, 2.0f, true) == Color(2, 2, 2, 1));
     EXPECT_TRUE(Color::FromHsv(0.0f, 0.0f, 2.0f, false) == Color::white);
-    EXPECT_EQ(Color32(Color(Color32(12, 34, 56, 78))), Color32(12, 34, 56, 78));
+    EXPECT_EQ(Rgba8(Color(Rgba8(12, 34, 56, 78))), Rgba8(12, 34, 56, 78));
     EXPECT_TRUE(Color::Lerp(Color::black, Color::white, 2.0f) == Color::white);
 }
 

@@ -62,7 +62,7 @@ TEST(CameraTest, OrthographicCamerasMapTheViewRectangleAndTheMainOneIsMarked) {
     const Ray r = cam->ScreenPointToRay({0, 960, 0});
     ExpectNear(r.direction, {0, 0, 1}, "parallel rays");
     ExpectNear(r.origin, {-5 * 0.5625f, 0, 0.3f}, "from the near plane");
-    cam->rect = {0.5f, 0, 0.5f, 1};
+    cam->screenArea = {0.5f, 0, 0.5f, 1};
     EXPECT_NEAR(cam->Aspect(), 540.0f / 1920, 1e-6);
     ExpectNear(cam->ViewportToScreenPoint({0, 0, 0}), {540, 0, 0}, "a camera on the right half");
 

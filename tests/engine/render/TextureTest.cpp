@@ -31,9 +31,9 @@ TEST(TextureTest, DecodedRowsStartAtTheBottom) {
     auto tex = engine::Texture2D::Decode(EncodePng(2, 2, px));
     ASSERT_TRUE(tex);
     EXPECT_EQ(tex->Width(), 2);
-    EXPECT_EQ(tex->GetPixel(0, 0), (engine::Color32{0, 0, 255, 255}));
-    EXPECT_EQ(tex->GetPixel(1, 1), (engine::Color32{255, 0, 0, 255}));
-    EXPECT_EQ(tex->GetPixel(2, 0), engine::Color32{});
+    EXPECT_EQ(tex->GetPixel(0, 0), (engine::Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(tex->GetPixel(1, 1), (engine::Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(tex->GetPixel(2, 0), engine::Rgba8{});
 }
 
 TEST(TextureTest, RefusesForeignAndOversizedImagesBeforeDecoding) {
@@ -71,8 +71,8 @@ TEST(TextureTest, SpriteKeepsItsTextureAndReportsThePivotInPixels) {
 namespace {
 
 using engine::Color;
-using engine::Color32;
 using engine::RenderTexture;
+using engine::Rgba8;
 using engine::Texture2D;
 
 // A texture whose pixel (x, y) encodes its own coordinates.
@@ -80,7 +80,7 @@ std::shared_ptr<Texture2D> Numbered(int w, int h) {
     auto t = std::make_shared<Texture2D>(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            t->SetPixel(x, y, Color32(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7, 255));
+            t->SetPixel(x, y, Rgba8(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7, 255));
     return t;
 }
 
@@ -88,31 +88,31 @@ TEST(TextureTest, PixelRectanglesAreReadAndWrittenRowsFromTheBottom) {
     auto t = Numbered(8, 6);
     auto block = t->GetPixels(2, 1, 3, 2);
     ASSERT_EQ(block.size(), 6u);
-    EXPECT_EQ(block[0], Color32(2, 1, 7, 255));
-    EXPECT_EQ(block[2], Color32(4, 1, 7, 255));
-    EXPECT_EQ(block[3], Color32(2, 2, 7, 255));
+    EXPECT_EQ(block[0], Rgba8(2, 1, 7, 255));
+    EXPECT_EQ(block[2], Rgba8(4, 1, 7, 255));
+    EXPECT_EQ(block[3], Rgba8(2, 2, 7, 255));
 
     ASSERT_TRUE(t->SetPixels(5, 4, 3, 2, block));
-    EXPECT_EQ(t->GetPixel(5, 4), Color32(2, 1, 7, 255));
-    EXPECT_EQ(t->GetPixel(7, 5), Color32(4, 2, 7, 255));
+    EXPECT_EQ(t->GetPixel(5, 4), Rgba8(2, 1, 7, 255));
+    EXPECT_EQ(t->GetPixel(7, 5), Rgba8(4, 2, 7, 255));
 
     struct Bad {
         int x, y, w, h;
     };
     for (Bad b : {Bad{6, 0, 3, 1}, Bad{-1, 0, 2, 2}, Bad{0, 5, 1, 2}, Bad{0, 0, -1, 1}}) {
         EXPECT_TRUE(t->GetPixels(b.x, b.y, b.w, b.h).empty()) << b.x << "," << b.y;
-        EXPECT_FALSE(t->SetPixels(b.x, b.y, b.w, b.h, std::vector<Color32>(64)));
+        EXPECT_FALSE(t->SetPixels(b.x, b.y, b.w, b.h, std::vector<Rgba8>(64)));
     }
     EXPECT_FALSE(t->SetPixels(0, 0, 3, 3, block)) << "too few pixels";
-    EXPECT_EQ(t->GetPixel(0, 0), Color32(0, 0, 7, 255)) << "a refused write changes nothing";
+    EXPECT_EQ(t->GetPixel(0, 0), Rgba8(0, 0, 7, 255)) << "a refused write changes nothing";
 }
 
 TEST(TextureTest, BilinearSamplingBlendsTheFourNearestPixelCentres) {
     Texture2D t(2, 2);
-    t.SetPixel(0, 0, Color32(0, 0, 0, 255));
-    t.SetPixel(1, 0, Color32(255, 0, 0, 255));
-    t.SetPixel(0, 1, Color32(0, 255, 0, 255));
-    t.SetPixel(1, 1, Color32(255, 255, 0, 255));
+    t.SetPixel(0, 0, Rgba8(0, 0, 0, 255));
+    t.SetPixel(1, 0, Rgba8(255, 0, 0, 255));
+    t.SetPixel(0, 1, Rgba8(0, 255, 0, 255));
+    t.SetPixel(1, 1, Rgba8(255, 255, 0, 255));
     const Color centre = t.GetPixelBilinear(0.5f, 0.5f);
     EXPECT_NEAR(centre.r, 0.5f, 1e-5);
     EXPECT_NEAR(centre.g, 0.5f, 1e-5);
@@ -135,7 +135,7 @@ TEST(TextureTest, EncodingsKeepTheBottomRowAtTheBottom) {
     Texture2D halves(16, 16);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            halves.SetPixel(x, y, y < 8 ? Color32(0, 0, 255, 255) : Color32(255, 0, 0, 255));
+            halves.SetPixel(x, y, y < 8 ? Rgba8(0, 0, 255, 255) : Rgba8(255, 0, 0, 255));
     auto jpg = Texture2D::Decode(halves.EncodeToJPG());
     ASSERT_TRUE(jpg);
     EXPECT_GT(jpg->GetPixel(3, 2).b, 200);
@@ -162,14 +162,14 @@ TEST(TextureTest, EncodingsKeepTheBottomRowAtTheBottom) {
 
 TEST(TextureTest, LoadImageTakesTheImageSizeOrKeepsTheTexture) {
     Texture2D t(1, 1);
-    t.SetPixel(0, 0, Color32(9, 9, 9, 9));
+    t.SetPixel(0, 0, Rgba8(9, 9, 9, 9));
     const std::vector<std::uint8_t> junk = {0x89, 'P', 'N', 'G', 1, 2, 3};
     EXPECT_FALSE(t.LoadImage(junk));
     EXPECT_EQ(t.Width(), 1);
-    EXPECT_EQ(t.GetPixel(0, 0), Color32(9, 9, 9, 9));
+    EXPECT_EQ(t.GetPixel(0, 0), Rgba8(9, 9, 9, 9));
     EXPECT_TRUE(t.LoadImage(Numbered(5, 3)->EncodeToPNG()));
     EXPECT_EQ(t.Width(), 5);
-    EXPECT_EQ(t.GetPixel(4, 2), Color32(4, 2, 7, 255));
+    EXPECT_EQ(t.GetPixel(4, 2), Rgba8(4, 2, 7, 255));
 }
 
 TEST(TextureTest, RenderTargetsMakeUnreadableTexturesReadable) {
@@ -185,8 +185,8 @@ TEST(TextureTest, RenderTargetsMakeUnreadableTexturesReadable) {
     RenderTexture::SetActive(rt);
     Texture2D copy(3, 2);
     ASSERT_TRUE(copy.ReadPixels({4, 5, 3, 2}, 0, 0));
-    EXPECT_EQ(copy.GetPixel(0, 0), Color32(4, 5, 7, 255));
-    EXPECT_EQ(copy.GetPixel(2, 1), Color32(6, 6, 7, 255));
+    EXPECT_EQ(copy.GetPixel(0, 0), Rgba8(4, 5, 7, 255));
+    EXPECT_EQ(copy.GetPixel(2, 1), Rgba8(6, 6, 7, 255));
     EXPECT_FALSE(copy.ReadPixels({6, 6, 3, 2}, 0, 0)) << "the source rectangle leaves the target";
     RenderTexture::SetActive(previous);
     RenderTexture::ReleaseTemporary(rt);

@@ -158,7 +158,7 @@ TEST(TextLayoutTest, MarkupSizesColoursAndLinksOnlyWhenWellFormed) {
     const int red = static_cast<int>(text.find("a</color>"));
     const auto& v =
         r.vertices[static_cast<std::size_t>(r.characters[static_cast<std::size_t>(red)].vertexIndex)];
-    EXPECT_EQ(v.color, engine::Color32(255, 0, 0, 255));
+    EXPECT_EQ(v.color, engine::Rgba8(255, 0, 0, 255));
     ASSERT_EQ(r.links.size(), 1u);
     EXPECT_EQ(r.links[0].id, "hint");
     EXPECT_EQ(r.links[0].endCharIdx - r.links[0].firstCharIdx, 2);

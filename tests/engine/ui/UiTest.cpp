@@ -198,7 +198,7 @@ TEST(TextElementTest, LayoutFollowsTheCanvasScaleAndIsMadeAgainOnlyOnChange) {
     text->Layout();
     EXPECT_EQ(text->LayoutCount(), 2u) << "the rectangle changed";
     text->SetColor(engine::Color::red);
-    EXPECT_EQ(text->Layout().vertices[0].color, engine::Color32(255, 0, 0, 255));
+    EXPECT_EQ(text->Layout().vertices[0].color, engine::Rgba8(255, 0, 0, 255));
 
     // Scale factor 1: the same text measures the same in canvas units.
     w.Engine().Screen().width = 1080;
