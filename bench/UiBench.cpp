@@ -45,7 +45,7 @@ const engine::Texture2D& Picture() {
 }
 
 const std::vector<std::uint8_t>& PictureFile() {
-    static const std::vector<std::uint8_t> png = Picture().EncodeToPNG();
+    static const std::vector<std::uint8_t> png = Picture().EncodePng();
     return png;
 }
 
@@ -95,7 +95,7 @@ BENCHMARK(BM_PngEncode_Library)->Unit(benchmark::kMillisecond);
 void BM_PngEncode_Texture(benchmark::State& state) {
     const auto& tex = Picture();
     for (auto _ : state) {
-        auto out = tex.EncodeToPNG();
+        auto out = tex.EncodePng();
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(state.iterations() * 2048 * 2048 * 4);

@@ -48,8 +48,8 @@ void RegisterEngineTypes() {
     base::ClassBuilder<Node>("engine.Node", base::TypeKind::Plain, "engine")
         .Base<Object>()
         .NoFactory()
-        .Property("activeSelf", &Node::ActiveSelf)
-        .Property("activeInHierarchy", &Node::ActiveInHierarchy)
+        .Property("activeFlag", &Node::ActiveFlag)
+        .Property("activeInTree", &Node::ActiveInTree)
         .Property("layer", &Node::GetLayer, &Node::SetLayer)
         .Property(
             "tag", [](Node& n) { return n.GetTag(); }, [](Node& n, std::string t) { n.SetTag(std::move(t)); })

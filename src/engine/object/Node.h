@@ -48,9 +48,9 @@ public:
     bool IsChildOf(const Node* ancestor) const;
     Scene* GetScene() const;
 
-    // Activity.
-    bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    // Activity: the node's own flag, and whether it and every ancestor have theirs set.
+    bool ActiveFlag() const { return activeFlag_; }
+    bool ActiveInTree() const { return activeInTree_; }
     void SetActive(bool active);
     int GetLayer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer & 31; }
@@ -93,21 +93,21 @@ public:
     std::shared_ptr<Component> GetComponent(const base::TypeInfo* type) const;
     // Pre-order over the subtree, this node first.
     template <class T>
-    std::shared_ptr<T> GetComponentInChildren(bool includeInactive = false) const {
+    std::shared_ptr<T> GetComponentInSubtree(bool includeInactive = false) const {
         std::shared_ptr<T> found;
         Walk([&](Node* n) {
             if (found) return false;
-            if (!includeInactive && !n->activeInHierarchy_) return false;
+            if (!includeInactive && !n->activeInTree_) return false;
             found = n->GetComponent<T>();
             return !found;
         });
         return found;
     }
     template <class T>
-    std::vector<std::shared_ptr<T>> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<std::shared_ptr<T>> GetComponentsInSubtree(bool includeInactive = false) const {
         std::vector<std::shared_ptr<T>> out;
         Walk([&](Node* n) {
-            if (!includeInactive && !n->activeInHierarchy_) return false;
+            if (!includeInactive && !n->activeInTree_) return false;
             for (auto& c : n->GetComponents<T>()) out.push_back(std::move(c));
             return true;
         });
@@ -115,7 +115,7 @@ public:
     }
     // This node and its ancestors, nearest first.
     template <class T>
-    std::shared_ptr<T> GetComponentInParent() const {
+    std::shared_ptr<T> GetComponentUpwards() const {
         for (const Node* n = this; n; n = n->parent_)
             if (auto c = n->GetComponent<T>()) return c;
         return nullptr;
@@ -161,8 +161,8 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::shared_ptr<Node>> children_;
     std::vector<std::shared_ptr<Component>> components_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
+    bool activeFlag_ = true;
+    bool activeInTree_ = true;
     bool destroying_ = false;
     bool pendingDestroy_ = false;
     bool survivor_ = false;

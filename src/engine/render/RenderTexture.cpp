@@ -17,7 +17,7 @@ std::vector<RenderTexturePtr>& Pool() {
 }
 }  // namespace
 
-RenderTexturePtr RenderTexture::GetTemporary(int width, int height, int depthBits, bool linear) {
+RenderTexturePtr RenderTexture::AcquirePooled(int width, int height, int depthBits, bool linear) {
     if (!SizeAllowed(width, height)) return nullptr;
     auto& pool = Pool();
     for (auto it = pool.begin(); it != pool.end(); ++it) {
@@ -32,7 +32,7 @@ RenderTexturePtr RenderTexture::GetTemporary(int width, int height, int depthBit
     return std::make_shared<RenderTexture>(width, height, depthBits, linear);
 }
 
-void RenderTexture::ReleaseTemporary(const RenderTexturePtr& target) {
+void RenderTexture::ReleasePooled(const RenderTexturePtr& target) {
     if (!target || !target->IsLive()) return;
     if (active_ == target) active_.reset();
     auto& pool = Pool();

@@ -143,11 +143,11 @@ void AppendBytes(void* ctx, void* data, int size) {
 
 std::shared_ptr<Texture2D> Texture2D::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
     auto tex = std::make_shared<Texture2D>();
-    if (!tex->LoadImage(bytes, error)) return nullptr;
+    if (!tex->DecodeInPlace(bytes, error)) return nullptr;
     return tex;
 }
 
-bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* error) {
+bool Texture2D::DecodeInPlace(std::span<const std::uint8_t> bytes, std::string* error) {
     if (!IsLive()) {
         if (error) *error = "the texture is destroyed";
         return false;
@@ -161,7 +161,7 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* erro
     return true;
 }
 
-std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
+std::vector<std::uint8_t> Texture2D::EncodePng() const {
     std::vector<std::uint8_t> out;
     if (!IsReadable() || width_ == 0 || height_ == 0) return out;
     // The encoder reads rows top first: start at the top row and step downwards.
@@ -183,7 +183,7 @@ std::vector<Rgba8> TopFirst(const std::vector<Rgba8>& px, int w, int h) {
 }
 }  // namespace
 
-std::vector<std::uint8_t> Texture2D::EncodeToJPG(int quality) const {
+std::vector<std::uint8_t> Texture2D::EncodeJpeg(int quality) const {
     std::vector<std::uint8_t> out;
     if (!IsReadable() || width_ == 0 || height_ == 0) return out;
     const auto top = TopFirst(pixels_, width_, height_);
@@ -193,7 +193,7 @@ std::vector<std::uint8_t> Texture2D::EncodeToJPG(int quality) const {
     return out;
 }
 
-std::vector<std::uint8_t> Texture2D::EncodeToTGA() const {
+std::vector<std::uint8_t> Texture2D::EncodeTga() const {
     std::vector<std::uint8_t> out;
     if (!IsReadable() || width_ == 0 || height_ == 0) return out;
     const auto top = TopFirst(pixels_, width_, height_);

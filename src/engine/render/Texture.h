@@ -80,13 +80,13 @@ public:
                                              std::string* error = nullptr);
     // Decodes into this texture, which takes the image's size and pixels. On failure the
     // texture is left as it was.
-    bool LoadImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    bool DecodeInPlace(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
     // Image files of the pixels; empty for a texture that is destroyed, unreadable or empty.
-    std::vector<std::uint8_t> EncodeToPNG() const;
+    std::vector<std::uint8_t> EncodePng() const;
     // `quality` 1..100.
-    std::vector<std::uint8_t> EncodeToJPG(int quality = kDefaultJpegQuality) const;
-    std::vector<std::uint8_t> EncodeToTGA() const;
+    std::vector<std::uint8_t> EncodeJpeg(int quality = kDefaultJpegQuality) const;
+    std::vector<std::uint8_t> EncodeTga() const;
     static constexpr int kDefaultJpegQuality = 75;
 
     // Copies a rectangle of the active render target into this texture at (destX, destY);

@@ -41,7 +41,7 @@ struct WalkState {
 
 void Visit(Node* n, WalkState st, Vector2 p, Camera* cam, float rank, int canvasIndex, int& depth,
            std::vector<Candidate>& out) {
-    if (!n->ActiveInHierarchy()) return;
+    if (!n->ActiveInTree()) return;
     for (const auto& c : n->GetComponents<Canvas>()) {
         if (!c->GetEnabled()) continue;
         auto rc = n->GetComponent<UiRaycaster>();
@@ -59,7 +59,7 @@ void Visit(Node* n, WalkState st, Vector2 p, Camera* cam, float rank, int canvas
         RectTransform* rt = g->GetRectTransform();
         if (!rt) continue;
         Vector3 world;
-        if (!RectScreen::ScreenPointToWorldPointInRectangle(*rt, p, cam, world)) continue;
+        if (!RectScreen::ScreenToWorldOnRect(*rt, p, cam, world)) continue;
         const Vector3 local = n->InverseTransformPoint(world);
         if (!rt->GetRect().Contains(Vector2(local.x, local.y))) continue;
         float distance = 0;

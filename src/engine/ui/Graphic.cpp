@@ -43,7 +43,7 @@ float Image::PixelsPerUnit() const {
     return ppu * (pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.0f);
 }
 
-void Image::SetNativeSize() {
+void Image::SizeToPixels() {
     const SpritePtr& s = ActiveSprite();
     RectTransform* rt = GetRectTransform();
     if (!s || !rt) return;
@@ -57,7 +57,7 @@ AnyTexturePtr Image::MainTexture() const {
     return s ? s->Texture() : nullptr;
 }
 
-void RawImage::SetNativeSize() {
+void TextureImage::SizeToPixels() {
     RectTransform* rt = GetRectTransform();
     if (!texture || !rt) return;
     rt->SetAnchorMax(rt->GetAnchorMin());
@@ -85,12 +85,12 @@ void RegisterGraphicTypes() {
         .Field("preserveAspect", &Image::preserveAspect)
         .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier)
         .Property("pixelsPerUnit", &Image::PixelsPerUnit)
-        .Method("SetNativeSize", &Image::SetNativeSize);
-    ComponentClass<RawImage>("engine.RawImage", "engine")
+        .Method("SizeToPixels", &Image::SizeToPixels);
+    ComponentClass<TextureImage>("engine.TextureImage", "engine")
         .Base<Graphic>()
-        .Field("texture", &RawImage::texture)
-        .Field("uvRect", &RawImage::uvRect)
-        .Method("SetNativeSize", &RawImage::SetNativeSize);
+        .Field("texture", &TextureImage::texture)
+        .Field("uvRect", &TextureImage::uvRect)
+        .Method("SizeToPixels", &TextureImage::SizeToPixels);
 }
 
 }  // namespace engine

@@ -59,7 +59,7 @@ public:
     // Sprite pixels per canvas unit.
     float PixelsPerUnit() const;
     // Sizes the rectangle to the shown sprite's pixels at the canvas's pixels per unit.
-    void SetNativeSize();
+    void SizeToPixels();
     AnyTexturePtr MainTexture() const override;
 
 private:
@@ -68,11 +68,11 @@ private:
 };
 
 // A texture drawn in a rectangle, with the part of it to show.
-class RawImage : public Graphic {
+class TextureImage : public Graphic {
 public:
     AnyTexturePtr texture;
     Rect uvRect{0, 0, 1, 1};
-    void SetNativeSize();
+    void SizeToPixels();
     AnyTexturePtr MainTexture() const override { return texture; }
 };
 

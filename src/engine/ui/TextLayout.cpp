@@ -195,7 +195,7 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
     r.links = std::move(markup.links);
 
     // Break into lines of [start, end).
-    const float wrapWidth = s.horizontalOverflow == HorizontalWrapMode::Wrap ? s.generationExtents.x : 0.0f;
+    const float wrapWidth = s.horizontalOverflow == HorizontalFit::Wrap ? s.generationExtents.x : 0.0f;
     const bool wrap = wrapWidth > 0;
     std::vector<std::pair<int, int>> spans;
     int lineStart = 0, breakAt = -1;
@@ -248,7 +248,7 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
     spans.emplace_back(lineStart, n);
 
     // Line boxes and which lines fit.
-    const float ext = s.verticalOverflow == VerticalWrapMode::Truncate ? s.generationExtents.y : 0.0f;
+    const float ext = s.verticalOverflow == VerticalFit::Truncate ? s.generationExtents.y : 0.0f;
     float total = 0, totalShown = 0;
     r.lines.reserve(spans.size());
     std::vector<float> ascents;
@@ -339,14 +339,14 @@ TextLayoutResult TextLayout::Generate(std::string_view text, const TextLayoutSet
 
 float TextLayout::PreferredWidth(std::string_view text, const TextLayoutSettings& settings) {
     TextLayoutSettings s = settings;
-    s.horizontalOverflow = HorizontalWrapMode::Overflow;
-    s.verticalOverflow = VerticalWrapMode::Overflow;
+    s.horizontalOverflow = HorizontalFit::Overflow;
+    s.verticalOverflow = VerticalFit::Overflow;
     return Run(text, s, false).contentWidth;
 }
 
 float TextLayout::PreferredHeight(std::string_view text, const TextLayoutSettings& settings) {
     TextLayoutSettings s = settings;
-    s.verticalOverflow = VerticalWrapMode::Overflow;
+    s.verticalOverflow = VerticalFit::Overflow;
     return Run(text, s, false).contentHeight;
 }
 

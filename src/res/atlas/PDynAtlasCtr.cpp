@@ -187,11 +187,11 @@ void PDynAtlasCtr::CopySpritePixels(const engine::SpritePtr& source, const Pixel
     const PixelRect a(static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.width),
                       static_cast<int>(area.height));
     // Through a render target, so that textures that cannot be read directly are read too.
-    auto target = engine::RenderTexture::GetTemporary(tex->Width(), tex->Height(), 0, true);
+    auto target = engine::RenderTexture::AcquirePooled(tex->Width(), tex->Height(), 0, true);
     if (!target) return;
     if (!engine::Blit(tex.get(), target.get())) {
         // A source destroyed under its sprite leaves its area empty.
-        engine::RenderTexture::ReleaseTemporary(target);
+        engine::RenderTexture::ReleasePooled(target);
         atlasTexture->SetPixels(r.x, r.y, a.width, a.height,
                                 std::vector<engine::Rgba8>(static_cast<std::size_t>(a.width) * a.height));
         atlasTexture->Apply();
@@ -202,7 +202,7 @@ void PDynAtlasCtr::CopySpritePixels(const engine::SpritePtr& source, const Pixel
     engine::Texture2D copy(a.width, a.height);
     copy.ReadPixels(a, 0, 0);
     engine::RenderTexture::SetActive(previous);
-    engine::RenderTexture::ReleaseTemporary(target);
+    engine::RenderTexture::ReleasePooled(target);
     atlasTexture->SetPixels(r.x, r.y, a.width, a.height, copy.Pixels());
     atlasTexture->Apply();
 }

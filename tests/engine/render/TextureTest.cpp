@@ -126,7 +126,7 @@ TEST(TextureTest, BilinearSamplingBlendsTheFourNearestPixelCentres) {
 
 TEST(TextureTest, EncodingsKeepTheBottomRowAtTheBottom) {
     auto t = Numbered(16, 8);
-    const auto png = t->EncodeToPNG();
+    const auto png = t->EncodePng();
     auto back = Texture2D::Decode(png);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Pixels(), t->Pixels()) << "PNG is lossless";
@@ -136,13 +136,13 @@ TEST(TextureTest, EncodingsKeepTheBottomRowAtTheBottom) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             halves.SetPixel(x, y, y < 8 ? Rgba8(0, 0, 255, 255) : Rgba8(255, 0, 0, 255));
-    auto jpg = Texture2D::Decode(halves.EncodeToJPG());
+    auto jpg = Texture2D::Decode(halves.EncodeJpeg());
     ASSERT_TRUE(jpg);
     EXPECT_GT(jpg->GetPixel(3, 2).b, 200);
     EXPECT_GT(jpg->GetPixel(3, 13).r, 200);
 
     // The textures do not read TGA, so the image library checks it.
-    const auto tga = t->EncodeToTGA();
+    const auto tga = t->EncodeTga();
     int w = 0, h = 0, comp = 0;
     unsigned char* px = stbi_load_from_memory(tga.data(), static_cast<int>(tga.size()), &w, &h, &comp, 4);
     ASSERT_TRUE(px);
@@ -154,20 +154,20 @@ TEST(TextureTest, EncodingsKeepTheBottomRowAtTheBottom) {
     stbi_image_free(px);
 
     Texture2D empty;
-    EXPECT_TRUE(empty.EncodeToPNG().empty());
+    EXPECT_TRUE(empty.EncodePng().empty());
     t->SetReadable(false);
-    EXPECT_TRUE(t->EncodeToPNG().empty());
-    EXPECT_TRUE(t->EncodeToTGA().empty());
+    EXPECT_TRUE(t->EncodePng().empty());
+    EXPECT_TRUE(t->EncodeTga().empty());
 }
 
 TEST(TextureTest, LoadImageTakesTheImageSizeOrKeepsTheTexture) {
     Texture2D t(1, 1);
     t.SetPixel(0, 0, Rgba8(9, 9, 9, 9));
     const std::vector<std::uint8_t> junk = {0x89, 'P', 'N', 'G', 1, 2, 3};
-    EXPECT_FALSE(t.LoadImage(junk));
+    EXPECT_FALSE(t.DecodeInPlace(junk));
     EXPECT_EQ(t.Width(), 1);
     EXPECT_EQ(t.GetPixel(0, 0), Rgba8(9, 9, 9, 9));
-    EXPECT_TRUE(t.LoadImage(Numbered(5, 3)->EncodeToPNG()));
+    EXPECT_TRUE(t.DecodeInPlace(Numbered(5, 3)->EncodePng()));
     EXPECT_EQ(t.Width(), 5);
     EXPECT_EQ(t.GetPixel(4, 2), Rgba8(4, 2, 7, 255));
 }
@@ -178,7 +178,7 @@ TEST(TextureTest, RenderTargetsMakeUnreadableTexturesReadable) {
     src->SetReadable(false);
     EXPECT_TRUE(src->GetPixels(0, 0, 2, 2).empty());
 
-    auto rt = RenderTexture::GetTemporary(8, 8);
+    auto rt = RenderTexture::AcquirePooled(8, 8);
     ASSERT_TRUE(rt);
     ASSERT_TRUE(engine::Blit(src.get(), rt.get()));
     auto previous = RenderTexture::ActivePtr();
@@ -189,18 +189,18 @@ TEST(TextureTest, RenderTargetsMakeUnreadableTexturesReadable) {
     EXPECT_EQ(copy.GetPixel(2, 1), Rgba8(6, 6, 7, 255));
     EXPECT_FALSE(copy.ReadPixels({6, 6, 3, 2}, 0, 0)) << "the source rectangle leaves the target";
     RenderTexture::SetActive(previous);
-    RenderTexture::ReleaseTemporary(rt);
-    EXPECT_EQ(RenderTexture::GetTemporary(8, 8), rt) << "a released target is reused";
-    RenderTexture::ReleaseTemporary(rt);
+    RenderTexture::ReleasePooled(rt);
+    EXPECT_EQ(RenderTexture::AcquirePooled(8, 8), rt) << "a released target is reused";
+    RenderTexture::ReleasePooled(rt);
 
     EXPECT_FALSE(copy.ReadPixels({0, 0, 1, 1}, 0, 0)) << "no active target";
-    EXPECT_FALSE(RenderTexture::GetTemporary(1 << 20, 2));
+    EXPECT_FALSE(RenderTexture::AcquirePooled(1 << 20, 2));
 
     // A blit into a target of another size scales.
-    auto small = RenderTexture::GetTemporary(4, 4);
+    auto small = RenderTexture::AcquirePooled(4, 4);
     ASSERT_TRUE(engine::Blit(src.get(), small.get()));
     EXPECT_NEAR(small->GetPixel(0, 0).r, 0.5 * (0 + 1), 1.0);
-    RenderTexture::ReleaseTemporary(small);
+    RenderTexture::ReleasePooled(small);
 }
 
 TEST(TextureTest, ADestroyedTextureLeavesItsSpritesAnEmptyTexture) {
@@ -212,7 +212,7 @@ TEST(TextureTest, ADestroyedTextureLeavesItsSpritesAnEmptyTexture) {
     EXPECT_FALSE(sprite->Texture()->IsLive());
     EXPECT_FALSE(sprite->Texture()->IsReadable());
     EXPECT_TRUE(sprite->Texture()->Pixels().empty()) << "its memory is given back";
-    EXPECT_TRUE(sprite->Texture()->EncodeToPNG().empty());
+    EXPECT_TRUE(sprite->Texture()->EncodePng().empty());
     EXPECT_FALSE(sprite->Texture()->Reset(4, 4));
     EXPECT_FALSE(engine::Sprite::Create(tex, {0, 0, 1, 1}, {0, 0}));
 }

@@ -148,11 +148,11 @@ TEST(GraphicTest, ImagesShowTheirOverrideAndTakeTheSpriteSize) {
     auto sprite = engine::Sprite::Create(tex, {0, 0, 64, 32}, {0.5f, 0.5f});
     auto other = engine::Sprite::Create(tex, {0, 0, 16, 16}, {0.5f, 0.5f}, 50);
     img->SetSprite(sprite);
-    img->SetNativeSize();
+    img->SizeToPixels();
     EXPECT_EQ(img->GetRectTransform()->GetRect().size(), Vector2(64, 32));
     img->SetOverrideSprite(other);
     EXPECT_EQ(img->ActiveSprite(), other);
-    img->SetNativeSize();
+    img->SizeToPixels();
     EXPECT_EQ(img->GetRectTransform()->GetRect().size(), Vector2(32, 32)) << "50 pixels per unit against 100";
     EXPECT_EQ(img->MainTexture(), tex);
     EXPECT_EQ(img->GetMaterial(), engine::Graphic::DefaultMaterial());
@@ -209,7 +209,7 @@ TEST(TextElementTest, LayoutFollowsTheCanvasScaleAndIsMadeAgainOnlyOnChange) {
     auto rich = Node::Create("rich", canvas.get())->AddComponent<engine::RichText>();
     rich->GetRectTransform()->SetSizeDelta({600, 100});
     rich->SetText("press <link=\"go\">here</link> now");
-    rich->ForceMeshUpdate();
+    rich->LayOutNow();
     const auto& r = rich->Layout();
     const auto& here = r.characters[static_cast<std::size_t>(r.links.at(0).firstCharIdx)];
     std::string id;

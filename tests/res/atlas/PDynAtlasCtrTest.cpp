@@ -61,7 +61,7 @@ struct AtlasFixture : ::testing::Test {
     void Image(const std::string& name, int w, int h, Rgba8 c = Rgba8(200, 100, 50, 255)) {
         engine::Texture2D t(w, h);
         for (auto& p : t.MutablePixels()) p = c;
-        const auto png = t.EncodeToPNG();
+        const auto png = t.EncodePng();
         std::ofstream(dir / (name + ".png"), std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
