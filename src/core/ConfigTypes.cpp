@@ -176,7 +176,7 @@ void RegisterSingletonBases() {
             "isAppRunning", [] { return PSingleton<>::isAppRunning.load(); },
             [](bool v) { PSingleton<>::isAppRunning = v; });
     // The generic bases, as definitions; a closed one is a class of its own.
-    for (const char* name : {"PModule.PSingleton`1", "PModule.PSingletonMB`1"}) {
+    for (const char* name : {"PModule.PSingleton<T>", "PModule.PSingletonMB<T>"}) {
         base::TypeInfo* t = reg.Add(name, base::TypeKind::Plain, nullptr, "PModule");
         t->genericArity = 1;
         t->interfaces = {reg.Declare(typeid(IPSingleton))};

@@ -37,8 +37,8 @@ std::vector<std::string> Texts(const Value& v) {
     return out;
 }
 
-SearchOption Option(int v) {
-    return v == 1 ? SearchOption::AllDirectories : SearchOption::TopDirectoryOnly;
+SearchDepth DepthOf(int v) {
+    return v == 1 ? SearchDepth::AllFolders : SearchDepth::TopFolder;
 }
 
 // Script callbacks of copies and moves run on the main thread: a script function must never be
@@ -53,14 +53,13 @@ std::string CacheKey(const Value& key) {
 }
 
 void RegisterPFileCtr() {
-    base::RegisterEnum<SearchOption>("PModule.SearchOption",
-                                     {{"TopDirectoryOnly", 0}, {"AllDirectories", 1}});
+    base::RegisterEnum<SearchDepth>("PModule.SearchDepth", {{"TopFolder", 0}, {"AllFolders", 1}});
 
     base::ClassBuilder<PFileTask>("PModule.PFileTask", base::TypeKind::Plain)
         .Base<base::Object>()
         .NoFactory()
         .Property("IsCompleted", &PFileTask::IsCompleted)
-        .Property("IsFaulted", &PFileTask::IsFaulted)
+        .Property("HasFailed", &PFileTask::HasFailed)
         .Property("Error", &PFileTask::Error)
         .Property("Result", &PFileTask::Result);
 
@@ -122,7 +121,7 @@ void RegisterPFileCtr() {
         .Params({"filePath"})
         .Static("FindFile",
                 [](std::string path, std::string pattern, int option) {
-                    return TextList(C::FindFile(path, pattern, Option(option)));
+                    return TextList(C::FindFile(path, pattern, DepthOf(option)));
                 },
                 {1})
         .Params({"path", "searchPattern", "searchOption"})
@@ -144,20 +143,20 @@ void RegisterPFileCtr() {
         .Static("GetAllFileNames",
                 [](std::string path, Value exclude, Value pattern, int option, base::ListPtr arr) {
                     return TextList(
-                        C::GetAllFileNames(path, Texts(exclude), pattern.AsString(), Option(option)), arr);
+                        C::GetAllFileNames(path, Texts(exclude), pattern.AsString(), DepthOf(option)), arr);
                 },
                 {Value(), Value(), 1, Value()})
         .Params({"path", "excludePattern", "searchPattern", "option", "tmpArr"})
         .Static("GetAllFileNamesOld",
                 [](std::string path, Value exclude, std::string pattern, int option) {
-                    auto r = C::GetAllFileNamesOld(path, Texts(exclude), pattern, Option(option));
+                    auto r = C::GetAllFileNamesOld(path, Texts(exclude), pattern, DepthOf(option));
                     return r ? TextList(*r) : Value();
                 },
                 {Value(), "*", 1})
         .Params({"path", "excludePattern", "searchPattern", "option"})
         .Static("GetAllDirNames",
                 [](std::string path, std::string pattern, int option, bool single) {
-                    auto r = C::GetAllDirNames(path, pattern, Option(option), single);
+                    auto r = C::GetAllDirNames(path, pattern, DepthOf(option), single);
                     return r ? TextList(*r) : Value();
                 },
                 {"*", 0, false})
@@ -169,7 +168,7 @@ void RegisterPFileCtr() {
                     if (func)
                         test = [func](const std::string& p) { return base::CallWith(func, p).AsBool(); };
                     return TextList(
-                        C::GetAllDirNamesByLevel(path, pattern, Option(option), single, level, test), arr);
+                        C::GetAllDirNamesByLevel(path, pattern, DepthOf(option), single, level, test), arr);
                 },
                 {"*", 0, false, 1, Value(), Value()})
         .Params({"path", "searchPattern", "option", "isSingleName", "level", "func", "arr"})
@@ -196,7 +195,7 @@ void RegisterPFileCtr() {
         .Params({"path"})
         .Static("CopyFiles2Dir",
                 [](std::string src, std::string des, Value exclude, std::string pattern, int option) {
-                    return C::CopyFiles2Dir(src, des, Texts(exclude), pattern, Option(option));
+                    return C::CopyFiles2Dir(src, des, Texts(exclude), pattern, DepthOf(option));
                 },
                 {Value(), "*", 1})
         .Params({"srcDir", "desDir", "excludePattern", "searchPattern", "option"})

@@ -25,9 +25,9 @@ bool PFileTask::IsCompleted() const {
     return completed_;
 }
 
-bool PFileTask::IsFaulted() const {
+bool PFileTask::HasFailed() const {
     std::lock_guard lock(mu_);
-    return faulted_;
+    return failed_;
 }
 
 std::string PFileTask::Error() const {
@@ -40,7 +40,7 @@ base::Value PFileTask::Result() const {
     return result_;
 }
 
-void PFileTask::ContinueWith(std::function<void()> next) {
+void PFileTask::WhenDone(std::function<void()> next) {
     if (!next) return;
     {
         std::lock_guard lock(mu_);
@@ -71,7 +71,7 @@ void PFileTask::SetError(std::string error) {
     std::unique_lock lock(mu_);
     if (completed_) return;
     error_ = std::move(error);
-    faulted_ = true;
+    failed_ = true;
     Finish(lock);
 }
 
@@ -101,7 +101,7 @@ void Guard(const char* what, F&& f) {
 
 }  // namespace
 
-PFileTaskPtr PFileCtr::FaultedTask(const std::exception& e) {
+PFileTaskPtr PFileCtr::FailedTask(const std::exception& e) {
     auto task = std::make_shared<PFileTask>();
     task->SetError(Describe(e));
     return task;
@@ -285,9 +285,9 @@ PFileTaskPtr PFileCtr::CopyFileAsync(const std::string& sourceFilePath, const st
 namespace {
 // Waits on a worker for the task, then hands its result to the callback there.
 void ThenOnWorker(const PFileTaskPtr& task, PFileCtr::ResultCallback cb, const char* what) {
-    task->ContinueWith([task, cb = std::move(cb), what] {
+    task->WhenDone([task, cb = std::move(cb), what] {
         auto call = [task, cb, what] {
-            int result = task->IsFaulted() ? 0 : task->Result().AsInt();
+            int result = task->HasFailed() ? 0 : task->Result().AsInt();
             if (cb) Guard(what, [&] { cb(result); });
         };
         // A task that ended before its hand-off completed on the caller's thread.

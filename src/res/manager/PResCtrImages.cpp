@@ -102,7 +102,7 @@ engine::Routine PResCtr::LoadSpriteLocalCrt(std::string path, Cb<engine::Sprite>
     PFileTaskPtr task = PFileCtr::ReadBinaryAsync(path);
     while (!task->IsCompleted()) co_await engine::NextFrame{};
     std::shared_ptr<engine::Sprite> sprite;
-    if (task->IsFaulted())
+    if (task->HasFailed())
         PDebug::LogWarning(kLoadCrtError, task->Error());
     else if (base::BytesPtr bytes = task->Result().AsBytes())
         sprite = SpriteOf(*bytes, {0.0f, 0.0f}, kLoadCrtError, path);

@@ -569,7 +569,7 @@ engine::Task<bool> PResCtr::InitMResOuterTest1() {
         const Step& s = (*steps)[i];
         if (timer) timer->DebugTimeStart(s.start, true, true, "");
         auto task = self->LoadAssetAsync_Task(s.type, s.name);
-        task.ContinueWith([task, timer, s, next, i] {
+        task.WhenDone([task, timer, s, next, i] {
             if (timer && task.Result()) timer->DebugTime(s.end, true, true, "");
             if (*next) (*next)(i + 1);
         });
