@@ -108,7 +108,6 @@ void Engine::Unregister(Component* c) {
 // ---- errors ----
 
 void Engine::ReportError(std::string_view where, std::string_view what) {
-    ++errorCount_;
     if (errorHandler_) {
         errorHandler_(where, what);
         return;

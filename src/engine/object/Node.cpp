@@ -214,10 +214,6 @@ Vector3 Node::TransformDirection(const Vector3& d) const {
     return GetRotation() * d;
 }
 
-Vector3 Node::InverseTransformDirection(const Vector3& d) const {
-    return Quaternion::Inverse(GetRotation()) * d;
-}
-
 Vector3 Node::GetPosition() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }

@@ -40,8 +40,6 @@ public:
     const std::vector<std::shared_ptr<Node>>& Children() const { return children_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsFirstSibling() { SetSiblingIndex(0); }
-    void SetAsLastSibling() { SetSiblingIndex(-1); }
     // A descendant by a "/"-separated path of names; inactive nodes included.
     Node* Find(std::string_view path) const;
     Node* GetRoot() const;
@@ -59,7 +57,6 @@ public:
     // Keeps the node (a root) through single-mode scene loads.
     void KeepAcrossScenes();
     bool SurvivesSceneLoad() const { return survivor_; }
-    bool IsBeingDestroyed() const { return destroying_; }
 
     // Components.
     template <class T, class... A>
@@ -93,17 +90,6 @@ public:
     std::shared_ptr<Component> GetComponent(const base::TypeInfo* type) const;
     // Pre-order over the subtree, this node first.
     template <class T>
-    std::shared_ptr<T> GetComponentInSubtree(bool includeInactive = false) const {
-        std::shared_ptr<T> found;
-        Walk([&](Node* n) {
-            if (found) return false;
-            if (!includeInactive && !n->activeInTree_) return false;
-            found = n->GetComponent<T>();
-            return !found;
-        });
-        return found;
-    }
-    template <class T>
     std::vector<std::shared_ptr<T>> GetComponentsInSubtree(bool includeInactive = false) const {
         std::vector<std::shared_ptr<T>> out;
         Walk([&](Node* n) {
@@ -112,13 +98,6 @@ public:
             return true;
         });
         return out;
-    }
-    // This node and its ancestors, nearest first.
-    template <class T>
-    std::shared_ptr<T> GetComponentUpwards() const {
-        for (const Node* n = this; n; n = n->parent_)
-            if (auto c = n->GetComponent<T>()) return c;
-        return nullptr;
     }
     const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
 
@@ -147,7 +126,6 @@ public:
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const;
-    Vector3 InverseTransformDirection(const Vector3& d) const;
 
 private:
     friend class Engine;

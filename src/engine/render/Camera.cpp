@@ -66,7 +66,7 @@ Vector3 Camera::WorldToView(Vector3 world) const {
         nx = local.x / (orthographicSize * aspect);
         ny = local.y / orthographicSize;
     } else {
-        const float t = std::tan(fieldOfView * 0.5f * Scalar::Deg2Rad);
+        const float t = std::tan(fieldOfView * 0.5f * Scalar::RadiansPerDegree);
         nx = local.x / (local.z * t * aspect);
         ny = local.y / (local.z * t);
     }
@@ -80,7 +80,7 @@ Vector3 Camera::ViewToWorld(Vector3 v) const {
     if (orthographic) {
         local = {nx * orthographicSize * aspect, ny * orthographicSize, d};
     } else {
-        const float t = std::tan(fieldOfView * 0.5f * Scalar::Deg2Rad);
+        const float t = std::tan(fieldOfView * 0.5f * Scalar::RadiansPerDegree);
         local = {nx * d * t * aspect, ny * d * t, d};
     }
     return Position() + Rotation() * local;

@@ -25,7 +25,6 @@ public:
     const std::string& Shader() const { return shader_; }
     void SetShader(std::string s) { shader_ = std::move(s); }
 
-    bool HasColor(const std::string& name) const { return colors_.count(name) != 0; }
     // White when the material holds no such colour.
     Color GetColor(const std::string& name) const;
     void SetColor(const std::string& name, Color c) { colors_[name] = c; }

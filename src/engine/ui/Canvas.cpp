@@ -62,14 +62,6 @@ Canvas* Canvas::RootCanvas() {
     return root;
 }
 
-int Canvas::EffectiveSortingOrder() {
-    for (Node* n = GetNode(); n; n = n->GetParent())
-        if (auto c = n->GetComponent<Canvas>();
-            c && c->GetEnabled() && (c->overrideSorting || c->IsRootCanvas()))
-            return c->sortingOrder;
-    return sortingOrder;
-}
-
 Camera* Canvas::EventCamera() {
     Canvas* root = RootCanvas();
     Camera* cam = root->worldCamera.Get();
@@ -111,8 +103,9 @@ void Canvas::FollowScreen() {
         rotation = cn->GetRotation();
         position = cn->GetPosition() + rotation * Vector3(0, 0, planeDistance);
         const float viewHeight =
-            cam->orthographic ? 2.0f * cam->orthographicSize
-                              : 2.0f * planeDistance * std::tan(cam->fieldOfView * 0.5f * Scalar::Deg2Rad);
+            cam->orthographic
+                ? 2.0f * cam->orthographicSize
+                : 2.0f * planeDistance * std::tan(cam->fieldOfView * 0.5f * Scalar::RadiansPerDegree);
         worldScale = pixels.height > 0 ? viewHeight / (pixels.height / s) : 1.0f;
     }
     n->SetPosition(position);

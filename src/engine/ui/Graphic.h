@@ -19,7 +19,6 @@ public:
     // The material set on the element, or the shared default one.
     MaterialPtr GetMaterial() const { return material_ ? material_ : DefaultMaterial(); }
     void SetMaterial(MaterialPtr m) { material_ = std::move(m); }
-    bool HasOwnMaterial() const { return material_ != nullptr; }
     bool raycastTarget = true;
 
     RectTransform* GetRectTransform() const;
@@ -46,7 +45,6 @@ class Image : public Graphic {
 public:
     const SpritePtr& GetSprite() const { return sprite_; }
     void SetSprite(SpritePtr s) { sprite_ = std::move(s); }
-    const SpritePtr& GetOverrideSprite() const { return override_; }
     void SetOverrideSprite(SpritePtr s) { override_ = std::move(s); }
     // The sprite that is shown.
     const SpritePtr& ActiveSprite() const { return override_ ? override_ : sprite_; }

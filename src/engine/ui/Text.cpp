@@ -48,7 +48,6 @@ const TextLayoutResult& TextElement::Layout() {
         builtPpu_ = ppu;
         dirty_ = false;
         ++layouts_;
-        rebuilt_.Invoke();
     }
     return layout_;
 }

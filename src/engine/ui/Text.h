@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/Signal.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
@@ -47,8 +46,6 @@ public:
     float PreferredHeight();
     // How many times the layout was made.
     std::uint64_t LayoutCount() const { return layouts_; }
-    // Told after each new layout.
-    Signal<>& LayoutRebuilt() { return rebuilt_; }
 
     void OnRectSizeChanged() override { dirty_ = true; }
 
@@ -77,7 +74,6 @@ private:
     float builtPpu_ = 0;
     TextLayoutResult layout_;
     std::uint64_t layouts_ = 0;
-    Signal<> rebuilt_;
 };
 
 // A plain UI text. Its layout is made at the canvas's scale factor, so glyphs get the screen's

@@ -34,7 +34,7 @@ TEST(CameraTest, PerspectiveConversionsRoundTripThroughScreenAndViewport) {
     test::World w;  // a 1080 × 1920 screen
     auto cam = MakeCamera({0, 0, -10}, false);
     ExpectNear(cam->WorldToScreen({0, 0, 0}), {540, 960, 10}, "the centre");
-    const float top = 10 * std::tan(30 * engine::Scalar::Deg2Rad);
+    const float top = 10 * std::tan(30 * engine::Scalar::RadiansPerDegree);
     ExpectNear(cam->WorldToScreen({0, top, 0}), {540, 1920, 10}, "the top edge at 30 degrees");
     ExpectNear(cam->WorldToView({top * 0.5625f, 0, 0}), {1, 0.5f, 10}, "the right edge");
     for (Vector3 p : {Vector3(1, 2, 3), Vector3(-4, 0.5f, 40), Vector3(0, -7, 0.5f)})
