@@ -132,20 +132,12 @@ std::size_t ParseTag(std::u16string_view text, std::size_t i, Markup& m, float b
     return 0;
 }
 
-}  // namespace
+using LineSpans = std::vector<std::pair<int, int>>;  // [start, end) of each line
 
-TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings& s, bool emit) {
-    TextLayoutResult r;
-    Font* main = s.font ? s.font.get() : Font::Default().get();
-    if (!main) return r;
-    std::u16string text = base::ToUtf16(utf8);
-    const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(0, base::GetLimits().textChars));
-    if (text.size() > limit) text.resize(limit);
+// Classifies every unit and sizes its glyph; markup gives the links.
+std::vector<UnitInfo> ClassifyUnits(std::u16string_view text, const TextLayoutSettings& s, Font* main,
+                                    float baseSize, float scale, std::vector<TextLinkInfo>& links) {
     const int n = static_cast<int>(text.size());
-    const float scale = s.scaleFactor > 0 && std::isfinite(s.scaleFactor) ? s.scaleFactor : 1.0f;
-    const float baseSize = static_cast<float>(std::max(0, s.fontSize));
-
-    // Classify every unit and size its glyph.
     std::vector<UnitInfo> units(static_cast<std::size_t>(n));
     Markup markup;
     for (int i = 0; i < n;) {
@@ -192,12 +184,15 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
         l.endCharIdx = n;
         markup.links.push_back(std::move(l));
     }
-    r.links = std::move(markup.links);
+    links = std::move(markup.links);
+    return units;
+}
 
-    // Break into lines of [start, end).
-    const float wrapWidth = s.horizontalOverflow == HorizontalFit::Wrap ? s.generationExtents.x : 0.0f;
+// Breaks the units into lines no wider than `wrapWidth` (0: no limit).
+LineSpans BreakLines(const std::vector<UnitInfo>& units, float wrapWidth) {
+    const int n = static_cast<int>(units.size());
     const bool wrap = wrapWidth > 0;
-    std::vector<std::pair<int, int>> spans;
+    LineSpans spans;
     int lineStart = 0, breakAt = -1;
     float x = 0, xAtBreak = 0;
     bool lineHasGlyph = false;
@@ -246,10 +241,17 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
         }
     }
     spans.emplace_back(lineStart, n);
+    return spans;
+}
 
-    // Line boxes and which lines fit.
+// The line boxes and which lines fit; the ascent of each line, and in `shownHeight` the height of
+// the lines that fit. `emptySize` sizes a line without glyphs.
+std::vector<float> MeasureLines(const std::vector<UnitInfo>& units, const LineSpans& spans,
+                                const TextLayoutSettings& s, const Font& main, float emptySize,
+                                TextLayoutResult& r, float& shownHeight) {
+    const int n = static_cast<int>(units.size());
     const float ext = s.verticalOverflow == VerticalFit::Truncate ? s.generationExtents.y : 0.0f;
-    float total = 0, totalShown = 0;
+    float total = 0;
     r.lines.reserve(spans.size());
     std::vector<float> ascents;
     for (const auto& [a, b] : spans) {
@@ -266,9 +268,9 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
         }
         if (px == 0) {
             const float p = (a < n ? std::max(units[static_cast<std::size_t>(a)].px, 0.0f) : 0.0f);
-            const float size = p > 0 ? p : baseSize * scale;
-            asc = main->Ascender() * size;
-            lh = main->LineHeight() * size;
+            const float size = p > 0 ? p : emptySize;
+            asc = main.Ascender() * size;
+            lh = main.LineHeight() * size;
         }
         TextLineInfo line;
         line.startCharIdx = a;
@@ -279,7 +281,7 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
         total += line.height;
         if (ext <= 0 || total <= ext + 1e-3f) {
             ++r.visibleLineCount;
-            totalShown = total;
+            shownHeight = total;
         }
         r.contentWidth = std::max(r.contentWidth, width);
     }
@@ -287,16 +289,20 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
     r.visibleCharCount = r.visibleLineCount < static_cast<int>(r.lines.size())
                              ? r.lines[static_cast<std::size_t>(r.visibleLineCount)].startCharIdx
                              : n;
-    if (!emit) return r;
+    return ascents;
+}
 
-    // Place the lines in the rectangle and the glyphs on the lines.
+// Places the lines in the rectangle and the glyphs on the lines.
+void PlaceGlyphs(const std::vector<UnitInfo>& units, const LineSpans& spans,
+                 const std::vector<float>& ascents, float shownHeight, const TextLayoutSettings& s,
+                 TextLayoutResult& r) {
     const int anchor = static_cast<int>(s.alignment);
     const float kx = static_cast<float>(anchor % 3) * 0.5f, ky = static_cast<float>(anchor / 3) * 0.5f;
     const float extW = std::max(0.0f, s.generationExtents.x), extH = std::max(0.0f, s.generationExtents.y);
     const float left = -s.pivot.x * extW;
-    float top = (1.0f - s.pivot.y) * extH - (extH - totalShown) * ky;
-    r.characters.resize(static_cast<std::size_t>(n));
-    r.vertices.reserve(static_cast<std::size_t>(n) * 4);
+    float top = (1.0f - s.pivot.y) * extH - (extH - shownHeight) * ky;
+    r.characters.resize(units.size());
+    r.vertices.reserve(units.size() * 4);
     for (std::size_t li = 0; li < r.lines.size(); ++li) {
         TextLineInfo& line = r.lines[li];
         line.topY = top;
@@ -330,6 +336,26 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
             pen += u.adv;
         }
     }
+}
+
+}  // namespace
+
+TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings& s, bool emit) {
+    TextLayoutResult r;
+    Font* main = s.font ? s.font.get() : Font::Default().get();
+    if (!main) return r;
+    std::u16string text = base::ToUtf16(utf8);
+    const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(0, base::GetLimits().textChars));
+    if (text.size() > limit) text.resize(limit);
+    const float scale = s.scaleFactor > 0 && std::isfinite(s.scaleFactor) ? s.scaleFactor : 1.0f;
+    const float baseSize = static_cast<float>(std::max(0, s.fontSize));
+
+    const std::vector<UnitInfo> units = ClassifyUnits(text, s, main, baseSize, scale, r.links);
+    const LineSpans spans =
+        BreakLines(units, s.horizontalOverflow == HorizontalFit::Wrap ? s.generationExtents.x : 0.0f);
+    float shownHeight = 0;
+    const std::vector<float> ascents = MeasureLines(units, spans, s, *main, baseSize * scale, r, shownHeight);
+    if (emit) PlaceGlyphs(units, spans, ascents, shownHeight, s, r);
     return r;
 }
 
