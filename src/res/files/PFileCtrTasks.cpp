@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
 
@@ -241,6 +242,32 @@ PFileTaskPtr PFileCtr::Save2JsonTextAsync(const std::string& path, std::string t
 
 // ---- copies and moves, finished on workers ----
 
+namespace {
+// On a worker: the source copied into the stage, the stage put in place (over the destination, or
+// only where there is none), then the source removed when asked. The task ends with 1, or
+// through `fail`.
+void FinishCopyOnWorker(const std::string& source, std::shared_ptr<FileStage> stage, bool replace,
+                        bool removeSource, const PFileTaskPtr& task,
+                        std::function<void(const std::string&)> fail) {
+    filedetail::RunOnWorker([=]() mutable {
+        try {
+            filedetail::CopyInto(source, *stage);
+            if (replace)
+                stage->Commit();
+            else
+                stage->CommitNoReplace();
+            stage.reset();
+            // The source goes only once its copy is complete and in place.
+            if (removeSource) fs::remove(source);
+            task->SetResult(1);
+        } catch (...) {
+            stage.reset();
+            fail(DescribeCurrent());
+        }
+    });
+}
+}  // namespace
+
 PFileTaskPtr PFileCtr::CopyFileAsync(const std::string& sourceFilePath, const std::string& destFilePath,
                                      SourceOptions sourceFileOptions, bool overwrite) {
     auto task = std::make_shared<PFileTask>();
@@ -260,22 +287,8 @@ PFileTaskPtr PFileCtr::CopyFileAsync(const std::string& sourceFilePath, const st
         return task;
     }
     try {
-        filedetail::RunOnWorker([=]() mutable {
-            try {
-                filedetail::CopyInto(sourceFilePath, *stage);
-                if (overwrite)
-                    stage->Commit();
-                else
-                    stage->CommitNoReplace();
-                stage.reset();
-                // The source goes only once its copy is complete and in place.
-                if (sourceFileOptions == SourceOptions::DeleteSource) fs::remove(sourceFilePath);
-                task->SetResult(1);
-            } catch (...) {
-                stage.reset();
-                fail(DescribeCurrent());
-            }
-        });
+        FinishCopyOnWorker(sourceFilePath, std::move(stage), overwrite,
+                           sourceFileOptions == SourceOptions::DeleteSource, task, fail);
     } catch (...) {
         fail(DescribeCurrent());
     }
@@ -332,19 +345,7 @@ PFileTaskPtr PFileCtr::InternalMoveToAsync(const std::string& sourceFilePath,
         if (errno != EXDEV) filedetail::Fail("Could not move file", sourceFilePath, errno);
         // Another volume: a complete copy beside the destination, renamed over it, then the
         // source goes.
-        auto stage = std::make_shared<FileStage>(destFilePath);
-        filedetail::RunOnWorker([=]() mutable {
-            try {
-                filedetail::CopyInto(sourceFilePath, *stage);
-                stage->Commit();
-                stage.reset();
-                fs::remove(sourceFilePath);
-                task->SetResult(1);
-            } catch (...) {
-                stage.reset();
-                fail(DescribeCurrent());
-            }
-        });
+        FinishCopyOnWorker(sourceFilePath, std::make_shared<FileStage>(destFilePath), true, true, task, fail);
     } catch (...) {
         fail(DescribeCurrent());
     }
