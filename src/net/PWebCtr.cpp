@@ -49,6 +49,8 @@ engine::Routine Attempt(Op op, std::string url, Build build, Deliver deliver, in
         co_return;
     }
     const std::string error = request->Error();
+    // The same answer would come again.
+    if (request->BodyTooLarge()) reconnectNum = 0;
     request.reset();
     if (op.errorOnEveryAttempt) ErrorLine(op, url, error);
     if (reconnectNum > 0) {
@@ -138,8 +140,13 @@ PWebCtr::ResponseCb ToText(PWebCtr::TextCb cb) {
 
 }  // namespace
 
-engine::Routine PWebCtr::WebRequestGet(std::string url, ResponseCb callback, int reconnectNum) {
-    Build build = [url] { return WebRequest::Get(url); };
+engine::Routine PWebCtr::WebRequestGet(std::string url, ResponseCb callback, int reconnectNum,
+                                       std::uint64_t maxBodyBytes) {
+    Build build = [url, maxBodyBytes] {
+        auto r = WebRequest::Get(url);
+        r->SetMaxBodyBytes(maxBodyBytes);
+        return r;
+    };
     return Attempt({"WebRequestGet"}, std::move(url), std::move(build), ToResponse(std::move(callback)),
                    reconnectNum);
 }
