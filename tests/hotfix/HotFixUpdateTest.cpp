@@ -445,7 +445,7 @@ TEST_F(HotFixUpdate, StagedFilesThatWentOrChangedAreFetchedAgainBeforeTheApply) 
         const char* name;
         const char* file;  // fetched again
         std::function<void(HotFixUpdate&)> spoil;
-        bool serverGone = false;
+        bool serverLost = false;  // the server no longer has the file either
     };
     const std::vector<Case> cases = {
         {"a staged file deleted", "a/x.txt", [](HotFixUpdate& t) { fs::remove(t.StagedFile("a/x.txt")); }},
@@ -461,7 +461,7 @@ TEST_F(HotFixUpdate, StagedFilesThatWentOrChangedAreFetchedAgainBeforeTheApply) 
              test::WriteFile(t.Data("a/x.txt"), "two");
              fs::remove(t.StagedFile("a/y.txt"));
          }},
-        {"a staged file deleted, the server gone", nullptr,
+        {"a staged file deleted that the server lost", nullptr,
          [](HotFixUpdate& t) { fs::remove(t.StagedFile("a/y.txt")); }, true},
     };
     for (const auto& c : cases) {
@@ -473,12 +473,12 @@ TEST_F(HotFixUpdate, StagedFilesThatWentOrChangedAreFetchedAgainBeforeTheApply) 
         hftest::WriteTree(v2, ChannelDir(), true);
         ASSERT_EQ(Update(false), (Outcome{true, true, false}));
         c.spoil(*this);
-        if (c.serverGone) fs::remove_all(ChannelDir());
+        if (c.serverLost) fs::remove(ChannelDir("a/y.txt"));
         const auto before = Contents(Data());
         const int fetched = c.file ? Fetches(std::string("HotFix_Normal/") + c.file) : 0;
         console.Clear();
         const Outcome o = Update(true, false, 1.0);
-        if (c.serverGone) {
+        if (c.serverLost) {
             EXPECT_TRUE(o.error);
             EXPECT_EQ(Contents(Data()), before) << "nothing of a partial apply";
             continue;
