@@ -5,11 +5,11 @@
 #include <stdexcept>
 
 #include "core/PDataParse.h"
-#include "engine/FileUtil.h"
+#include "engine/io/FileUtil.h"
 #include "engine/io/Signature.h"
-#include "res/Base64.h"
-#include "res/PEncode.h"
-#include "res/ZipCompress.h"
+#include "res/codec/Base64.h"
+#include "res/codec/PEncode.h"
+#include "res/codec/ZipCompress.h"
 
 namespace servers::hotfix {
 

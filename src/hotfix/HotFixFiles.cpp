@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/FileUtil.h"
+#include "engine/io/FileUtil.h"
 
 namespace PModule::hotfix {
 

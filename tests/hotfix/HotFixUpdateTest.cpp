@@ -10,7 +10,7 @@
 
 #include "HotFixFixture.h"
 #include "HotFixTree.h"
-#include "res/ZipCompress.h"
+#include "res/codec/ZipCompress.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/BundleCache.h"
+#include "engine/assets/BundleCache.h"
 #include "engine/io/StaleFiles.h"
 #include "support/World.h"
 
