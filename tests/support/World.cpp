@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/Limits.h"
 #include "engine/Types.h"
 
 namespace test {
@@ -107,6 +108,15 @@ TempDir::~TempDir() {
         std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
+}
+
+ScopedLimits::ScopedLimits(base::Dict overrides) {
+    auto unknown = base::ApplyLimits(std::make_shared<base::Dict>(std::move(overrides)));
+    if (!unknown.empty()) throw std::invalid_argument("no such limit: " + unknown.front());
+}
+
+ScopedLimits::~ScopedLimits() {
+    base::ApplyLimits(nullptr);
 }
 
 void WriteFile(const std::string& path, const std::string& content) {
