@@ -7,7 +7,7 @@
 
 #include "base/Limits.h"
 #include "core/PDebug.h"
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 
 namespace PModule {
 

@@ -5,7 +5,7 @@
 #include "core/PDebug.h"
 #include "core/PMTDispatcher.h"
 #include "core/PSltCtr.h"
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 #include "support/World.h"
 
 namespace {

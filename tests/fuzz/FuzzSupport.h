@@ -13,8 +13,8 @@
 #include "FuzzWorkDir.h"
 #include "base/Value.h"
 #include "core/PDebug.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "engine/device/Console.h"
+#include "engine/object/Engine.h"
 
 namespace fuzz {
 

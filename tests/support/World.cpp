@@ -1,4 +1,5 @@
 #include "support/World.h"
+#include "engine/EngineTypes.h"
 
 #include <unistd.h>
 
@@ -12,7 +13,7 @@
 #include <thread>
 
 #include "base/Limits.h"
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 
 namespace test {
 

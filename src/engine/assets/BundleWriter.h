@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/AssetBundle.h"
+#include "engine/assets/AssetBundle.h"
 
 namespace engine {
 
