@@ -522,11 +522,13 @@ bool WebTransport::Collect() {
         any = true;
         WebTransfer& t = *r->transfer_;
         const CURLcode code = msg->data.result;
+        long redirects = 0;
         char* effective = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_REDIRECT_COUNT, &redirects);
         curl_easy_getinfo(msg->easy_handle, CURLINFO_EFFECTIVE_URL, &effective);
         const std::string finalUrl = effective ? effective : r->url_;
         Settle(*r);
-        if (code == CURLE_OK && finalUrl != r->url_ && !MayGo(t, r->url_, finalUrl)) {
+        if (code == CURLE_OK && redirects > 0 && !MayGo(t, r->url_, finalUrl)) {
             // Every hop was judged as it came; the address the body came from is judged again.
             t.Settle(WebResult::ConnectionError, "Redirect refused: " + finalUrl);
         } else if (code != CURLE_OK) {
@@ -563,9 +565,6 @@ void WebTransport::Pump() {
     }
     if (active_.empty()) return;
 
-    // One call reads at most one buffer per transfer. While reads fill the buffer, more is
-    // waiting: a frame drains it, within a budget, so a download is not held to one buffer per
-    // frame; answers that ended go out first, so their callers can start the next requests.
     // Transfers held back by a full sink go on once it takes more; the hold is ours, not the
     // peer's, so it does not count as silence.
     for (WebRequest* r : std::vector<WebRequest*>(active_)) {
@@ -576,6 +575,9 @@ void WebTransport::Pump() {
         t->paused = false;
         curl_easy_pause(t->easy, CURLPAUSE_CONT);
     }
+    // One call reads at most one buffer per transfer. While reads fill the buffer, more is
+    // waiting: a frame drains it, within a budget, so a download is not held to one buffer per
+    // frame; answers that ended go out first, so their callers can start the next requests.
     const auto budget = std::chrono::steady_clock::now() + std::chrono::milliseconds(4);
     for (int round = 0; round < 256; ++round) {
         const std::uint64_t before = fullReads_;
