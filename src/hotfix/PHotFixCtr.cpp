@@ -313,14 +313,14 @@ engine::Routine PHotFixCtr::FetchBytes(std::string url, int retries, std::uint64
         auto web = PSltCtr::Slt<PWebCtr>();
         co_await web->WebRequestGet(
             url, [&got](std::shared_ptr<engine::WebResponse> r) { got = r ? r->Data() : nullptr; }, retries,
-            maxBytes);
+            &PHotFixCtr::AddressAllowed, maxBytes);
         if (got && key) {
             base::BytesPtr sigText;
             const std::string sigUrl = url + kSignatureEnding;
             co_await web->WebRequestGet(
                 sigUrl,
                 [&sigText](std::shared_ptr<engine::WebResponse> r) { sigText = r ? r->Data() : nullptr; },
-                retries, LimitOf(base::GetLimits().hotFixConfigBytes));
+                retries, &PHotFixCtr::AddressAllowed, LimitOf(base::GetLimits().hotFixConfigBytes));
             base::Bytes sig;
             try {
                 if (sigText)

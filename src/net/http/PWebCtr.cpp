@@ -138,12 +138,21 @@ PWebCtr::ResponseCb ToText(PWebCtr::TextCb cb) {
     };
 }
 
+// A GET whose redirects the caller's policy judges.
+Build CheckedGet(std::string url, engine::AddressCheck check) {
+    return [url = std::move(url), check = std::move(check)] {
+        auto r = WebRequest::Get(url);
+        r->SetAddressCheck(check);
+        return r;
+    };
+}
+
 }  // namespace
 
 engine::Routine PWebCtr::WebRequestGet(std::string url, ResponseCb callback, int reconnectNum,
-                                       std::uint64_t maxBodyBytes) {
-    Build build = [url, maxBodyBytes] {
-        auto r = WebRequest::Get(url);
+                                       engine::AddressCheck check, std::uint64_t maxBodyBytes) {
+    Build build = [inner = CheckedGet(url, std::move(check)), maxBodyBytes] {
+        auto r = inner();
         r->SetMaxBodyBytes(maxBodyBytes);
         return r;
     };
@@ -151,8 +160,9 @@ engine::Routine PWebCtr::WebRequestGet(std::string url, ResponseCb callback, int
                    reconnectNum);
 }
 
-engine::Routine PWebCtr::WebRequestGetJSONCB(std::string url, JsonCb callback, int reconnectNum) {
-    Build build = [url] { return WebRequest::Get(url); };
+engine::Routine PWebCtr::WebRequestGetJSONCB(std::string url, JsonCb callback, int reconnectNum,
+                                             engine::AddressCheck check) {
+    Build build = CheckedGet(url, std::move(check));
     return Attempt({"WebRequestGetJSONCB"}, std::move(url), std::move(build), ToJson(std::move(callback)),
                    reconnectNum);
 }
