@@ -7,6 +7,7 @@
 #include "engine/Graphic.h"
 #include "engine/Renderers.h"
 #include "engine/Types.h"
+#include "engine/anim/SkeletonColorTarget.h"
 
 namespace PModule {
 

@@ -1,6 +1,7 @@
 #include "engine/Renderers.h"
 
 #include "engine/Types.h"
+#include "engine/anim/SkeletonColorTarget.h"
 
 namespace engine {
 
@@ -24,7 +25,8 @@ void RegisterRendererTypes() {
         .Base<Component>()
         .Property("sharedMaterial", &MeshRenderer::GetSharedMaterial, &MeshRenderer::SetSharedMaterial)
         .Property("material", &MeshRenderer::GetMaterial, &MeshRenderer::SetMaterial);
-    ComponentClass<SkeletonColorTarget>("engine.SkeletonColorTarget", "engine").Base<Component>();
+    base::ClassBuilder<SkeletonColorTarget>("engine.SkeletonColorTarget", base::TypeKind::Interface,
+                                            "engine");
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
 #include "engine/Renderers.h"
+#include "engine/anim/SkeletonColorTarget.h"
 #include "support/World.h"
 
 namespace {
@@ -15,7 +16,7 @@ using engine::Color;
 using engine::Node;
 using PModule::EngineExt;
 
-class Skeleton : public engine::SkeletonColorTarget {
+class Skeleton : public engine::Component, public engine::SkeletonColorTarget {
 public:
     Color color{0.2f, 0.4f, 0.6f, 1};
     Color GetSkeletonColor() const override { return color; }
