@@ -16,11 +16,12 @@ namespace actiontest {
 // Nodes in a manual-clock world with a steady frame time. The call that runs an action is
 // frame 1 of its timeline; each Frame() is the next one.
 struct ActionWorld : ::testing::Test {
+    // End flags the callbacks of Run received, in order; it outlives the world, whose shutdown
+    // stops what is still running.
+    std::vector<int> ends;
     test::World world;
     std::shared_ptr<engine::Node> node = engine::Node::Create("target");
     float dt = 0.25f;
-    // End flags the callbacks of Run received, in order.
-    std::vector<int> ends;
 
     ActionWorld() { FrameTime(0.25f); }
 
