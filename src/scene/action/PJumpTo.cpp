@@ -80,7 +80,8 @@ engine::Routine PJumpBy::Play(engine::Node* target, PActionEnd endCallback, PTim
 PActionPtr PJumpBy::Reverse(bool needClone) {
     auto r = PAction::Reverse(needClone);
     auto& m = static_cast<PJumpBy&>(*r);
-    m.delta = -m.delta;
+    // Subtracting from zero keeps zero components positive in the log line.
+    m.delta = Vector3::zero - m.delta;
     engine::Console::Write("action.delta:" + m.delta.ToString());
     return r;
 }
