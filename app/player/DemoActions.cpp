@@ -8,7 +8,7 @@
 
 #include "Demo.h"
 #include "core/PSltCtr.h"
-#include "engine/Graphic.h"
+#include "engine/ui/Graphic.h"
 #include "lua/PLuaCtr.h"
 
 namespace player::demo {

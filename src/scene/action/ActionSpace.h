@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/Math.h"
-#include "engine/Node.h"
-#include "engine/RectTransform.h"
+#include "engine/math/Math.h"
+#include "engine/object/Node.h"
+#include "engine/ui/RectTransform.h"
 
 namespace PModule {
 

@@ -1,7 +1,7 @@
 #include "scene/action/ActionTypes.h"
 
 #include "base/Bind.h"
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 #include "scene/action/PActionBdl.h"
 #include "scene/action/PActionCtr.h"
 #include "scene/action/PActionUtil.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/Value.h"
-#include "engine/Node.h"
-#include "engine/Routine.h"
+#include "engine/object/Node.h"
+#include "engine/object/Routine.h"
 #include "scene/action/PActionType.h"
 #include "scene/action/PEase.h"
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 
 namespace PModule {
 

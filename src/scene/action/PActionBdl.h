@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/object/Component.h"
 #include "scene/action/PAction.h"
 
 namespace PModule {

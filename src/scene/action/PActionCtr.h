@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Node.h"
+#include "engine/object/Node.h"
 #include "scene/action/PActionBdl.h"
 
 namespace PModule {

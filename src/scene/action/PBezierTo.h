@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 #include "scene/action/PAction.h"
 
 namespace PModule {

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 #include "scene/action/TimedRun.h"
 
 namespace PModule {

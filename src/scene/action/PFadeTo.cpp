@@ -1,9 +1,9 @@
 #include "scene/action/PFadeTo.h"
 
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/Renderers.h"
 #include "engine/anim/SkeletonColorTarget.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "scene/action/TimedRun.h"
 
 namespace PModule {

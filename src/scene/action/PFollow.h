@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/math/Math.h"
+#include "engine/object/Object.h"
 #include "scene/action/PAction.h"
 
 namespace PModule {

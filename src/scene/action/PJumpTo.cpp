@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Console.h"
+#include "engine/device/Console.h"
 #include "scene/action/ActionSpace.h"
 #include "scene/action/TimedRun.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 #include "scene/action/PAction.h"
 
 namespace PModule {

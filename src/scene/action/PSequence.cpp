@@ -4,7 +4,7 @@
 #include <climits>
 #include <optional>
 
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 #include "scene/action/PActionBdl.h"
 
 namespace PModule {

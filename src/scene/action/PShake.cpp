@@ -1,6 +1,6 @@
 #include "scene/action/PShake.h"
 
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 #include "scene/action/TimedRun.h"
 
 namespace PModule {

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/Routine.h"
+#include "engine/object/Routine.h"
 #include "scene/action/PAction.h"
 #include "scene/action/PEase.h"
 

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 #include "lua/LuaTestSupport.h"
 #include "scene/SceneTypes.h"
 #include "scene/action/PActionBdl.h"

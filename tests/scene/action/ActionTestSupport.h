@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Node.h"
+#include "engine/object/Engine.h"
+#include "engine/object/Node.h"
 #include "scene/action/PActionBdl.h"
 #include "scene/action/PActionCtr.h"
 #include "support/World.h"

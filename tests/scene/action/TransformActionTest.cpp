@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "ActionTestSupport.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 #include "scene/action/PMoveTo.h"
 #include "scene/action/PRotateTo.h"
 #include "scene/action/PScaleTo.h"
