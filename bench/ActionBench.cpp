@@ -102,16 +102,19 @@ float SumLookup(PEaseType type) {
     return sum;
 }
 
-#define PM_FAMILY(F, X) \
-    X(F##EaseOut, ease::F##Out) \
-    X(F##EaseIn, ease::F##In) \
-    X(F##EaseInOut, ease::F##InOut) X(F##EaseOutIn, (ease::OutIn<ease::F##Out, ease::F##In>))
-#define PM_CURVES(X) \
-    X(Linear, ease::Linear) \
-    PM_FAMILY(Quad, X) \
-    PM_FAMILY(Expo, X) \
-    PM_FAMILY(Cubic, X) PM_FAMILY(Quart, X) PM_FAMILY(Quint, X) PM_FAMILY(Circ, X) PM_FAMILY(Sine, X) \
-        PM_FAMILY(Elastic, X) PM_FAMILY(Bounce, X) PM_FAMILY(Back, X)
+// clang-format off
+#define PM_FAMILY(F, X)                                                    \
+    X(F##EaseOut, ease::F##Out)                                            \
+    X(F##EaseIn, ease::F##In)                                              \
+    X(F##EaseInOut, ease::F##InOut)                                        \
+    X(F##EaseOutIn, (ease::OutIn<ease::F##Out, ease::F##In>))
+#define PM_CURVES(X)                                                       \
+    X(Linear, ease::Linear)                                                \
+    PM_FAMILY(Quad, X) PM_FAMILY(Expo, X) PM_FAMILY(Cubic, X)              \
+    PM_FAMILY(Quart, X) PM_FAMILY(Quint, X) PM_FAMILY(Circ, X)             \
+    PM_FAMILY(Sine, X) PM_FAMILY(Elastic, X) PM_FAMILY(Bounce, X)          \
+    PM_FAMILY(Back, X)
+// clang-format on
 
 void BM_CurvesDirect(benchmark::State& state) {
     for (auto _ : state) {
