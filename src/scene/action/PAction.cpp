@@ -51,7 +51,8 @@ float PActInterval::Duration() const {
 
 engine::Routine PActInterval::WaitForSecond(float t, PTimeCarry tleft) {
     tleft = CarryOr(std::move(tleft));
-    float clock = std::isnan(*tleft) ? 0.0f : *tleft;
+    if (std::isnan(*tleft)) *tleft = 0.0f;
+    float clock = *tleft;
     while (clock < t) {
         if (!runningFlag) co_return;
         if (!isPause) clock += ActionFrameTime() * Speed();

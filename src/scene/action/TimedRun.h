@@ -36,9 +36,10 @@ struct TimedClock {
     float AdditiveFraction() const { return Passed() ? 1.0f : Eased(); }
 };
 
-// The clock's start: the carry, or 0 when the carry is not a number.
+// The clock's start: the carry, which counts as 0 (and is set so) when it is not a number.
 inline float CarryStart(const PTimeCarry& tleft) {
-    return std::isnan(*tleft) ? 0.0f : *tleft;
+    if (std::isnan(*tleft)) *tleft = 0.0f;
+    return *tleft;
 }
 
 template <class Kind, class Stepper>
