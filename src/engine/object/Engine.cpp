@@ -298,6 +298,11 @@ void Engine::RunWaits(std::vector<WaitEntry>& waits, bool fixed) {
         }
     }
     batch.erase(batch.begin() + static_cast<std::ptrdiff_t>(kept), batch.end());
+    if (batch.empty()) {
+        // Every wait was due: the new ones are the list as they stand.
+        spareWaits_ = std::move(batch);
+        return;
+    }
     // Older waits stay ahead of the ones that began during this pass.
     batch.insert(batch.end(), std::make_move_iterator(waits.begin()), std::make_move_iterator(waits.end()));
     waits.clear();
