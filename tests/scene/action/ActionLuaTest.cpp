@@ -2,6 +2,7 @@
 
 #include "engine/object/TypeBinding.h"
 #include "lua/LuaTestSupport.h"
+#include "lua/PLuaCtr.h"
 #include "scene/SceneTypes.h"
 #include "scene/action/PActionBdl.h"
 
@@ -12,12 +13,17 @@ using engine::Node;
 using engine::Vector3;
 using testing::HasSubstr;
 
-// Real Lua over the registered actions; the node is handed to the script as `node`.
+// The game's Lua state, made by PLuaCtr, over the registered actions; the node is handed to
+// the script as `node`.
 struct ActionLua : luatest::LuaFixture {
     std::shared_ptr<Node> node;
+    std::shared_ptr<PModule::PLuaCtr> lua;
 
     ActionLua() {
         PModule::RegisterSceneTypes();
+        lua = PModule::PSltCtr::Slt<PModule::PLuaCtr>();
+        EXPECT_TRUE(lua && lua->CreateState());
+        env = lua->GetLuaState();
         node = Node::Create("target");
         world.Engine().GetTime().frameDelta = 0.25f;
         Run("function __setNode(n) node = n end");
@@ -107,7 +113,10 @@ TEST_F(ActionLua, CallbacksThatRaiseAreLoggedOnceAndOnesOfAClosedStateAreInert) 
     EXPECT_TRUE(Logged("in the callback"));
 
     Run("PActionCtr.RunPAction(node, PDelay.Create(10), function(flag) hit = true end)");
-    env->Close();
+    env.reset();
+    lua.reset();
+    PModule::PSltCtr::DestroySlt<PModule::PLuaCtr>();
+    world.Step(0.25);                             // the retired state closes at the end of the frame
     world.Engine().DestroyImmediate(node.get());  // the pending callback finds its state gone
     EXPECT_EQ(world.Errors().size(), 0u);
 }
