@@ -23,6 +23,99 @@ float Normalize360(double degrees) {
     return f >= 360.0f ? 0.0f : f;
 }
 
+// Ken Perlin's reference permutation of improved noise.
+constexpr std::array<std::uint8_t, 256> kPermutation = {
+    151, 160, 137, 91,  90,  15,  131, 13,  201, 95,  96,  53,  194, 233, 7,   225, 140, 36,  103, 30,
+    69,  142, 8,   99,  37,  240, 21,  10,  23,  190, 6,   148, 247, 120, 234, 75,  0,   26,  197, 62,
+    94,  252, 219, 203, 117, 35,  11,  32,  57,  177, 33,  88,  237, 149, 56,  87,  174, 20,  125, 136,
+    171, 168, 68,  175, 74,  165, 71,  134, 139, 48,  27,  166, 77,  146, 158, 231, 83,  111, 229, 122,
+    60,  211, 133, 230, 220, 105, 92,  41,  55,  46,  245, 40,  244, 102, 143, 54,  65,  25,  63,  161,
+    1,   216, 80,  73,  209, 76,  132, 187, 208, 89,  18,  169, 200, 196, 135, 130, 116, 188, 159, 86,
+    164, 100, 109, 198, 173, 186, 3,   64,  52,  217, 226, 250, 124, 123, 5,   202, 38,  147, 118, 126,
+    255, 82,  85,  212, 207, 206, 59,  227, 47,  16,  58,  17,  182, 189, 28,  42,  223, 183, 170, 213,
+    119, 248, 152, 2,   44,  154, 163, 70,  221, 153, 101, 155, 167, 43,  172, 9,   129, 22,  39,  253,
+    19,  98,  108, 110, 79,  113, 224, 232, 178, 185, 112, 104, 218, 246, 97,  228, 251, 34,  242, 193,
+    238, 210, 144, 12,  191, 179, 162, 241, 81,  51,  145, 235, 249, 14,  239, 107, 49,  192, 214, 31,
+    181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,
+    222, 114, 67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
+
+constexpr bool IsPermutation(const std::array<std::uint8_t, 256>& p) {
+    std::array<bool, 256> seen{};
+    for (std::uint8_t v : p) {
+        if (seen[v]) return false;
+        seen[v] = true;
+    }
+    return true;
+}
+static_assert(IsPermutation(kPermutation));
+
+int Perm(int i) {
+    return kPermutation[static_cast<std::size_t>(i & 255)];
+}
+
+double Fade(double t) {
+    return t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
+}
+
+double Grad(int hash, double x, double y) {
+    switch (hash & 7) {
+        case 0:
+            return x + y;
+        case 1:
+            return -x + y;
+        case 2:
+            return x - y;
+        case 3:
+            return -x - y;
+        case 4:
+            return x;
+        case 5:
+            return -x;
+        case 6:
+            return y;
+        default:
+            return -y;
+    }
+}
+
+int LatticeIndex(double floored) {
+    double m = std::fmod(floored, 256.0);
+    if (m < 0.0) m += 256.0;
+    return static_cast<int>(m);
+}
+
+template <typename V>
+V SmoothDampVector(V current, V target, V& velocity, float smoothTime, float maxSpeed, float frameDelta) {
+    if (!(frameDelta > 0.0f)) return current;
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * frameDelta;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    V change = current - target;
+    const V originalTo = target;
+    const float maxChange = maxSpeed * smoothTime;
+    const float sqrLength = change.LengthSquared();
+    if (sqrLength > maxChange * maxChange) change = change / std::sqrt(sqrLength) * maxChange;
+    target = current - change;
+    const V temp = (velocity + omega * change) * frameDelta;
+    velocity = (velocity - omega * temp) * decay;
+    V output = target + (change + temp) * decay;
+    // Never overshoot the original target.
+    if (V::Dot(originalTo - current, output - originalTo) > 0.0f) {
+        output = originalTo;
+        velocity = V{};
+    }
+    return output;
+}
+
+template <typename V>
+V MoveTowardsVector(V current, V target, float maxDistanceDelta) {
+    const V d = target - current;
+    const float sq = d.LengthSquared();
+    if (sq == 0.0f || (maxDistanceDelta >= 0.0f && sq <= maxDistanceDelta * maxDistanceDelta)) return target;
+    return current + d / std::sqrt(sq) * maxDistanceDelta;
+}
+
 struct NamedColor {
     std::string_view name;
     Rgba8 value;
@@ -61,12 +154,40 @@ bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+// --- Scalar ------------------------------------------------------------------------------------------------
+
+namespace Scalar {
+
+float PerlinNoise(float xf, float yf) {
+    const double x = xf, y = yf;
+    if (!std::isfinite(x) || !std::isfinite(y)) return 0.5f;
+    const double fx = std::floor(x), fy = std::floor(y);
+    const int xi = LatticeIndex(fx), yi = LatticeIndex(fy);
+    const double dx = x - fx, dy = y - fy;
+    const double u = Fade(dx), v = Fade(dy);
+    const int a = Perm(xi) + yi, b = Perm(xi + 1) + yi;
+    const double n0 = Grad(Perm(a), dx, dy) + u * (Grad(Perm(b), dx - 1.0, dy) - Grad(Perm(a), dx, dy));
+    const double n1 = Grad(Perm(a + 1), dx, dy - 1.0) +
+                      u * (Grad(Perm(b + 1), dx - 1.0, dy - 1.0) - Grad(Perm(a + 1), dx, dy - 1.0));
+    const double n = n0 + v * (n1 - n0);
+    return Clamp01(static_cast<float>(0.5 + 0.5 * n));
+}
+
+}  // namespace Scalar
+
 // --- Vectors ----------------------------------------------------------------------------------------------
 
 std::string Vector2::ToString() const {
     return Format("(%.2f, %.2f)", x, y);
 }
 
+Vector3 Vector3::StepTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
+    return MoveTowardsVector(current, target, maxDistanceDelta);
+}
+Vector3 Vector3::SmoothFollow(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
+                              float maxSpeed, float frameDelta) {
+    return SmoothDampVector(current, target, currentVelocity, smoothTime, maxSpeed, frameDelta);
+}
 std::string Vector3::ToString() const {
     return Format("(%.2f, %.2f, %.2f)", x, y, z);
 }
@@ -126,6 +247,18 @@ Quaternion Quaternion::Inverse(Quaternion q) {
     const float sq = Dot(q, q);
     if (!(sq > 0.0f)) return identity;
     return {-q.x / sq, -q.y / sq, -q.z / sq, q.w / sq};
+}
+
+Quaternion Quaternion::Normalize(Quaternion q) {
+    const float mag = std::sqrt(Dot(q, q));
+    if (mag < Scalar::SmallestFloat) return identity;
+    return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
+}
+
+Quaternion Quaternion::LerpUnbounded(Quaternion a, Quaternion b, float t) {
+    const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
+    return Normalize({a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t,
+                      a.z + (sign * b.z - a.z) * t, a.w + (sign * b.w - a.w) * t});
 }
 
 std::string Quaternion::ToString() const {

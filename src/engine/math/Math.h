@@ -65,6 +65,9 @@ inline int RoundToInt(float f) {
     return SaturateToInt(Round(f));
 }
 
+// Deterministic 2-D gradient noise in [0, 1], exactly 0.5 on integer lattice points.
+float PerlinNoise(float x, float y);
+
 }  // namespace Scalar
 
 // ---------------------------------------------------------------------------------------------------------
@@ -155,6 +158,13 @@ struct Vector3 {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
     static constexpr Vector3 LerpUnbounded(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+    // target when it is within maxDistanceDelta; a negative delta moves away.
+    static Vector3 StepTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
+    // One step of critically damped smoothing towards target. currentVelocity is the state kept
+    // between calls; pass Scalar::Infinity as maxSpeed for no speed limit. A step of frameDelta <= 0
+    // changes nothing.
+    static Vector3 SmoothFollow(Vector3 current, Vector3 target, Vector3& currentVelocity, float smoothTime,
+                                float maxSpeed, float frameDelta);
 };
 
 constexpr Vector2::Vector2(const Vector3& v) : x(v.x), y(v.y) {}
@@ -342,6 +352,12 @@ struct Quaternion {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }
     static Quaternion Inverse(Quaternion q);
+    static Quaternion Normalize(Quaternion q);
+    // Normalised linear interpolation along the shorter way.
+    static Quaternion LerpUnbounded(Quaternion a, Quaternion b, float t);
+    static Quaternion Lerp(Quaternion a, Quaternion b, float t) {
+        return LerpUnbounded(a, b, Scalar::Clamp01(t));
+    }
 
     constexpr bool EqualsExact(const Quaternion& o) const {
         return x == o.x && y == o.y && z == o.z && w == o.w;

@@ -57,6 +57,7 @@ public:
     // Keeps the node (a root) through single-mode scene loads.
     void KeepAcrossScenes();
     bool SurvivesSceneLoad() const { return survivor_; }
+    bool IsBeingDestroyed() const { return destroying_; }
 
     // Components.
     template <class T, class... A>

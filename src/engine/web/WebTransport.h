@@ -54,6 +54,7 @@ private:
     std::int64_t Frame() const;
     // The steps of a pump.
     void RunDueTimers(double now);
+    void ResumeHeldBack(double now);
     void Transfer();  // network progress, within a frame's budget
     void FinishRead(WebRequest& r);
     void FinishDecode(WebRequest& r);

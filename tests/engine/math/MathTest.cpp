@@ -78,6 +78,51 @@ TEST(ScalarMathTest, RoundingToIntegers) {
     EXPECT_EQ(Scalar::LerpUnbounded(2.0f, 4.0f, 1.5f), 5.0f);
 }
 
+TEST(ScalarMathTest, SmoothFollowSettlesWithoutOvershootAndHonoursMaxSpeed) {
+    Vector3 p = Vector3::zero, v = Vector3::zero;
+    for (int i = 0; i < 300; ++i) {
+        const Vector3 next = Vector3::SmoothFollow(p, {3.0f, -4.0f, 0.0f}, v, 0.2f, Scalar::Infinity, 0.02f);
+        ASSERT_LE((next - Vector3(3.0f, -4.0f, 0.0f)).Length(),
+                  (p - Vector3(3.0f, -4.0f, 0.0f)).Length() + 1e-6f);
+        p = next;
+    }
+    EXPECT_TRUE(Near(p, {3.0f, -4.0f, 0.0f}, 1e-3f));
+    EXPECT_TRUE(Near(v, Vector3::zero, 1e-2f));
+
+    Vector3 limited = Vector3::zero, limitedVelocity = Vector3::zero;
+    for (int i = 0; i < 60; ++i)
+        limited = Vector3::SmoothFollow(limited, {100, 0, 0}, limitedVelocity, 0.5f, 2.0f, 1.0f / 60.0f);
+    EXPECT_LE(limited.x, 2.0f + 1e-3f);
+    EXPECT_GT(limited.x, 1.0f);
+
+    Vector3 kept{3, 0, 0};
+    EXPECT_TRUE(Vector3::SmoothFollow({1, 0, 0}, {5, 0, 0}, kept, 0.3f, Scalar::Infinity, 0.0f)
+                    .EqualsExact({1, 0, 0}));
+    EXPECT_TRUE(kept.EqualsExact({3, 0, 0}));
+}
+
+TEST(ScalarMathTest, PerlinNoiseIsDeterministicSmoothAndInRange) {
+    const float lattice[][2] = {{0, 0}, {1, 2}, {-3, 7}, {1000, 3}, {255, -256}};
+    for (const auto& p : lattice) EXPECT_EQ(Scalar::PerlinNoise(p[0], p[1]), 0.5f) << p[0] << "," << p[1];
+
+    float lo = 1.0f, hi = 0.0f;
+    for (int i = 0; i < 64; ++i)
+        for (int j = 0; j < 64; ++j) {
+            const float x = i * 0.37f - 7.0f, y = j * 0.29f + 1.0f;
+            const float n = Scalar::PerlinNoise(x, y);
+            ASSERT_GE(n, 0.0f);
+            ASSERT_LE(n, 1.0f);
+            ASSERT_NEAR(Scalar::PerlinNoise(x + 1e-3f, y), n, 0.01f) << "not continuous at " << x << "," << y;
+            lo = std::min(lo, n);
+            hi = std::max(hi, n);
+        }
+    EXPECT_LT(lo, 0.3f);
+    EXPECT_GT(hi, 0.7f);
+    // The lattice hash repeats every 256 cells.
+    EXPECT_EQ(Scalar::PerlinNoise(0.25f, 1.5f), Scalar::PerlinNoise(256.25f, 1.5f));
+    EXPECT_NE(Scalar::PerlinNoise(0.25f, 1.0f), Scalar::PerlinNoise(0.25f, 2.0f));
+}
+
 // --- Vectors ----------------------------------------------------------------------------------------------
 
 TEST(MathVectorTest, NormalizedThresholdInterpolationAndCross) {
@@ -87,6 +132,21 @@ TEST(MathVectorTest, NormalizedThresholdInterpolationAndCross) {
     EXPECT_TRUE(Vector2(0, 9e-6f).Normalized().EqualsExact(Vector2::zero));
     EXPECT_TRUE(Near(Vector3::LerpUnbounded({0, 0, 0}, {2, 4, 6}, -0.5f), {-1, -2, -3}));
     EXPECT_TRUE(Near(Vector3::Cross(Vector3::up, Vector3::forward), Vector3::right));
+}
+
+TEST(MathVectorTest, StepTowardsStopsAtTheTarget) {
+    struct Case {
+        Vector3 from, to;
+        float delta;
+        Vector3 expected;
+    };
+    const Case moves[] = {
+        {Vector3::zero, {10, 0, 0}, 3.0f, {3, 0, 0}},
+        {Vector3::zero, {1, 0, 0}, 3.0f, {1, 0, 0}},
+        {Vector3::zero, {1, 0, 0}, -2.0f, {-2, 0, 0}},
+        {{5, 5, 5}, {5, 5, 5}, -1.0f, {5, 5, 5}},
+    };
+    for (const Case& c : moves) EXPECT_TRUE(Near(Vector3::StepTowards(c.from, c.to, c.delta), c.expected));
 }
 
 TEST(MathVectorTest, EqualityIsApproximate) {
@@ -162,6 +222,14 @@ TEST(MathQuaternionTest, CompositionInverseAndEquality) {
     EXPECT_FALSE(q == negated);
     EXPECT_TRUE(q == Quaternion::FromEuler(25, -70, 140.01f));
     EXPECT_FALSE(q == Quaternion::FromEuler(25, -70, 141));
+}
+
+TEST(MathQuaternionTest, LerpTakesTheShorterWayAndClamps) {
+    const Quaternion a = Quaternion::FromEuler(0, 10, 0), b = Quaternion::FromEuler(0, 350, 0);
+    const Quaternion bNegated{-b.x, -b.y, -b.z, -b.w};
+    EXPECT_TRUE(SameRotation(Quaternion::Lerp(a, b, 0.5f), Quaternion::identity));
+    EXPECT_TRUE(SameRotation(Quaternion::Lerp(a, bNegated, 0.5f), Quaternion::identity));
+    EXPECT_TRUE(SameRotation(Quaternion::Lerp(a, b, -1.0f), a));
 }
 
 // --- Matrix4 --------------------------------------------------------------------------------------------
