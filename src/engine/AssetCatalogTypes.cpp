@@ -10,6 +10,8 @@
 #include "engine/Json.h"
 #include "engine/Material.h"
 #include "engine/Types.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/ui/InputActions.h"
 
 namespace engine {
 
@@ -82,6 +84,18 @@ void AddPlainKind(std::vector<std::string> extensions) {
                          out.push_back(Named<T>(s.name, std::string(s.bytes)));
                          return true;
                      }});
+}
+
+// Kinds whose class reads its own file format (T::Read(bytes, name, error)).
+template <class T>
+void AddReadKind(std::vector<std::string> extensions) {
+    AssetKinds::Add(
+        {T_<T>(), std::move(extensions), {}, [](const AssetSource& s, Out& out, std::string& error) {
+             auto made = T::Read(s.bytes, s.name, error);
+             if (!made) return false;
+             out.push_back(std::move(made));
+             return true;
+         }});
 }
 
 // {"shader": "Standard/UI", "colors": {"_Color": [r, g, b, a]}, "floats": {"_Glow": 0.5}}
@@ -320,9 +334,9 @@ void RegisterKinds() {
                          return true;
                      }});
     AddPlainKind<ShaderVariantCollection>({"shadervariants"});
-    AddPlainKind<AnimationClip>({"anim"});
-    AddPlainKind<AnimatorController>({"controller"});
-    AddPlainKind<InputActionAsset>({"inputactions"});
+    AddReadKind<AnimationClip>({"anim"});
+    AddReadKind<AnimatorController>({"controller"});
+    AddReadKind<InputActionAsset>({"inputactions"});
     // The bytes tell the format.
     AssetKinds::Add({T_<AudioClip>(),
                      {"wav", "ogg", "mp3", "aif", "aiff"},

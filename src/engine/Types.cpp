@@ -13,6 +13,9 @@
 #include "engine/SceneLoading.h"
 #include "engine/Text.h"
 #include "engine/WebRequest.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/render/CameraRenderData.h"
+#include "engine/ui/UiInputTypes.h"
 
 namespace engine {
 
@@ -93,6 +96,9 @@ void RegisterEngineTypes() {
     RegisterRendererTypes();
     RegisterEventSystemTypes();
     RegisterWebTypes();
+    RegisterAnimTypes();
+    RegisterUiInputTypes();
+    RegisterCameraRenderTypes();
 }
 
 }  // namespace engine

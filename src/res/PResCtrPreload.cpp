@@ -11,6 +11,8 @@
 #include "engine/AudioClip.h"
 #include "engine/Engine.h"
 #include "engine/Material.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/ui/InputActions.h"
 #include "res/GuardedCall.h"
 #include "res/HandleGuard.h"
 #include "res/PResCtr.h"

@@ -1,7 +1,15 @@
 #include "scene/SceneTypes.h"
 
+#include "scene/anim/SceneAnimTypes.h"
+#include "scene/node/NodeTypes.h"
+#include "scene/screen/ScreenTypes.h"
+
 namespace PModule {
 
-void RegisterSceneTypes() {}
+void RegisterSceneTypes() {
+    RegisterNodeTypes();
+    RegisterSceneAnimTypes();
+    RegisterScreenTypes();
+}
 
 }  // namespace PModule

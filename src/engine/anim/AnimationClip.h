@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Bind.h"
+#include "engine/Assets.h"
+
+namespace engine {
+
+// A moment of a clip at which the animator calls a function of the animated node's components
+// by name, with one of the parameters (the one the function's parameter type asks for).
+struct AnimationEvent : base::Object {
+    float time = 0;
+    std::string functionName;
+    std::string stringParameter;
+    int intParameter = 0;
+    float floatParameter = 0;
+    // The object id of the one component the event is for; 0 sends it to every component of
+    // the animated node. Clips are shared, so an event added for one component must not reach
+    // the components of other nodes that play the same clip.
+    std::int32_t receiver = 0;
+};
+
+// A clip: its length, whether it loops, and its events in time order (".anim" files:
+// {"length": 1.5, "loop": false, "events": [{"time": 0.5, "function": "Hit", "string": "a",
+// "int": 1, "float": 0.5}]}).
+class AnimationClip : public PlainAsset {
+public:
+    using PlainAsset::PlainAsset;
+
+    float length = 0;
+    bool loop = false;
+
+    // The events, in time order (events of one time keep the order they were added in).
+    const std::vector<AnimationEvent>& Events() const { return events_; }
+    // A copy, as scripts edit them.
+    std::vector<AnimationEvent> GetEvents() const { return events_; }
+    void SetEvents(std::vector<AnimationEvent> events);
+    void AddEvent(AnimationEvent e);
+
+    static std::shared_ptr<AnimationClip> Make(std::string name, float length, bool loop = false);
+    // Reads a clip file; null with the reason in `error`.
+    static std::shared_ptr<AnimationClip> Read(std::string_view bytes, std::string name, std::string& error);
+
+private:
+    std::vector<AnimationEvent> events_;
+};
+
+using AnimationClipPtr = std::shared_ptr<AnimationClip>;
+
+enum class AnimatorParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
+
+struct AnimatorParameter : base::Object {
+    std::string name;
+    AnimatorParameterType type = AnimatorParameterType::Float;
+    float defaultFloat = 0;
+    int defaultInt = 0;
+    bool defaultBool = false;
+};
+
+enum class AnimatorConditionMode { If = 1, IfNot = 2, Greater = 3, Less = 4, Equals = 6, NotEqual = 7 };
+
+struct AnimatorCondition {
+    std::string parameter;
+    AnimatorConditionMode mode = AnimatorConditionMode::If;
+    float threshold = 0;
+};
+
+// A move to another state when every condition holds and, with an exit time, once the state has
+// played that far (normalised).
+struct AnimatorTransition {
+    std::string to;
+    std::vector<AnimatorCondition> conditions;
+    float exitTime = -1;  // below 0: none
+};
+
+struct AnimatorState {
+    std::string name;
+    AnimationClipPtr clip;
+    float speed = 1;
+    std::vector<AnimatorTransition> transitions;
+};
+
+struct AnimatorLayer {
+    std::string name;
+    std::string defaultState;  // empty: the first state
+    std::vector<AnimatorState> states;
+    std::vector<AnimatorTransition> anyState;  // tried before the current state's own
+
+    const AnimatorState* Find(std::string_view state) const;
+};
+
+// The state machine an animator plays (".controller" files):
+// {"clips": [{"name": "open", "length": 1, "loop": false, "events": [...]}],
+//  "parameters": [{"name": "go", "type": "trigger" | "float" | "int" | "bool", "default": 0}],
+//  "layers": [{"name": "Base", "default": "idle", "anyState": [transitions],
+//              "states": [{"name": "idle", "clip": "open", "speed": 1,
+//                          "transitions": [{"to": "run", "exitTime": 0.9,
+//                                           "conditions": [{"parameter": "go", "mode": "if"}]}]}]}]}
+// Condition modes: "if", "ifNot", "greater", "less", "equals", "notEqual".
+class AnimatorController : public PlainAsset {
+public:
+    using PlainAsset::PlainAsset;
+
+    std::vector<AnimationClipPtr> clips;
+    std::vector<AnimatorParameter> parameters;
+    std::vector<AnimatorLayer> layers;
+
+    // The first clip of that name (exact), or null.
+    AnimationClip* FindClip(std::string_view name) const;
+    const AnimatorParameter* FindParameter(std::string_view name) const;
+
+    static std::shared_ptr<AnimatorController> Read(std::string_view bytes, std::string name,
+                                                    std::string& error);
+};
+
+using AnimatorControllerPtr = std::shared_ptr<AnimatorController>;
+
+}  // namespace engine
+
+namespace base {
+template <>
+struct Conv<engine::AnimationEvent> : CopiedRecordConv<engine::AnimationEvent> {};
+template <>
+struct Conv<engine::AnimatorParameter> : CopiedRecordConv<engine::AnimatorParameter> {};
+}  // namespace base
