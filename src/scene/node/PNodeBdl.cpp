@@ -71,19 +71,13 @@ void PNodeBdl::BindWith(const std::string& name) {
                                        injections.empty() ? nullptr : &injections);
     if (!table) return;
     bindSrc = table;
-    auto fn = [&table](const char* key) -> Fn {
-        base::Value v = table->Get(key);
-        return v.IsFunction() ? v.AsFunction() : nullptr;
-    };
-    luaAwake = fn("awake");
-    luaOnEnable = fn("onEnable");
-    luaStart = fn("start");
-    luaOnDisable = fn("onDisable");
-    luaOnDestroy = fn("onDestroy");
-    luaNativeOnDestroy = fn("_nativeOnDestroy");
-    luaOnPause = fn("onPause");
-    luaOnResume = fn("onResume");
-    luaOnPanelOff = fn("onPanelOff");
+    static constexpr const char* kNames[] = {"awake",     "onEnable",  "start",
+                                             "onDisable", "onDestroy", "_nativeOnDestroy",
+                                             "onPause",   "onResume",  "onPanelOff"};
+    Fn* const slots[] = {&luaAwake,           &luaOnEnable, &luaStart,    &luaOnDisable, &luaOnDestroy,
+                         &luaNativeOnDestroy, &luaOnPause,  &luaOnResume, &luaOnPanelOff};
+    std::vector<Fn> found = table->GetFunctions(kNames);
+    for (std::size_t i = 0; i < found.size(); ++i) *slots[i] = std::move(found[i]);
     Fn awake = std::exchange(luaAwake, nullptr);
     CallLua(awake);
 }

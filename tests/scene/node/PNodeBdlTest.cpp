@@ -268,3 +268,27 @@ TEST_F(Bundles, OnlyANodeWithAnAnimationStateGetsASkeletonRegistry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Bundles, ScriptsBindNodesAndUseTheirTimersThroughTheRegistry) {
+    Module("Timed", R"(
+        local T = {}
+        function T:start()
+          self.node:ScheduleOnce(0.1, function(id) table.insert(calls, "timer " .. id) end)
+        end
+        return T)");
+    auto node = engine::Node::Create("FromLua");
+    Run(R"(
+        local args = PNodeCtr.PNodeArgs{srcName = "Timed", componentFlag = 3, pnlName = "Hud"}
+        local ctr = PSltCtr.Slt("PNodeCtr")
+        bundle = ctr:BindSrc(EngineExt.GetNodeFromRootAll("FromLua"), args))");
+    auto bdl = node->GetComponent<PNodeBdl>();
+    ASSERT_TRUE(bdl);
+    EXPECT_EQ(bdl->pnlName, "Hud");
+    world.Steps(10, 0.02);
+    EXPECT_EQ(Calls(), "timer 1");
+    EXPECT_TRUE(Eval("bundle:IsPause() == false").AsBool());
+}
+
+}  // namespace
