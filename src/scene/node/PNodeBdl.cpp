@@ -17,11 +17,12 @@ bool NotZero(float v) {
     return !engine::Scalar::NearlyEqual(v, 0.0f);
 }
 
-// The node's skeleton component that owns an animation state, with that state.
+// The node's skeleton component that has an animation state (one without a rig has none yet).
 std::pair<std::shared_ptr<engine::Component>, engine::AnimatedSkeleton*> SkeletonOn(const engine::Node& n) {
     for (const auto& c : n.Components())
         if (c->IsLive())
-            if (auto* s = dynamic_cast<engine::AnimatedSkeleton*>(c.get())) return {c, s};
+            if (auto* s = dynamic_cast<engine::AnimatedSkeleton*>(c.get()); s && s->AnimationState())
+                return {c, s};
     return {nullptr, nullptr};
 }
 

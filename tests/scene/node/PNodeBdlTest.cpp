@@ -257,6 +257,9 @@ TEST_F(Effects, PauseWalksTheActiveSubtreeOnceAndResumeSkipsWhatWasDestroyed) {
 TEST_F(Bundles, OnlyANodeWithAnAnimationStateGetsASkeletonRegistry) {
     auto plain = engine::Node::Create("Plain");
     EXPECT_EQ(ctr->BindSrc(plain.get(), Args("Rec"))->GetSpineBdl(), nullptr);
+    auto unrigged = engine::Node::Create("Unrigged");
+    unrigged->AddComponent<engine::WorldSkeleton>();
+    EXPECT_EQ(ctr->BindSrc(unrigged.get(), Args("Rec"))->GetSpineBdl(), nullptr) << "no animation state yet";
     auto dragon = engine::Node::Create("Dragon");
     dragon->AddComponent<engine::WorldSkeleton>()->SetRig(std::make_shared<engine::SkeletonRig>());
     auto bdl = ctr->BindSrc(dragon.get(), Args("Rec"));
