@@ -9,7 +9,7 @@
 #include "core/PSltCtr.h"
 #include "engine/anim/Animator.h"
 #include "lua/PLuaCtr.h"
-#include "res/PResCtr.h"
+#include "res/manager/PResCtr.h"
 #include "scene/anim/PAnimCtr.h"
 #include "scene/anim/PAudioCtr.h"
 #include "scene/node/PNodeBdl.h"

@@ -4,7 +4,7 @@
 #include <deque>
 #include <mutex>
 
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 
 namespace PModule {
 

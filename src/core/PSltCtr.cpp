@@ -11,7 +11,7 @@
 #include "core/PAutoId.h"
 #include "core/PDebug.h"
 #include "core/PReflectCtr.h"
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 
 namespace PModule {
 

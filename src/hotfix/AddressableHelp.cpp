@@ -7,11 +7,11 @@
 #include "core/PCoroutineCtr.h"
 #include "core/PDebug.h"
 #include "core/PSltCtr.h"
-#include "engine/BundleCache.h"
-#include "engine/Engine.h"
+#include "engine/assets/BundleCache.h"
+#include "engine/object/Engine.h"
 #include "native/NativeCommonFunc.h"
-#include "net/PHttpCtr.h"
-#include "net/PWebCtr.h"
+#include "net/http/PHttpCtr.h"
+#include "net/http/PWebCtr.h"
 
 namespace PModule {
 

@@ -12,14 +12,14 @@
 #include "core/PDebug.h"
 #include "core/PSltCtr.h"
 #include "core/PUtil.h"
-#include "engine/Engine.h"
-#include "engine/FileUtil.h"
+#include "engine/io/FileUtil.h"
+#include "engine/object/Engine.h"
 #include "hotfix/HotFixFiles.h"
 #include "hotfix/HotFixPath.h"
-#include "net/MURL.h"
-#include "net/PWebCtr.h"
-#include "res/MTCData.h"
-#include "res/PFileCtr.h"
+#include "net/http/MURL.h"
+#include "net/http/PWebCtr.h"
+#include "res/files/MTCData.h"
+#include "res/files/PFileCtr.h"
 
 namespace PModule {
 

@@ -4,7 +4,7 @@
 
 #include "core/PMTDispatcher.h"
 #include "core/PSltCtr.h"
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 #include "support/World.h"
 
 namespace {

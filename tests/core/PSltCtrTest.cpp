@@ -7,7 +7,8 @@
 #include "core/PAutoId.h"
 #include "core/PDebug.h"
 #include "core/PSltCtr.h"
-#include "engine/Types.h"
+#include "engine/EngineTypes.h"
+#include "engine/object/TypeBinding.h"
 #include "support/World.h"
 
 namespace {

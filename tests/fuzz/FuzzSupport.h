@@ -12,8 +12,8 @@
 
 #include "base/Value.h"
 #include "core/PDebug.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "engine/device/Console.h"
+#include "engine/object/Engine.h"
 
 namespace fuzz {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "res/CodecError.h"
-#include "res/EncodingType.h"
+#include "res/codec/CodecError.h"
+#include "res/codec/EncodingType.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Engine();

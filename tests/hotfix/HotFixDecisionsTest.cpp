@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "HotFixFixture.h"
-#include "res/MTCData.h"
+#include "res/files/MTCData.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/PDebug.h"
 #include "core/PSltCtr.h"
 #include "core/PlayerPrefsCtr.h"
-#include "engine/AssetSystem.h"
+#include "engine/assets/AssetSystem.h"
 #include "lua/LuaSource.h"
 #include "lua/PLuaCtr.h"
 #include "scene/node/PNodeEvent.h"

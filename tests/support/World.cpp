@@ -1,4 +1,5 @@
 #include "support/World.h"
+#include "engine/EngineTypes.h"
 
 #include <unistd.h>
 
@@ -11,7 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 
 namespace test {
 

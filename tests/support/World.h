@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "engine/device/Console.h"
+#include "engine/object/Engine.h"
 
 namespace test {
 

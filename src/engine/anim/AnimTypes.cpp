@@ -1,10 +1,10 @@
 #include "engine/anim/AnimTypes.h"
 
-#include "engine/Types.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Particles.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SoundSource.h"
+#include "engine/object/TypeBinding.h"
 
 namespace engine {
 
@@ -21,7 +21,7 @@ void RegisterAnimTypes() {
         .Field("intParameter", &AnimationEvent::intParameter)
         .Field("floatParameter", &AnimationEvent::floatParameter);
     base::ClassBuilder<AnimationClip>("engine.AnimationClip", TypeKind::Asset, "engine")
-        .Base<PlainAsset>()
+        .Base<Object>()
         .Field("length", &AnimationClip::length)
         .Field("loop", &AnimationClip::loop)
         .Property("events", &AnimationClip::GetEvents, &AnimationClip::SetEvents)
@@ -36,7 +36,7 @@ void RegisterAnimTypes() {
         .Field("defaultInt", &AnimatorParameter::defaultInt)
         .Field("defaultBool", &AnimatorParameter::defaultBool);
     base::ClassBuilder<AnimatorController>("engine.AnimatorController", TypeKind::Asset, "engine")
-        .Base<PlainAsset>()
+        .Base<Object>()
         .Property("animationClips", [](AnimatorController& c) { return c.clips; })
         .Property("parameters", [](AnimatorController& c) { return c.parameters; });
     ComponentClass<Animator>("engine.Animator", "engine")
@@ -142,9 +142,6 @@ void RegisterAnimTypes() {
     ComponentClass<WorldSkeleton>("engine.WorldSkeleton", "engine")
         .Base<Component>()
         .Property("animationState", [](WorldSkeleton& s) { return s.AnimationState(); });
-    ComponentClass<UiSkeleton>("engine.UiSkeleton", "engine")
-        .Base<Graphic>()
-        .Property("animationState", [](UiSkeleton& s) { return s.AnimationState(); });
 }
 
 }  // namespace engine

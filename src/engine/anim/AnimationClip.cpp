@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Json.h"
+#include "engine/io/Json.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/Bind.h"
-#include "engine/Assets.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 
@@ -28,9 +28,11 @@ struct AnimationEvent : base::Object {
 // A clip: its length, whether it loops, and its events in time order (".anim" files:
 // {"length": 1.5, "loop": false, "events": [{"time": 0.5, "function": "Hit", "string": "a",
 // "int": 1, "float": 0.5}]}).
-class AnimationClip : public PlainAsset {
+class AnimationClip : public Object {
 public:
-    using PlainAsset::PlainAsset;
+    explicit AnimationClip(std::string bytes = {}) : bytes_(std::move(bytes)) {}
+    // The file's bytes.
+    const std::string& Content() const { return bytes_; }
 
     float length = 0;
     bool loop = false;
@@ -47,6 +49,7 @@ public:
     static std::shared_ptr<AnimationClip> Read(std::string_view bytes, std::string name, std::string& error);
 
 private:
+    std::string bytes_;
     std::vector<AnimationEvent> events_;
 };
 
@@ -102,9 +105,10 @@ struct AnimatorLayer {
 //                          "transitions": [{"to": "run", "exitTime": 0.9,
 //                                           "conditions": [{"parameter": "go", "mode": "if"}]}]}]}]}
 // Condition modes: "if", "ifNot", "greater", "less", "equals", "notEqual".
-class AnimatorController : public PlainAsset {
+class AnimatorController : public Object {
 public:
-    using PlainAsset::PlainAsset;
+    explicit AnimatorController(std::string bytes = {}) : bytes_(std::move(bytes)) {}
+    const std::string& Content() const { return bytes_; }
 
     std::vector<AnimationClipPtr> clips;
     std::vector<AnimatorParameter> parameters;
@@ -116,6 +120,9 @@ public:
 
     static std::shared_ptr<AnimatorController> Read(std::string_view bytes, std::string name,
                                                     std::string& error);
+
+private:
+    std::string bytes_;
 };
 
 using AnimatorControllerPtr = std::shared_ptr<AnimatorController>;

@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "base/Bind.h"
-#include "engine/Engine.h"
-#include "engine/Node.h"
+#include "engine/object/Engine.h"
+#include "engine/object/Node.h"
 
 namespace engine {
 

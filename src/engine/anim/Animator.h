@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/object/Component.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/anim/Particles.h"
 
-#include "engine/Node.h"
+#include "engine/object/Node.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/object/Component.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 
 namespace engine {
 
@@ -235,15 +235,6 @@ void WorldSkeleton::SetRig(SkeletonRigPtr rig) {
 }
 
 void WorldSkeleton::Update() {
-    if (auto s = state_) s->Update(Engine::Current().GetTime().frameDelta);
-}
-
-void UiSkeleton::SetRig(SkeletonRigPtr rig) {
-    rig_ = std::move(rig);
-    state_ = rig_ ? std::make_shared<SkeletonState>(rig_) : nullptr;
-}
-
-void UiSkeleton::Update() {
     if (auto s = state_) s->Update(Engine::Current().GetTime().frameDelta);
 }
 

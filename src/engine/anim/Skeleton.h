@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "base/Bind.h"
-#include "engine/Component.h"
-#include "engine/Graphic.h"
-#include "engine/Renderers.h"
-#include "engine/Signal.h"
+#include "engine/object/Component.h"
+#include "engine/object/Signal.h"
+#include "engine/render/Renderers.h"
 
 namespace engine {
 
@@ -161,20 +160,6 @@ private:
     SkeletonRigPtr rig_;
     SkeletonStatePtr state_;
     Color color_ = Color::white;
-};
-
-// A skeleton drawn as a UI element, with its animation state.
-class UiSkeleton : public Graphic, public AnimatedSkeleton {
-public:
-    void SetRig(SkeletonRigPtr rig);
-    const SkeletonRigPtr& GetRig() const { return rig_; }
-    const SkeletonStatePtr& AnimationState() const override { return state_; }
-
-    void Update() override;
-
-private:
-    SkeletonRigPtr rig_;
-    SkeletonStatePtr state_;
 };
 
 }  // namespace engine

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Signal.h"
+#include "engine/anim/AudioClip.h"
+#include "engine/object/Component.h"
+#include "engine/object/Signal.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Component.h"
+#include "engine/object/Component.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 

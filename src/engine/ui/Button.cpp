@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
-#include "engine/Canvas.h"
-#include "engine/Node.h"
+#include "engine/object/Node.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/EventSystem.h"
-#include "engine/Signal.h"
+#include "engine/object/Component.h"
+#include "engine/object/Signal.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 

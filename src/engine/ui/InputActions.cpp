@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/Engine.h"
-#include "engine/EventSystem.h"
-#include "engine/Json.h"
+#include "engine/io/Json.h"
+#include "engine/object/Engine.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Component.h"
+#include "engine/object/Component.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 
@@ -27,9 +27,10 @@ struct InputActionMap {
 
 // The input actions of a game (".inputactions" files: {"maps": [{"name": "UI", "actions":
 // [{"name": "Point"}, ...]}]}).
-class InputActionAsset : public PlainAsset {
+class InputActionAsset : public Object {
 public:
-    using PlainAsset::PlainAsset;
+    explicit InputActionAsset(std::string bytes = {}) : bytes_(std::move(bytes)) {}
+    const std::string& Content() const { return bytes_; }
 
     std::vector<InputActionMap> maps;
 
@@ -40,6 +41,9 @@ public:
 
     static std::shared_ptr<InputActionAsset> Read(std::string_view bytes, std::string name,
                                                   std::string& error);
+
+private:
+    std::string bytes_;
 };
 using InputActionAssetPtr = std::shared_ptr<InputActionAsset>;
 

@@ -1,8 +1,9 @@
 #include "engine/ui/UiInputTypes.h"
 
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputActions.h"
+#include "engine/ui/UiSkeleton.h"
 
 namespace engine {
 
@@ -42,11 +43,14 @@ void RegisterUiInputTypes() {
         .Field("name", &InputAction::name)
         .Field("enabled", &InputAction::enabled);
     base::ClassBuilder<InputActionAsset>("engine.InputActionAsset", TypeKind::Asset, "engine")
-        .Base<PlainAsset>()
+        .Base<Object>()
         .Method("FindAction",
                 [](InputActionAsset& a, std::string map, std::string action) { return a.Find(map, action); })
         .Params({"mapName", "actionName"})
         .Method("Enable", &InputActionAsset::Enable);
+    ComponentClass<UiSkeleton>("engine.UiSkeleton", "engine")
+        .Base<Graphic>()
+        .Property("animationState", [](UiSkeleton& s) { return s.AnimationState(); });
     ComponentClass<UiInputModule>("engine.UiInputModule", "engine")
         .Base<Component>()
         .Field("actionsAsset", &UiInputModule::actionsAsset)

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/PSlt.h"
-#include "engine/Node.h"
 #include "engine/anim/Animator.h"
+#include "engine/object/Node.h"
 #include "scene/anim/PAnimFrameEvtBdl.h"
 
 namespace PModule {

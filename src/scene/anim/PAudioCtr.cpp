@@ -9,9 +9,9 @@
 #include "core/PDebug.h"
 #include "core/PSltCtr.h"
 #include "core/PlayerPrefsCtr.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
-#include "engine/Math.h"
+#include "engine/device/Console.h"
+#include "engine/math/Math.h"
+#include "engine/object/Engine.h"
 
 namespace PModule {
 

@@ -10,7 +10,7 @@
 #include "core/PAutoId.h"
 #include "core/PCoroutineCtr.h"
 #include "core/PSlt.h"
-#include "res/PResCtr.h"
+#include "res/manager/PResCtr.h"
 #include "scene/anim/PAudioItem.h"
 
 namespace PModule {

@@ -1,8 +1,8 @@
 #include "scene/anim/SceneAnimTypes.h"
 
 #include "core/PSltCtr.h"
-#include "engine/Types.h"
-#include "res/PResHooks.h"
+#include "engine/object/TypeBinding.h"
+#include "res/manager/PResHooks.h"
 #include "scene/anim/PAnimCtr.h"
 #include "scene/anim/PAnimFrameEvtBdl.h"
 #include "scene/anim/PAudioCtr.h"

@@ -1,7 +1,7 @@
 #include "scene/node/NodeTypes.h"
 
 #include "core/PNodeScheduleBdl.h"
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 #include "scene/node/PNodeBdl.h"
 #include "scene/node/PNodeCtr.h"
 #include "scene/node/PNodeEvent.h"

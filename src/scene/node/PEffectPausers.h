@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Node.h"
+#include "engine/object/Component.h"
+#include "engine/object/Node.h"
 
 namespace PModule {
 

@@ -4,8 +4,8 @@
 
 #include "core/EngineExt.h"
 #include "core/PSltCtr.h"
-#include "engine/Math.h"
 #include "engine/anim/Skeleton.h"
+#include "engine/math/Math.h"
 #include "scene/anim/PAudioCtr.h"
 #include "scene/node/PNodeSpineBdl.h"
 

@@ -9,7 +9,7 @@
 
 #include "base/Bind.h"
 #include "core/PSlt.h"
-#include "engine/Node.h"
+#include "engine/object/Node.h"
 
 namespace PModule {
 

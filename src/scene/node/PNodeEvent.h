@@ -5,7 +5,7 @@
 
 #include "base/Bind.h"
 #include "core/PNodeBdlBase.h"
-#include "engine/Node.h"
+#include "engine/object/Node.h"
 
 namespace PModule {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/PAutoId.h"
-#include "engine/Component.h"
 #include "engine/anim/Skeleton.h"
+#include "engine/object/Component.h"
 
 namespace PModule {
 

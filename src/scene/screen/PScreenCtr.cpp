@@ -7,13 +7,13 @@
 #include "core/MGameCfg.h"
 #include "core/PSltCtr.h"
 #include "core/PSys.h"
-#include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Physics.h"
-#include "engine/RectTransform.h"
 #include "engine/anim/SoundSource.h"
+#include "engine/object/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/InputActions.h"
-#include "res/PResCtr.h"
+#include "engine/ui/RectTransform.h"
+#include "res/manager/PResCtr.h"
 
 namespace PModule {
 

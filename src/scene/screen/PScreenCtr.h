@@ -5,10 +5,10 @@
 
 #include "base/Value.h"
 #include "core/PSlt.h"
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/Math.h"
+#include "engine/math/Math.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CameraRenderData.h"
+#include "engine/ui/Canvas.h"
 #include "scene/ui/PScreenNode.h"
 
 namespace PModule {

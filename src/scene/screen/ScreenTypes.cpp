@@ -1,6 +1,6 @@
 #include "scene/screen/ScreenTypes.h"
 
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 #include "scene/screen/PScreenCtr.h"
 #include "scene/ui/PScreenNode.h"
 

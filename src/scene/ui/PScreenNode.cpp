@@ -5,7 +5,7 @@
 #include "core/NotifyKey.h"
 #include "core/PNotifyCtr.h"
 #include "core/PSltCtr.h"
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 #include "scene/screen/PScreenCtr.h"
 
 namespace PModule {

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "base/Value.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/RectTransform.h"
+#include "engine/math/Math.h"
+#include "engine/object/Component.h"
+#include "engine/ui/RectTransform.h"
 
 namespace PModule {
 

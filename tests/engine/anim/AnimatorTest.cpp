@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Types.h"
 #include "engine/anim/Animator.h"
+#include "engine/object/TypeBinding.h"
 #include "support/World.h"
 
 namespace {

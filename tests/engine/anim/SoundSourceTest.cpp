@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "engine/AudioClip.h"
+#include "engine/anim/AudioClip.h"
 #include "engine/anim/SoundSource.h"
 #include "support/AssetFixtures.h"
 #include "support/World.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/EventSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputActions.h"
 #include "support/World.h"
 

@@ -3,8 +3,8 @@
 #include "core/EngineExt.h"
 #include "core/MGameCfg.h"
 #include "core/PNotifyCtr.h"
-#include "engine/Input.h"
 #include "engine/anim/SoundSource.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/InputActions.h"
 #include "scene/SceneFixture.h"
 
