@@ -114,7 +114,7 @@ void BM_PauseResumeTree(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) {
         auto n = engine::Node::Create("Fx", root.get());
         n->AddComponent<engine::Animator>();
-        n->AddComponent<engine::ParticleSystem>();
+        n->AddComponent<engine::ParticleEmitter>();
         auto s = n->AddComponent<engine::SoundSource>();
         s->SetClip(clip);
         s->Play();

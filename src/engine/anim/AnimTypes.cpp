@@ -14,27 +14,27 @@ void RegisterAnimTypes() {
     done = true;
     using base::TypeKind;
 
-    base::ClassBuilder<AnimationEvent>("engine.AnimationEvent", TypeKind::Record, "engine")
-        .Field("time", &AnimationEvent::time)
-        .Field("functionName", &AnimationEvent::functionName)
-        .Field("stringParameter", &AnimationEvent::stringParameter)
-        .Field("intParameter", &AnimationEvent::intParameter)
-        .Field("floatParameter", &AnimationEvent::floatParameter);
+    base::ClassBuilder<ClipEvent>("engine.ClipEvent", TypeKind::Record, "engine")
+        .Field("time", &ClipEvent::time)
+        .Field("call", &ClipEvent::call)
+        .Field("textArg", &ClipEvent::textArg)
+        .Field("intArg", &ClipEvent::intArg)
+        .Field("floatArg", &ClipEvent::floatArg);
     base::ClassBuilder<AnimationClip>("engine.AnimationClip", TypeKind::Asset, "engine")
         .Base<Object>()
         .Field("length", &AnimationClip::length)
         .Field("loop", &AnimationClip::loop)
         .Property("events", &AnimationClip::GetEvents, &AnimationClip::SetEvents)
-        .Method("AddEvent", &AnimationClip::AddEvent)
+        .Method("InsertEvent", &AnimationClip::InsertEvent)
         .Params({"evt"});
-    base::RegisterEnum<AnimatorParameterType>(
-        "engine.AnimatorParameterType", {{"Float", 1}, {"Int", 3}, {"Bool", 4}, {"Trigger", 9}}, "engine");
-    base::ClassBuilder<AnimatorParameter>("engine.AnimatorParameter", TypeKind::Record, "engine")
-        .Field("name", &AnimatorParameter::name)
-        .Field("type", &AnimatorParameter::type)
-        .Field("defaultFloat", &AnimatorParameter::defaultFloat)
-        .Field("defaultInt", &AnimatorParameter::defaultInt)
-        .Field("defaultBool", &AnimatorParameter::defaultBool);
+    base::RegisterEnum<ParameterKind>("engine.ParameterKind",
+                                      {{"Float", 1}, {"Int", 3}, {"Bool", 4}, {"Trigger", 9}}, "engine");
+    base::ClassBuilder<ControllerParameter>("engine.ControllerParameter", TypeKind::Record, "engine")
+        .Field("name", &ControllerParameter::name)
+        .Field("type", &ControllerParameter::type)
+        .Field("defaultFloat", &ControllerParameter::defaultFloat)
+        .Field("defaultInt", &ControllerParameter::defaultInt)
+        .Field("defaultBool", &ControllerParameter::defaultBool);
     base::ClassBuilder<AnimatorController>("engine.AnimatorController", TypeKind::Asset, "engine")
         .Base<Object>()
         .Property("animationClips", [](AnimatorController& c) { return c.clips; })
@@ -43,30 +43,31 @@ void RegisterAnimTypes() {
         .Base<Component>()
         .Field("speed", &Animator::speed)
         .Property(
-            "runtimeAnimatorController", [](Animator& a) { return a.GetController(); },
+            "controller", [](Animator& a) { return a.GetController(); },
             [](Animator& a, AnimatorControllerPtr c) { a.SetController(std::move(c)); })
-        .Property("parameters", &Animator::GetParameters)
+        .Property("parameters", &Animator::Parameters)
         .Property("layerCount", &Animator::LayerCount)
-        .Method("SetTrigger", [](Animator& a, std::string n) { a.SetTrigger(n); })
+        .Method("RaiseTrigger", [](Animator& a, std::string n) { a.RaiseTrigger(n); })
         .Params({"name"})
-        .Method("ResetTrigger", [](Animator& a, std::string n) { a.ResetTrigger(n); })
+        .Method("ClearTrigger", [](Animator& a, std::string n) { a.ClearTrigger(n); })
         .Params({"name"})
-        .Method("SetBool", [](Animator& a, std::string n, bool v) { a.SetBool(n, v); })
+        .Method("SetBoolValue", [](Animator& a, std::string n, bool v) { a.SetBoolValue(n, v); })
         .Params({"name", "value"})
-        .Method("GetBool", [](Animator& a, std::string n) { return a.GetBool(n); })
+        .Method("BoolValue", [](Animator& a, std::string n) { return a.BoolValue(n); })
         .Params({"name"})
-        .Method("SetFloat", [](Animator& a, std::string n, float v) { a.SetFloat(n, v); })
+        .Method("SetFloatValue", [](Animator& a, std::string n, float v) { a.SetFloatValue(n, v); })
         .Params({"name", "value"})
-        .Method("GetFloat", [](Animator& a, std::string n) { return a.GetFloat(n); })
+        .Method("FloatValue", [](Animator& a, std::string n) { return a.FloatValue(n); })
         .Params({"name"})
-        .Method("SetInteger", [](Animator& a, std::string n, int v) { a.SetInteger(n, v); })
+        .Method("SetIntValue", [](Animator& a, std::string n, int v) { a.SetIntValue(n, v); })
         .Params({"name", "value"})
-        .Method("GetInteger", [](Animator& a, std::string n) { return a.GetInteger(n); })
+        .Method("IntValue", [](Animator& a, std::string n) { return a.IntValue(n); })
         .Params({"name"})
-        .Method("Play", [](Animator& a, std::string s, int layer, float t) { return a.Play(s, layer, t); },
+        .Method("PlayState",
+                [](Animator& a, std::string s, int layer, float t) { return a.PlayState(s, layer, t); },
                 {-1, 0.0f})
         .Params({"stateName", "layer", "normalizedTime"})
-        .Method("Rebind", &Animator::Rebind)
+        .Method("Restart", &Animator::Restart)
         .Method("Evaluate", &Animator::Evaluate)
         .Params({"deltaTime"})
         .Method("CurrentStateName", &Animator::CurrentStateName, {0})
@@ -81,30 +82,30 @@ void RegisterAnimTypes() {
         .Property("volume", &SoundSource::GetVolume, &SoundSource::SetVolume)
         .Property("pitch", &SoundSource::GetPitch, &SoundSource::SetPitch)
         .Property("time", &SoundSource::GetTime, &SoundSource::SetTime)
-        .Property("isPlaying", &SoundSource::IsPlaying)
+        .Property("playing", &SoundSource::IsPlaying)
         .Method("Play", &SoundSource::Play)
         .Method("Stop", &SoundSource::Stop)
         .Method("Pause", &SoundSource::Pause)
-        .Method("UnPause", &SoundSource::UnPause)
-        .Method("PlayOneShot", &SoundSource::PlayOneShot, {1.0f})
+        .Method("Resume", &SoundSource::Resume)
+        .Method("PlayOnce", &SoundSource::PlayOnce, {1.0f})
         .Params({"clip", "volumeScale"});
-    ComponentClass<AudioListener>("engine.AudioListener", "engine").Base<Component>();
+    ComponentClass<SoundListener>("engine.SoundListener", "engine").Base<Component>();
 
-    ComponentClass<ParticleSystem>("engine.ParticleSystem", "engine")
+    ComponentClass<ParticleEmitter>("engine.ParticleEmitter", "engine")
         .Base<Component>()
-        .Field("playOnAwake", &ParticleSystem::playOnAwake)
-        .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
-        .Field("simulationSpeed", &ParticleSystem::simulationSpeed)
-        .Property("isPlaying", &ParticleSystem::IsPlaying)
-        .Property("isPaused", &ParticleSystem::IsPaused)
-        .Property("isStopped", &ParticleSystem::IsStopped)
-        .Method("Play", &ParticleSystem::Play, {true})
+        .Field("autoPlay", &ParticleEmitter::autoPlay)
+        .Field("unscaledTime", &ParticleEmitter::unscaledTime)
+        .Field("speed", &ParticleEmitter::speed)
+        .Property("isPlaying", &ParticleEmitter::IsPlaying)
+        .Property("isPaused", &ParticleEmitter::IsPaused)
+        .Property("isStopped", &ParticleEmitter::IsStopped)
+        .Method("Play", &ParticleEmitter::Play, {true})
         .Params({"withChildren"})
-        .Method("Pause", &ParticleSystem::Pause, {true})
+        .Method("Pause", &ParticleEmitter::Pause, {true})
         .Params({"withChildren"})
-        .Method("Stop", &ParticleSystem::Stop, {true})
+        .Method("Stop", &ParticleEmitter::Stop, {true})
         .Params({"withChildren"})
-        .Method("Clear", &ParticleSystem::Clear, {true})
+        .Method("Clear", &ParticleEmitter::Clear, {true})
         .Params({"withChildren"});
     ComponentClass<UiParticle>("engine.UiParticle", "engine")
         .Base<Component>()
@@ -118,25 +119,25 @@ void RegisterAnimTypes() {
         .NoFactory()
         .Property("trackIndex", &SkeletonEntry::TrackIndex)
         .Property("animationName", &SkeletonEntry::AnimationName)
-        .Property("trackTime", &SkeletonEntry::TrackTime)
+        .Property("played", &SkeletonEntry::Played)
         .Field("loop", &SkeletonEntry::loop)
         .Field("timeScale", &SkeletonEntry::timeScale)
-        .Field("mixDuration", &SkeletonEntry::mixDuration);
+        .Field("blend", &SkeletonEntry::blend);
     base::ClassBuilder<SkeletonState>("engine.SkeletonState", TypeKind::Plain, "engine")
         .NoFactory()
         .Field("timeScale", &SkeletonState::timeScale)
-        .Method("SetAnimation", [](SkeletonState& s, int track, std::string a,
-                                   bool loop) { return s.SetAnimation(track, a, loop); })
+        .Method("PlayAnimation", [](SkeletonState& s, int track, std::string a,
+                                    bool loop) { return s.PlayAnimation(track, a, loop); })
         .Params({"trackIndex", "animationName", "loop"})
-        .Method("AddAnimation", [](SkeletonState& s, int track, std::string a, bool loop,
-                                   float delay) { return s.AddAnimation(track, a, loop, delay); })
+        .Method("QueueAnimation", [](SkeletonState& s, int track, std::string a, bool loop,
+                                     float delay) { return s.QueueAnimation(track, a, loop, delay); })
         .Params({"trackIndex", "animationName", "loop", "delay"})
-        .Method("SetEmptyAnimation", &SkeletonState::SetEmptyAnimation)
-        .Params({"trackIndex", "mixDuration"})
-        .Method("ClearTrack", &SkeletonState::ClearTrack)
+        .Method("PlayEmpty", &SkeletonState::PlayEmpty)
+        .Params({"trackIndex", "blend"})
+        .Method("StopTrack", &SkeletonState::StopTrack)
         .Params({"trackIndex"})
-        .Method("ClearTracks", &SkeletonState::ClearTracks)
-        .Method("GetCurrent", &SkeletonState::GetCurrent)
+        .Method("StopAll", &SkeletonState::StopAll)
+        .Method("Current", &SkeletonState::Current)
         .Params({"trackIndex"})
         .Property("tracks", &SkeletonState::Tracks);
     ComponentClass<WorldSkeleton>("engine.WorldSkeleton", "engine")

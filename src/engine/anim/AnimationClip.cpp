@@ -62,28 +62,26 @@ bool ReadClipBody(const json& j, AnimationClip& clip, std::string& error, const 
     const json* events = ArrayOf(j, "events", error, where, ok);
     if (!ok) return false;
     if (!events) return true;
-    std::vector<AnimationEvent> list;
+    std::vector<ClipEvent> list;
     for (std::size_t i = 0; i < events->size(); ++i) {
         const json& e = (*events)[i];
         const std::string at = where + " event " + std::to_string(i);
         if (!e.is_object()) return Fail(error, at + " must be an object");
-        AnimationEvent ev;
+        ClipEvent ev;
         float intValue = 0;
-        if (!ReadNumber(e, "time", ev.time, error, at) ||
-            !ReadText(e, "function", ev.functionName, error, at) ||
-            !ReadText(e, "string", ev.stringParameter, error, at) ||
-            !ReadNumber(e, "int", intValue, error, at) ||
-            !ReadNumber(e, "float", ev.floatParameter, error, at))
+        if (!ReadNumber(e, "time", ev.time, error, at) || !ReadText(e, "function", ev.call, error, at) ||
+            !ReadText(e, "text", ev.textArg, error, at) || !ReadNumber(e, "int", intValue, error, at) ||
+            !ReadNumber(e, "float", ev.floatArg, error, at))
             return false;
-        if (ev.functionName.empty()) return Fail(error, at + " has no \"function\"");
-        ev.intParameter = static_cast<int>(intValue);
+        if (ev.call.empty()) return Fail(error, at + " has no \"function\"");
+        ev.intArg = static_cast<int>(intValue);
         list.push_back(std::move(ev));
     }
     clip.SetEvents(std::move(list));
     return true;
 }
 
-bool ReadTransition(const json& j, AnimatorTransition& t, std::string& error, const std::string& where) {
+bool ReadTransition(const json& j, StateTransition& t, std::string& error, const std::string& where) {
     if (!j.is_object()) return Fail(error, where + " must be an object");
     if (!ReadText(j, "to", t.to, error, where) || !ReadNumber(j, "exitTime", t.exitTime, error, where))
         return false;
@@ -92,16 +90,16 @@ bool ReadTransition(const json& j, AnimatorTransition& t, std::string& error, co
     const json* conds = ArrayOf(j, "conditions", error, where, ok);
     if (!ok) return false;
     if (!conds) return true;
-    static const std::pair<const char*, AnimatorConditionMode> kModes[] = {
-        {"if", AnimatorConditionMode::If},           {"ifNot", AnimatorConditionMode::IfNot},
-        {"greater", AnimatorConditionMode::Greater}, {"less", AnimatorConditionMode::Less},
-        {"equals", AnimatorConditionMode::Equals},   {"notEqual", AnimatorConditionMode::NotEqual}};
+    static const std::pair<const char*, ConditionMode> kModes[] = {
+        {"true", ConditionMode::True},   {"false", ConditionMode::False},
+        {"above", ConditionMode::Above}, {"below", ConditionMode::Below},
+        {"equal", ConditionMode::Equal}, {"unequal", ConditionMode::Unequal}};
     for (std::size_t i = 0; i < conds->size(); ++i) {
         const json& c = (*conds)[i];
         const std::string at = where + " condition " + std::to_string(i);
         if (!c.is_object()) return Fail(error, at + " must be an object");
-        AnimatorCondition cond;
-        std::string mode = "if";
+        TransitionCondition cond;
+        std::string mode = "true";
         if (!ReadText(c, "parameter", cond.parameter, error, at) || !ReadText(c, "mode", mode, error, at) ||
             !ReadNumber(c, "threshold", cond.threshold, error, at))
             return false;
@@ -114,14 +112,14 @@ bool ReadTransition(const json& j, AnimatorTransition& t, std::string& error, co
     return true;
 }
 
-bool ReadTransitions(const json& j, const char* key, std::vector<AnimatorTransition>& out, std::string& error,
+bool ReadTransitions(const json& j, const char* key, std::vector<StateTransition>& out, std::string& error,
                      const std::string& where) {
     bool ok = true;
     const json* list = ArrayOf(j, key, error, where, ok);
     if (!ok) return false;
     if (!list) return true;
     for (std::size_t i = 0; i < list->size(); ++i) {
-        AnimatorTransition t;
+        StateTransition t;
         if (!ReadTransition((*list)[i], t, error, where + " transition " + std::to_string(i))) return false;
         out.push_back(std::move(t));
     }
@@ -149,18 +147,18 @@ bool ReadController(const json& j, AnimatorController& c, std::string& error) {
             const json& p = (*params)[i];
             const std::string at = "parameter " + std::to_string(i);
             if (!p.is_object()) return Fail(error, at + " must be an object");
-            AnimatorParameter param;
+            ControllerParameter param;
             std::string type = "float";
             if (!ReadText(p, "name", param.name, error, at) || !ReadText(p, "type", type, error, at))
                 return false;
             if (param.name.empty()) return Fail(error, at + " has no \"name\"");
             if (type == "trigger") {
-                param.type = AnimatorParameterType::Trigger;
+                param.type = ParameterKind::Trigger;
             } else if (type == "bool") {
-                param.type = AnimatorParameterType::Bool;
+                param.type = ParameterKind::Bool;
                 if (!ReadBool(p, "default", param.defaultBool, error, at)) return false;
             } else if (type == "int" || type == "float") {
-                param.type = type == "int" ? AnimatorParameterType::Int : AnimatorParameterType::Float;
+                param.type = type == "int" ? ParameterKind::Int : ParameterKind::Float;
                 if (!ReadNumber(p, "default", param.defaultFloat, error, at)) return false;
                 param.defaultInt = static_cast<int>(param.defaultFloat);
             } else {
@@ -175,7 +173,7 @@ bool ReadController(const json& j, AnimatorController& c, std::string& error) {
             const json& l = (*layers)[i];
             const std::string at = "layer " + std::to_string(i);
             if (!l.is_object()) return Fail(error, at + " must be an object");
-            AnimatorLayer layer;
+            ControllerLayer layer;
             if (!ReadText(l, "name", layer.name, error, at) ||
                 !ReadText(l, "default", layer.defaultState, error, at) ||
                 !ReadTransitions(l, "anyState", layer.anyState, error, at))
@@ -186,7 +184,7 @@ bool ReadController(const json& j, AnimatorController& c, std::string& error) {
                 const json& st = (*states)[s];
                 const std::string sat = at + " state " + std::to_string(s);
                 if (!st.is_object()) return Fail(error, sat + " must be an object");
-                AnimatorState state;
+                ControllerState state;
                 std::string clip;
                 if (!ReadText(st, "name", state.name, error, sat) ||
                     !ReadText(st, "clip", clip, error, sat) ||
@@ -217,15 +215,15 @@ bool Parse(std::string_view bytes, json& j, std::string& error) {
 
 }  // namespace
 
-void AnimationClip::SetEvents(std::vector<AnimationEvent> events) {
+void AnimationClip::SetEvents(std::vector<ClipEvent> events) {
     std::stable_sort(events.begin(), events.end(),
-                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+                     [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
     events_ = std::move(events);
 }
 
-void AnimationClip::AddEvent(AnimationEvent e) {
+void AnimationClip::InsertEvent(ClipEvent e) {
     auto at = std::upper_bound(events_.begin(), events_.end(), e.time,
-                               [](float t, const AnimationEvent& x) { return t < x.time; });
+                               [](float t, const ClipEvent& x) { return t < x.time; });
     events_.insert(at, std::move(e));
 }
 
@@ -247,7 +245,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Read(std::string_view bytes, std::
     return clip;
 }
 
-const AnimatorState* AnimatorLayer::Find(std::string_view state) const {
+const ControllerState* ControllerLayer::Find(std::string_view state) const {
     for (const auto& s : states)
         if (s.name == state) return &s;
     return nullptr;
@@ -259,7 +257,7 @@ AnimationClip* AnimatorController::FindClip(std::string_view name) const {
     return nullptr;
 }
 
-const AnimatorParameter* AnimatorController::FindParameter(std::string_view name) const {
+const ControllerParameter* AnimatorController::FindParameter(std::string_view name) const {
     for (const auto& p : parameters)
         if (p.name == name) return &p;
     return nullptr;

@@ -13,12 +13,12 @@ namespace engine {
 
 // A moment of a clip at which the animator calls a function of the animated node's components
 // by name, with one of the parameters (the one the function's parameter type asks for).
-struct AnimationEvent : base::Object {
+struct ClipEvent : base::Object {
     float time = 0;
-    std::string functionName;
-    std::string stringParameter;
-    int intParameter = 0;
-    float floatParameter = 0;
+    std::string call;
+    std::string textArg;
+    int intArg = 0;
+    float floatArg = 0;
     // The object id of the one component the event is for; 0 sends it to every component of
     // the animated node. Clips are shared, so an event added for one component must not reach
     // the components of other nodes that play the same clip.
@@ -26,8 +26,8 @@ struct AnimationEvent : base::Object {
 };
 
 // A clip: its length, whether it loops, and its events in time order (".anim" files:
-// {"length": 1.5, "loop": false, "events": [{"time": 0.5, "function": "Hit", "string": "a",
-// "int": 1, "float": 0.5}]}).
+// {"length": 1.5, "loop": false, "events": [{"time": 0.5, "function": "Hit", "text": "a", "int": 1,
+// "float": 0.5}]}).
 class AnimationClip : public Object {
 public:
     explicit AnimationClip(std::string bytes = {}) : bytes_(std::move(bytes)) {}
@@ -38,11 +38,11 @@ public:
     bool loop = false;
 
     // The events, in time order (events of one time keep the order they were added in).
-    const std::vector<AnimationEvent>& Events() const { return events_; }
+    const std::vector<ClipEvent>& Events() const { return events_; }
     // A copy, as scripts edit them.
-    std::vector<AnimationEvent> GetEvents() const { return events_; }
-    void SetEvents(std::vector<AnimationEvent> events);
-    void AddEvent(AnimationEvent e);
+    std::vector<ClipEvent> GetEvents() const { return events_; }
+    void SetEvents(std::vector<ClipEvent> events);
+    void InsertEvent(ClipEvent e);
 
     static std::shared_ptr<AnimationClip> Make(std::string name, float length, bool loop = false);
     // Reads a clip file; null with the reason in `error`.
@@ -50,51 +50,51 @@ public:
 
 private:
     std::string bytes_;
-    std::vector<AnimationEvent> events_;
+    std::vector<ClipEvent> events_;
 };
 
 using AnimationClipPtr = std::shared_ptr<AnimationClip>;
 
-enum class AnimatorParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
+enum class ParameterKind { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
 
-struct AnimatorParameter : base::Object {
+struct ControllerParameter : base::Object {
     std::string name;
-    AnimatorParameterType type = AnimatorParameterType::Float;
+    ParameterKind type = ParameterKind::Float;
     float defaultFloat = 0;
     int defaultInt = 0;
     bool defaultBool = false;
 };
 
-enum class AnimatorConditionMode { If = 1, IfNot = 2, Greater = 3, Less = 4, Equals = 6, NotEqual = 7 };
+enum class ConditionMode { True = 1, False = 2, Above = 3, Below = 4, Equal = 6, Unequal = 7 };
 
-struct AnimatorCondition {
+struct TransitionCondition {
     std::string parameter;
-    AnimatorConditionMode mode = AnimatorConditionMode::If;
+    ConditionMode mode = ConditionMode::True;
     float threshold = 0;
 };
 
 // A move to another state when every condition holds and, with an exit time, once the state has
 // played that far (normalised).
-struct AnimatorTransition {
+struct StateTransition {
     std::string to;
-    std::vector<AnimatorCondition> conditions;
+    std::vector<TransitionCondition> conditions;
     float exitTime = -1;  // below 0: none
 };
 
-struct AnimatorState {
+struct ControllerState {
     std::string name;
     AnimationClipPtr clip;
     float speed = 1;
-    std::vector<AnimatorTransition> transitions;
+    std::vector<StateTransition> transitions;
 };
 
-struct AnimatorLayer {
+struct ControllerLayer {
     std::string name;
     std::string defaultState;  // empty: the first state
-    std::vector<AnimatorState> states;
-    std::vector<AnimatorTransition> anyState;  // tried before the current state's own
+    std::vector<ControllerState> states;
+    std::vector<StateTransition> anyState;  // tried before the current state's own
 
-    const AnimatorState* Find(std::string_view state) const;
+    const ControllerState* Find(std::string_view state) const;
 };
 
 // The state machine an animator plays (".controller" files):
@@ -103,20 +103,20 @@ struct AnimatorLayer {
 //  "layers": [{"name": "Base", "default": "idle", "anyState": [transitions],
 //              "states": [{"name": "idle", "clip": "open", "speed": 1,
 //                          "transitions": [{"to": "run", "exitTime": 0.9,
-//                                           "conditions": [{"parameter": "go", "mode": "if"}]}]}]}]}
-// Condition modes: "if", "ifNot", "greater", "less", "equals", "notEqual".
+//                                           "conditions": [{"parameter": "go", "mode": "true"}]}]}]}]}
+// Condition modes: "true", "false", "above", "below", "equal", "unequal".
 class AnimatorController : public Object {
 public:
     explicit AnimatorController(std::string bytes = {}) : bytes_(std::move(bytes)) {}
     const std::string& Content() const { return bytes_; }
 
     std::vector<AnimationClipPtr> clips;
-    std::vector<AnimatorParameter> parameters;
-    std::vector<AnimatorLayer> layers;
+    std::vector<ControllerParameter> parameters;
+    std::vector<ControllerLayer> layers;
 
     // The first clip of that name (exact), or null.
     AnimationClip* FindClip(std::string_view name) const;
-    const AnimatorParameter* FindParameter(std::string_view name) const;
+    const ControllerParameter* FindParameter(std::string_view name) const;
 
     static std::shared_ptr<AnimatorController> Read(std::string_view bytes, std::string name,
                                                     std::string& error);
@@ -131,7 +131,7 @@ using AnimatorControllerPtr = std::shared_ptr<AnimatorController>;
 
 namespace base {
 template <>
-struct Conv<engine::AnimationEvent> : CopiedRecordConv<engine::AnimationEvent> {};
+struct Conv<engine::ClipEvent> : CopiedRecordConv<engine::ClipEvent> {};
 template <>
-struct Conv<engine::AnimatorParameter> : CopiedRecordConv<engine::AnimatorParameter> {};
+struct Conv<engine::ControllerParameter> : CopiedRecordConv<engine::ControllerParameter> {};
 }  // namespace base

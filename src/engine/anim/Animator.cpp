@@ -15,12 +15,11 @@ namespace {
 // Whole cycles of a looping clip walked in one frame at most; a longer frame skips the rest.
 constexpr int kMaxCyclesPerFrame = 64;
 
-base::Value ArgFor(const base::TypeRef& t, const AnimationEvent& e) {
+base::Value ArgFor(const base::TypeRef& t, const ClipEvent& e) {
     const std::string name = t.type ? t.type->fullName : std::string();
-    if (name == "base.String") return base::Value(e.stringParameter);
-    if (name == "base.Float" || name == "base.Double")
-        return base::Value(static_cast<double>(e.floatParameter));
-    if (name.rfind("base.Int", 0) == 0 || name.rfind("base.UInt", 0) == 0) return base::Value(e.intParameter);
+    if (name == "base.String") return base::Value(e.textArg);
+    if (name == "base.Float" || name == "base.Double") return base::Value(static_cast<double>(e.floatArg));
+    if (name.rfind("base.Int", 0) == 0 || name.rfind("base.UInt", 0) == 0) return base::Value(e.intArg);
     return base::Value();
 }
 
@@ -28,31 +27,30 @@ base::Value ArgFor(const base::TypeRef& t, const AnimationEvent& e) {
 
 void Animator::SetController(AnimatorControllerPtr c) {
     controller_ = std::move(c);
-    Rebind();
+    Restart();
 }
 
-void Animator::Rebind() {
+void Animator::Restart() {
     layers_.clear();
     values_.clear();
     if (!controller_) return;
     for (const auto& p : controller_->parameters)
-        values_.push_back(
-            {p.type == AnimatorParameterType::Int ? static_cast<float>(p.defaultInt) : p.defaultFloat,
-             p.defaultInt, p.defaultBool});
+        values_.push_back({p.type == ParameterKind::Int ? static_cast<float>(p.defaultInt) : p.defaultFloat,
+                           p.defaultInt, p.defaultBool});
     layers_.resize(controller_->layers.size());
     for (std::size_t i = 0; i < layers_.size(); ++i) {
-        const AnimatorLayer& l = controller_->layers[i];
-        const AnimatorState* s = l.defaultState.empty() ? (l.states.empty() ? nullptr : &l.states.front())
-                                                        : l.Find(l.defaultState);
+        const ControllerLayer& l = controller_->layers[i];
+        const ControllerState* s = l.defaultState.empty() ? (l.states.empty() ? nullptr : &l.states.front())
+                                                          : l.Find(l.defaultState);
         Enter(layers_[i], s, 0);
     }
 }
 
-Animator::ParamValue* Animator::Param(std::string_view name, AnimatorParameterType* type) {
+Animator::ParamValue* Animator::Param(std::string_view name, ParameterKind* type) {
     return const_cast<ParamValue*>(std::as_const(*this).Param(name, type));
 }
 
-const Animator::ParamValue* Animator::Param(std::string_view name, AnimatorParameterType* type) const {
+const Animator::ParamValue* Animator::Param(std::string_view name, ParameterKind* type) const {
     if (!controller_) return nullptr;
     const auto& ps = controller_->parameters;
     for (std::size_t i = 0; i < ps.size() && i < values_.size(); ++i)
@@ -63,64 +61,64 @@ const Animator::ParamValue* Animator::Param(std::string_view name, AnimatorParam
     return nullptr;
 }
 
-void Animator::SetTrigger(std::string_view name) {
-    AnimatorParameterType t;
-    if (auto* v = Param(name, &t); v && t == AnimatorParameterType::Trigger) v->b = true;
+void Animator::RaiseTrigger(std::string_view name) {
+    ParameterKind t;
+    if (auto* v = Param(name, &t); v && t == ParameterKind::Trigger) v->b = true;
 }
 
-void Animator::ResetTrigger(std::string_view name) {
-    AnimatorParameterType t;
-    if (auto* v = Param(name, &t); v && t == AnimatorParameterType::Trigger) v->b = false;
+void Animator::ClearTrigger(std::string_view name) {
+    ParameterKind t;
+    if (auto* v = Param(name, &t); v && t == ParameterKind::Trigger) v->b = false;
 }
 
-void Animator::SetBool(std::string_view name, bool b) {
-    AnimatorParameterType t;
-    if (auto* v = Param(name, &t); v && t == AnimatorParameterType::Bool) v->b = b;
+void Animator::SetBoolValue(std::string_view name, bool b) {
+    ParameterKind t;
+    if (auto* v = Param(name, &t); v && t == ParameterKind::Bool) v->b = b;
 }
 
-bool Animator::GetBool(std::string_view name) const {
+bool Animator::BoolValue(std::string_view name) const {
     const auto* v = Param(name);
     return v && v->b;
 }
 
-void Animator::SetFloat(std::string_view name, float f) {
-    AnimatorParameterType t;
-    if (auto* v = Param(name, &t); v && t == AnimatorParameterType::Float) v->f = f;
+void Animator::SetFloatValue(std::string_view name, float f) {
+    ParameterKind t;
+    if (auto* v = Param(name, &t); v && t == ParameterKind::Float) v->f = f;
 }
 
-float Animator::GetFloat(std::string_view name) const {
-    AnimatorParameterType t;
+float Animator::FloatValue(std::string_view name) const {
+    ParameterKind t;
     const auto* v = Param(name, &t);
-    return v && t == AnimatorParameterType::Float ? v->f : 0.0f;
+    return v && t == ParameterKind::Float ? v->f : 0.0f;
 }
 
-void Animator::SetInteger(std::string_view name, int i) {
-    AnimatorParameterType t;
-    if (auto* v = Param(name, &t); v && t == AnimatorParameterType::Int) v->i = i;
+void Animator::SetIntValue(std::string_view name, int i) {
+    ParameterKind t;
+    if (auto* v = Param(name, &t); v && t == ParameterKind::Int) v->i = i;
 }
 
-int Animator::GetInteger(std::string_view name) const {
-    AnimatorParameterType t;
+int Animator::IntValue(std::string_view name) const {
+    ParameterKind t;
     const auto* v = Param(name, &t);
-    return v && t == AnimatorParameterType::Int ? v->i : 0;
+    return v && t == ParameterKind::Int ? v->i : 0;
 }
 
-std::vector<AnimatorParameter> Animator::GetParameters() const {
-    return controller_ ? controller_->parameters : std::vector<AnimatorParameter>{};
+std::vector<ControllerParameter> Animator::Parameters() const {
+    return controller_ ? controller_->parameters : std::vector<ControllerParameter>{};
 }
 
-void Animator::Enter(LayerState& l, const AnimatorState* s, double time) {
+void Animator::Enter(LayerState& l, const ControllerState* s, double time) {
     l.state = s;
     l.time = time;
     l.fresh = true;
 }
 
-bool Animator::Play(std::string_view state, int layer, float normalizedTime) {
+bool Animator::PlayState(std::string_view state, int layer, float normalizedTime) {
     if (!controller_) return false;
     if (layer >= static_cast<int>(layers_.size()) || layer < -1) return false;
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         if (layer >= 0 && static_cast<int>(i) != layer) continue;
-        const AnimatorState* s = controller_->layers[i].Find(state);
+        const ControllerState* s = controller_->layers[i].Find(state);
         if (!s) continue;
         const float length = s->clip ? s->clip->length : 0.0f;
         const float nt = std::isfinite(normalizedTime) ? normalizedTime : 0.0f;
@@ -147,7 +145,7 @@ AnimationClip* Animator::CurrentClip(int layer) const {
     return layers_[layer].state->clip.get();
 }
 
-bool Animator::Holds(const AnimatorTransition& t, const LayerState& l) const {
+bool Animator::Holds(const StateTransition& t, const LayerState& l) const {
     if (t.conditions.empty() && t.exitTime < 0) return false;  // a transition needs a reason
     if (t.exitTime >= 0) {
         const float length = l.state && l.state->clip ? l.state->clip->length : 0.0f;
@@ -155,30 +153,30 @@ bool Animator::Holds(const AnimatorTransition& t, const LayerState& l) const {
         if (nt < t.exitTime) return false;
     }
     for (const auto& c : t.conditions) {
-        AnimatorParameterType type;
+        ParameterKind type;
         const ParamValue* v = Param(c.parameter, &type);
         if (!v) return false;
-        const double value = type == AnimatorParameterType::Int     ? v->i
-                             : type == AnimatorParameterType::Float ? v->f
-                                                                    : (v->b ? 1.0 : 0.0);
+        const double value = type == ParameterKind::Int     ? v->i
+                             : type == ParameterKind::Float ? v->f
+                                                            : (v->b ? 1.0 : 0.0);
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If:
+            case ConditionMode::True:
                 ok = value != 0;
                 break;
-            case AnimatorConditionMode::IfNot:
+            case ConditionMode::False:
                 ok = value == 0;
                 break;
-            case AnimatorConditionMode::Greater:
+            case ConditionMode::Above:
                 ok = value > c.threshold;
                 break;
-            case AnimatorConditionMode::Less:
+            case ConditionMode::Below:
                 ok = value < c.threshold;
                 break;
-            case AnimatorConditionMode::Equals:
+            case ConditionMode::Equal:
                 ok = value == c.threshold;
                 break;
-            case AnimatorConditionMode::NotEqual:
+            case ConditionMode::Unequal:
                 ok = value != c.threshold;
                 break;
         }
@@ -189,14 +187,13 @@ bool Animator::Holds(const AnimatorTransition& t, const LayerState& l) const {
 
 void Animator::TryTransitions(int layer) {
     LayerState& l = layers_[layer];
-    const AnimatorLayer& def = controller_->layers[layer];
-    auto take = [&](const AnimatorTransition& t) {
-        const AnimatorState* to = def.Find(t.to);
+    const ControllerLayer& def = controller_->layers[layer];
+    auto take = [&](const StateTransition& t) {
+        const ControllerState* to = def.Find(t.to);
         if (!to || !Holds(t, l)) return false;
         for (const auto& c : t.conditions) {
-            AnimatorParameterType type;
-            if (ParamValue* v = Param(c.parameter, &type); v && type == AnimatorParameterType::Trigger)
-                v->b = false;
+            ParameterKind type;
+            if (ParamValue* v = Param(c.parameter, &type); v && type == ParameterKind::Trigger) v->b = false;
         }
         Enter(l, to, 0);
         return true;
@@ -208,7 +205,7 @@ void Animator::TryTransitions(int layer) {
         if (take(t)) return;
 }
 
-bool Animator::Deliver(const AnimationEvent& e) {
+bool Animator::Deliver(const ClipEvent& e) {
     Node* n = GetNode();
     if (!n) return false;
     const auto components = n->Components();
@@ -217,14 +214,14 @@ bool Animator::Deliver(const AnimationEvent& e) {
         const base::TypeInfo* type = c->Type();
         if (!type) continue;
         for (const base::MethodPtr& m :
-             type->FindMethods(e.functionName, base::Bind::Instance | base::Bind::Public)) {
+             type->FindMethods(e.call, base::Bind::Instance | base::Bind::Public)) {
             if (m->RequiredCount() > 1) continue;
             std::vector<base::Value> args;
             if (!m->params.empty()) args.push_back(ArgFor(m->params[0].type, e));
             try {
                 m->Invoke(base::Value(std::static_pointer_cast<base::Object>(c)), args);
             } catch (const std::exception& ex) {
-                Engine::Current().ReportError("Animation event " + e.functionName, ex.what());
+                Engine::Current().ReportError("Animation event " + e.call, ex.what());
             }
             break;
         }
@@ -234,7 +231,7 @@ bool Animator::Deliver(const AnimationEvent& e) {
 }
 
 bool Animator::Fire(const AnimationClip& clip, double from, double to, bool inclusive) {
-    std::vector<AnimationEvent> due;
+    std::vector<ClipEvent> due;
     for (const auto& e : clip.Events())
         if ((inclusive ? e.time >= from : e.time > from) && e.time <= to) due.push_back(e);
     for (const auto& e : due)

@@ -16,7 +16,7 @@ namespace engine {
 // speed and calls the events of the clip whose times it passed, in clip order: those after the
 // previous time up to and including the new one, and those at the very start of a state that
 // has just begun. A looping clip wraps; any other stops at its end. Events go to the node's
-// components by function name (see AnimationEvent::receiver), through the type registry: a
+// components by function name (see ClipEvent::receiver), through the type registry: a
 // method of that name taking a text, a whole number or a decimal number gets that parameter; one
 // taking nothing is called without.
 class Animator : public Component {
@@ -28,23 +28,23 @@ public:
     void SetController(AnimatorControllerPtr c);
 
     // Parameters. Names the controller does not have change nothing and read as 0 / false.
-    void SetTrigger(std::string_view name);
-    void ResetTrigger(std::string_view name);
-    void SetBool(std::string_view name, bool v);
-    bool GetBool(std::string_view name) const;  // a trigger reads as whether it is set
-    void SetFloat(std::string_view name, float v);
-    float GetFloat(std::string_view name) const;
-    void SetInteger(std::string_view name, int v);
-    int GetInteger(std::string_view name) const;
+    void RaiseTrigger(std::string_view name);
+    void ClearTrigger(std::string_view name);
+    void SetBoolValue(std::string_view name, bool v);
+    bool BoolValue(std::string_view name) const;  // a trigger reads as whether it is set
+    void SetFloatValue(std::string_view name, float v);
+    float FloatValue(std::string_view name) const;
+    void SetIntValue(std::string_view name, int v);
+    int IntValue(std::string_view name) const;
     // The controller's parameters in order (none without a controller).
-    std::vector<AnimatorParameter> GetParameters() const;
+    std::vector<ControllerParameter> Parameters() const;
 
     int LayerCount() const { return static_cast<int>(layers_.size()); }
     // Plays `state` from `normalizedTime` (of its clip) on `layer`; layer -1 takes the first
     // layer that has the state. False (nothing changes) for an unknown state or layer.
-    bool Play(std::string_view state, int layer = -1, float normalizedTime = 0);
+    bool PlayState(std::string_view state, int layer = -1, float normalizedTime = 0);
     // Back to the default states from their start, parameters at their defaults.
-    void Rebind();
+    void Restart();
     // Applies transitions and advances by `dt` seconds (already scaled) as a frame would.
     void Evaluate(float dt);
 
@@ -60,7 +60,7 @@ public:
 
 private:
     struct LayerState {
-        const AnimatorState* state = nullptr;
+        const ControllerState* state = nullptr;
         double time = 0;     // seconds into the clip, not wrapped
         bool fresh = false;  // just entered: events at the start time are still due
     };
@@ -70,15 +70,15 @@ private:
         bool b = false;
     };
 
-    ParamValue* Param(std::string_view name, AnimatorParameterType* type = nullptr);
-    const ParamValue* Param(std::string_view name, AnimatorParameterType* type = nullptr) const;
-    void Enter(LayerState& l, const AnimatorState* s, double time);
-    bool Holds(const AnimatorTransition& t, const LayerState& l) const;
+    ParamValue* Param(std::string_view name, ParameterKind* type = nullptr);
+    const ParamValue* Param(std::string_view name, ParameterKind* type = nullptr) const;
+    void Enter(LayerState& l, const ControllerState* s, double time);
+    bool Holds(const StateTransition& t, const LayerState& l) const;
     void TryTransitions(int layer);
     // False when the animator or its node went away during an event.
     bool Advance(int layer, double dt);
     bool Fire(const AnimationClip& clip, double from, double to, bool inclusive);
-    bool Deliver(const AnimationEvent& e);
+    bool Deliver(const ClipEvent& e);
 
     AnimatorControllerPtr controller_;
     std::vector<LayerState> layers_;

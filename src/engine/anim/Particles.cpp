@@ -5,32 +5,32 @@
 namespace engine {
 
 template <class F>
-void ParticleSystem::Each(bool withChildren, F&& f) {
+void ParticleEmitter::Each(bool withChildren, F&& f) {
     f(*this);
     Node* n = GetNode();
     if (!withChildren || !n) return;
     for (const auto& child : n->Children())
-        for (const auto& p : child->GetComponentsInChildren<ParticleSystem>(true)) f(*p);
+        for (const auto& p : child->GetComponentsInChildren<ParticleEmitter>(true)) f(*p);
 }
 
-void ParticleSystem::Play(bool withChildren) {
-    Each(withChildren, [](ParticleSystem& p) { p.state_ = ParticleState::Playing; });
+void ParticleEmitter::Play(bool withChildren) {
+    Each(withChildren, [](ParticleEmitter& p) { p.state_ = ParticleState::Playing; });
 }
 
-void ParticleSystem::Pause(bool withChildren) {
-    Each(withChildren, [](ParticleSystem& p) { p.state_ = ParticleState::Paused; });
+void ParticleEmitter::Pause(bool withChildren) {
+    Each(withChildren, [](ParticleEmitter& p) { p.state_ = ParticleState::Paused; });
 }
 
-void ParticleSystem::Stop(bool withChildren) {
-    Each(withChildren, [](ParticleSystem& p) { p.state_ = ParticleState::Stopped; });
+void ParticleEmitter::Stop(bool withChildren) {
+    Each(withChildren, [](ParticleEmitter& p) { p.state_ = ParticleState::Stopped; });
 }
 
-void ParticleSystem::Clear(bool withChildren) {
-    Each(withChildren, [](ParticleSystem& p) { ++p.clears_; });
+void ParticleEmitter::Clear(bool withChildren) {
+    Each(withChildren, [](ParticleEmitter& p) { ++p.clears_; });
 }
 
-void ParticleSystem::Awake() {
-    if (playOnAwake) state_ = ParticleState::Playing;
+void ParticleEmitter::Awake() {
+    if (autoPlay) state_ = ParticleState::Playing;
 }
 
 }  // namespace engine

@@ -9,11 +9,11 @@ enum class ParticleState { Stopped = 0, Playing = 1, Paused = 2 };
 
 // A particle system as state. The "with children" forms reach the particle systems of the
 // whole subtree.
-class ParticleSystem : public Component {
+class ParticleEmitter : public Component {
 public:
-    bool playOnAwake = true;
-    bool useUnscaledTime = false;
-    float simulationSpeed = 1;
+    bool autoPlay = true;
+    bool unscaledTime = false;
+    float speed = 1;
 
     ParticleState State() const { return state_; }
     bool IsPlaying() const { return state_ == ParticleState::Playing; }

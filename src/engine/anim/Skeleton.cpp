@@ -16,7 +16,7 @@ constexpr int kMaxLoopsPerUpdate = 64;
 
 // ---- rig ----
 
-SkeletonEventDataPtr SkeletonRig::AddEvent(std::string name) {
+SkeletonEventDataPtr SkeletonRig::DefineEvent(std::string name) {
     if (auto e = FindEvent(name)) return e;
     auto e = std::make_shared<SkeletonEventData>();
     e->name = std::move(name);
@@ -24,7 +24,7 @@ SkeletonEventDataPtr SkeletonRig::AddEvent(std::string name) {
     return e;
 }
 
-SkeletonAnimation& SkeletonRig::AddAnimation(std::string name, float duration) {
+SkeletonAnimation& SkeletonRig::DefineAnimation(std::string name, float duration) {
     for (auto& a : animations_)
         if (a.name == name) {
             a.duration = duration;
@@ -73,7 +73,7 @@ SkeletonState::Track& SkeletonState::At(int track) {
     return tracks_[static_cast<std::size_t>(track)];
 }
 
-bool SkeletonState::Current(int track, const SkeletonEntryPtr& e) const {
+bool SkeletonState::IsCurrent(int track, const SkeletonEntryPtr& e) const {
     return static_cast<std::size_t>(track) < tracks_.size() &&
            tracks_[static_cast<std::size_t>(track)].current == e;
 }
@@ -91,7 +91,7 @@ void SkeletonState::Replace(int track, const SkeletonEntryPtr& entry, bool inter
     for (const auto& q : queued) Notify(SkeletonNotification::Dispose, q);
 }
 
-SkeletonEntryPtr SkeletonState::SetAnimation(int track, std::string_view animation, bool loop) {
+SkeletonEntryPtr SkeletonState::PlayAnimation(int track, std::string_view animation, bool loop) {
     const SkeletonAnimation* a = rig_ ? rig_->FindAnimation(animation) : nullptr;
     if (!a || track < 0) return nullptr;
     auto e = Make(track, a, loop);
@@ -99,15 +99,16 @@ SkeletonEntryPtr SkeletonState::SetAnimation(int track, std::string_view animati
     return e;
 }
 
-SkeletonEntryPtr SkeletonState::SetEmptyAnimation(int track, float mixDuration) {
+SkeletonEntryPtr SkeletonState::PlayEmpty(int track, float blend) {
     if (track < 0) return nullptr;
     auto e = Make(track, nullptr, false);
-    e->mixDuration = std::isfinite(mixDuration) ? mixDuration : 0.0f;
+    e->blend = std::isfinite(blend) ? blend : 0.0f;
     Replace(track, e, true);
     return e;
 }
 
-SkeletonEntryPtr SkeletonState::AddAnimation(int track, std::string_view animation, bool loop, float delay) {
+SkeletonEntryPtr SkeletonState::QueueAnimation(int track, std::string_view animation, bool loop,
+                                               float delay) {
     const SkeletonAnimation* a = rig_ ? rig_->FindAnimation(animation) : nullptr;
     if (!a || track < 0) return nullptr;
     if (!std::isfinite(delay)) delay = 0;
@@ -126,7 +127,7 @@ SkeletonEntryPtr SkeletonState::AddAnimation(int track, std::string_view animati
     return e;
 }
 
-void SkeletonState::ClearTrack(int track) {
+void SkeletonState::StopTrack(int track) {
     if (track < 0 || static_cast<std::size_t>(track) >= tracks_.size()) return;
     SkeletonEntryPtr old = tracks_[track].current;
     std::deque<SkeletonEntryPtr> queued;
@@ -139,11 +140,11 @@ void SkeletonState::ClearTrack(int track) {
     for (const auto& q : queued) Notify(SkeletonNotification::Dispose, q);
 }
 
-void SkeletonState::ClearTracks() {
-    for (int i = 0; i < static_cast<int>(tracks_.size()); ++i) ClearTrack(i);
+void SkeletonState::StopAll() {
+    for (int i = 0; i < static_cast<int>(tracks_.size()); ++i) StopTrack(i);
 }
 
-SkeletonEntryPtr SkeletonState::GetCurrent(int track) const {
+SkeletonEntryPtr SkeletonState::Current(int track) const {
     return track >= 0 && static_cast<std::size_t>(track) < tracks_.size() ? tracks_[track].current : nullptr;
 }
 
@@ -159,7 +160,7 @@ void SkeletonState::Step(int track, double dt) {
     if (e->pendingStart_) {
         e->pendingStart_ = false;
         Notify(SkeletonNotification::Start, e);
-        if (!Current(track, e)) return;
+        if (!IsCurrent(track, e)) return;
     }
     double step = dt * e->timeScale;
     if (!(step >= 0)) step = 0;
@@ -192,7 +193,7 @@ void SkeletonState::Step(int track, double dt) {
             }
             for (const auto& ev : due) {
                 events_.Invoke(e, ev);
-                if (!Current(track, e)) return;
+                if (!IsCurrent(track, e)) return;
             }
         }
         int completions = 0;
@@ -206,7 +207,7 @@ void SkeletonState::Step(int track, double dt) {
         for (int i = 0; i < completions; ++i) {
             e->completed_ = true;
             Notify(SkeletonNotification::Complete, e);
-            if (!Current(track, e)) return;
+            if (!IsCurrent(track, e)) return;
         }
     }
     // The next queued entry takes over once this one has played its delay.

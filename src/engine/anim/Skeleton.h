@@ -41,9 +41,9 @@ struct SkeletonAnimation {
 // come with the skeleton's drawing.)
 class SkeletonRig {
 public:
-    SkeletonEventDataPtr AddEvent(std::string name);
+    SkeletonEventDataPtr DefineEvent(std::string name);
     // A new animation, or the one of that name with its duration replaced.
-    SkeletonAnimation& AddAnimation(std::string name, float duration);
+    SkeletonAnimation& DefineAnimation(std::string name, float duration);
     // Keys the event at `time` of the animation; false when either is unknown.
     bool AddKey(std::string_view animation, float time, std::string_view event);
 
@@ -65,12 +65,12 @@ public:
     std::string AnimationName() const { return animation_ ? animation_->name : "<empty>"; }
     float Duration() const { return animation_ ? animation_->duration : 0.0f; }
     // Seconds played; below 0 while a queued entry's delay runs.
-    float TrackTime() const { return static_cast<float>(trackTime_); }
+    float Played() const { return static_cast<float>(trackTime_); }
 
     bool loop = false;
     float delay = 0;  // queued entries: the previous entry's track time at which this one begins
     float timeScale = 1;
-    float mixDuration = 0;
+    float blend = 0;
 
 private:
     friend class SkeletonState;
@@ -100,13 +100,13 @@ public:
     const SkeletonRigPtr& Rig() const { return rig_; }
 
     // Null (nothing changes) for an unknown animation or a negative track.
-    SkeletonEntryPtr SetAnimation(int track, std::string_view animation, bool loop);
+    SkeletonEntryPtr PlayAnimation(int track, std::string_view animation, bool loop);
     // Queued after the track's last entry; a delay of 0 or less counts from that entry's end.
-    SkeletonEntryPtr AddAnimation(int track, std::string_view animation, bool loop, float delay);
-    SkeletonEntryPtr SetEmptyAnimation(int track, float mixDuration);
-    void ClearTrack(int track);
-    void ClearTracks();
-    SkeletonEntryPtr GetCurrent(int track) const;
+    SkeletonEntryPtr QueueAnimation(int track, std::string_view animation, bool loop, float delay);
+    SkeletonEntryPtr PlayEmpty(int track, float blend);
+    void StopTrack(int track);
+    void StopAll();
+    SkeletonEntryPtr Current(int track) const;
     // The current entry of every track in track order (null for an empty track).
     std::vector<SkeletonEntryPtr> Tracks() const;
 
@@ -126,7 +126,7 @@ private:
     void Notify(SkeletonNotification n, const SkeletonEntryPtr& e) { On(n).Invoke(e); }
     void Replace(int track, const SkeletonEntryPtr& entry, bool interrupt);
     void Step(int track, double dt);
-    bool Current(int track, const SkeletonEntryPtr& e) const;
+    bool IsCurrent(int track, const SkeletonEntryPtr& e) const;
 
     SkeletonRigPtr rig_;
     std::vector<Track> tracks_;

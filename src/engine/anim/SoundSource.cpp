@@ -42,11 +42,11 @@ void SoundSource::Pause() {
     if (playing_) paused_ = true;
 }
 
-void SoundSource::UnPause() {
+void SoundSource::Resume() {
     paused_ = false;
 }
 
-void SoundSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
+void SoundSource::PlayOnce(const AudioClipPtr& clip, float volumeScale) {
     if (!clip) return;
     if (oneShots_.size() >= 256) oneShots_.erase(oneShots_.begin());
     const float scale = std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale);

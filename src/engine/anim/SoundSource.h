@@ -34,7 +34,7 @@ public:
     void Play();
     void Stop();
     void Pause();
-    void UnPause();
+    void Resume();
     // Playing and not paused.
     bool IsPlaying() const { return playing_ && !paused_; }
     bool IsPaused() const { return playing_ && paused_; }
@@ -46,7 +46,7 @@ public:
         float volume = 0;
         float pitch = 1;
     };
-    void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1);
+    void PlayOnce(const AudioClipPtr& clip, float volumeScale = 1);
     const std::vector<OneShot>& OneShots() const { return oneShots_; }
 
     void Update() override;
@@ -62,7 +62,7 @@ private:
 };
 
 // Where sound is heard from; the camera that carries it.
-class AudioListener : public Component {};
+class SoundListener : public Component {};
 
 // The sound output of the engine. A change of its configuration (a headset plugged in, say)
 // reaches the subscribers with whether the device itself changed.

@@ -7,25 +7,24 @@
 namespace engine {
 
 bool CameraRenderData::StackHolds(const Camera* c) const {
-    return std::any_of(cameraStack.begin(), cameraStack.end(),
-                       [c](const Ref<Camera>& r) { return r.Raw() == c; });
+    return std::any_of(overlays.begin(), overlays.end(), [c](const Ref<Camera>& r) { return r.Raw() == c; });
 }
 
 void CameraRenderData::RemoveFromStack(const Camera* c) {
-    std::erase_if(cameraStack, [c](const Ref<Camera>& r) { return r.Raw() == c; });
+    std::erase_if(overlays, [c](const Ref<Camera>& r) { return r.Raw() == c; });
 }
 
 void RegisterCameraRenderTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    base::RegisterEnum<CameraRenderType>("engine.CameraRenderType", {{"Base", 0}, {"Overlay", 1}}, "engine");
+    base::RegisterEnum<CameraRole>("engine.CameraRole", {{"Base", 0}, {"Overlay", 1}}, "engine");
     ComponentClass<CameraRenderData>("engine.CameraRenderData", "engine")
         .Base<Component>()
-        .Field("renderType", &CameraRenderData::renderType)
-        .Field("cameraStack", &CameraRenderData::cameraStack)
-        .Field("renderPostProcessing", &CameraRenderData::renderPostProcessing);
-    ComponentClass<FlareLayer>("engine.FlareLayer", "engine").Base<Component>();
+        .Field("role", &CameraRenderData::role)
+        .Field("overlays", &CameraRenderData::overlays)
+        .Field("postProcessing", &CameraRenderData::postProcessing);
+    ComponentClass<LensFlares>("engine.LensFlares", "engine").Base<Component>();
 }
 
 }  // namespace engine

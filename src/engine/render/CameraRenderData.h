@@ -9,22 +9,22 @@ namespace engine {
 
 // A base camera draws first and clears its target; overlay cameras draw over it, in the order
 // of its stack.
-enum class CameraRenderType { Base = 0, Overlay = 1 };
+enum class CameraRole { Base = 0, Overlay = 1 };
 
 // What the render pipeline keeps for a camera, beside it on its node.
 class CameraRenderData : public Component {
 public:
-    CameraRenderType renderType = CameraRenderType::Base;
+    CameraRole role = CameraRole::Base;
     // Overlay cameras drawn after this base camera, first to last.
-    std::vector<Ref<Camera>> cameraStack;
-    bool renderPostProcessing = false;
+    std::vector<Ref<Camera>> overlays;
+    bool postProcessing = false;
 
     bool StackHolds(const Camera* c) const;
     void RemoveFromStack(const Camera* c);
 };
 
 // Lens flares of the camera on the same node are drawn.
-class FlareLayer : public Component {};
+class LensFlares : public Component {};
 
 void RegisterCameraRenderTypes();
 

@@ -15,20 +15,20 @@ void Button::OnPointerEvent(PointerEventKind kind, PointerEventData&) {
     if (kind == PointerEventKind::Click) Press();
 }
 
-EventTrigger::Listeners& EventTrigger::Entry(PointerEventKind kind) {
+PointerTriggers::Listeners& PointerTriggers::Entry(PointerEventKind kind) {
     for (auto& s : entries_)
         if (s.kind == kind) return *s.listeners;
     entries_.push_back({kind, std::make_shared<Listeners>()});
     return *entries_.back().listeners;
 }
 
-bool EventTrigger::HasEntry(PointerEventKind kind) const {
+bool PointerTriggers::HasEntry(PointerEventKind kind) const {
     for (const auto& s : entries_)
         if (s.kind == kind) return true;
     return false;
 }
 
-void EventTrigger::OnPointerEvent(PointerEventKind kind, PointerEventData& data) {
+void PointerTriggers::OnPointerEvent(PointerEventKind kind, PointerEventData& data) {
     auto self = shared_from_this();
     for (auto s : entries_)  // a listener may add entries
         if (s.kind == kind) s.listeners->Invoke(data);

@@ -26,7 +26,7 @@ private:
 };
 
 // Calls listeners for the pointer events of its node, one list per kind of event.
-class EventTrigger : public Component, public PointerHandler {
+class PointerTriggers : public Component, public PointerHandler {
 public:
     using Listeners = Signal<PointerEventData&>;
     // The listeners of a kind, made on first use.

@@ -9,20 +9,20 @@
 
 namespace engine {
 
-InputActionPtr InputActionMap::Find(std::string_view action) const {
+NamedActionPtr ActionGroup::Find(std::string_view action) const {
     for (const auto& a : actions)
         if (a->name == action) return a;
     return nullptr;
 }
 
-const InputActionMap* InputActionAsset::FindMap(std::string_view name) const {
+const ActionGroup* InputActionAsset::FindMap(std::string_view name) const {
     for (const auto& m : maps)
         if (m.name == name) return &m;
     return nullptr;
 }
 
-InputActionPtr InputActionAsset::Find(std::string_view map, std::string_view action) const {
-    const InputActionMap* m = FindMap(map);
+NamedActionPtr InputActionAsset::Find(std::string_view map, std::string_view action) const {
+    const ActionGroup* m = FindMap(map);
     return m ? m->Find(action) : nullptr;
 }
 
@@ -48,13 +48,13 @@ std::shared_ptr<InputActionAsset> InputActionAsset::Read(std::string_view bytes,
     for (const auto& m : *maps) {
         if (!m.is_object() || !m.contains("name") || !m["name"].is_string())
             return fail("every map needs a \"name\"");
-        InputActionMap map{m["name"].get<std::string>(), {}};
+        ActionGroup map{m["name"].get<std::string>(), {}};
         if (auto acts = m.find("actions"); acts != m.end()) {
             if (!acts->is_array()) return fail("\"actions\" of map \"" + map.name + "\" must be a list");
             for (const auto& a : *acts) {
                 if (!a.is_object() || !a.contains("name") || !a["name"].is_string())
                     return fail("every action of map \"" + map.name + "\" needs a \"name\"");
-                auto action = std::make_shared<InputAction>();
+                auto action = std::make_shared<NamedAction>();
                 action->name = a["name"].get<std::string>();
                 map.actions.push_back(std::move(action));
             }

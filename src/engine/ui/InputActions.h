@@ -13,16 +13,16 @@ namespace engine {
 class Engine;
 
 // One named input action; enabled actions are read by what they are bound to.
-struct InputAction : base::Object {
+struct NamedAction : base::Object {
     std::string name;
     bool enabled = false;
 };
-using InputActionPtr = std::shared_ptr<InputAction>;
+using NamedActionPtr = std::shared_ptr<NamedAction>;
 
-struct InputActionMap {
+struct ActionGroup {
     std::string name;
-    std::vector<InputActionPtr> actions;
-    InputActionPtr Find(std::string_view action) const;
+    std::vector<NamedActionPtr> actions;
+    NamedActionPtr Find(std::string_view action) const;
 };
 
 // The input actions of a game (".inputactions" files: {"maps": [{"name": "UI", "actions":
@@ -32,11 +32,11 @@ public:
     explicit InputActionAsset(std::string bytes = {}) : bytes_(std::move(bytes)) {}
     const std::string& Content() const { return bytes_; }
 
-    std::vector<InputActionMap> maps;
+    std::vector<ActionGroup> maps;
 
-    const InputActionMap* FindMap(std::string_view name) const;
+    const ActionGroup* FindMap(std::string_view name) const;
     // The action of a map, or null.
-    InputActionPtr Find(std::string_view map, std::string_view action) const;
+    NamedActionPtr Find(std::string_view map, std::string_view action) const;
     void Enable();
 
     static std::shared_ptr<InputActionAsset> Read(std::string_view bytes, std::string name,
@@ -52,7 +52,7 @@ using InputActionAssetPtr = std::shared_ptr<InputActionAsset>;
 class UiInputModule : public Component {
 public:
     InputActionAssetPtr actionsAsset;
-    InputActionPtr point, leftClick, middleClick, rightClick, scrollWheel, move, submit, cancel,
+    NamedActionPtr point, leftClick, middleClick, rightClick, scrollWheel, move, submit, cancel,
         trackedDevicePosition, trackedDeviceOrientation;
 
     void Awake() override;

@@ -22,26 +22,26 @@ void RegisterUiInputTypes() {
         .Params({"id"})
         .Method("RemoveAllClickListeners", [](Button& b) { b.OnClick().Clear(); })
         .Method("Press", &Button::Press);
-    ComponentClass<EventTrigger>("engine.EventTrigger", "engine")
+    ComponentClass<PointerTriggers>("engine.PointerTriggers", "engine")
         .Base<Component>()
         .Method("AddListener",
-                [](EventTrigger& t, int kind, std::function<void(std::shared_ptr<PointerEventData>)> f) {
+                [](PointerTriggers& t, int kind, std::function<void(std::shared_ptr<PointerEventData>)> f) {
                     return t.Entry(static_cast<PointerEventKind>(kind)).Add([f](PointerEventData& d) {
                         f(std::static_pointer_cast<PointerEventData>(d.shared_from_this()));
                     });
                 })
         .Params({"eventID", "call"})
         .Method("RemoveListener",
-                [](EventTrigger& t, int kind, std::uint32_t id) {
+                [](PointerTriggers& t, int kind, std::uint32_t id) {
                     return t.Entry(static_cast<PointerEventKind>(kind)).Remove(id);
                 })
         .Params({"eventID", "id"})
-        .Method("Clear", &EventTrigger::Clear);
+        .Method("Clear", &PointerTriggers::Clear);
 
-    base::ClassBuilder<InputAction>("engine.InputAction", TypeKind::Plain, "engine")
+    base::ClassBuilder<NamedAction>("engine.NamedAction", TypeKind::Plain, "engine")
         .NoFactory()
-        .Field("name", &InputAction::name)
-        .Field("enabled", &InputAction::enabled);
+        .Field("name", &NamedAction::name)
+        .Field("enabled", &NamedAction::enabled);
     base::ClassBuilder<InputActionAsset>("engine.InputActionAsset", TypeKind::Asset, "engine")
         .Base<Object>()
         .Method("FindAction",

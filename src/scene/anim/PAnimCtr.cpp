@@ -10,9 +10,9 @@ bool PAnimCtr::SetTrigger(engine::Animator* animator, const std::string& anim, i
     if (!animator || !animator->IsLive() || !animator->IsActiveAndEnabled()) return false;
     if (transition == 0) {
         bool found = false;
-        for (const auto& p : animator->GetParameters()) {
-            if (p.type != engine::AnimatorParameterType::Trigger) continue;
-            if (animator->GetBool(p.name)) animator->ResetTrigger(p.name);
+        for (const auto& p : animator->Parameters()) {
+            if (p.type != engine::ParameterKind::Trigger) continue;
+            if (animator->BoolValue(p.name)) animator->ClearTrigger(p.name);
             if (p.name == anim) found = true;
         }
         if (!found) {
@@ -23,7 +23,7 @@ bool PAnimCtr::SetTrigger(engine::Animator* animator, const std::string& anim, i
     if (startTime > 0)
         PlayAtTime(animator, anim, startTime);
     else
-        animator->SetTrigger(anim);
+        animator->RaiseTrigger(anim);
     return true;
 }
 
@@ -44,7 +44,7 @@ bool PAnimCtr::PlayAtTime(engine::Animator* animator, const std::string& animNam
     const float length = GetAnimTime(animator, clipName && !clipName->empty() ? *clipName : animName);
     if (!(length > 0)) return false;
     const float normalized = time < 0 || time > length || !(time == time) ? 1.0f : time / length;
-    animator->Play(animName, -1, normalized);
+    animator->PlayState(animName, -1, normalized);
     return true;
 }
 
@@ -82,9 +82,9 @@ std::optional<std::string> PAnimCtr::GetCurAnimName(engine::Animator* animator, 
 
 void PAnimCtr::ResetAnim(engine::Animator* animator, const std::optional<std::string>& anim) {
     if (!animator || !animator->IsLive()) return;
-    animator->Rebind();
+    animator->Restart();
     animator->Evaluate(0);
-    if (anim && !anim->empty()) animator->Play(*anim, -1, 0);
+    if (anim && !anim->empty()) animator->PlayState(*anim, -1, 0);
 }
 
 std::shared_ptr<PAnimFrameEvtBdl> PAnimCtr::EventsOf(engine::Node* t, bool add) {

@@ -49,12 +49,12 @@ std::int32_t PAnimFrameEvtBdl::AddTrigger(float time, const engine::AnimationCli
             return eid;
         }
     ++lastEid;
-    engine::AnimationEvent e;
+    engine::ClipEvent e;
     e.time = time;
-    e.functionName = kInserted;
-    e.intParameter = lastEid;
+    e.call = kInserted;
+    e.intArg = lastEid;
     e.receiver = GetObjectId();
-    clip->AddEvent(e);
+    clip->InsertEvent(e);
     PAnimFrameEvtBdlItem& item = triggers[lastEid];
     item.eid = lastEid;
     item.clipName = clipName;
@@ -70,8 +70,8 @@ std::int32_t PAnimFrameEvtBdl::Bind(const std::string& clipName, const std::stri
     engine::AnimationClipPtr clip = FindClipByName(clipName, mode);
     if (!clip) return 0;
     for (const auto& e : clip->Events()) {
-        const bool marker = e.stringParameter == evtName && e.functionName == kMarker;
-        const bool named = e.stringParameter != evtName && e.functionName == evtName;
+        const bool marker = e.textArg == evtName && e.call == kMarker;
+        const bool named = e.textArg != evtName && e.call == evtName;
         if (marker || named) return AddTrigger(e.time, clip, evtName, std::move(callback));
     }
     if (mode == 1) return AddTrigger(0, clip, evtName, std::move(callback));
@@ -121,9 +121,8 @@ void PAnimFrameEvtBdl::ClearTriggers() {
     for (const auto& [eid, item] : triggers) {
         if (!item.clip || !item.clip->IsLive()) continue;
         auto events = item.clip->GetEvents();
-        auto it = std::find_if(events.begin(), events.end(), [&](const engine::AnimationEvent& e) {
-            return e.intParameter == item.evt.intParameter && e.functionName == kInserted &&
-                   e.receiver == self;
+        auto it = std::find_if(events.begin(), events.end(), [&](const engine::ClipEvent& e) {
+            return e.intArg == item.evt.intArg && e.call == kInserted && e.receiver == self;
         });
         if (it == events.end()) continue;
         events.erase(it);

@@ -19,7 +19,7 @@ struct PAnimFrameEvtBdlItem : base::Object {
     std::string clipName;
     std::string evtName;
     Cb cb;
-    engine::AnimationEvent evt;  // the event added to the clip
+    engine::ClipEvent evt;  // the event added to the clip
     engine::AnimationClipPtr clip;
 };
 

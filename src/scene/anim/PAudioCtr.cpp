@@ -122,7 +122,7 @@ bool PAudioCtr::PauseItem(const PAudioItemPtr& item) {
 
 bool PAudioCtr::UnPauseItem(const PAudioItemPtr& item) {
     if (!item || item->state != 2) return false;
-    if (auto* src = item->audioSrc.Get()) src->UnPause();
+    if (auto* src = item->audioSrc.Get()) src->Resume();
     item->state = 1;
     return true;
 }
@@ -393,14 +393,14 @@ std::uint32_t PAudioCtr::PlayEff(const std::string& audioKey, const std::string&
 void PAudioCtr::PlayEffStatic(const std::string& fileName) {
     engine::SoundSource* src = oneShotSource.Get();
     if (!src) return;
-    if (auto clip = LoadClip(fileName)) src->PlayOneShot(clip, EffectFactor());
+    if (auto clip = LoadClip(fileName)) src->PlayOnce(clip, EffectFactor());
 }
 
 void PAudioCtr::PlayEffStatic(const std::string& fileName, float pitch, float volume) {
     engine::SoundSource* src = oneShotSource.Get();
     if (!src) return;
     src->SetPitch(pitch);
-    if (auto clip = LoadClip(fileName)) src->PlayOneShot(clip, EffectFactor() * Vol(volume));
+    if (auto clip = LoadClip(fileName)) src->PlayOnce(clip, EffectFactor() * Vol(volume));
 }
 
 void PAudioCtr::StopOne(const PAudioItemPtr& item) {

@@ -210,7 +210,7 @@ void PNodeBdl::CollectOn(engine::Node& node) {
         src->Pause();
         pausedSounds.Add(src, 0);
     }
-    if (auto p = node.GetComponent<engine::ParticleSystem>();
+    if (auto p = node.GetComponent<engine::ParticleEmitter>();
         p && !p->IsPaused() && !pausedParticles.Has(p)) {
         p->Pause(false);
         pausedParticles.Add(p, 0);
@@ -243,7 +243,7 @@ void PNodeBdl::ResumeEffs() {
             if (auto* s = dynamic_cast<engine::AnimatedSkeleton*>(c.get()); s && s->AnimationState())
                 s->AnimationState()->timeScale = scale;
     for (const auto& [weak, unused] : pausedSounds.Take())
-        if (auto src = live(weak)) src->UnPause();
+        if (auto src = live(weak)) src->Resume();
     for (const auto& [weak, unused] : pausedParticles.Take())
         if (auto p = live(weak)) p->Play(false);
     for (const auto& [weak, unused] : pausedUiParticles.Take())

@@ -157,7 +157,7 @@ private:
     Paused<engine::Animator, float> pausedAnimators;
     Paused<engine::Component, float> pausedSkeletons;  // the skeleton component, its state's time scale
     Paused<engine::SoundSource, char> pausedSounds;
-    Paused<engine::ParticleSystem, char> pausedParticles;
+    Paused<engine::ParticleEmitter, char> pausedParticles;
     Paused<engine::UiParticle, char> pausedUiParticles;
 };
 

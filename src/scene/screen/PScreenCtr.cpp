@@ -70,13 +70,13 @@ void PScreenCtr::InitBaseCamera() {
         node->SetLocalPosition({0, 0, -9999});
         auto c = node->AddComponent<engine::Camera>();
         c->farClipPlane = 1;
-        c->clearFlags = engine::CameraClear::SolidColor;
+        c->clearMode = engine::CameraClear::Flat;
         node->KeepAcrossScenes();
         cam = c.get();
     }
     m_BaseCamera = engine::Ref<engine::Camera>::FromRaw(cam);
     auto data = GetOrAdd<engine::CameraRenderData>(*cam->GetNode());
-    data->renderType = engine::CameraRenderType::Base;
+    data->role = engine::CameraRole::Base;
     m_BaseCameraData = data;
 }
 
@@ -86,17 +86,17 @@ void PScreenCtr::InitUiCamera() {
         auto node = engine::Node::Create("UICamera");
         node->SetLocalPosition({0, 0, -100});
         auto c = node->AddComponent<engine::Camera>();
-        node->AddComponent<engine::FlareLayer>();
-        node->AddComponent<engine::AudioListener>();
+        node->AddComponent<engine::LensFlares>();
+        node->AddComponent<engine::SoundListener>();
         node->KeepAcrossScenes();
         c->cullingMask = 1 << UiLayer();
-        c->clearFlags = engine::CameraClear::Depth;
+        c->clearMode = engine::CameraClear::DepthOnly;
         c->orthographic = true;
-        c->allowHDR = false;
+        c->highDynamicRange = false;
         cam = c.get();
         m_UiCamera = c;
         if (m_BaseCameraData) {
-            GetOrAdd<engine::CameraRenderData>(*node)->renderType = engine::CameraRenderType::Overlay;
+            GetOrAdd<engine::CameraRenderData>(*node)->role = engine::CameraRole::Overlay;
             madeUiCamera_ = true;
             ChangeBaseCamera(1, cam);
         }
@@ -115,7 +115,7 @@ engine::Canvas* PScreenCtr::InitCanvas() {
     InitCanvasScaler();
     GetOrAdd<engine::UiRaycaster>(*node);
     canvas->worldCamera = m_UiCamera;
-    canvas->vertexColorAlwaysGammaSpace = true;
+    canvas->gammaVertexColors = true;
     // The static canvas is a copy made before the size component, which it must not carry.
     InitCanvasStatic(node.get());
     m_ScreenNode = node->AddComponent<PScreenNode>();
@@ -127,8 +127,8 @@ void PScreenCtr::InitCanvasScaler() {
     engine::Node* node = m_Canvas ? m_Canvas->GetNode() : nullptr;
     if (!node) return;
     if (!m_CanvasScaler) m_CanvasScaler = GetOrAdd<engine::CanvasScaler>(*node);
-    m_CanvasScaler->uiScaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
-    m_CanvasScaler->screenMatchMode = engine::ScreenMatchMode::MatchWidthOrHeight;
+    m_CanvasScaler->scaleMode = engine::CanvasScaleMode::FollowScreen;
+    m_CanvasScaler->matchMode = engine::ScreenMatch::WidthOrHeight;
     InitScreenSizeModel(-1);
 }
 
@@ -233,7 +233,7 @@ void PScreenCtr::InitInputSystem() {
                      : nullptr;
     module->actionsAsset = asset;
     if (!asset) return;
-    auto bind = [&](engine::InputActionPtr& slot, const char* action) {
+    auto bind = [&](engine::NamedActionPtr& slot, const char* action) {
         slot = asset->Find("UI", action);
         if (slot) slot->enabled = true;
     };
@@ -302,13 +302,13 @@ void PScreenCtr::MultiTouchEnabled(bool enable) {
 void PScreenCtr::SetBaseCameraColor(float r, float g, float b, float a) {
     engine::Camera* cam = m_BaseCamera.Get();
     if (!cam) return;
-    cam->backgroundColor = {r, g, b, a > 1 ? cam->backgroundColor.a : a};
+    cam->clearColor = {r, g, b, a > 1 ? cam->clearColor.a : a};
 }
 
 void PScreenCtr::EnablePostProcessing(bool enable, engine::Camera* c) {
     engine::Camera* cam = c ? c : m_UiCamera.Get();
     if (!cam || !cam->IsLive() || !cam->GetNode()) return;
-    GetOrAdd<engine::CameraRenderData>(*cam->GetNode())->renderPostProcessing = enable;
+    GetOrAdd<engine::CameraRenderData>(*cam->GetNode())->postProcessing = enable;
 }
 
 void PScreenCtr::RegistCanvasSizeEvent(const base::FunctionPtr& callback) {
@@ -332,8 +332,8 @@ bool PScreenCtr::ChangeBaseCamera(int flag, engine::Camera* cam) {
         return true;
     }
     if (data->StackHolds(cam)) return true;
-    data->cameraStack.push_back(engine::Ref<engine::Camera>::FromRaw(cam));
-    std::stable_sort(data->cameraStack.begin(), data->cameraStack.end(),
+    data->overlays.push_back(engine::Ref<engine::Camera>::FromRaw(cam));
+    std::stable_sort(data->overlays.begin(), data->overlays.end(),
                      [this](const engine::Ref<engine::Camera>& a, const engine::Ref<engine::Camera>& b) {
                          const int pa = a.Raw() ? PriorityOf(*a.Raw()) : -1;
                          const int pb = b.Raw() ? PriorityOf(*b.Raw()) : -1;

@@ -9,9 +9,9 @@
 
 namespace {
 
-using engine::AnimationEvent;
 using engine::Animator;
 using engine::AnimatorController;
+using engine::ClipEvent;
 
 // Takes clip events by function name and records them as "function:parameter".
 class EventLog : public engine::Component {
@@ -42,10 +42,10 @@ void RegisterEventLog() {
 constexpr const char* kController = R"({
   "clips": [
     {"name": "idle", "length": 1, "loop": true,
-     "events": [{"time": 0, "function": "Hit", "string": "start"}, {"time": 0.5, "function": "Count", "int": 7},
-                {"time": 1, "function": "Hit", "string": "end"}]},
+     "events": [{"time": 0, "function": "Hit", "text": "start"}, {"time": 0.5, "function": "Count", "int": 7},
+                {"time": 1, "function": "Hit", "text": "end"}]},
     {"name": "jump", "length": 0.5,
-     "events": [{"time": 0.25, "function": "Bare"}, {"time": 0.5, "function": "Hit", "string": "landed"}]}],
+     "events": [{"time": 0.25, "function": "Bare"}, {"time": 0.5, "function": "Hit", "text": "landed"}]}],
   "parameters": [{"name": "go", "type": "trigger"}, {"name": "speed", "type": "float", "default": 2},
                  {"name": "grounded", "type": "bool", "default": true}],
   "layers": [{"name": "Base", "default": "idle", "states": [
@@ -89,12 +89,12 @@ TEST_F(AnimatorFixture, TriggersMoveStatesAndAClipWithoutLoopStopsAtItsEnd) {
     using V = std::vector<std::string>;
     w.Step(0.1);
     Take();
-    EXPECT_FALSE(anim->GetBool("go"));
-    anim->SetTrigger("go");
-    EXPECT_TRUE(anim->GetBool("go"));
+    EXPECT_FALSE(anim->BoolValue("go"));
+    anim->RaiseTrigger("go");
+    EXPECT_TRUE(anim->BoolValue("go"));
     w.Step(0.3);
     EXPECT_EQ(anim->CurrentStateName(), "jump");
-    EXPECT_FALSE(anim->GetBool("go")) << "the transition used the trigger up";
+    EXPECT_FALSE(anim->BoolValue("go")) << "the transition used the trigger up";
     EXPECT_EQ(Take(), V{"Bare"});
     w.Step(1.0);
     EXPECT_EQ(Take(), V{"Hit:landed"}) << "stops at the end: the last event once";
@@ -103,15 +103,15 @@ TEST_F(AnimatorFixture, TriggersMoveStatesAndAClipWithoutLoopStopsAtItsEnd) {
     EXPECT_EQ(Take(), V{"Hit:start"});
 
     // Parameters of another type or name change nothing.
-    anim->SetTrigger("speed");
-    anim->SetBool("nothing", true);
-    EXPECT_EQ(anim->GetFloat("speed"), 2);
-    EXPECT_TRUE(anim->GetBool("grounded"));
-    EXPECT_FALSE(anim->GetBool("nothing"));
+    anim->RaiseTrigger("speed");
+    anim->SetBoolValue("nothing", true);
+    EXPECT_EQ(anim->FloatValue("speed"), 2);
+    EXPECT_TRUE(anim->BoolValue("grounded"));
+    EXPECT_FALSE(anim->BoolValue("nothing"));
 
     // Playing at a normalised time, speed scaling, and a paused animator.
-    EXPECT_TRUE(anim->Play("jump", -1, 0.6f));
-    EXPECT_FALSE(anim->Play("fly"));
+    EXPECT_TRUE(anim->PlayState("jump", -1, 0.6f));
+    EXPECT_FALSE(anim->PlayState("fly"));
     anim->speed = 0;
     w.Step(1.0);
     EXPECT_EQ(Take(), V{}) << "a stopped animator passes no time";
@@ -121,20 +121,20 @@ TEST_F(AnimatorFixture, TriggersMoveStatesAndAClipWithoutLoopStopsAtItsEnd) {
 TEST_F(AnimatorFixture, AnEventForOneComponentReachesOnlyItAndADyingNodeEndsTheFrame) {
     auto other = node->AddComponent<EventLog>();
     auto clip = anim->GetController()->clips[0];
-    AnimationEvent e;
+    ClipEvent e;
     e.time = 0.1f;
-    e.functionName = "Hit";
-    e.stringParameter = "mine";
+    e.call = "Hit";
+    e.textArg = "mine";
     e.receiver = other->GetObjectId();
-    clip->AddEvent(e);
+    clip->InsertEvent(e);
     w.Step(0.2);
     EXPECT_EQ(Take(), std::vector<std::string>{"Hit:start"});
     EXPECT_EQ(other->seen, (std::vector<std::string>{"Hit:start", "Hit:mine"}));
 
-    AnimationEvent die;
+    ClipEvent die;
     die.time = 0.3f;
-    die.functionName = "Die";
-    clip->AddEvent(die);
+    die.call = "Die";
+    clip->InsertEvent(die);
     w.Step(0.2);
     EXPECT_FALSE(node->IsLive());
     EXPECT_TRUE(w.Errors().empty());
@@ -166,7 +166,7 @@ TEST(AnimatorFiles, BadControllersAndClipsAreRefusedWithTheReason) {
                                             "run", error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->GetName(), "run");
-    EXPECT_EQ(clip->Events()[0].functionName, "A") << "kept in time order";
+    EXPECT_EQ(clip->Events()[0].call, "A") << "kept in time order";
     EXPECT_FALSE(engine::AnimationClip::Read("not json", "x", error));
 }
 

@@ -15,9 +15,9 @@ using V = std::vector<std::string>;
 
 std::shared_ptr<engine::SkeletonRig> Rig() {
     auto rig = std::make_shared<engine::SkeletonRig>();
-    rig->AddEvent("step");
-    rig->AddAnimation("walk", 1.0f);
-    rig->AddAnimation("jump", 0.5f);
+    rig->DefineEvent("step");
+    rig->DefineAnimation("walk", 1.0f);
+    rig->DefineAnimation("jump", 0.5f);
     EXPECT_TRUE(rig->AddKey("walk", 0.5f, "step"));
     EXPECT_FALSE(rig->AddKey("walk", 0.5f, "shout"));
     return rig;
@@ -47,8 +47,8 @@ struct Heard {
 TEST(SkeletonState, EntriesStartCompleteLoopAndGiveWayInOrder) {
     SkeletonState s(Rig());
     Heard h(s);
-    EXPECT_EQ(s.SetAnimation(0, "fly", true), nullptr);
-    auto walk = s.SetAnimation(0, "walk", true);
+    EXPECT_EQ(s.PlayAnimation(0, "fly", true), nullptr);
+    auto walk = s.PlayAnimation(0, "walk", true);
     ASSERT_TRUE(walk);
     EXPECT_EQ(h.Take(), V{}) << "Start comes with the next update";
     s.Update(0.5f);
@@ -56,22 +56,22 @@ TEST(SkeletonState, EntriesStartCompleteLoopAndGiveWayInOrder) {
     s.Update(1.0f);
     EXPECT_EQ(h.Take(), (V{"event:step", "Complete:walk"})) << "a loop wraps and completes";
     // A queued entry with a delay of 0 takes over at the end of the current one.
-    auto jump = s.AddAnimation(0, "jump", false, 0);
+    auto jump = s.QueueAnimation(0, "jump", false, 0);
     ASSERT_TRUE(jump);
     EXPECT_FLOAT_EQ(jump->delay, 1.0f);
     s.Update(0.5f);
     EXPECT_EQ(h.Take(), (V{"Complete:walk", "Interrupt:walk", "End:walk", "Dispose:walk"}));
-    EXPECT_EQ(s.GetCurrent(0), jump);
+    EXPECT_EQ(s.Current(0), jump);
     s.Update(0.6f);
     EXPECT_EQ(h.Take(), (V{"Start:jump", "Complete:jump"}));
     s.Update(0.6f);
     EXPECT_EQ(h.Take(), V{}) << "without a loop it completes once";
     // Clearing ends the current entry and disposes queued ones; a replaced entry is interrupted.
-    s.AddAnimation(0, "walk", true, 5);
-    s.ClearTracks();
+    s.QueueAnimation(0, "walk", true, 5);
+    s.StopAll();
     EXPECT_EQ(h.Take(), (V{"End:jump", "Dispose:jump", "Dispose:walk"}));
-    s.SetAnimation(1, "walk", false);
-    s.SetEmptyAnimation(1, 0.2f);
+    s.PlayAnimation(1, "walk", false);
+    s.PlayEmpty(1, 0.2f);
     EXPECT_EQ(h.Take(), (V{"Interrupt:walk", "End:walk", "Dispose:walk"}));
     s.Update(0.1f);
     EXPECT_EQ(h.Take(), (V{"Start:<empty>", "Complete:<empty>"}));
@@ -87,18 +87,18 @@ TEST(SkeletonState, HandlersMayRemoveThemselvesAndTimeScalesStopTime) {
         s.On(SkeletonNotification::Complete).Remove(id);
     });
     s.On(SkeletonNotification::Complete).Add([&](SkeletonEntryPtr) { ++always; });
-    auto e = s.SetAnimation(0, "jump", true);
+    auto e = s.PlayAnimation(0, "jump", true);
     s.Update(0.5f);
     s.Update(0.5f);
     EXPECT_EQ(once, 1);
     EXPECT_EQ(always, 2);
     s.timeScale = 0;
     s.Update(5.0f);
-    EXPECT_FLOAT_EQ(e->TrackTime(), 1.0f);
+    EXPECT_FLOAT_EQ(e->Played(), 1.0f);
     s.timeScale = 1;
     e->timeScale = 2;
     s.Update(0.25f);
-    EXPECT_FLOAT_EQ(e->TrackTime(), 1.5f);
+    EXPECT_FLOAT_EQ(e->Played(), 1.5f);
 }
 
 TEST(SkeletonState, AWorldSkeletonAdvancesItsStateWithTheFrames) {
@@ -107,9 +107,9 @@ TEST(SkeletonState, AWorldSkeletonAdvancesItsStateWithTheFrames) {
     auto skel = node->AddComponent<engine::WorldSkeleton>();
     EXPECT_EQ(skel->AnimationState(), nullptr);
     skel->SetRig(Rig());
-    auto e = skel->AnimationState()->SetAnimation(0, "walk", true);
+    auto e = skel->AnimationState()->PlayAnimation(0, "walk", true);
     w.Steps(3, 0.25);
-    EXPECT_FLOAT_EQ(e->TrackTime(), 0.75f);
+    EXPECT_FLOAT_EQ(e->Played(), 0.75f);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(SoundSource, ThePositionFollowsTheFrameClockAndPitch) {
     w.Step(0.25);
     EXPECT_FLOAT_EQ(src->GetTime(), 0.5f) << "paused";
     EXPECT_TRUE(src->IsPaused());
-    src->UnPause();
+    src->Resume();
     w.Step(0.125);
     EXPECT_FLOAT_EQ(src->GetTime(), 0.75f);
     w.Step(0.25);
@@ -81,7 +81,7 @@ TEST(SoundSource, ThePositionFollowsTheFrameClockAndPitch) {
     EXPECT_EQ(src->GetTime(), 0);
     src->SetTime(9);
     EXPECT_EQ(src->GetTime(), 1);
-    src->PlayOneShot(src->GetClip(), 0.5f);
+    src->PlayOnce(src->GetClip(), 0.5f);
     ASSERT_EQ(src->OneShots().size(), 1u);
     EXPECT_FLOAT_EQ(src->OneShots()[0].volume, 0.5f);
 }

@@ -30,7 +30,7 @@ TEST(Button, ClicksReachListenersWhileInteractableAndTriggersByKind) {
     button->Press();
     EXPECT_EQ(clicks, 1);
 
-    auto trigger = child->AddComponent<engine::EventTrigger>();
+    auto trigger = child->AddComponent<engine::PointerTriggers>();
     std::vector<PointerEventKind> seen;
     trigger->Entry(PointerEventKind::Down).Add([&](engine::PointerEventData&) {
         seen.push_back(PointerEventKind::Down);

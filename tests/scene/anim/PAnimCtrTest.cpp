@@ -9,7 +9,7 @@ using PModule::PAnimCtr;
 using PModule::PAnimFrameEvtBdl;
 
 constexpr const char* kController = R"({
-  "clips": [{"name": "open", "length": 1, "events": [{"time": 0.5, "function": "OnTriggerFrameEvt", "string": "evt_end"}]},
+  "clips": [{"name": "open", "length": 1, "events": [{"time": 0.5, "function": "OnTriggerFrameEvt", "text": "evt_end"}]},
             {"name": "idle", "length": 2, "loop": true},
             {"name": "close", "length": 1}],
   "parameters": [{"name": "show", "type": "trigger"}, {"name": "hide", "type": "trigger"},
@@ -40,7 +40,7 @@ struct AnimHelpers : scenetest::SceneFixture {
     static std::vector<float> TimesOf(const engine::AnimationClip& clip, const std::string& function) {
         std::vector<float> t;
         for (const auto& e : clip.Events())
-            if (e.functionName == function) t.push_back(e.time);
+            if (e.call == function) t.push_back(e.time);
         return t;
     }
 };
@@ -102,12 +102,12 @@ TEST_F(AnimHelpers, TriggersAreCheckedAndStatesPlayAtATime) {
     auto root = engine::Node::Create("Root");
     auto child = Animated("Door", root.get());
     auto* anim = child->GetComponent<engine::Animator>().get();
-    anim->SetTrigger("hide");
+    anim->RaiseTrigger("hide");
     EXPECT_FALSE(PAnimCtr::SetTrigger(anim, "open"));
     EXPECT_TRUE(Logged("PAnimCtr.SetTrigger error, animName:open no exist"));
-    EXPECT_FALSE(anim->GetBool("hide")) << "the set triggers were reset anyway";
+    EXPECT_FALSE(anim->BoolValue("hide")) << "the set triggers were reset anyway";
     EXPECT_TRUE(PAnimCtr::SetTrigger(root.get(), "Door", "show"));
-    EXPECT_TRUE(anim->GetBool("show"));
+    EXPECT_TRUE(anim->BoolValue("show"));
     EXPECT_TRUE(PAnimCtr::SetTrigger(anim, "anything", 1)) << "no check with a transition";
     EXPECT_FALSE(PAnimCtr::SetTrigger(root.get(), "Nobody", "show"));
     EXPECT_TRUE(PAnimCtr::SetTrigger(anim, "open", 1, 0.5f)) << "a start time plays the state";

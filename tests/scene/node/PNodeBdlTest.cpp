@@ -198,7 +198,7 @@ TEST_F(Effects, PauseWalksTheActiveSubtreeOnceAndResumeSkipsWhatWasDestroyed) {
     auto sound = hero->AddComponent<engine::SoundSource>();
     sound->SetClip(std::make_shared<engine::AudioClip>(1, 10, std::vector<float>(100)));
     sound->Play();
-    auto fx = hero->AddComponent<engine::ParticleSystem>();
+    auto fx = hero->AddComponent<engine::ParticleEmitter>();
     auto ui = hero->AddComponent<engine::UiParticle>();
     ui->Play();
     auto skel = hero->AddComponent<engine::WorldSkeleton>();

@@ -21,9 +21,9 @@ struct SpineRegistry : ::testing::Test {
 
     SpineRegistry() {
         auto rig = std::make_shared<engine::SkeletonRig>();
-        rig->AddEvent("hit");
-        rig->AddEvent("step");
-        rig->AddAnimation("attack", 1.0f);
+        rig->DefineEvent("hit");
+        rig->DefineEvent("step");
+        rig->DefineAnimation("attack", 1.0f);
         rig->AddKey("attack", 0.2f, "hit");
         rig->AddKey("attack", 0.4f, "step");
         skel->SetRig(rig);
@@ -40,7 +40,7 @@ struct SpineRegistry : ::testing::Test {
     // Plays the animation once through.
     std::vector<std::string> Play() {
         heard.clear();
-        State().SetAnimation(0, "attack", false);
+        State().PlayAnimation(0, "attack", false);
         State().Update(1.0f);
         return heard;
     }

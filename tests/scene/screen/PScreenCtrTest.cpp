@@ -123,14 +123,13 @@ TEST_F(Screen, InitMakesCamerasCanvasesAndTheStackAndASecondRunFindsThem) {
     EXPECT_EQ(base->farClipPlane, 1);
     EXPECT_EQ(ui->GetNode()->GetName(), "UICamera");
     EXPECT_TRUE(ui->orthographic);
-    EXPECT_EQ(ui->clearFlags, engine::CameraClear::Depth);
+    EXPECT_EQ(ui->clearMode, engine::CameraClear::DepthOnly);
     EXPECT_EQ(ui->cullingMask, 1 << 5);
-    EXPECT_TRUE(ui->GetNode()->GetComponent<engine::AudioListener>());
+    EXPECT_TRUE(ui->GetNode()->GetComponent<engine::SoundListener>());
     auto data = base->GetNode()->GetComponent<engine::CameraRenderData>();
-    ASSERT_EQ(data->cameraStack.size(), 1u);
-    EXPECT_EQ(data->cameraStack[0].Get(), ui);
-    EXPECT_EQ(ui->GetNode()->GetComponent<engine::CameraRenderData>()->renderType,
-              engine::CameraRenderType::Overlay);
+    ASSERT_EQ(data->overlays.size(), 1u);
+    EXPECT_EQ(data->overlays[0].Get(), ui);
+    EXPECT_EQ(ui->GetNode()->GetComponent<engine::CameraRenderData>()->role, engine::CameraRole::Overlay);
 
     engine::Canvas* canvas = screen->GetCanvas();
     ASSERT_TRUE(canvas);
@@ -152,10 +151,10 @@ TEST_F(Screen, InitMakesCamerasCanvasesAndTheStackAndASecondRunFindsThem) {
     auto extra = engine::Node::Create("FxCamera")->AddComponent<engine::Camera>();
     EXPECT_TRUE(screen->ChangeBaseCamera(1, extra.get()));
     EXPECT_TRUE(screen->ChangeBaseCamera(1, extra.get()));
-    ASSERT_EQ(data->cameraStack.size(), 2u);
-    EXPECT_EQ(data->cameraStack[1].Get(), ui);
+    ASSERT_EQ(data->overlays.size(), 2u);
+    EXPECT_EQ(data->overlays[1].Get(), ui);
     EXPECT_TRUE(screen->ChangeBaseCamera(0, extra.get()));
-    EXPECT_EQ(data->cameraStack.size(), 1u);
+    EXPECT_EQ(data->overlays.size(), 1u);
     EXPECT_FALSE(screen->ChangeBaseCamera(1, nullptr));
 
     // Settings.
@@ -163,13 +162,13 @@ TEST_F(Screen, InitMakesCamerasCanvasesAndTheStackAndASecondRunFindsThem) {
     EXPECT_EQ(world.Engine().Screen().sleepTimeout, -1);
     screen->KeepAwake(false);
     EXPECT_EQ(world.Engine().Screen().sleepTimeout, -2);
-    base->backgroundColor = {1, 1, 1, 0.25f};
+    base->clearColor = {1, 1, 1, 0.25f};
     screen->SetBaseCameraColor(0, 0, 0);
-    EXPECT_EQ(base->backgroundColor, engine::Color(0, 0, 0, 0.25f));
+    EXPECT_EQ(base->clearColor, engine::Color(0, 0, 0, 0.25f));
     screen->SetBaseCameraColor(0, 0, 0, 0.5f);
-    EXPECT_EQ(base->backgroundColor.a, 0.5f);
+    EXPECT_EQ(base->clearColor.a, 0.5f);
     screen->EnablePostProcessing(true);
-    EXPECT_TRUE(ui->GetNode()->GetComponent<engine::CameraRenderData>()->renderPostProcessing);
+    EXPECT_TRUE(ui->GetNode()->GetComponent<engine::CameraRenderData>()->postProcessing);
 
     // After a restart of all singletons a new controller finds what survives and makes a new
     // main canvas for the loaded scene.
