@@ -1,5 +1,6 @@
 #include "scene/SceneTypes.h"
 
+#include "scene/action/ActionTypes.h"
 #include "scene/anim/SceneAnimTypes.h"
 #include "scene/node/NodeTypes.h"
 #include "scene/screen/ScreenTypes.h"
@@ -7,6 +8,7 @@
 namespace PModule {
 
 void RegisterSceneTypes() {
+    RegisterActionTypes();
     RegisterNodeTypes();
     RegisterSceneAnimTypes();
     RegisterScreenTypes();

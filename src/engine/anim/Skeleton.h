@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/Bind.h"
+#include "engine/anim/SkeletonColorTarget.h"
 #include "engine/object/Component.h"
 #include "engine/object/Signal.h"
-#include "engine/render/Renderers.h"
 
 namespace engine {
 
@@ -145,7 +145,7 @@ public:
 
 // A skeleton in the world, with its animation state; it updates the state each frame by the
 // scaled frame time.
-class WorldSkeleton : public SkeletonColorTarget, public AnimatedSkeleton {
+class WorldSkeleton : public Component, public SkeletonColorTarget, public AnimatedSkeleton {
 public:
     // A new rig gets a new animation state.
     void SetRig(SkeletonRigPtr rig);

@@ -295,3 +295,30 @@ TEST_F(Bundles, ScriptsBindNodesAndUseTheirTimersThroughTheRegistry) {
 }
 
 }  // namespace
+
+#include "scene/action/PActionCtr.h"
+#include "scene/action/PMoveTo.h"
+
+namespace {
+
+TEST_F(Bundles, ThePauseReachesTheActionsUnderTheNode) {
+    auto root = engine::Node::Create("Panel");
+    auto bdl = ctr->BindSrc(root.get(), Args("Rec"));
+    auto card = engine::Node::Create("Card", root.get());
+    int ended = -1;
+    ASSERT_NE(PModule::PActionCtr::RunPAction(card.get(), PModule::PMoveTo::Create(1.0f, {10, 0, 0}),
+                                              [&](std::int32_t normal) { ended = normal; }),
+              0);
+    world.Steps(5, 0.1);
+    const float before = card->GetLocalPosition().x;
+    EXPECT_GT(before, 0);
+    bdl->Pause(true);
+    world.Steps(5, 0.1);
+    EXPECT_EQ(card->GetLocalPosition().x, before) << "the move waits with the bundle";
+    bdl->Resume(true);
+    world.Steps(20, 0.1);
+    EXPECT_EQ(card->GetLocalPosition().x, 10);
+    EXPECT_EQ(ended, 1);
+}
+
+}  // namespace
