@@ -65,9 +65,10 @@ std::uint32_t PNodeUpdateBdl::ScheduleUpdate(UpdateCb callback, int type, int oi
         where_[id] =
             Where{static_cast<std::uint8_t>(ch), true, static_cast<std::uint32_t>(c.adds.size() - 1)};
     } else {
-        c.active = std::make_shared<ItemList>();
+        c.active = std::make_unique<ItemList>();
         c.active->push_back(std::move(item));
         where_[id] = Where{static_cast<std::uint8_t>(ch), false, 0};
+        ListenToChannelsInUse();
     }
     if (!GetEnabled()) SetEnabled(true);
     return id;
@@ -143,7 +144,7 @@ void PNodeUpdateBdl::UnscheduleAllUpdate() {
     SetEnabled(false);
     // Everything is detached before any end callback runs: a callback that schedules anew
     // keeps what it scheduled, and none ends twice.
-    std::shared_ptr<ItemList> actives[3];
+    std::unique_ptr<ItemList> actives[3];
     ItemList adds[3];
     for (int ch = 0; ch < 3; ++ch) {
         Channel& c = channels_[ch];
@@ -154,9 +155,22 @@ void PNodeUpdateBdl::UnscheduleAllUpdate() {
         c.removes.clear();
     }
     where_.clear();
+    ListenToChannelsInUse();
     for (auto& a : actives)
         if (a) DicRunCbEnd(*a, false);
     for (auto& a : adds) DicRunCbEnd(a, false);
+    for (auto& a : actives)
+        if (a) Retire(std::move(a));
+}
+
+void PNodeUpdateBdl::Retire(std::unique_ptr<ItemList> list) {
+    if (running_ > 0) retired_.push_back(std::move(list));
+}
+
+void PNodeUpdateBdl::ListenToChannelsInUse() {
+    SetFrameCallbacks((channels_[0].active ? engine::Callbacks::Update : 0u) |
+                      (channels_[1].active ? engine::Callbacks::LateUpdate : 0u) |
+                      (channels_[2].active ? engine::Callbacks::FixedUpdate : 0u));
 }
 
 void PNodeUpdateBdl::DestroyBdl() {
@@ -211,9 +225,16 @@ void PNodeUpdateBdl::MergeAdds(Channel& c, int ch) {
 void PNodeUpdateBdl::RunChannel(int ch, int type, float dt) {
     Channel& c = channels_[ch];
     if (!c.active || paused) return;
-    // A callback may destroy the node, which would otherwise free this component mid-walk.
-    auto keepSelf = shared_from_this();
-    std::shared_ptr<ItemList> held = c.active;
+    // The engine keeps a component destroyed during its walk until the walk ends, and a list
+    // dropped by a callback is retired until this run ends, so neither is held per run.
+    ItemList* const held = c.active.get();
+    ++running_;
+    struct EndRun {
+        PNodeUpdateBdl& self;
+        ~EndRun() {
+            if (--self.running_ == 0 && !self.retired_.empty()) self.retired_.clear();
+        }
+    } endRun{*this};
     if (!c.adds.empty()) MergeAdds(c, ch);
     if (!c.removes.empty()) {
         ItemList& list = *held;
@@ -234,10 +255,11 @@ void PNodeUpdateBdl::RunChannel(int ch, int type, float dt) {
         // The items are out of every list before their end callbacks run, so those callbacks
         // may change this channel freely.
         for (auto& e : ended) RunCbEnd(e);
-        if (c.active != held) return;
+        if (c.active.get() != held) return;
         if (held->empty()) {
             if (c.adds.empty()) {
-                c.active.reset();
+                Retire(std::move(c.active));
+                ListenToChannelsInUse();
                 SwitchOffWhenEmpty();
             }
             return;

@@ -63,7 +63,7 @@ public:
 private:
     using ItemList = std::vector<PNodeUpdateItem>;
     struct Channel {
-        std::shared_ptr<ItemList> active;  // none while the channel is empty
+        std::unique_ptr<ItemList> active;  // none while the channel is empty
         ItemList adds;                     // pending; a cancelled one keeps its slot with id 0
         std::unordered_set<std::uint32_t> removes;
     };
@@ -82,12 +82,18 @@ private:
     const Where* Locate(std::uint32_t id, int ch) const;
     PNodeUpdateItem& ItemAt(const Where& w);
     void SwitchOffWhenEmpty();
+    // Asks the engine for the callbacks of the channels in use only.
+    void ListenToChannelsInUse();
+    // A list dropped while a run may still walk it lives on until the runs end.
+    void Retire(std::unique_ptr<ItemList> list);
     std::uint32_t NextId();
 
     PAutoId ids{1, 0xFFFFFFFEu};
     Channel channels_[3];  // per-frame, late, fixed step
     bool paused = false;
     std::unordered_map<std::uint32_t, Where> where_;
+    int running_ = 0;  // channel runs in progress
+    std::vector<std::unique_ptr<ItemList>> retired_;
 };
 
 }  // namespace PModule
