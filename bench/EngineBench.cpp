@@ -60,6 +60,19 @@ void BM_FrameUpdatesReference(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameUpdatesReference)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 
+// The engine's own share: the very components of BM_FrameUpdates, called by a plain loop.
+void BM_FrameUpdatesSameComponentsPlainLoop(benchmark::State& state) {
+    auto clock = std::make_shared<engine::ManualClock>();
+    engine::Engine e(engine::EngineOptions{clock, nullptr});
+    const int n = static_cast<int>(state.range(0));
+    std::vector<engine::Component*> list;
+    for (int i = 0; i < n; ++i) list.push_back(engine::Node::Create("n")->AddComponent<Ticker>().get());
+    for (auto _ : state)
+        for (engine::Component* c : list) c->Update();
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FrameUpdatesSameComponentsPlainLoop)->RangeMultiplier(10)->Range(1000, 100000);
+
 engine::Routine WaitOneFrame() {
     co_await engine::NextFrame{};
 }
