@@ -267,7 +267,8 @@ engine::Routine PHotFixCtr::FetchJson(std::string url, int retries,
     if (AddressAllowed(url)) {
         auto web = PSltCtr::Slt<PWebCtr>();
         co_await web->WebRequestGetJSONCB(
-            url, [&got](const Value& v) { got = v.IsDict() ? v.AsDict() : nullptr; }, retries);
+            url, [&got](const Value& v) { got = v.IsDict() ? v.AsDict() : nullptr; }, retries,
+            &PHotFixCtr::AddressAllowed);
     }
     if (callback) callback(got);
 }

@@ -87,7 +87,7 @@ engine::Routine PHotFixCtr::CopyFile2Des(base::DictPtr item, std::string srcRTPa
                     co_await web->WebRequestGet(
                         src,
                         [&bytes](std::shared_ptr<engine::WebResponse> r) { bytes = r ? r->Data() : nullptr; },
-                        999);
+                        999, &PHotFixCtr::AddressAllowed);
                 }
                 const auto limit = static_cast<std::size_t>(base::GetLimits().hotFixFileBytes);
                 if (!bytes) {

@@ -27,8 +27,12 @@ public:
     using TextCb = std::function<void(const base::Value&)>;
 
     // The routines, not started. reconnectNum is the number of retries; 0 or less is one attempt.
-    engine::Routine WebRequestGet(std::string url, ResponseCb callback, int reconnectNum = 0);
-    engine::Routine WebRequestGetJSONCB(std::string url, JsonCb callback, int reconnectNum = 0);
+    // A caller that judged `url` by a policy passes the policy as `check`: every redirect is
+    // judged by it too.
+    engine::Routine WebRequestGet(std::string url, ResponseCb callback, int reconnectNum = 0,
+                                  engine::AddressCheck check = nullptr);
+    engine::Routine WebRequestGetJSONCB(std::string url, JsonCb callback, int reconnectNum = 0,
+                                        engine::AddressCheck check = nullptr);
     // A form, fields in the dictionary's order; a null form calls back null at once.
     engine::Routine WebRequestPost(std::string url, base::DictPtr data, ResponseCb callback,
                                    int reconnectNum = 0);
