@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/PDataParse.h"
+#include "engine/io/Json.h"
 
 namespace {
 
@@ -128,6 +129,31 @@ void BM_NlohmannOrderedParse(benchmark::State& state) {
     Label(state);
 }
 BENCHMARK(BM_NlohmannOrderedParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The engine's bounded reader of catalogs and asset files, against the same library unbounded.
+void BM_EngineParseJsonBounded(benchmark::State& state) {
+    const std::string& text = Doc(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        nlohmann::json j;
+        std::string error;
+        if (!engine::ParseJsonBounded(text, j, error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(j);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    Label(state);
+}
+BENCHMARK(BM_EngineParseJsonBounded)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_NlohmannParse(benchmark::State& state) {
+    const std::string& text = Doc(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto j = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(j);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    Label(state);
+}
+BENCHMARK(BM_NlohmannParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_JSONStringify(benchmark::State& state) {
     base::Value v = PModule::PDataParse::JSONParse(Doc(static_cast<int>(state.range(0))));
