@@ -18,7 +18,8 @@ struct Curl {
     X(curl_easy_strerror) X(curl_slist_append) X(curl_slist_free_all) X(curl_multi_init) X(curl_multi_cleanup) \
     X(curl_multi_add_handle) X(curl_multi_remove_handle) X(curl_multi_perform) X(curl_multi_poll) \
     X(curl_multi_info_read) X(curl_mime_init) X(curl_mime_free) X(curl_mime_addpart) X(curl_mime_name) \
-    X(curl_mime_data) X(curl_mime_filename) X(curl_mime_type)
+    X(curl_mime_data) X(curl_mime_filename) X(curl_mime_type) X(curl_easy_pause) X(curl_free) X(curl_url) \
+    X(curl_url_cleanup) X(curl_url_get) X(curl_url_set)
 // clang-format on
 #define PM_CURL_POINTER(name) decltype(&::name) name = nullptr;
     PM_CURL_FUNCTIONS(PM_CURL_POINTER)
@@ -170,6 +171,34 @@ CURLcode curl_mime_filename(curl_mimepart* part, const char* name) {
 CURLcode curl_mime_type(curl_mimepart* part, const char* type) {
     auto f = Lib().curl_mime_type;
     return f ? f(part, type) : CURLE_FAILED_INIT;
+}
+
+CURLcode curl_easy_pause(CURL* handle, int bitmask) {
+    auto f = Lib().curl_easy_pause;
+    return f ? f(handle, bitmask) : CURLE_FAILED_INIT;
+}
+
+void curl_free(void* p) {
+    if (auto f = Lib().curl_free) f(p);
+}
+
+CURLU* curl_url() {
+    auto f = Lib().curl_url;
+    return f ? f() : nullptr;
+}
+
+void curl_url_cleanup(CURLU* url) {
+    if (auto f = Lib().curl_url_cleanup) f(url);
+}
+
+CURLUcode curl_url_get(CURLU* url, CURLUPart what, char** part, unsigned int flags) {
+    auto f = Lib().curl_url_get;
+    return f ? f(url, what, part, flags) : CURLUE_BAD_HANDLE;
+}
+
+CURLUcode curl_url_set(CURLU* url, CURLUPart what, const char* part, unsigned int flags) {
+    auto f = Lib().curl_url_set;
+    return f ? f(url, what, part, flags) : CURLUE_BAD_HANDLE;
 }
 
 }  // extern "C"
