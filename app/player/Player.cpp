@@ -1,14 +1,17 @@
 #include "Player.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "Demo.h"
 #include "boot/Boot.h"
 #include "core/PMTDispatcher.h"
 #include "core/PSltCtr.h"
@@ -186,7 +189,7 @@ void SetUpEngine(engine::Engine& eng, const std::string& content, const std::str
 }
 
 // The first scene and the frames after it (with the demo's steps when asked for).
-int PlayScenes(const Options& options, engine::Engine& eng, engine::ManualClock* manual,
+int PlayScenes(const Options& options, DemoStart demo, engine::Engine& eng, engine::ManualClock* manual,
                const std::string& content, const std::string& data, const base::DictPtr& settings) {
     std::string error;
     if (!eng.RegisterScenesFromFolder(content + "/scenes", error)) return Fail(error);
@@ -199,11 +202,28 @@ int PlayScenes(const Options& options, engine::Engine& eng, engine::ManualClock*
                 data.c_str());
     std::fflush(stdout);
     int demoStatus = 0;
-    if (options.demo) demo::Start(eng, content, data, demoStatus);
+    if (options.demo && demo) demo(eng, content, data, demoStatus);
     long frame = RunFrames(options, eng, manual, {});
     QuitInOrder(eng);
     std::printf("pmodule: quit after %ld frames\n", frame);
     return options.demo ? demoStatus : 0;
+}
+
+// The game player links none of the demo's servers: a --demo run becomes the demo player
+// beside this executable, with the same arguments.
+int RunDemoPlayer(char** argv) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    const std::string path = (self.parent_path() / kDemoPlayer).string();
+    std::vector<char*> args{const_cast<char*>(path.c_str())};
+    for (char** a = argv + 1; *a; ++a) args.push_back(*a);
+    args.push_back(nullptr);
+    std::fflush(stdout);
+    ::execv(path.c_str(), args.data());
+    std::fprintf(stderr, "pmodule: cannot start the demo player %s: %s\n", path.c_str(),
+                 std::strerror(errno));
+    return 2;
 }
 
 }  // namespace
@@ -273,7 +293,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     return true;
 }
 
-int Run(const Options& options) {
+int Run(const Options& options, DemoStart demo) {
     std::string content, data, error;
     base::DictPtr settings;
     if (!ResolveFolders(options, content, data, error) || !ReadSettings(content, settings, error))
@@ -293,14 +313,14 @@ int Run(const Options& options) {
     SetUpEngine(eng, content, data, settings);
     StartServices();
 
-    if (options.lua.empty()) return PlayScenes(options, eng, manual.get(), content, data, settings);
+    if (options.lua.empty()) return PlayScenes(options, demo, eng, manual.get(), content, data, settings);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(options.lua, ec))
         return Fail("cannot read the script '" + options.lua + "'");
     return RunLua(options, eng, manual.get());
 }
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv, DemoStart demo) {
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     Options options;
@@ -313,8 +333,9 @@ int Main(int argc, char** argv) {
         std::fputs(Usage(), stdout);
         return 0;
     }
+    if (options.demo && !demo) return RunDemoPlayer(argv);
     try {
-        return Run(options);
+        return Run(options, demo);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pmodule: %s\n", e.what());
         return 1;
