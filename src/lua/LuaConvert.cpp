@@ -302,6 +302,7 @@ void LuaBinding::PushValue(lua_State* L, const base::Value& v, int depth) {
             new (p) FnBox{f};
             lua_rawgetp(L, LUA_REGISTRYINDEX, &kFnMetaKey);
             lua_setmetatable(L, -2);
+            CacheBox(L, p);
             return;
         }
         default:

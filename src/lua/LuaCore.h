@@ -32,6 +32,7 @@ struct LuaCore : std::enable_shared_from_this<LuaCore> {
     lua_State* L = nullptr;  // null once closed
     std::uint64_t generation = 0;
     bool retired = false;  // destroyed: no call from C++ enters it any more
+    bool closing = false;  // lua_close is finalizing everything
     int depth = 0;         // calls from C++ into the state now on the stack
     bool closePending = false;
     std::thread::id mainThread;

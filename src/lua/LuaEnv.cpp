@@ -83,6 +83,7 @@ void CloseNow(LuaCore& core) {
     if (!L) return;
     core.retired = true;  // finalizers that reach C++ find nothing to call
     core.closePending = false;
+    core.closing = true;
     lua_close(L);
     core.L = nullptr;
     core.binding.reset();

@@ -181,7 +181,7 @@ struct Encoder {
                 }
                 break;
             case LUA_TUSERDATA:
-                if (ListBox* box = ToList(L, idx)) {
+                if (ListBox* box = ToList(L, idx); box && box->list) {
                     base::ListPtr keep = box->list;
                     Array(keep, level);
                     return;
