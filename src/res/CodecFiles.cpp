@@ -9,12 +9,15 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/Text.h"
+
 namespace PModule::codecfiles {
 
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int err) {
-    throw std::runtime_error(what + " '" + path + "': " + std::strerror(err));
+    // The path goes into log lines: a script may pass any text as one.
+    throw std::runtime_error(what + " '" + base::Abbreviate(path) + "': " + std::strerror(err));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/Texture.h"
 #include "res/PFileCtr.h"
 #include "res/PResCtr.h"
+#include "res/ScriptPaths.h"
 
 namespace PModule {
 
@@ -161,12 +162,13 @@ void PResCtr::RegisterImageTypes() {
     using SpriteCb = C::Cb<engine::Sprite>;
     auto routine = [](engine::Routine r) { return std::make_shared<PRoutineObj>(std::move(r)); };
     base::ClassBuilder<C>("PModule.PResCtr", base::TypeKind::Singleton)
-        .Method("LoadSpriteLocal", [](C&, string path, SpriteCb cb) { return C::LoadSpriteLocal(path, cb); },
+        .Method("LoadSpriteLocal",
+                [](C&, string path, SpriteCb cb) { return C::LoadSpriteLocal(ScriptPaths::Read(path), cb); },
                 {Value()})
         .Params({"path", "cb"})
         .Method("SaveImagePath",
                 [](C&, engine::AnyTexturePtr tex, string filePath, DoneCb cb) {
-                    C::SaveImagePath(tex, filePath, std::move(cb));
+                    C::SaveImagePath(tex, ScriptPaths::Write(filePath), std::move(cb));
                 },
                 {Value()})
         .Params({"tex", "filePath", "cb"})
@@ -178,15 +180,16 @@ void PResCtr::RegisterImageTypes() {
         .Params({"tex", "filePathRel", "cb"})
         .Method("LoadSpriteLocalCrt",
                 [routine](C&, string path, SpriteCb cb) {
-                    return routine(C::LoadSpriteLocalCrt(std::move(path), std::move(cb)));
+                    return routine(C::LoadSpriteLocalCrt(ScriptPaths::Read(path), std::move(cb)));
                 },
                 {Value()})
         .Params({"path", "cb"})
-        .Method("SaveImageCrt",
-                [routine](C&, engine::AnyTexturePtr tex, string filePath, DoneCb cb) {
-                    return routine(C::SaveImageCrt(std::move(tex), std::move(filePath), std::move(cb)));
-                },
-                {Value()})
+        .Method(
+            "SaveImageCrt",
+            [routine](C&, engine::AnyTexturePtr tex, string filePath, DoneCb cb) {
+                return routine(C::SaveImageCrt(std::move(tex), ScriptPaths::Write(filePath), std::move(cb)));
+            },
+            {Value()})
         .Params({"tex", "filePath", "cb"});
 }
 

@@ -18,6 +18,10 @@ TEST_F(LuaState, EveryDoorOutOfTheSandboxIsClosed) {
     test::WriteFile(dir / "chunk.lua", "return 'ran'");
     Run("secret, chunkFile = [[" + dir / "secret.txt" + "]], [[" + dir / "chunk.lua" + "]]");
     Run("dumped = string.dump(function() return 'bytecode ran' end)");
+    const std::string persistent = PModule::PSltCtr::Slt<PModule::PFileCtr>()->GetPersistentDataPath();
+    std::filesystem::create_directories(persistent);
+    std::filesystem::create_symlink(dir / "secret.txt", persistent + "/link");
+    Run("persistent, link = [[" + persistent + "]], [[" + persistent + "/link]]");
     // Each attempt raises or gives nothing; none reaches a file, a process, the environment,
     // bytecode or the inside of another function.
     const char* attempts[] = {
@@ -44,6 +48,17 @@ TEST_F(LuaState, EveryDoorOutOfTheSandboxIsClosed) {
         "return load(dumped, 'x', 'b')()",
         "local sent = false return load(function() if not sent then sent = true return dumped end end)()",
         "return require('ffi').cast('int', 0)",
+        // The file service and the codecs take files of the data folders only.
+        "return PFileCtr.ReadBinary(secret)",
+        "return PFileCtr.ReadBinary(link)",
+        "PFileCtr.Save2File(secret, 'overwritten')",
+        "return PFileCtr.DeleteFile(secret)",
+        "return PFileCtr.CopyFiles2Dir(secret:match('.*/'), persistent .. '/copy')",
+        "return PFileCtr.GetFileSize(secret)",
+        "return PEncode.Decrypt(secret)",
+        "return PEncode.MD5File(secret)",
+        "return GZipCompress.Compress(secret, persistent .. '/out.gz')",
+        "return PFileCtr.BinaryDeserialize('PModule.MTCData', secret)",
     };
     for (const char* code : attempts) {
         Run(std::string("local ok, got = pcall(function() ") + code +
@@ -65,6 +80,10 @@ TEST_F(LuaState, EveryDoorOutOfTheSandboxIsClosed) {
         assert(os.date("!%Y", 0) == "1970" and os.difftime(5, 2) == 3)
         assert(debug.traceback("x"):find("stack traceback", 1, true))
         assert(require("os") == os and require("debug") == debug)
+        -- Files of the data folders are the scripts' own.
+        PFileCtr.Save2File(persistent .. "/save.txt", "kept")
+        assert(PFileCtr.ReadBinary(persistent .. "/save.txt") == "kept")
+        assert(PFileCtr.DeleteFile(persistent .. "/save.txt") ~= "")
     )");
 }
 

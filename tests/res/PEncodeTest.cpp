@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "base/TypeRegistry.h"
+#include "res/ScriptPaths.h"
 #include "support/World.h"
 
 using PModule::CodecError;
@@ -467,7 +468,8 @@ TEST_F(PEncodeTest, RegisteredForScripts) {
     auto enc = call("Encrypt", {BytesOf("x")}).first;
     ASSERT_TRUE(enc.IsBytes());
     EXPECT_TRUE(call("IsEncrypt", {enc}).first.AsBool());
-    EXPECT_FALSE(call("IsEncrypt", {dir / "missing"}).first.AsBool());
+    // The file forms take files of the data folders only.
+    EXPECT_THROW(call("IsEncrypt", {dir / "missing"}), PModule::ScriptPathError);
     EXPECT_EQ(call("AesDecryptNum", {call("AesDiv", {PEncode::AesEncryptNum(9), 2}).first}).first.AsInt(), 4);
     EXPECT_EQ(call("AesDecryptNum", {call("AesDiv", {9, PEncode::AesEncryptNum(2)}).first}).first.AsInt(), 4);
     auto [none, out] = call("GenerateAESKeyAndIV", {"", ""});
