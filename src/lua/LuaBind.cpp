@@ -18,11 +18,13 @@ const char kObjTag = 0;
 const char kListTag = 0;
 const char kFnTag = 0;
 const char kEvtTag = 0;
+const char kBytesTag = 0;
 const char kCacheKey = 0;
 const char kMetaKindsKey = 0;
 const char kListMetaKey = 0;
 const char kFnMetaKey = 0;
 const char kEvtMetaKey = 0;
+const char kBytesMetaKey = 0;
 const char kJsonArrayKey = 0;
 const char kJsonObjectKey = 0;
 const char kNullKey = 0;
@@ -69,6 +71,10 @@ int ListGc(lua_State* L) {
 }
 int FnGc(lua_State* L) {
     if (FnBox* box = ToFn(L, 1); box && !StillCached(L, box)) box->fn.reset();
+    return 0;
+}
+int BytesGc(lua_State* L) {
+    if (BytesBox* box = ToBytes(L, 1); box && !StillCached(L, box)) box->bytes.reset();
     return 0;
 }
 int EvtGc(lua_State* L) {
@@ -395,6 +401,47 @@ int ListToString(lua_State* L) {
     return 1;
 }
 
+// ---- explicit byte arrays ----
+
+// base.Bytes(s): the bytes of a string (or a copy of another byte array) as a value that
+// always takes a parameter's byte-array form.
+int BytesNew(lua_State* L) {
+    base::BytesPtr bytes;
+    if (BytesBox* other = ToBytes(L, 1)) {
+        bytes = base::MakeBytes(other->bytes ? *other->bytes : base::Bytes());
+    } else {
+        std::size_t len = 0;
+        const auto* s = reinterpret_cast<const std::uint8_t*>(luaL_checklstring(L, 1, &len));
+        bytes = base::MakeBytes(base::Bytes(s, s + len));
+    }
+    PushBytesValue(L, bytes);
+    return 1;
+}
+
+// tostring(b): the bytes themselves, as a Lua string.
+int BytesToString(lua_State* L) {
+    BytesBox* box = ToBytes(L, 1);
+    if (!box || !box->bytes) {
+        lua_pushliteral(L, "");
+        return 1;
+    }
+    lua_pushlstring(L, reinterpret_cast<const char*>(box->bytes->data()), box->bytes->size());
+    return 1;
+}
+
+int BytesLen(lua_State* L) {
+    BytesBox* box = ToBytes(L, 1);
+    lua_pushinteger(L, box && box->bytes ? static_cast<lua_Integer>(box->bytes->size()) : 0);
+    return 1;
+}
+
+int BytesEq(lua_State* L) {
+    BytesBox* a = ToBytes(L, 1);
+    BytesBox* b = ToBytes(L, 2);
+    lua_pushboolean(L, a && b && a->bytes && b->bytes && *a->bytes == *b->bytes);
+    return 1;
+}
+
 // ---- callables from C++ ----
 
 int FnCall(lua_State* L) {
@@ -607,6 +654,14 @@ void CacheBox(lua_State* L, const void* box) {
     lua_pop(L, 1);
 }
 
+void PushBytesValue(lua_State* L, const base::BytesPtr& bytes) {
+    void* p = lua_newuserdatauv(L, sizeof(BytesBox), 0);
+    new (p) BytesBox{bytes ? bytes : base::MakeBytes()};
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kBytesMetaKey);
+    lua_setmetatable(L, -2);
+    CacheBox(L, p);
+}
+
 std::string EvtBox::Label() const {
     if (!event) return "?";
     return (event->owner ? event->owner->shortName + "." : "") + event->name;
@@ -619,6 +674,7 @@ std::string TypeNameAt(lua_State* L, int idx) {
         return box->obj && box->obj->IsLive() ? n : "destroyed " + n;
     }
     if (ToList(L, idx)) return "array";
+    if (ToBytes(L, idx)) return "base.Bytes";
     return luaL_typename(L, idx);
 }
 
@@ -771,6 +827,9 @@ void LuaBinding::Install(lua_State* L) {
     MakeMeta(L, &kEvtMetaKey, &kEvtTag, "event",
              {{"__index", Guarded<EvtIndex>}, {"__gc", EvtGc}, {"__tostring", EvtToString}});
 
+    MakeMeta(L, &kBytesMetaKey, &kBytesTag, "base.Bytes",
+             {{"__tostring", BytesToString}, {"__len", BytesLen}, {"__eq", BytesEq}, {"__gc", BytesGc}});
+
     lua_pushlightuserdata(L, const_cast<char*>(&kNullKey));
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kNullKey);
 
@@ -814,6 +873,12 @@ void LuaBinding::Install(lua_State* L) {
     }
     lua_pushcfunction(L, IsLiveFn);
     lua_setglobal(L, "IsLive");
+    // The built-in types' table holds the maker of explicit byte arrays.
+    if (PushNamespace(L, "base")) {
+        lua_pushcfunction(L, Guarded<BytesNew>);
+        lua_setfield(L, -2, "Bytes");
+        lua_pop(L, 1);
+    }
 }
 
 }  // namespace PModule

@@ -100,6 +100,9 @@ struct ListBox {
 struct FnBox {
     base::FunctionPtr fn;  // null once released
 };
+struct BytesBox {
+    base::BytesPtr bytes;  // null once released
+};
 struct EvtBox {
     base::ObjectPtr self;          // null for an event of the class
     const base::EventInfo* event;  // null once released
@@ -111,12 +114,14 @@ extern const char kObjTag;
 extern const char kListTag;
 extern const char kFnTag;
 extern const char kEvtTag;
+extern const char kBytesTag;
 // Registry keys.
 extern const char kCacheKey;
 extern const char kMetaKindsKey;
 extern const char kListMetaKey;
 extern const char kFnMetaKey;
 extern const char kEvtMetaKey;
+extern const char kBytesMetaKey;
 extern const char kJsonArrayKey;
 extern const char kJsonObjectKey;
 extern const char kNullKey;
@@ -135,10 +140,16 @@ inline FnBox* ToFn(lua_State* L, int idx) {
 inline EvtBox* ToEvt(lua_State* L, int idx) {
     return static_cast<EvtBox*>(TestBox(L, idx, &kEvtTag));
 }
+inline BytesBox* ToBytes(lua_State* L, int idx) {
+    return static_cast<BytesBox*>(TestBox(L, idx, &kBytesTag));
+}
 
 // Lists the metatable on top of the stack as the binding's own for boxes of `tag` (null: a
 // metatable of no box kind) and hides it from scripts (`__metatable`).
 void OwnMetatable(lua_State* L, const void* tag);
+
+// Pushes a byte array as the explicit bytes value scripts make with base.Bytes.
+void PushBytesValue(lua_State* L, const base::BytesPtr& bytes);
 
 // Lists the box on top of the stack, which no cache shares, under its own address (see the
 // finalizers).
