@@ -127,6 +127,11 @@ void PResCtr::SaveImagePersistentDataPath(const engine::AnyTexturePtr& tex, cons
                                           DoneCb cb) {
     if (filePathRel.empty()) return;
     auto files = PSltCtr::Slt<PFileCtr>();
+    if (!files) {  // the singletons are being torn down: no folder to write to
+        PDebug::LogWarning("PResCtr.SaveImagePersistentDataPath FilePathError: {0}", "no file service");
+        if (cb) cb();
+        return;
+    }
     // A relative path that leaves the folder joins to empty text (logged), which no write takes.
     if (cb) {
         Start(SaveImageCrt(tex, files->GetPersistentDataPath(filePathRel), std::move(cb)));
