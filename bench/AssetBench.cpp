@@ -10,11 +10,11 @@
 
 #include "CatalogBench.h"
 #include "core/PSltCtr.h"
-#include "engine/AssetPacker.h"
-#include "engine/AssetSystem.h"
-#include "engine/Engine.h"
-#include "engine/Types.h"
-#include "res/PResCtr.h"
+#include "engine/assets/AssetPacker.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/object/Engine.h"
+#include "engine/object/TypeBinding.h"
+#include "res/manager/PResCtr.h"
 
 namespace {
 

@@ -14,14 +14,15 @@
 #include <string>
 
 #include "HttpServer.h"
-#include "engine/AssetCatalog.h"
-#include "engine/AssetPacker.h"
-#include "engine/AssetSystem.h"
-#include "engine/BundleCache.h"
-#include "engine/Engine.h"
-#include "engine/FileUtil.h"
-#include "engine/Types.h"
-#include "engine/WebTransport.h"
+#include "engine/EngineTypes.h"
+#include "engine/assets/AssetCatalog.h"
+#include "engine/assets/AssetPacker.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/assets/BundleCache.h"
+#include "engine/io/FileUtil.h"
+#include "engine/object/Engine.h"
+#include "engine/object/TypeBinding.h"
+#include "engine/web/WebTransport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/CoreTypes.h"
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 #include "res/ResTypes.h"
 
 namespace bench {

@@ -16,8 +16,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "res/GZipCompress.h"
-#include "res/PEncode.h"
+#include "res/codec/GZipCompress.h"
+#include "res/codec/PEncode.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/Engine.h"
-#include "engine/SceneFormat.h"
+#include "engine/object/Engine.h"
+#include "engine/object/SceneFormat.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "HttpServer.h"
-#include "engine/Engine.h"
-#include "engine/WebRequest.h"
-#include "engine/WebTransport.h"
+#include "engine/object/Engine.h"
+#include "engine/web/WebRequest.h"
+#include "engine/web/WebTransport.h"
 
 namespace {
 

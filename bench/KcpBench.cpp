@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "net/KcpCore.h"
-#include "net/KcpPair.h"
+#include "net/socket/KcpCore.h"
+#include "net/socket/KcpPair.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "lua/LuaBind.h"
 #include "lua/LuaEnv.h"
 #include "lua/LuaTypes.h"
-#include "res/PEncode.h"
+#include "res/codec/PEncode.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/PDebug.h"
 #include "core/PNotifyCtr.h"
 #include "core/PSltCtr.h"
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 #include "native/NativeRequest.h"
 #include "native/NativeTypes.h"
 #include "native/PAppCtr.h"

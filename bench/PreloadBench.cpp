@@ -13,10 +13,10 @@
 #include "core/PCoroutineCtr.h"
 #include "core/PDebug.h"
 #include "core/PSltCtr.h"
-#include "engine/AssetPacker.h"
-#include "engine/AssetSystem.h"
-#include "engine/Engine.h"
-#include "res/PResCtr.h"
+#include "engine/assets/AssetPacker.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/object/Engine.h"
+#include "res/manager/PResCtr.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "core/PNodeScheduleBdl.h"
 #include "core/PNodeUpdateBdl.h"
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 
 namespace {
 

@@ -26,11 +26,12 @@
 #include "LoopbackCerts.h"
 #include "core/PMTDispatcher.h"
 #include "core/PSltCtr.h"
-#include "engine/Engine.h"
-#include "engine/Types.h"
-#include "net/FrameReassembler.h"
-#include "net/PSocketCtr.h"
-#include "net/SocketFrame.h"
+#include "engine/EngineTypes.h"
+#include "engine/object/Engine.h"
+#include "engine/object/TypeBinding.h"
+#include "net/socket/FrameReassembler.h"
+#include "net/socket/PSocketCtr.h"
+#include "net/socket/SocketFrame.h"
 
 namespace {
 

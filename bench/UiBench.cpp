@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Font.h"
-#include "engine/Sprite.h"
-#include "engine/TextLayout.h"
-#include "engine/Texture.h"
-#include "res/PFileCtr.h"
-#include "res/PResCtr.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/TextLayout.h"
+#include "res/files/PFileCtr.h"
+#include "res/manager/PResCtr.h"
 
 namespace {
 

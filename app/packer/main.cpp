@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/AssetPacker.h"
-#include "engine/Types.h"
+#include "engine/EngineTypes.h"
+#include "engine/assets/AssetPacker.h"
+#include "engine/object/TypeBinding.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -8,8 +8,8 @@
 #include <exception>
 
 #include "core/PDebug.h"
-#include "engine/Component.h"
-#include "engine/Node.h"
+#include "engine/object/Component.h"
+#include "engine/object/Node.h"
 
 namespace player::demo {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/Value.h"
-#include "engine/Engine.h"
-#include "engine/Routine.h"
+#include "engine/object/Engine.h"
+#include "engine/object/Routine.h"
 
 namespace player::demo {
 

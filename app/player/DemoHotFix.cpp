@@ -14,11 +14,11 @@
 #include "HotFixTrees.h"
 #include "HttpServer.h"
 #include "core/PSltCtr.h"
-#include "engine/Console.h"
-#include "engine/FileUtil.h"
-#include "engine/PopUpPlugin.h"
+#include "engine/device/Console.h"
+#include "engine/device/PopUpPlugin.h"
+#include "engine/io/FileUtil.h"
 #include "hotfix/PHotFixCtr.h"
-#include "res/PFileCtr.h"
+#include "res/files/PFileCtr.h"
 
 namespace player::demo {
 

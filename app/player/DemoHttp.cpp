@@ -12,10 +12,10 @@
 #include "HttpServer.h"
 #include "core/PSltCtr.h"
 #include "core/PSys.h"
-#include "engine/FileUtil.h"
-#include "net/MURL.h"
-#include "net/PHttpCtr.h"
-#include "res/PEncode.h"
+#include "engine/io/FileUtil.h"
+#include "net/http/MURL.h"
+#include "net/http/PHttpCtr.h"
+#include "res/codec/PEncode.h"
 
 namespace player::demo {
 

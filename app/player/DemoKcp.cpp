@@ -8,8 +8,8 @@
 #include "core/PCoroutineCtr.h"
 #include "core/PMTDispatcher.h"
 #include "core/PSltCtr.h"
-#include "net/DatagramSettings.h"
-#include "net/PSocketCtr.h"
+#include "net/socket/DatagramSettings.h"
+#include "net/socket/PSocketCtr.h"
 #include "servers/KcpServer.h"
 #include "servers/UdpServer.h"
 

@@ -7,7 +7,7 @@
 #include "Demo.h"
 #include "core/PDebug.h"
 #include "core/PSltCtr.h"
-#include "engine/Console.h"
+#include "engine/device/Console.h"
 #include "lua/PLuaCtr.h"
 
 namespace player::demo {

@@ -14,8 +14,8 @@
 #include "native/NativeCommonFunc.h"
 #include "native/NativePopUp.h"
 #include "native/PAppCtr.h"
-#include "net/MURL.h"
-#include "net/PHttpCtr.h"
+#include "net/http/MURL.h"
+#include "net/http/PHttpCtr.h"
 
 namespace player::demo {
 

@@ -7,8 +7,8 @@
 
 #include "Demo.h"
 #include "core/PSltCtr.h"
-#include "engine/Node.h"
-#include "res/PResCtr.h"
+#include "engine/object/Node.h"
+#include "res/manager/PResCtr.h"
 
 namespace player::demo {
 

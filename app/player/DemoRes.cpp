@@ -5,10 +5,10 @@
 
 #include "Demo.h"
 #include "core/PSltCtr.h"
-#include "engine/AssetSystem.h"
-#include "engine/Font.h"
-#include "res/PEncode.h"
-#include "res/PResCtr.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/ui/Font.h"
+#include "res/codec/PEncode.h"
+#include "res/manager/PResCtr.h"
 
 namespace player::demo {
 

@@ -5,7 +5,7 @@
 #include "Demo.h"
 #include "core/PMTDispatcher.h"
 #include "core/PSltCtr.h"
-#include "net/PSocketCtr.h"
+#include "net/socket/PSocketCtr.h"
 #include "servers/FramedGameServer.h"
 
 namespace player::demo {

@@ -11,14 +11,14 @@
 #include "core/PCoroutineCtr.h"
 #include "core/PMTDispatcher.h"
 #include "core/PSltCtr.h"
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/EventSystem.h"
-#include "engine/Graphic.h"
-#include "engine/Input.h"
-#include "res/PDynAtlasCtr.h"
-#include "res/PFileCtr.h"
-#include "res/PResCtr.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Input.h"
+#include "res/atlas/PDynAtlasCtr.h"
+#include "res/files/PFileCtr.h"
+#include "res/manager/PResCtr.h"
 
 namespace player::demo {
 

@@ -10,11 +10,11 @@
 #include "Demo.h"
 #include "HttpServer.h"
 #include "core/PSltCtr.h"
-#include "engine/AssetCatalog.h"
-#include "engine/AssetPacker.h"
-#include "engine/Assets.h"
-#include "engine/BundleCache.h"
-#include "engine/FileUtil.h"
+#include "engine/assets/AssetCatalog.h"
+#include "engine/assets/AssetPacker.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/BundleCache.h"
+#include "engine/io/FileUtil.h"
 #include "hotfix/AddressableHelp.h"
 
 namespace player::demo {

@@ -12,16 +12,16 @@
 #include "boot/Boot.h"
 #include "core/PMTDispatcher.h"
 #include "core/PSltCtr.h"
-#include "engine/AssetSystem.h"
-#include "engine/Engine.h"
-#include "engine/FileUtil.h"
-#include "engine/Json.h"
-#include "engine/Types.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/io/FileUtil.h"
+#include "engine/io/Json.h"
+#include "engine/object/Engine.h"
+#include "engine/object/TypeBinding.h"
 #include "lua/LuaEnv.h"
 #include "lua/LuaScript.h"
 #include "native/PAppCtr.h"
 #include "native/PhoneNative.h"
-#include "res/TMP_ResCtr.h"
+#include "res/manager/TMP_ResCtr.h"
 
 namespace player {
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "net/SocketFrame.h"
+#include "net/socket/SocketFrame.h"
 
 namespace servers {
 

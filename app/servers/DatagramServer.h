@@ -9,7 +9,7 @@
 #include <span>
 #include <thread>
 
-#include "net/DatagramSocket.h"
+#include "net/socket/DatagramSocket.h"
 
 namespace servers {
 

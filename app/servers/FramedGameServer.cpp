@@ -11,9 +11,9 @@
 #include <stdexcept>
 
 #include "Loopback.h"
-#include "net/SocketFrame.h"
-#include "net/TlsSocketBio.h"
-#include "res/GZipCompress.h"
+#include "net/socket/SocketFrame.h"
+#include "net/socket/TlsSocketBio.h"
+#include "res/codec/GZipCompress.h"
 
 namespace servers {
 

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "core/PDataParse.h"
-#include "engine/FileUtil.h"
-#include "res/PEncode.h"
-#include "res/ZipCompress.h"
+#include "engine/io/FileUtil.h"
+#include "res/codec/PEncode.h"
+#include "res/codec/ZipCompress.h"
 
 namespace servers::hotfix {
 

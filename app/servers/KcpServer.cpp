@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "net/SocketFrame.h"
+#include "net/socket/SocketFrame.h"
 
 namespace servers {
 

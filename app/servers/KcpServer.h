@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "net/KcpCore.h"
+#include "net/socket/KcpCore.h"
 #include "servers/DatagramServer.h"
 
 namespace servers {

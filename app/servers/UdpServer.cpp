@@ -1,6 +1,6 @@
 #include "servers/UdpServer.h"
 
-#include "net/SocketFrame.h"
+#include "net/socket/SocketFrame.h"
 
 namespace servers {
 

@@ -39,6 +39,8 @@
       "calls one repeating schedule makes up for missed periods in a frame") \
     X(std::int64_t, helperOutputSize, 1 << 20, \
       "values or characters one helper call makes at a caller's request (RandomRange, GetRandomString)") \
+    X(std::int64_t, dispatcherActions, 1 << 18, \
+      "actions other threads may leave waiting for the main thread; later posts are refused") \
     /* end */
 
 // Resources, files and codecs.
@@ -62,6 +64,10 @@
       "bytes of received socket bodies one connection keeps waiting for the main thread") \
     X(std::int64_t, socketPayloadSize, 64 * 1024 * 1024, \
       "bytes one compressed socket payload may decompress to") \
+    X(std::int64_t, socketSendBytes, 64 * 1024 * 1024, \
+      "bytes of frames one TCP or TLS connection holds to send; later sends are refused") \
+    X(std::int64_t, udpPendingDatagrams, 1024, \
+      "datagrams a UDP client keeps waiting for the main thread; the oldest go first") \
     X(std::int64_t, httpBodyBytes, 512 * 1024 * 1024, "body of an HTTP answer or a file read by address") \
     X(std::int64_t, httpRedirects, 10, "redirects followed by one HTTP request") \
     X(std::int64_t, nativeMessageBytes, 1024 * 1024, "size of one answer of the native part") \

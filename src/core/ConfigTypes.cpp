@@ -1,6 +1,6 @@
 #include "core/ConfigTypes.h"
 
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 
 #include "base/Bind.h"
 #include "core/HF_ResMode.h"

@@ -1,4 +1,5 @@
 #include "core/CoreTypes.h"
+#include "engine/EngineTypes.h"
 
 #include "core/ConfigTypes.h"
 #include "core/EditorLabels.h"
@@ -10,7 +11,7 @@
 #include "core/PNotifyCtr.h"
 #include "core/PSltCtr.h"
 #include "core/PSys.h"
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 
 namespace PModule {
 

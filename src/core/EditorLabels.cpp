@@ -3,7 +3,7 @@
 #include "base/Bind.h"
 #include "core/PProperty.h"
 #include "core/SceneListeners.h"
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 
 namespace PModule {
 

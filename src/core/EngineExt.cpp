@@ -7,9 +7,9 @@
 #include "base/Bind.h"
 #include "core/PDebug.h"
 #include "core/PReflectCtr.h"
-#include "engine/Engine.h"
-#include "engine/RectTransform.h"
-#include "engine/Types.h"
+#include "engine/object/Engine.h"
+#include "engine/object/TypeBinding.h"
+#include "engine/ui/RectTransform.h"
 
 namespace PModule {
 

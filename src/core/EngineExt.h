@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "base/Value.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Node.h"
-#include "engine/Physics.h"
+#include "engine/math/Math.h"
+#include "engine/object/Component.h"
+#include "engine/object/Node.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 class Camera;

@@ -3,10 +3,10 @@
 #include "base/Bind.h"
 #include "core/EngineExt.h"
 #include "core/PNodeBdlBase.h"
-#include "engine/Canvas.h"
-#include "engine/Graphic.h"
-#include "engine/Renderers.h"
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace PModule {
 

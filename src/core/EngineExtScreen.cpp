@@ -8,11 +8,11 @@
 #include "core/PNodeBdlBase.h"
 #include "core/PNodeUpdateBdl.h"
 #include "core/PSltCtr.h"
-#include "engine/Camera.h"
-#include "engine/EventSystem.h"
-#include "engine/Input.h"
-#include "engine/RectTransform.h"
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
 
 namespace PModule {
 

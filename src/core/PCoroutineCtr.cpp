@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "base/Bind.h"
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 
-#include "engine/Engine.h"
-#include "engine/Node.h"
+#include "engine/object/Engine.h"
+#include "engine/object/Node.h"
 
 namespace PModule {
 

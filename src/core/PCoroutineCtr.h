@@ -10,8 +10,8 @@
 #include "core/PNodeScheduleBdl.h"
 #include "core/PNodeUpdateBdl.h"
 #include "core/PSlt.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/object/Object.h"
+#include "engine/object/Routine.h"
 
 namespace PModule {
 

@@ -1,7 +1,7 @@
 #include "core/PDataParse.h"
 
 #include "core/PMTDispatcher.h"
-#include "engine/TaskPool.h"
+#include "engine/object/TaskPool.h"
 
 #include <algorithm>
 #include <array>

@@ -15,8 +15,8 @@
 
 #include "base/Bind.h"
 #include "base/Text.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "engine/device/Console.h"
+#include "engine/object/Engine.h"
 
 namespace PModule::PDebuger {
 

@@ -3,8 +3,8 @@
 #include <unordered_map>
 
 #include "base/Bind.h"
-#include "engine/Engine.h"
-#include "engine/Types.h"
+#include "engine/object/Engine.h"
+#include "engine/object/TypeBinding.h"
 
 namespace PModule {
 

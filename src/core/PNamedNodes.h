@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/TypeRegistry.h"
-#include "engine/Node.h"
+#include "engine/object/Node.h"
 
 namespace PModule {
 

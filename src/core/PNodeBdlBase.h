@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/Value.h"
-#include "engine/Component.h"
+#include "engine/object/Component.h"
 
 namespace PModule {
 

@@ -6,7 +6,7 @@
 #include "base/Limits.h"
 
 #include "core/PNodeUpdateBdl.h"
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 
 namespace PModule {
 

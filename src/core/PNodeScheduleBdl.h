@@ -8,7 +8,7 @@
 
 #include "core/PAutoId.h"
 #include "core/PNodeBdlBase.h"
-#include "engine/Routine.h"
+#include "engine/object/Routine.h"
 
 namespace PModule {
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 
 namespace PModule {
 

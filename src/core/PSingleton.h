@@ -8,9 +8,9 @@
 
 #include "core/PDebug.h"
 #include "core/PSlt.h"
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/Node.h"
+#include "engine/object/Component.h"
+#include "engine/object/Engine.h"
+#include "engine/object/Node.h"
 
 namespace PModule {
 

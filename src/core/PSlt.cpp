@@ -1,6 +1,6 @@
 #include "core/PSlt.h"
 
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 
 namespace PModule {
 

@@ -6,8 +6,8 @@
 
 #include "base/TypeRegistry.h"
 #include "base/Value.h"
-#include "engine/Component.h"
-#include "engine/Node.h"
+#include "engine/object/Component.h"
+#include "engine/object/Node.h"
 
 namespace PModule {
 

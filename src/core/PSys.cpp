@@ -12,10 +12,10 @@
 #include "core/PDataParse.h"
 #include "core/PDebug.h"
 #include "core/PUtil.h"
-#include "engine/Engine.h"
-#include "engine/SystemLanguage.h"
-#include "engine/Types.h"
-#include "engine/WebRequest.h"
+#include "engine/device/SystemLanguage.h"
+#include "engine/object/Engine.h"
+#include "engine/object/TypeBinding.h"
+#include "engine/web/WebRequest.h"
 
 namespace PModule {
 

@@ -11,7 +11,7 @@
 #include "base/Value.h"
 #include "core/HF_ResMode.h"
 #include "core/PSlt.h"
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace PModule {
 

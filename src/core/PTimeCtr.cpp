@@ -6,7 +6,7 @@
 #include "base/Bind.h"
 #include "core/PDataParse.h"
 #include "core/PDebug.h"
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 
 namespace PModule {
 

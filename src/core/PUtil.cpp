@@ -15,8 +15,8 @@
 #include "base/Text.h"
 #include "core/PDataParse.h"
 #include "core/PDebug.h"
-#include "engine/Node.h"
-#include "engine/Types.h"
+#include "engine/object/Node.h"
+#include "engine/object/TypeBinding.h"
 
 namespace PModule {
 

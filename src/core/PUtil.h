@@ -11,7 +11,7 @@
 
 #include "base/TypeRegistry.h"
 #include "base/Value.h"
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class Node;

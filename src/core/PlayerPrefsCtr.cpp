@@ -3,7 +3,7 @@
 #include <map>
 
 #include "core/PDebug.h"
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 
 namespace PModule {
 

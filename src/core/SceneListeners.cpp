@@ -4,7 +4,7 @@
 
 #include "base/TypeRegistry.h"
 #include "core/PDebug.h"
-#include "engine/Node.h"
+#include "engine/object/Node.h"
 
 namespace PModule {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/Value.h"
-#include "engine/Component.h"
+#include "engine/object/Component.h"
 
 namespace PModule {
 

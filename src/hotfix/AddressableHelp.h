@@ -10,8 +10,8 @@
 
 #include "base/Value.h"
 #include "core/PSlt.h"
-#include "engine/AssetSystem.h"
-#include "engine/Routine.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/object/Routine.h"
 
 namespace PModule {
 

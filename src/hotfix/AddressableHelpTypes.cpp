@@ -1,7 +1,7 @@
 #include "base/Bind.h"
 #include "core/PCoroutineCtr.h"
 #include "core/PSltCtr.h"
-#include "engine/AssetBind.h"
+#include "engine/assets/AssetBind.h"
 #include "hotfix/AddressableHelp.h"
 
 namespace PModule {

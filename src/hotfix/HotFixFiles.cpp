@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/Engine.h"
-#include "engine/FileUtil.h"
+#include "engine/io/FileUtil.h"
+#include "engine/object/Engine.h"
 
 namespace PModule::hotfix {
 

@@ -1,7 +1,7 @@
 #include "hotfix/HotFixPath.h"
 
 #include "hotfix/MHFMain.h"
-#include "res/SafePath.h"
+#include "res/files/SafePath.h"
 
 namespace PModule::hotfix {
 

@@ -12,14 +12,14 @@
 #include "core/PDebug.h"
 #include "core/PSltCtr.h"
 #include "core/PUtil.h"
-#include "engine/Engine.h"
-#include "engine/FileUtil.h"
+#include "engine/io/FileUtil.h"
+#include "engine/object/Engine.h"
 #include "hotfix/HotFixFiles.h"
 #include "hotfix/HotFixPath.h"
-#include "net/MURL.h"
-#include "net/PWebCtr.h"
-#include "res/MTCData.h"
-#include "res/PFileCtr.h"
+#include "net/http/MURL.h"
+#include "net/http/PWebCtr.h"
+#include "res/files/MTCData.h"
+#include "res/files/PFileCtr.h"
 
 namespace PModule {
 
@@ -267,7 +267,8 @@ engine::Routine PHotFixCtr::FetchJson(std::string url, int retries,
     if (AddressAllowed(url)) {
         auto web = PSltCtr::Slt<PWebCtr>();
         co_await web->WebRequestGetJSONCB(
-            url, [&got](const Value& v) { got = v.IsDict() ? v.AsDict() : nullptr; }, retries);
+            url, [&got](const Value& v) { got = v.IsDict() ? v.AsDict() : nullptr; }, retries,
+            &PHotFixCtr::AddressAllowed);
     }
     if (callback) callback(got);
 }

@@ -10,7 +10,7 @@
 
 #include "base/Value.h"
 #include "core/PSlt.h"
-#include "engine/Routine.h"
+#include "engine/object/Routine.h"
 #include "hotfix/MHFMain.h"
 #include "hotfix/MHFProgress.h"
 

@@ -8,14 +8,14 @@
 #include "core/PCoroutineCtr.h"
 #include "core/PDebug.h"
 #include "core/PSltCtr.h"
-#include "engine/FileUtil.h"
+#include "engine/io/FileUtil.h"
 #include "hotfix/HotFixFiles.h"
 #include "hotfix/HotFixPath.h"
 #include "hotfix/PHotFixCtr.h"
-#include "net/PWebCtr.h"
-#include "res/MTCData.h"
-#include "res/PEncode.h"
-#include "res/ZipCompress.h"
+#include "net/http/PWebCtr.h"
+#include "res/codec/PEncode.h"
+#include "res/codec/ZipCompress.h"
+#include "res/files/MTCData.h"
 
 namespace PModule {
 
@@ -87,7 +87,7 @@ engine::Routine PHotFixCtr::CopyFile2Des(base::DictPtr item, std::string srcRTPa
                     co_await web->WebRequestGet(
                         src,
                         [&bytes](std::shared_ptr<engine::WebResponse> r) { bytes = r ? r->Data() : nullptr; },
-                        999);
+                        999, &PHotFixCtr::AddressAllowed);
                 }
                 const auto limit = static_cast<std::size_t>(base::GetLimits().hotFixFileBytes);
                 if (!bytes) {

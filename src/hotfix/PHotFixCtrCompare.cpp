@@ -7,8 +7,8 @@
 #include "hotfix/HotFixFiles.h"
 #include "hotfix/HotFixPath.h"
 #include "hotfix/PHotFixCtr.h"
-#include "res/MTCData.h"
-#include "res/PFileCtr.h"
+#include "res/files/MTCData.h"
+#include "res/files/PFileCtr.h"
 
 namespace PModule {
 

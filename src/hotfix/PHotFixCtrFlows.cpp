@@ -1,11 +1,11 @@
 #include "core/MConfig.h"
 #include "core/PDebug.h"
 #include "core/PSys.h"
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 #include "hotfix/HotFixPath.h"
 #include "hotfix/PHotFixCtr.h"
 #include "native/NativePopUp.h"
-#include "net/MURL.h"
+#include "net/http/MURL.h"
 
 namespace PModule {
 

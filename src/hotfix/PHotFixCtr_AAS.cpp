@@ -8,9 +8,9 @@
 #include "core/PDebug.h"
 #include "core/PNodeScheduleBdl.h"
 #include "core/PSltCtr.h"
-#include "engine/AssetSystem.h"
-#include "engine/Engine.h"
-#include "engine/Texture.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/object/Engine.h"
+#include "engine/render/Texture.h"
 
 namespace PModule {
 

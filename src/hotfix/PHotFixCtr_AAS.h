@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/PSlt.h"
-#include "engine/Routine.h"
+#include "engine/object/Routine.h"
 
 namespace PModule {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <lua.hpp>
 
-#include "engine/Object.h"
+#include "engine/object/Object.h"
 #include "lua/LuaBindDetail.h"
 #include "lua/LuaRef.h"
 

@@ -5,8 +5,8 @@
 
 #include "base/Limits.h"
 #include "core/PNodeScheduleBdl.h"
-#include "engine/Component.h"
-#include "engine/Node.h"
+#include "engine/object/Component.h"
+#include "engine/object/Node.h"
 #include "lua/LuaBind.h"
 #include "lua/LuaBindDetail.h"
 #include "lua/LuaRef.h"

@@ -8,12 +8,12 @@
 
 #include "base/Limits.h"
 #include "core/PDebug.h"
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 #include "lua/LuaBind.h"
 #include "lua/LuaBindDetail.h"
 #include "lua/LuaModules.h"
 #include "lua/LuaRef.h"
-#include "res/PEncode.h"
+#include "res/codec/PEncode.h"
 
 namespace PModule {
 

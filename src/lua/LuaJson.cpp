@@ -19,12 +19,12 @@
 #include "base/Limits.h"
 #include "base/Text.h"
 #include "core/PSltCtr.h"
-#include "engine/FileStage.h"
+#include "engine/io/FileStage.h"
 #include "lua/LuaBind.h"
 #include "lua/LuaBindDetail.h"
 #include "lua/LuaModules.h"
-#include "res/PFileCtr.h"
-#include "res/SafePath.h"
+#include "res/files/PFileCtr.h"
+#include "res/files/SafePath.h"
 
 namespace PModule {
 

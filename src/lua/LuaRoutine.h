@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/Value.h"
-#include "engine/Routine.h"
+#include "engine/object/Routine.h"
 
 struct lua_State;
 

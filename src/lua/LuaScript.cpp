@@ -3,8 +3,8 @@
 #include <lua.hpp>
 
 #include "core/PSltCtr.h"
-#include "engine/Component.h"
-#include "engine/FileUtil.h"
+#include "engine/io/FileUtil.h"
+#include "engine/object/Component.h"
 #include "lua/LuaRoutine.h"
 #include "lua/PLuaCtr.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Node.h"
+#include "engine/object/Node.h"
 #include "lua/LuaEnv.h"
 
 namespace PModule {

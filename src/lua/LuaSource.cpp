@@ -4,10 +4,10 @@
 #include <mutex>
 
 #include "core/PSltCtr.h"
-#include "engine/Engine.h"
-#include "res/PFileCtr.h"
-#include "res/PResCtr.h"
-#include "res/SafePath.h"
+#include "engine/object/Engine.h"
+#include "res/files/PFileCtr.h"
+#include "res/files/SafePath.h"
+#include "res/manager/PResCtr.h"
 
 namespace PModule {
 

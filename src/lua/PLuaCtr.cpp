@@ -1,11 +1,11 @@
 #include "lua/PLuaCtr.h"
 
-#include "res/PResHooks.h"
+#include "res/manager/PResHooks.h"
 
 #include "core/PDebug.h"
 #include "core/PNotifyCtr.h"
 #include "core/PSltCtr.h"
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 
 namespace PModule {
 

@@ -13,11 +13,11 @@
 #include "core/PSys.h"
 #include "core/PTimeCtr.h"
 #include "core/PlayerPrefsCtr.h"
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 #include "native/NativeCommonFunc.h"
-#include "net/MURL.h"
-#include "net/PHttpCtr.h"
-#include "res/PResCtr.h"
+#include "net/http/MURL.h"
+#include "net/http/PHttpCtr.h"
+#include "res/manager/PResCtr.h"
 
 namespace PModule {
 

@@ -2,7 +2,7 @@
 
 #include "base/Bind.h"
 #include "core/PDebug.h"
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 #include "native/NativeRequest.h"
 #include "native/NativeStaticClass.h"
 

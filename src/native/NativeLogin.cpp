@@ -2,7 +2,7 @@
 
 #include "core/NotifyKey.h"
 #include "core/PDebug.h"
-#include "engine/NativeHost.h"
+#include "engine/device/NativeHost.h"
 #include "native/NativeRequest.h"
 #include "native/NativeStaticClass.h"
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "base/Bind.h"
-#include "engine/Engine.h"
-#include "net/MURL.h"
+#include "engine/object/Engine.h"
+#include "net/http/MURL.h"
 
 namespace PModule {
 

@@ -1,7 +1,7 @@
 #include "native/NativeStaticClass.h"
 
 #include "base/Bind.h"
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 
 namespace PModule {
 

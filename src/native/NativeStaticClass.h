@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/Value.h"
-#include "engine/NativeHost.h"
+#include "engine/device/NativeHost.h"
 
 namespace PModule {
 

@@ -10,8 +10,8 @@
 #include "core/PDebug.h"
 #include "core/PNotifyCtr.h"
 #include "core/PSltCtr.h"
-#include "engine/Engine.h"
-#include "engine/Types.h"
+#include "engine/object/Engine.h"
+#include "engine/object/TypeBinding.h"
 
 namespace PModule {
 

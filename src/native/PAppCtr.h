@@ -6,7 +6,7 @@
 
 #include "base/Value.h"
 #include "core/PSlt.h"
-#include "engine/Scene.h"
+#include "engine/object/Scene.h"
 
 namespace engine {
 class Engine;

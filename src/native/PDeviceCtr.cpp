@@ -20,8 +20,8 @@
 #include "core/PSltCtr.h"
 #include "core/PTimeCtr.h"
 #include "core/PlayerPrefsCtr.h"
-#include "engine/Engine.h"
-#include "engine/PingBind.h"
+#include "engine/device/PingBind.h"
+#include "engine/object/Engine.h"
 
 namespace PModule {
 

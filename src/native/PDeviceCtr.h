@@ -8,8 +8,8 @@
 
 #include "base/Value.h"
 #include "core/PSlt.h"
-#include "engine/Pinger.h"
-#include "engine/Routine.h"
+#include "engine/device/Pinger.h"
+#include "engine/object/Routine.h"
 
 namespace PModule {
 

@@ -1,7 +1,7 @@
 #include "native/PhoneNative.h"
 
 #include "core/PDataParse.h"
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 #include "native/NativeAdSys.h"
 #include "native/NativeAppsflyerCtr.h"
 #include "native/NativeCSAihelp.h"

@@ -1,8 +1,8 @@
 #include "net/NetTypes.h"
 
-#include "net/DatagramTypes.h"
-#include "net/HttpTypes.h"
-#include "net/SocketTypes.h"
+#include "net/http/HttpTypes.h"
+#include "net/socket/DatagramTypes.h"
+#include "net/socket/SocketTypes.h"
 
 namespace PModule {
 

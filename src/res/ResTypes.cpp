@@ -3,13 +3,13 @@
 #include "base/Bind.h"
 #include "core/PNodeScheduleBdl.h"
 #include "core/PSltCtr.h"
-#include "engine/AssetBind.h"
-#include "res/MRes.h"
-#include "res/PDynAtlasCtr.h"
-#include "res/PEncode.h"
-#include "res/PFileCtr.h"
-#include "res/PResCtr.h"
-#include "res/PResHooks.h"
+#include "engine/assets/AssetBind.h"
+#include "res/atlas/PDynAtlasCtr.h"
+#include "res/codec/PEncode.h"
+#include "res/files/PFileCtr.h"
+#include "res/manager/MRes.h"
+#include "res/manager/PResCtr.h"
+#include "res/manager/PResHooks.h"
 
 namespace PModule {
 

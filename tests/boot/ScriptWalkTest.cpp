@@ -14,7 +14,7 @@
 #include "core/PDebug.h"
 #include "core/PSltCtr.h"
 #include "core/PSys.h"
-#include "engine/Node.h"
+#include "engine/object/Node.h"
 #include "lua/LuaBind.h"
 #include "lua/LuaBindDetail.h"
 #include "lua/LuaEnv.h"

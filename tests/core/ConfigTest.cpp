@@ -6,7 +6,8 @@
 #include "core/MConfig.h"
 #include "core/MGameCfg.h"
 #include "core/PReflectCtr.h"
-#include "engine/Types.h"
+#include "engine/EngineTypes.h"
+#include "engine/object/TypeBinding.h"
 
 namespace {
 

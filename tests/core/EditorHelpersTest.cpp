@@ -6,9 +6,9 @@
 #include "core/PDebug.h"
 #include "core/PProperty.h"
 #include "core/SceneListeners.h"
-#include "engine/Engine.h"
-#include "engine/Graphic.h"
-#include "engine/Types.h"
+#include "engine/object/Engine.h"
+#include "engine/object/TypeBinding.h"
+#include "engine/ui/Graphic.h"
 #include "support/World.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include "core/EngineExt.h"
 #include "core/PNodeBdlBase.h"
 #include "core/PNodeUpdateBdl.h"
-#include "engine/Canvas.h"
-#include "engine/Engine.h"
-#include "engine/Graphic.h"
-#include "engine/Renderers.h"
+#include "engine/object/Engine.h"
+#include "engine/render/Renderers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "support/World.h"
 
 namespace {

@@ -5,9 +5,10 @@
 #include "base/Bind.h"
 #include "core/EngineExt.h"
 #include "core/PDebug.h"
-#include "engine/Engine.h"
-#include "engine/RectTransform.h"
-#include "engine/Types.h"
+#include "engine/EngineTypes.h"
+#include "engine/object/Engine.h"
+#include "engine/object/TypeBinding.h"
+#include "engine/ui/RectTransform.h"
 #include "support/World.h"
 
 namespace {

@@ -7,8 +7,9 @@
 #include "base/TypeRegistry.h"
 #include "core/PCoroutineCtr.h"
 #include "core/PSltCtr.h"
-#include "engine/Engine.h"
-#include "engine/Types.h"
+#include "engine/EngineTypes.h"
+#include "engine/object/Engine.h"
+#include "engine/object/TypeBinding.h"
 #include "support/World.h"
 
 namespace {

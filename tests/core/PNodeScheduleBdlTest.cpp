@@ -9,7 +9,7 @@
 #include "core/PCoroutineCtr.h"
 #include "core/PNodeScheduleBdl.h"
 #include "core/PNodeUpdateBdl.h"
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 #include "support/World.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "core/PCoroutineCtr.h"
 #include "core/PNodeBdlBase.h"
 #include "core/PNodeUpdateBdl.h"
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 #include "support/World.h"
 
 namespace {

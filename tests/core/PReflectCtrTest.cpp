@@ -5,7 +5,8 @@
 #include "base/Bind.h"
 #include "core/ConfigTypes.h"
 #include "core/PReflectCtr.h"
-#include "engine/Types.h"
+#include "engine/EngineTypes.h"
+#include "engine/object/TypeBinding.h"
 
 namespace {
 

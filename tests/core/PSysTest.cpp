@@ -7,7 +7,7 @@
 #include "core/MGameCfg.h"
 #include "core/PSltCtr.h"
 #include "core/PSys.h"
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 #include "support/World.h"
 
 namespace {

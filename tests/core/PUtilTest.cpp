@@ -14,7 +14,7 @@
 #include "core/PNotifyCtr.h"
 #include "core/PUtil.h"
 #include "core/SystemExt.h"
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 #include "support/World.h"
 
 namespace {

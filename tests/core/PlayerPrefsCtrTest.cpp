@@ -7,7 +7,7 @@
 #include "core/PDebug.h"
 #include "core/PSltCtr.h"
 #include "core/PlayerPrefsCtr.h"
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 #include "support/World.h"
 
 namespace {

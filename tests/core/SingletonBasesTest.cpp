@@ -9,7 +9,7 @@
 #include "core/PDebug.h"
 #include "core/PReflectCtr.h"
 #include "core/PSingleton.h"
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 #include "support/World.h"
 
 namespace {

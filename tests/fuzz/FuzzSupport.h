@@ -1,21 +1,20 @@
 #pragma once
 
 // What every fuzz target shares: an engine whose settings hold codec keys, a silent console and
-// logger, a fresh folder of its own for files, and a byte view of the input.
+// logger, a byte view of the input and a folder of the run's own for files.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "FuzzWorkDir.h"
 #include "base/Value.h"
 #include "core/PDebug.h"
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "engine/device/Console.h"
+#include "engine/object/Engine.h"
 
 namespace fuzz {
 
@@ -33,24 +32,6 @@ inline engine::Engine& Engine() {
         return eng;
     }();
     return *e;
-}
-
-// A folder of this process's own, made fresh at first use and removed when the process ends: the
-// only place a target writes.
-inline const std::string& TempDir() {
-    static const std::string dir = [] {
-        char name[] = "/tmp/pmodule-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(name);
-        if (!made) std::abort();
-        std::string path = made;
-        static const std::string removed = path;
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(removed, ec);
-        });
-        return path;
-    }();
-    return dir;
 }
 
 inline std::string_view Text(const std::uint8_t* data, std::size_t size) {

@@ -1,7 +1,7 @@
 // AES texts from outside: Base64, then the cipher and its padding; and the number forms on top.
 #include "FuzzSupport.h"
-#include "res/CodecError.h"
-#include "res/PEncode.h"
+#include "res/codec/CodecError.h"
+#include "res/codec/PEncode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Engine();

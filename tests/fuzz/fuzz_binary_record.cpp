@@ -1,7 +1,7 @@
 // The binary record reader, as scripts and the catalog reach it.
 #include "FuzzSupport.h"
 #include "base/TypeRegistry.h"
-#include "res/PFileCtr.h"
+#include "res/files/PFileCtr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Engine();

@@ -1,6 +1,6 @@
 // Bzip2 decoding of outside bytes, in its bounded form.
 #include "FuzzSupport.h"
-#include "res/ZipCompress.h"
+#include "res/codec/ZipCompress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Engine();

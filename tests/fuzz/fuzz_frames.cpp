@@ -1,9 +1,9 @@
 // A socket byte stream cut into frame bodies, each decoded, with and without compression support.
 // The first byte picks the mode and the receive sizes, so frames split at every place.
 #include "FuzzSupport.h"
-#include "net/FrameReassembler.h"
-#include "net/SocketFrame.h"
-#include "res/CodecError.h"
+#include "net/socket/FrameReassembler.h"
+#include "net/socket/SocketFrame.h"
+#include "res/codec/CodecError.h"
 
 #include <algorithm>
 #include <cstring>

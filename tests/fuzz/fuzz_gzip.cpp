@@ -1,6 +1,6 @@
 // Gzip decoding of outside bytes, in its bounded form.
 #include "FuzzSupport.h"
-#include "res/GZipCompress.h"
+#include "res/codec/GZipCompress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Engine();

@@ -1,7 +1,7 @@
 // Datagrams from a hostile peer into a KCP core that also sends: the input is a sequence of
 // (length byte, datagram) pairs; after each, the core is ticked and drained.
 #include "FuzzSupport.h"
-#include "net/KcpCore.h"
+#include "net/socket/KcpCore.h"
 
 #include <vector>
 

@@ -16,7 +16,7 @@
 #include "boot/Boot.h"
 #include "core/PSltCtr.h"
 #include "core/PSys.h"
-#include "engine/Scene.h"
+#include "engine/object/Scene.h"
 #include "lua/LuaEnv.h"
 
 namespace {
@@ -194,10 +194,10 @@ void Setup() {
     engine::Engine& e = fuzz::Engine();
     PModule::RegisterAllTypes();
     auto& app = e.Application();
-    app.persistentDir = fuzz::TempDir() + "/persistent";
-    app.cacheDir = fuzz::TempDir() + "/cache";
-    app.contentDir = fuzz::TempDir() + "/content";
-    std::filesystem::create_directories(fuzz::TempDir() + "/work");
+    app.persistentDir = fuzz::WorkDir() + "/persistent";
+    app.cacheDir = fuzz::WorkDir() + "/cache";
+    app.contentDir = fuzz::WorkDir() + "/content";
+    std::filesystem::create_directories(fuzz::WorkDir() + "/work");
     // The one crash scripts may ask for on purpose.
     PModule::PSys::SetAbortHook([] {});
 }
@@ -212,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Operations that take any path resolve relative ones in the target's own folder while the
     // input runs; the fuzzer's own relative paths hold again afterwards.
     static const std::string home = std::filesystem::current_path();
-    if (::chdir((fuzz::TempDir() + "/work").c_str()) != 0) std::abort();
+    if (::chdir((fuzz::WorkDir() + "/work").c_str()) != 0) std::abort();
     PModule::PSltCtr::RunOnStart();
     {
         auto env = PModule::LuaEnv::Create();

@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "FuzzSupport.h"
-#include "res/NamePattern.h"
+#include "res/files/NamePattern.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Engine();

@@ -1,6 +1,6 @@
 // The scene and node-template reader.
 #include "FuzzSupport.h"
-#include "engine/SceneFormat.h"
+#include "engine/object/SceneFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Engine();

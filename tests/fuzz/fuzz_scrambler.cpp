@@ -1,6 +1,6 @@
 // The content scrambler's reader: marked or plain bytes.
 #include "FuzzSupport.h"
-#include "res/PEncode.h"
+#include "res/codec/PEncode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Engine();

@@ -4,12 +4,11 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "res/ZipCompress.h"
+#include "res/codec/ZipCompress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Engine();
-    static const std::string base = fuzz::TempDir() + "/entry";
-    static const std::string src = base + ".zip", des = base + ".out";
+    static const std::string src = fuzz::WorkFile("input.zip"), des = fuzz::WorkFile("entry.out");
     if (FILE* f = std::fopen(src.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);

@@ -11,15 +11,15 @@
 #include "core/PCoroutineCtr.h"
 #include "core/PDebug.h"
 #include "core/PSltCtr.h"
-#include "engine/AssetBundle.h"
-#include "engine/BundleCache.h"
-#include "engine/FileUtil.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/BundleCache.h"
+#include "engine/io/FileUtil.h"
 #include "hotfix/HotfixTypes.h"
 #include "lua/LuaEnv.h"
 #include "lua/LuaTypes.h"
 #include "native/NativeCommonFunc.h"
 #include "native/NativeTypes.h"
-#include "net/HttpTypes.h"
+#include "net/http/HttpTypes.h"
 #include "support/FakeNative.h"
 #include "support/HttpFixture.h"
 #include "support/RemoteContent.h"
@@ -178,6 +178,11 @@ TEST_F(HelpTest, ThePathOnServerChoosesHowRemoteAddressesAreRewritten) {
     EXPECT_EQ(help->platformFolder, "/Android/");
     EXPECT_TRUE(Logged("PathOnServer pathReplaceMethod:Url,pathOnServer:https://127.0.0.1/x/"));
 
+    // A channel replaces a folder of the path only, never the host, even one named like the folder.
+    ASSERT_TRUE(help->SetPathOnServer("v2", ""));
+    EXPECT_EQ(Assets().LoadAddress(*loc("b.bundle", "https://A/A/b.bundle", true)), "https://A/v2/b.bundle");
+    ASSERT_TRUE(help->SetPathOnServer("https://127.0.0.1/x/", ""));
+
     // A host the deployment does not trust, or plain http where it is not allowed, changes nothing.
     Settings(false, {"127.0.0.1"});
     for (const auto& [channel, head] :
@@ -208,6 +213,22 @@ TEST_F(HelpTest, AnAndroidHeadLoadsTheCatalogAndEveryBundleFromTheBuildsFolder) 
         1);
     EXPECT_EQ(server.Server().Count(content.ServedPath("remote_basic_hd")), 0);
     EXPECT_EQ(server.Server().Count("/A/catalog/catalog_main.hash"), 0);
+}
+
+TEST_F(HelpTest, ContentFromAServerPickedHostIsJudgedAtEveryRedirect) {
+    const std::string folder = "/cdn/k9/ch/Release/Android";
+    const std::string port = std::to_string(server.Server().Port());
+    for (const char* file : {"/catalog/catalog_main.hash", "/catalog/catalog_main.json"})
+        server.Redirect(folder + file, "http://localhost:" + port + "/A" + file);
+    ASSERT_TRUE(help->SetPathOnServer("ch", server.Url("/cdn")));
+    EXPECT_EQ(Update(), -1);
+    EXPECT_EQ(server.Server().Count("/A/catalog/catalog_main.hash"), 0)
+        << "a host not allowed is never asked";
+    Settings(true, {"127.0.0.1", "localhost"});
+    ASSERT_TRUE(help->SetPathOnServer("ch", server.Url("/cdn")));
+    EXPECT_EQ(Update(), 1);
+    EXPECT_EQ(server.Server().Count("/A/catalog/catalog_main.hash"), 2);  // check, then update
+    EXPECT_EQ(server.Server().Count("/A/catalog/catalog_main.json"), 1);
 }
 
 TEST_F(HelpTest, CatalogUpdatesAndChecksAnswerWithTheirCodes) {

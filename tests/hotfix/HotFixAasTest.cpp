@@ -3,7 +3,7 @@
 #include <string>
 
 #include "HotFixFixture.h"
-#include "engine/AssetSystem.h"
+#include "engine/assets/AssetSystem.h"
 #include "hotfix/PHotFixCtr_AAS.h"
 #include "support/AssetFixtures.h"
 

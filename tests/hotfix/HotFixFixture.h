@@ -20,9 +20,9 @@
 #include "hotfix/PHotFixCtr.h"
 #include "lua/LuaEnv.h"
 #include "lua/LuaTypes.h"
-#include "net/HttpTypes.h"
-#include "res/PEncode.h"
-#include "res/PFileCtr.h"
+#include "net/http/HttpTypes.h"
+#include "res/codec/PEncode.h"
+#include "res/files/PFileCtr.h"
 #include "support/HttpFixture.h"
 #include "support/World.h"
 

@@ -6,7 +6,7 @@
 
 #include "HotFixFixture.h"
 #include "HotFixTree.h"
-#include "engine/PopUpPlugin.h"
+#include "engine/device/PopUpPlugin.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "HotFixFixture.h"
 #include "core/PDataParse.h"
 #include "hotfix/HotFixPath.h"
-#include "res/MTCData.h"
+#include "res/files/MTCData.h"
 
 namespace {
 

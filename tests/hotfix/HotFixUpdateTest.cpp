@@ -7,7 +7,7 @@
 
 #include "HotFixFixture.h"
 #include "HotFixTree.h"
-#include "res/ZipCompress.h"
+#include "res/codec/ZipCompress.h"
 
 namespace {
 

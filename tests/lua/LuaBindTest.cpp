@@ -2,7 +2,7 @@
 
 #include "base/Bind.h"
 #include "core/PCoroutineCtr.h"
-#include "engine/Types.h"
+#include "engine/object/TypeBinding.h"
 #include "lua/LuaTestSupport.h"
 
 using luatest::LuaFixture;

@@ -14,8 +14,8 @@
 #include "lua/LuaRef.h"
 #include "lua/LuaSource.h"
 #include "lua/LuaTypes.h"
-#include "res/PEncode.h"
-#include "res/PFileCtr.h"
+#include "res/codec/PEncode.h"
+#include "res/files/PFileCtr.h"
 #include "support/World.h"
 
 namespace luatest {

@@ -3,7 +3,7 @@
 #include "LuaTestSupport.h"
 #include "res/PreloadFixture.h"
 #include "res/ResTypes.h"
-#include "res/TMP_ResCtr.h"
+#include "res/manager/TMP_ResCtr.h"
 
 namespace {
 

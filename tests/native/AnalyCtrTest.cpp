@@ -9,7 +9,7 @@
 #include "native/AnalyCtr.h"
 #include "native/NativeCommonFunc.h"
 #include "native/NativeFixture.h"
-#include "res/PResCtr.h"
+#include "res/manager/PResCtr.h"
 #include "support/HttpFixture.h"
 
 namespace {

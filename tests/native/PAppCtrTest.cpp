@@ -2,7 +2,7 @@
 
 #include "base/Bind.h"
 #include "base/Limits.h"
-#include "engine/SceneFormat.h"
+#include "engine/object/SceneFormat.h"
 #include "native/NativeFixture.h"
 #include "native/PAppCtr.h"
 

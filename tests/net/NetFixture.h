@@ -13,8 +13,8 @@
 #include "core/CoreTypes.h"
 #include "core/PMTDispatcher.h"
 #include "core/PSltCtr.h"
-#include "net/DatagramSocket.h"
 #include "net/NetTypes.h"
+#include "net/socket/DatagramSocket.h"
 #include "support/World.h"
 
 namespace test {

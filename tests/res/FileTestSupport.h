@@ -8,7 +8,7 @@
 
 #include "core/PMTDispatcher.h"
 #include "core/PSltCtr.h"
-#include "res/PFileCtr.h"
+#include "res/files/PFileCtr.h"
 #include "support/World.h"
 
 namespace filetest {

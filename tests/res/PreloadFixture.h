@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "res/LoadIndicator.h"
 #include "res/ResFixture.h"
+#include "res/manager/LoadIndicator.h"
 
 namespace restest {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/AssetPacker.h"
+#include "engine/assets/AssetPacker.h"
 
 namespace test {
 

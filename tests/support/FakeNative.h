@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/Value.h"
-#include "engine/Engine.h"
+#include "engine/object/Engine.h"
 
 namespace test {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Clock.h"
-#include "engine/NameResolver.h"
-#include "engine/Pinger.h"
+#include "engine/device/NameResolver.h"
+#include "engine/device/Pinger.h"
+#include "engine/object/Clock.h"
 
 namespace test {
 

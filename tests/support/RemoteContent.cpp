@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "engine/FileUtil.h"
+#include "engine/io/FileUtil.h"
 #include "support/World.h"
 
 namespace test {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/AssetCatalog.h"
-#include "engine/AssetPacker.h"
+#include "engine/assets/AssetCatalog.h"
+#include "engine/assets/AssetPacker.h"
 #include "support/HttpFixture.h"
 
 namespace test {

@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "Loopback.h"
-#include "net/TlsSocketBio.h"
+#include "net/socket/TlsSocketBio.h"
 
 namespace test {
 

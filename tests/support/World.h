@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Console.h"
-#include "engine/Engine.h"
+#include "engine/device/Console.h"
+#include "engine/object/Engine.h"
 
 namespace test {
 
@@ -69,6 +69,16 @@ public:
 
 private:
     std::string path_;
+};
+
+// Bounds of the limits table overridden while alive, {"name": value} as a settings file gives them;
+// the defaults come back at the end.
+class ScopedLimits {
+public:
+    explicit ScopedLimits(base::Dict overrides);
+    ~ScopedLimits();
+    ScopedLimits(const ScopedLimits&) = delete;
+    ScopedLimits& operator=(const ScopedLimits&) = delete;
 };
 
 // Writes a file (creating folders) for fixtures.

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+// Registers the engine's own classes under "engine.*", every room's.
+void RegisterEngineTypes();
+
+}  // namespace engine

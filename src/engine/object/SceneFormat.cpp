@@ -1,0 +1,169 @@
+#include "engine/object/SceneFormat.h"
+
+#include <nlohmann/json.hpp>
+
+#include "base/Limits.h"
+#include "engine/io/FileUtil.h"
+#include "engine/io/Json.h"
+
+namespace engine {
+
+namespace {
+
+using json = nlohmann::json;
+
+struct Parser {
+    std::string error;
+    // Names from the document's name down to the node being read; joined only for a message.
+    std::vector<std::string_view> path;
+    const std::int64_t maxDepth = base::GetLimits().templateDepth;
+
+    std::string Where() const {
+        std::string w;
+        for (std::string_view p : path) {
+            if (!w.empty()) w += '/';
+            w += p;
+        }
+        return w;
+    }
+    bool Fail(const std::string& what) {
+        error = Where() + ": " + what;
+        return false;
+    }
+
+    bool Vec3(const json& j, const char* key, Vector3& out) {
+        auto it = j.find(key);
+        if (it == j.end()) return true;
+        if (!it->is_array() || it->size() != 3) return Fail(std::string("\"") + key + "\" must be 3 numbers");
+        for (const auto& e : *it)
+            if (!e.is_number()) return Fail(std::string("\"") + key + "\" must be 3 numbers");
+        out = Vector3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+        return true;
+    }
+
+    bool Node(const json& j, NodeDesc& d) {
+        if (!j.is_object()) return Fail("a node must be an object");
+        auto name = j.find("name");
+        if (name == j.end() || !name->is_string()) return Fail("a node needs a \"name\" string");
+        d.name = name->get<std::string>();
+        path.push_back(d.name);
+        const bool ok = NodeBody(j, d);
+        if (ok) path.pop_back();  // a failure keeps the path for its message
+        return ok;
+    }
+
+    bool NodeBody(const json& j, NodeDesc& d) {
+        if (static_cast<std::int64_t>(path.size()) - 1 > maxDepth)
+            return Fail("nodes nested deeper than " + std::to_string(maxDepth) + " levels");
+        if (auto a = j.find("active"); a != j.end()) {
+            if (!a->is_boolean()) return Fail("\"active\" must be true or false");
+            d.active = a->get<bool>();
+        }
+        if (auto l = j.find("layer"); l != j.end()) {
+            if (!l->is_number_integer() || l->get<int>() < 0 || l->get<int>() > 31)
+                return Fail("\"layer\" must be an integer from 0 to 31");
+            d.layer = l->get<int>();
+        }
+        if (auto t = j.find("tag"); t != j.end()) {
+            if (!t->is_string()) return Fail("\"tag\" must be a string");
+            d.tag = t->get<std::string>();
+        }
+        if (!Vec3(j, "position", d.position) || !Vec3(j, "rotation", d.rotation) ||
+            !Vec3(j, "scale", d.scale))
+            return false;
+        if (auto cs = j.find("components"); cs != j.end()) {
+            if (!cs->is_array()) return Fail("\"components\" must be a list");
+            for (const auto& c : *cs) {
+                if (!c.is_object()) return Fail("a component must be an object");
+                auto type = c.find("type");
+                if (type == c.end() || !type->is_string() || type->get<std::string>().empty())
+                    return Fail("a component needs a \"type\" string");
+                ComponentDesc cd;
+                cd.type = type->get<std::string>();
+                if (auto e = c.find("enabled"); e != c.end()) {
+                    if (!e->is_boolean()) return Fail("\"enabled\" must be true or false");
+                    cd.enabled = e->get<bool>();
+                }
+                if (auto p = c.find("properties"); p != c.end()) {
+                    if (!p->is_object()) return Fail("\"properties\" must be an object");
+                    cd.properties = JsonToValue(*p).AsDict();
+                }
+                d.components.push_back(std::move(cd));
+            }
+        }
+        if (auto ch = j.find("children"); ch != j.end()) {
+            if (!ch->is_array()) return Fail("\"children\" must be a list");
+            for (const auto& c : *ch) {
+                NodeDesc child;
+                if (!Node(c, child)) return false;
+                d.children.push_back(std::move(child));
+            }
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+bool ParseNodeTemplate(std::string_view text, NodeTemplate& out, std::string& error) {
+    // Reading and building the tree recurse per level: the nesting is bounded while parsing.
+    const std::int64_t maxDepth = base::GetLimits().jsonDepth;
+    struct TooDeep {};
+    json::parser_callback_t bound = [maxDepth](int depth, json::parse_event_t, json&) {
+        if (depth > maxDepth) throw TooDeep{};
+        return true;
+    };
+    json j;
+    try {
+        j = json::parse(text, bound, false);
+    } catch (const TooDeep&) {
+        error = "JSON nested deeper than " + std::to_string(maxDepth) + " levels";
+        return false;
+    }
+    if (j.is_discarded()) {
+        error = "not valid JSON";
+        return false;
+    }
+    if (!j.is_object()) {
+        error = "the document must be an object";
+        return false;
+    }
+    Parser p;
+    auto name = j.find("name");
+    if (name == j.end() || !name->is_string() || name->get<std::string>().empty()) {
+        error = "the document needs a \"name\" string";
+        return false;
+    }
+    out.name = name->get<std::string>();
+    out.nodes.clear();
+    auto nodes = j.find("nodes");
+    if (nodes == j.end() || !nodes->is_array()) {
+        error = "the document needs a \"nodes\" list";
+        return false;
+    }
+    p.path.push_back(out.name);
+    for (const auto& n : *nodes) {
+        NodeDesc d;
+        if (!p.Node(n, d)) {
+            error = p.error;
+            return false;
+        }
+        out.nodes.push_back(std::move(d));
+    }
+    return true;
+}
+
+bool LoadNodeTemplateFile(const std::string& path, NodeTemplate& out, std::string& error) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (!ParseNodeTemplate(text, out, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

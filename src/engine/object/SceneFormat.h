@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Value.h"
+#include "engine/math/Math.h"
+
+namespace engine {
+
+// Node templates and scenes share one JSON format:
+//   { "name": "GameLogin",
+//     "nodes": [ { "name": "Entry", "active": true, "layer": 0, "tag": "Untagged",
+//                  "position": [0,0,0], "rotation": [0,0,0], "scale": [1,1,1],
+//                  "components": [ { "type": "PModule.GameEntry", "enabled": true,
+//                                    "properties": { "field": 1 } } ],
+//                  "children": [ ... ] } ] }
+// Rotation is Euler angles in degrees. A node template holds one node.
+struct ComponentDesc {
+    std::string type;
+    bool enabled = true;
+    base::DictPtr properties;
+};
+
+struct NodeDesc {
+    std::string name;
+    bool active = true;
+    int layer = 0;
+    std::string tag = "Untagged";
+    Vector3 position{0, 0, 0};
+    Vector3 rotation{0, 0, 0};
+    Vector3 scale{1, 1, 1};
+    std::vector<ComponentDesc> components;
+    std::vector<NodeDesc> children;
+};
+
+struct NodeTemplate {
+    std::string name;
+    std::vector<NodeDesc> nodes;
+};
+using NodeTemplatePtr = std::shared_ptr<const NodeTemplate>;
+
+// False with a one-line message (naming the place in the document) on malformed input.
+bool ParseNodeTemplate(std::string_view json, NodeTemplate& out, std::string& error);
+bool LoadNodeTemplateFile(const std::string& path, NodeTemplate& out, std::string& error);
+
+}  // namespace engine

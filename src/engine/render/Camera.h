@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/object/Component.h"
+
+namespace engine {
+
+// A camera on a node: it looks along the node's forward (+Z) with the node's up, from the
+// node's world position (the node's scale plays no part). Screen points are pixels with the
+// origin at the bottom left; their z is the distance in front of the camera along its forward.
+// Viewport points run from (0, 0) to (1, 1) over the camera's part of the screen.
+class Camera : public Component {
+public:
+    bool orthographic = false;
+    float orthographicSize = 5.0f;  // half the view height, in world units
+    float fieldOfView = 60.0f;      // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    Rect rect{0, 0, 1, 1};  // the part of the screen, normalised
+    float depth = 0.0f;     // cameras with a higher depth draw later, on top
+    int cullingMask = -1;
+    // The main camera is the first enabled, active camera with this flag.
+    bool isMain = false;
+
+    // The camera's part of the screen, in pixels.
+    Rect PixelRect() const;
+    float Aspect() const;
+
+    Vector3 WorldToViewportPoint(Vector3 world) const;
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+    Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+    Vector3 ScreenToViewportPoint(Vector3 screen) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    // From the near plane through the point (only x and y are read).
+    Ray ViewportPointToRay(Vector3 viewport) const;
+    Ray ScreenPointToRay(Vector3 screen) const;
+
+    // The main camera, or null.
+    static Camera* Main();
+    // Enabled cameras on active nodes, in the order they were enabled.
+    static std::vector<Camera*> All();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Vector3 Position() const;
+    Quaternion Rotation() const;
+};
+
+void RegisterCameraTypes();
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/math/Math.h"
+#include "engine/object/Object.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// A shader name with a bag of named values. Nothing draws on the CPU, so a material only
+// holds what scripts and components set; copying one makes an instance of its own.
+class Material : public Object {
+public:
+    static inline const std::string kMainColor = "_Color";
+    static inline const std::string kMainTexture = "_MainTex";
+
+    Material() = default;
+    explicit Material(std::string shader) : shader_(std::move(shader)) {}
+    // A copy of another material's values, as an object of its own.
+    static std::shared_ptr<Material> CopyOf(const Material& other);
+
+    const std::string& Shader() const { return shader_; }
+    void SetShader(std::string s) { shader_ = std::move(s); }
+
+    bool HasColor(const std::string& name) const { return colors_.count(name) != 0; }
+    // White when the material holds no such colour.
+    Color GetColor(const std::string& name) const;
+    void SetColor(const std::string& name, Color c) { colors_[name] = c; }
+    Color GetMainColor() const { return GetColor(kMainColor); }
+    void SetMainColor(Color c) { SetColor(kMainColor, c); }
+
+    float GetFloat(const std::string& name) const;
+    void SetFloat(const std::string& name, float v) { floats_[name] = v; }
+    int GetInt(const std::string& name) const { return static_cast<int>(GetFloat(name)); }
+    void SetInt(const std::string& name, int v) { floats_[name] = static_cast<float>(v); }
+    AnyTexturePtr GetTexture(const std::string& name) const;
+    void SetTexture(const std::string& name, AnyTexturePtr t) { textures_[name] = std::move(t); }
+
+private:
+    std::string shader_;
+    std::map<std::string, Color> colors_;
+    std::map<std::string, float> floats_;
+    std::map<std::string, AnyTexturePtr> textures_;
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/object/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+// A sprite drawn in the world with a colour.
+class SpriteRenderer : public Component {
+public:
+    SpritePtr sprite;
+    Color color = Color::white;
+    bool flipX = false;
+    bool flipY = false;
+};
+
+// A mesh drawn with a material. The shared material may serve many renderers; the first use
+// of the renderer's own material makes it a copy that belongs to this renderer alone.
+class MeshRenderer : public Component {
+public:
+    const MaterialPtr& GetSharedMaterial() const { return shared_; }
+    void SetSharedMaterial(MaterialPtr m) {
+        shared_ = std::move(m);
+        ownsShared_ = false;
+    }
+    // This renderer's instance, made on first use.
+    const MaterialPtr& GetMaterial();
+    void SetMaterial(MaterialPtr m) {
+        shared_ = std::move(m);
+        ownsShared_ = true;
+    }
+
+private:
+    MaterialPtr shared_;
+    bool ownsShared_ = false;
+};
+
+// What the skeletal-animation component implements so that tints reach the skeleton's colour.
+class SkeletonColorTarget : public Component {
+public:
+    virtual Color GetSkeletonColor() const = 0;
+    virtual void SetSkeletonColor(Color c) = 0;
+};
+
+void RegisterRendererTypes();
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/ui/Font.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "engine/device/Console.h"
+
+namespace engine {
+
+struct Font::Face {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ~Face() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+};
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::FromBytes(std::vector<std::uint8_t> bytes, std::string* error) {
+    std::shared_ptr<Font> f(new Font());
+    f->bytes_ = std::move(bytes);
+    if (!f->Open(error)) return nullptr;
+    return f;
+}
+
+std::shared_ptr<Font> Font::FromFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read font file " + path;
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto f = FromBytes(std::move(bytes), error);
+    if (f) f->SetName(path.substr(path.find_last_of('/') + 1));
+    return f;
+}
+
+const std::shared_ptr<Font>& Font::Default() {
+    static const std::shared_ptr<Font> font = [] {
+        std::string error;
+        auto f = FromFile(kDefaultPath, &error);
+        if (!f) Console::Write("font: " + error);
+        return f;
+    }();
+    return font;
+}
+
+bool Font::Open(std::string* error) {
+    face_ = std::make_unique<Face>();
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        face_.reset();
+        return false;
+    };
+    if (FT_Init_FreeType(&face_->library)) return fail("the font library does not start");
+    if (bytes_.empty() || FT_New_Memory_Face(face_->library, bytes_.data(),
+                                             static_cast<FT_Long>(bytes_.size()), 0, &face_->face))
+        return fail("not a font file");
+    FT_Face f = face_->face;
+    if (!FT_IS_SCALABLE(f) || f->units_per_EM == 0) return fail("not an outline font");
+    FT_Select_Charmap(f, FT_ENCODING_UNICODE);
+    const float em = static_cast<float>(f->units_per_EM);
+    ascender_ = static_cast<float>(f->ascender) / em;
+    descender_ = static_cast<float>(f->descender) / em;
+    lineHeight_ = static_cast<float>(f->height) / em;
+    if (!(lineHeight_ > 0)) lineHeight_ = ascender_ - descender_;
+    family_ = f->family_name ? f->family_name : "";
+    if (GetName().empty()) SetName(family_);
+    return true;
+}
+
+GlyphMetrics Font::Read(char32_t c) {
+    GlyphMetrics g;
+    if (!face_) return g;
+    FT_Face f = face_->face;
+    const FT_UInt index = FT_Get_Char_Index(f, static_cast<FT_ULong>(c));
+    ++reads_;
+    if (FT_Load_Glyph(f, index, FT_LOAD_NO_SCALE)) return g;
+    const float em = static_cast<float>(f->units_per_EM);
+    const FT_Glyph_Metrics& m = f->glyph->metrics;
+    g.present = index != 0;
+    g.advance = static_cast<float>(m.horiAdvance) / em;
+    g.xMin = static_cast<float>(m.horiBearingX) / em;
+    g.xMax = static_cast<float>(m.horiBearingX + m.width) / em;
+    g.yMax = static_cast<float>(m.horiBearingY) / em;
+    g.yMin = static_cast<float>(m.horiBearingY - m.height) / em;
+    return g;
+}
+
+const GlyphMetrics& Font::Glyph(char32_t c) {
+    if (c < kDirect) {
+        if (!directKnown_[c]) {
+            direct_[c] = Read(c);
+            directKnown_[c] = true;
+        }
+        return direct_[c];
+    }
+    auto it = others_.find(c);
+    if (it == others_.end()) it = others_.emplace(c, Read(c)).first;
+    return it->second;
+}
+
+}  // namespace engine

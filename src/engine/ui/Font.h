@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/object/Object.h"
+
+namespace engine {
+
+// The outline metrics of one glyph, in em (font units divided by units per em), so that a size
+// in pixels scales them by a multiplication.
+struct GlyphMetrics {
+    float advance = 0;
+    float xMin = 0, yMin = 0, xMax = 0, yMax = 0;  // ink box from the pen position, y up
+    bool present = false;                          // the font has a glyph for the character
+    bool HasInk() const { return xMax > xMin && yMax > yMin; }
+};
+
+// A font file read through FreeType. Glyph metrics are read once per character and kept, so
+// laying a text out again does not go back to the font file. Main thread only.
+class Font : public Object {
+public:
+    ~Font() override;
+
+    static std::shared_ptr<Font> FromFile(const std::string& path, std::string* error = nullptr);
+    static std::shared_ptr<Font> FromBytes(std::vector<std::uint8_t> bytes, std::string* error = nullptr);
+    // DejaVu Sans from the system's fonts, loaded once; null (with a console line) when missing.
+    static const std::shared_ptr<Font>& Default();
+    static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    // Line metrics in em: the ascender above the baseline, the descender below it (negative),
+    // and the distance between baselines.
+    float Ascender() const { return ascender_; }
+    float Descender() const { return descender_; }
+    float LineHeight() const { return lineHeight_; }
+    const std::string& FamilyName() const { return family_; }
+
+    const GlyphMetrics& Glyph(char32_t c);
+    bool HasCharacter(char32_t c) { return Glyph(c).present; }
+    // How many glyphs were read from the font file.
+    std::uint64_t GlyphReads() const { return reads_; }
+
+private:
+    struct Face;
+    Font() = default;
+    bool Open(std::string* error);
+    GlyphMetrics Read(char32_t c);
+
+    std::unique_ptr<Face> face_;
+    std::vector<std::uint8_t> bytes_;
+    std::string family_;
+    float ascender_ = 0.8f, descender_ = -0.2f, lineHeight_ = 1.2f;
+    static constexpr std::size_t kDirect = 0x800;  // Latin, Greek, Cyrillic and more: a flat table
+    std::array<GlyphMetrics, kDirect> direct_{};
+    std::array<bool, kDirect> directKnown_{};
+    std::unordered_map<char32_t, GlyphMetrics> others_;
+    std::uint64_t reads_ = 0;
+};
+
+using FontPtr = std::shared_ptr<Font>;
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+#include "engine/object/Node.h"
+#include "engine/object/TypeBinding.h"
+
+namespace engine {
+
+void TextElement::SetText(std::string text) {
+    Change(text_, std::move(text));
+}
+
+void TextElement::SetColor(Color c) {
+    if (!(GetColor() == c)) dirty_ = true;
+    Graphic::SetColor(c);
+}
+
+Vector2 TextElement::Extents() const {
+    RectTransform* rt = GetRectTransform();
+    return rt ? rt->GetRect().size() : Vector2::zero;
+}
+
+TextLayoutSettings TextElement::SettingsFor(Vector2 extents) const {
+    TextLayoutSettings s;
+    s.font = GetFont();
+    s.fontSize = fontSize_;
+    s.lineSpacing = lineSpacing_;
+    s.richText = InterpretsMarkup();
+    s.alignment = alignment_;
+    s.horizontalOverflow = hOverflow_;
+    s.verticalOverflow = vOverflow_;
+    const float ppu = PixelsPerUnit();
+    s.scaleFactor = ppu;
+    s.generationExtents = extents * ppu;
+    if (RectTransform* rt = GetRectTransform()) s.pivot = rt->GetPivot();
+    s.color = GetColor();
+    if (auto fallbacks = FallbackFonts()) s.fallbackFonts = *fallbacks;
+    return s;
+}
+
+const TextLayoutResult& TextElement::Layout() {
+    const Vector2 ext = Extents();
+    const float ppu = PixelsPerUnit();
+    if (dirty_ || !ext.EqualsExact(builtExtents_) || ppu != builtPpu_) {
+        layout_ = TextLayout::Generate(text_, SettingsFor(ext));
+        builtExtents_ = ext;
+        builtPpu_ = ppu;
+        dirty_ = false;
+        ++layouts_;
+        rebuilt_.Invoke();
+    }
+    return layout_;
+}
+
+float TextElement::PreferredWidth() const {
+    return TextLayout::PreferredWidth(text_, SettingsFor(Vector2::zero)) / PixelsPerUnit();
+}
+
+float TextElement::PreferredHeight() {
+    return TextLayout::PreferredHeight(text_, SettingsFor({Extents().x, 0})) / PixelsPerUnit();
+}
+
+float Text::PixelsPerUnit() const {
+    Canvas* c = GetCanvas();
+    const float s = c ? c->RootCanvas()->scaleFactor : 1.0f;
+    return s > 0 && std::isfinite(s) ? s : 1.0f;
+}
+
+namespace {
+
+FontListPtr& Fallbacks() {
+    static FontListPtr list = std::make_shared<FontList>();
+    return list;
+}
+
+}  // namespace
+
+const FontListPtr& RichText::GlobalFallbacks() {
+    return Fallbacks();
+}
+
+void RichText::SetGlobalFallbacks(FontListPtr list) {
+    Fallbacks() = list ? std::move(list) : std::make_shared<FontList>();
+}
+
+void RichText::SetText(std::string text, bool syncTextInput) {
+    TextElement::SetText(std::move(text));
+    if (!syncTextInput) return;
+    MarkDirty();
+    Layout();
+}
+
+void RichText::ForceMeshUpdate() {
+    MarkDirty();
+    Layout();
+}
+
+int RichText::FindLinkAt(Vector2 p, std::string* id) {
+    const TextLayoutResult& r = Layout();
+    for (std::size_t li = 0; li < r.links.size(); ++li) {
+        const TextLinkInfo& link = r.links[li];
+        for (int i = link.firstCharIdx; i < link.endCharIdx && i < static_cast<int>(r.characters.size());
+             ++i) {
+            const TextCharInfo& c = r.characters[static_cast<std::size_t>(i)];
+            if (c.isMarkup || c.charWidth <= 0 || c.lineNumber >= r.visibleLineCount) continue;
+            const TextLineInfo& line = r.lines[static_cast<std::size_t>(c.lineNumber)];
+            if (p.x >= c.cursorPos.x && p.x < c.cursorPos.x + c.charWidth && p.y <= line.topY &&
+                p.y > line.topY - line.height) {
+                if (id) *id = link.id;
+                return static_cast<int>(li);
+            }
+        }
+    }
+    return -1;
+}
+
+int RichText::FindLinkAtScreenPoint(Vector2 screenPoint, const Camera* camera, std::string* id) {
+    RectTransform* rt = GetRectTransform();
+    Vector2 local;
+    if (!rt || !RectScreen::ScreenPointToLocalPointInRectangle(*rt, screenPoint, camera, local)) return -1;
+    return FindLinkAt(local, id);
+}
+
+void RegisterTextTypes() {
+    base::RegisterEnum<TextAnchor>("engine.TextAnchor",
+                                   {{"UpperLeft", 0},
+                                    {"UpperCenter", 1},
+                                    {"UpperRight", 2},
+                                    {"MiddleLeft", 3},
+                                    {"MiddleCenter", 4},
+                                    {"MiddleRight", 5},
+                                    {"LowerLeft", 6},
+                                    {"LowerCenter", 7},
+                                    {"LowerRight", 8}},
+                                   "engine");
+    base::RegisterEnum<HorizontalWrapMode>("engine.HorizontalWrapMode", {{"Wrap", 0}, {"Overflow", 1}},
+                                           "engine");
+    base::RegisterEnum<VerticalWrapMode>("engine.VerticalWrapMode", {{"Truncate", 0}, {"Overflow", 1}},
+                                         "engine");
+    ComponentClass<TextElement>("engine.TextElement", "engine")
+        .Base<Graphic>()
+        .Property(
+            "text", [](TextElement& t) { return t.GetText(); },
+            [](TextElement& t, std::string s) { t.SetText(std::move(s)); })
+        .Property("font", &TextElement::GetFont, &TextElement::SetFont)
+        .Property("fontSize", &TextElement::GetFontSize, &TextElement::SetFontSize)
+        .Property("lineSpacing", &TextElement::GetLineSpacing, &TextElement::SetLineSpacing)
+        .Property("alignment", &TextElement::GetAlignment, &TextElement::SetAlignment)
+        .Property("horizontalOverflow", &TextElement::GetHorizontalOverflow,
+                  &TextElement::SetHorizontalOverflow)
+        .Property("verticalOverflow", &TextElement::GetVerticalOverflow, &TextElement::SetVerticalOverflow)
+        .Property("pixelsPerUnit", &TextElement::PixelsPerUnit)
+        .Property("preferredWidth", &TextElement::PreferredWidth)
+        .Property("preferredHeight", &TextElement::PreferredHeight)
+        .Property("visibleCharCount", [](TextElement& t) { return t.Layout().visibleCharCount; })
+        .Property("lineCount", [](TextElement& t) { return static_cast<int>(t.Layout().lines.size()); });
+    ComponentClass<Text>("engine.Text", "engine")
+        .Base<TextElement>()
+        .Property("supportRichText", &Text::GetSupportRichText, &Text::SetSupportRichText);
+    ComponentClass<RichText>("engine.RichText", "engine")
+        .Base<TextElement>()
+        .Method("ForceMeshUpdate", &RichText::ForceMeshUpdate)
+        .Method("SetText", [](RichText& t, std::string text, bool sync) { t.SetText(std::move(text), sync); },
+                {false})
+        .Params({"sourceText", "syncTextInput"})
+        .Property("layoutCount", [](RichText& t) { return static_cast<std::int64_t>(t.LayoutCount()); })
+        .StaticProperty(
+            "fallbackFontAssets", [] { return *RichText::GlobalFallbacks(); },
+            [](std::vector<FontPtr> fonts) {
+                RichText::SetGlobalFallbacks(std::make_shared<FontList>(std::move(fonts)));
+            })
+        .Method("FindLinkAtScreenPoint",
+                [](RichText& t, Vector2 p, Ref<Camera> cam, std::string& id) {
+                    return t.FindLinkAtScreenPoint(p, cam.Get(), &id);
+                })
+        .Params({"screenPoint", "camera", "linkId"});
+}
+
+}  // namespace engine

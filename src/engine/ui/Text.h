@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object/Signal.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+// What the plain and the rich text share: the text, its font and layout settings, and the
+// layout for the element's rectangle, made again only when something it depends on changed.
+class TextElement : public Graphic, public RectSizeObserver {
+public:
+    const std::string& GetText() const { return text_; }
+    virtual void SetText(std::string text);
+    // The font in use: the one set, else the default font.
+    FontPtr GetFont() const { return font_ ? font_ : Font::Default(); }
+    void SetFont(FontPtr f) { Change(font_, std::move(f)); }
+    int GetFontSize() const { return fontSize_; }
+    void SetFontSize(int s) { Change(fontSize_, s); }
+    float GetLineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(float v) { Change(lineSpacing_, v); }
+    TextAnchor GetAlignment() const { return alignment_; }
+    void SetAlignment(TextAnchor a) { Change(alignment_, a); }
+    HorizontalWrapMode GetHorizontalOverflow() const { return hOverflow_; }
+    void SetHorizontalOverflow(HorizontalWrapMode m) { Change(hOverflow_, m); }
+    VerticalWrapMode GetVerticalOverflow() const { return vOverflow_; }
+    void SetVerticalOverflow(VerticalWrapMode m) { Change(vOverflow_, m); }
+    void SetColor(Color c) override;
+
+    // Layout pixels per unit of the element's rectangle.
+    virtual float PixelsPerUnit() const = 0;
+    // Fonts tried, in order, for characters the element's font lacks (null: none).
+    virtual std::shared_ptr<const std::vector<FontPtr>> FallbackFonts() const { return nullptr; }
+    virtual bool InterpretsMarkup() const = 0;
+    // The settings for a rectangle of `extents` units.
+    TextLayoutSettings SettingsFor(Vector2 extents) const;
+    // The layout for the current rectangle (in layout pixels).
+    const TextLayoutResult& Layout();
+    // In rectangle units.
+    float PreferredWidth() const;
+    float PreferredHeight();
+    // How many times the layout was made.
+    std::uint64_t LayoutCount() const { return layouts_; }
+    // Told after each new layout.
+    Signal<>& LayoutRebuilt() { return rebuilt_; }
+
+    void OnRectSizeChanged() override { dirty_ = true; }
+
+protected:
+    template <class T>
+    void Change(T& field, T value) {
+        if (field == value) return;
+        field = std::move(value);
+        dirty_ = true;
+    }
+    void MarkDirty() { dirty_ = true; }
+
+private:
+    Vector2 Extents() const;
+
+    std::string text_;
+    FontPtr font_;
+    int fontSize_ = 14;
+    float lineSpacing_ = 1.0f;
+    TextAnchor alignment_ = TextAnchor::UpperLeft;
+    HorizontalWrapMode hOverflow_ = HorizontalWrapMode::Wrap;
+    VerticalWrapMode vOverflow_ = VerticalWrapMode::Truncate;
+
+    bool dirty_ = true;
+    Vector2 builtExtents_;
+    float builtPpu_ = 0;
+    TextLayoutResult layout_;
+    std::uint64_t layouts_ = 0;
+    Signal<> rebuilt_;
+};
+
+// A plain UI text. Its layout is made at the canvas's scale factor, so glyphs get the screen's
+// pixel size; markup is read only when rich text is on.
+class Text : public TextElement {
+public:
+    bool GetSupportRichText() const { return richText_; }
+    void SetSupportRichText(bool on) { Change(richText_, on); }
+    float PixelsPerUnit() const override;
+    bool InterpretsMarkup() const override { return richText_; }
+
+private:
+    bool richText_ = true;
+};
+
+// The rich-text renderer's fonts for characters a text's own font lacks: one list for the
+// whole process, replaced as a whole (the list object is what callers save and put back).
+// Empty entries (fonts that failed to load) are skipped.
+using FontList = std::vector<FontPtr>;
+using FontListPtr = std::shared_ptr<FontList>;
+
+// A UI text that always reads markup, with links. Its layout is in rectangle units.
+class RichText : public TextElement {
+public:
+    float PixelsPerUnit() const override { return 1.0f; }
+    bool InterpretsMarkup() const override { return true; }
+    std::shared_ptr<const std::vector<FontPtr>> FallbackFonts() const override { return GlobalFallbacks(); }
+    using TextElement::SetText;
+    // With `syncTextInput` the text is laid out again now, with the current fonts, even when it
+    // did not change.
+    void SetText(std::string text, bool syncTextInput);
+    // Never null; starts as an empty list.
+    static const FontListPtr& GlobalFallbacks();
+    // Null installs a new empty list.
+    static void SetGlobalFallbacks(FontListPtr list);
+    // Lays the text out now.
+    void ForceMeshUpdate();
+    // The link under a point of the rectangle (local units), -1 when none; `id` gets its id.
+    int FindLinkAt(Vector2 localPoint, std::string* id = nullptr);
+    int FindLinkAtScreenPoint(Vector2 screenPoint, const Camera* camera, std::string* id = nullptr);
+};
+
+void RegisterTextTypes();
+
+}  // namespace engine

@@ -1,0 +1,353 @@
+#include "engine/ui/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "base/Limits.h"
+#include "base/Text.h"
+
+namespace engine {
+
+namespace {
+
+enum class Unit : std::uint8_t { Glyph, Space, Newline, Markup, Trail, Control };
+
+struct UnitInfo {
+    Unit kind = Unit::Glyph;
+    char32_t code = 0;
+    Font* font = nullptr;
+    float px = 0;   // glyph size in layout pixels
+    float adv = 0;  // advance in layout pixels
+    Color color;
+};
+
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0x00A0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200A);
+}
+
+// Scripts written without spaces may break before or after any of their characters.
+bool BreaksAnywhere(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+std::string Lower(std::u16string_view s) {
+    std::string out;
+    for (char16_t c : s) out.push_back(c < 128 ? static_cast<char>(std::tolower(static_cast<int>(c))) : '?');
+    return out;
+}
+
+std::string Unquote(std::string v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+struct Markup {
+    std::vector<Color> colors;
+    std::vector<float> sizes;  // canvas units
+    std::vector<TextLinkInfo> openLinks;
+    std::vector<TextLinkInfo> links;
+    int opened[4] = {0, 0, 0, 0};  // b, i, u, s
+    int materials = 0;
+};
+
+// A tag at text[i] ('<'): its length when it is markup, applied to `m`; 0 when it is text.
+std::size_t ParseTag(std::u16string_view text, std::size_t i, Markup& m, float baseSize, int charIndex) {
+    constexpr std::size_t kLongestTag = 128;
+    const std::size_t end = text.find(u'>', i + 1);
+    if (end == std::u16string_view::npos || end - i > kLongestTag) return 0;
+    std::u16string_view body = text.substr(i + 1, end - i - 1);
+    if (body.empty()) return 0;
+    const bool closing = body.front() == u'/';
+    if (closing) body.remove_prefix(1);
+    const std::size_t eq = body.find(u'=');
+    const std::string name = Lower(body.substr(0, eq));
+    const std::string value = eq == std::u16string_view::npos
+                                  ? std::string()
+                                  : Unquote(base::ToUtf8(std::u16string(body.substr(eq + 1))));
+    const std::size_t len = end - i + 1;
+    static constexpr const char* kFlags[] = {"b", "i", "u", "s"};
+    for (int f = 0; f < 4; ++f)
+        if (name == kFlags[f]) {
+            if (eq != std::u16string_view::npos) return 0;
+            if (closing) {
+                if (m.opened[f] == 0) return 0;
+                --m.opened[f];
+            } else {
+                ++m.opened[f];
+            }
+            return len;
+        }
+    if (closing) {
+        if (eq != std::u16string_view::npos) return 0;
+        if (name == "color" && !m.colors.empty()) {
+            m.colors.pop_back();
+            return len;
+        }
+        if (name == "size" && !m.sizes.empty()) {
+            m.sizes.pop_back();
+            return len;
+        }
+        if (name == "material" && m.materials > 0) {
+            --m.materials;
+            return len;
+        }
+        if (name == "link" && !m.openLinks.empty()) {
+            TextLinkInfo l = std::move(m.openLinks.back());
+            m.openLinks.pop_back();
+            l.endCharIdx = charIndex;
+            m.links.push_back(std::move(l));
+            return len;
+        }
+        return 0;
+    }
+    if (name == "color") {
+        Color c;
+        if (!TryParseColorText(value, c)) return 0;
+        m.colors.push_back(c);
+        return len;
+    }
+    if (name == "size") {
+        if (value.empty()) return 0;
+        char* stop = nullptr;
+        const float v = std::strtof(value.c_str(), &stop);
+        const std::string rest = stop ? std::string(stop) : std::string();
+        if (!(v > 0) || !std::isfinite(v) || (!rest.empty() && rest != "%")) return 0;
+        const float current = m.sizes.empty() ? baseSize : m.sizes.back();
+        m.sizes.push_back(rest == "%" ? current * v / 100.0f : v);
+        return len;
+    }
+    if (name == "material") {
+        if (value.empty()) return 0;
+        ++m.materials;
+        return len;
+    }
+    if (name == "link") {
+        const int after = charIndex + static_cast<int>(len);
+        m.openLinks.push_back({value, after, after});
+        return len;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings& s, bool emit) {
+    TextLayoutResult r;
+    Font* main = s.font ? s.font.get() : Font::Default().get();
+    if (!main) return r;
+    std::u16string text = base::ToUtf16(utf8);
+    const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(0, base::GetLimits().textChars));
+    if (text.size() > limit) text.resize(limit);
+    const int n = static_cast<int>(text.size());
+    const float scale = s.scaleFactor > 0 && std::isfinite(s.scaleFactor) ? s.scaleFactor : 1.0f;
+    const float baseSize = static_cast<float>(std::max(0, s.fontSize));
+
+    // Classify every unit and size its glyph.
+    std::vector<UnitInfo> units(static_cast<std::size_t>(n));
+    Markup markup;
+    for (int i = 0; i < n;) {
+        UnitInfo& u = units[static_cast<std::size_t>(i)];
+        const char16_t c = text[static_cast<std::size_t>(i)];
+        if (s.richText && c == u'<') {
+            if (std::size_t len = ParseTag(text, static_cast<std::size_t>(i), markup, baseSize, i)) {
+                for (std::size_t k = 0; k < len; ++k)
+                    units[static_cast<std::size_t>(i) + k].kind = Unit::Markup;
+                i += static_cast<int>(len);
+                continue;
+            }
+        }
+        char32_t code = c;
+        int width = 1;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[static_cast<std::size_t>(i) + 1] >= 0xDC00 &&
+            text[static_cast<std::size_t>(i) + 1] <= 0xDFFF) {
+            code = 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) +
+                   (static_cast<char32_t>(text[static_cast<std::size_t>(i) + 1]) - 0xDC00);
+            width = 2;
+            units[static_cast<std::size_t>(i) + 1].kind = Unit::Trail;
+        }
+        u.code = code;
+        u.color = markup.colors.empty() ? s.color : markup.colors.back();
+        u.px = (markup.sizes.empty() ? baseSize : markup.sizes.back()) * scale;
+        if (code == '\n') {
+            u.kind = Unit::Newline;
+        } else if (code < 0x20 || code == 0x200B || code == 0xFEFF) {
+            u.kind = Unit::Control;
+        } else {
+            u.kind = IsSpace(code) ? Unit::Space : Unit::Glyph;
+            u.font = main;
+            if (!main->HasCharacter(code))
+                for (const FontPtr& f : s.fallbackFonts)
+                    if (f && f->HasCharacter(code)) {
+                        u.font = f.get();
+                        break;
+                    }
+            u.adv = u.font->Glyph(code).advance * u.px;
+        }
+        i += width;
+    }
+    for (auto& l : markup.openLinks) {
+        l.endCharIdx = n;
+        markup.links.push_back(std::move(l));
+    }
+    r.links = std::move(markup.links);
+
+    // Break into lines of [start, end).
+    const float wrapWidth = s.horizontalOverflow == HorizontalWrapMode::Wrap ? s.generationExtents.x : 0.0f;
+    const bool wrap = wrapWidth > 0;
+    std::vector<std::pair<int, int>> spans;
+    int lineStart = 0, breakAt = -1;
+    float x = 0, xAtBreak = 0;
+    bool lineHasGlyph = false;
+    for (int i = 0; i < n; ++i) {
+        const UnitInfo& u = units[static_cast<std::size_t>(i)];
+        switch (u.kind) {
+            case Unit::Newline:
+                spans.emplace_back(lineStart, i + 1);
+                lineStart = i + 1;
+                x = 0;
+                breakAt = -1;
+                lineHasGlyph = false;
+                continue;
+            case Unit::Space:
+                x += u.adv;
+                breakAt = i + 1;
+                xAtBreak = x;
+                continue;
+            case Unit::Glyph:
+                break;
+            default:
+                continue;
+        }
+        if (BreaksAnywhere(u.code) && lineHasGlyph) {
+            breakAt = i;
+            xAtBreak = x;
+        }
+        if (wrap && lineHasGlyph && x + u.adv > wrapWidth + 1e-3f) {
+            if (breakAt > lineStart) {
+                spans.emplace_back(lineStart, breakAt);
+                lineStart = breakAt;
+                x -= xAtBreak;
+            } else {
+                spans.emplace_back(lineStart, i);
+                lineStart = i;
+                x = 0;
+            }
+            breakAt = -1;
+            lineHasGlyph = lineStart < i;
+        }
+        x += u.adv;
+        lineHasGlyph = true;
+        if (BreaksAnywhere(u.code)) {
+            breakAt = i + 1;
+            xAtBreak = x;
+        }
+    }
+    spans.emplace_back(lineStart, n);
+
+    // Line boxes and which lines fit.
+    const float ext = s.verticalOverflow == VerticalWrapMode::Truncate ? s.generationExtents.y : 0.0f;
+    float total = 0, totalShown = 0;
+    r.lines.reserve(spans.size());
+    std::vector<float> ascents;
+    for (const auto& [a, b] : spans) {
+        float px = 0, asc = 0, lh = 0;
+        float width = 0, pen = 0;
+        for (int i = a; i < b; ++i) {
+            const UnitInfo& u = units[static_cast<std::size_t>(i)];
+            if (u.kind != Unit::Glyph && u.kind != Unit::Space) continue;
+            px = std::max(px, u.px);
+            asc = std::max(asc, u.font->Ascender() * u.px);
+            lh = std::max(lh, u.font->LineHeight() * u.px);
+            pen += u.adv;
+            if (u.kind == Unit::Glyph) width = pen;
+        }
+        if (px == 0) {
+            const float p = (a < n ? std::max(units[static_cast<std::size_t>(a)].px, 0.0f) : 0.0f);
+            const float size = p > 0 ? p : baseSize * scale;
+            asc = main->Ascender() * size;
+            lh = main->LineHeight() * size;
+        }
+        TextLineInfo line;
+        line.startCharIdx = a;
+        line.height = lh * s.lineSpacing;
+        line.width = width;
+        r.lines.push_back(line);
+        ascents.push_back(asc + (line.height - lh) * 0.5f);
+        total += line.height;
+        if (ext <= 0 || total <= ext + 1e-3f) {
+            ++r.visibleLineCount;
+            totalShown = total;
+        }
+        r.contentWidth = std::max(r.contentWidth, width);
+    }
+    r.contentHeight = total;
+    r.visibleCharCount = r.visibleLineCount < static_cast<int>(r.lines.size())
+                             ? r.lines[static_cast<std::size_t>(r.visibleLineCount)].startCharIdx
+                             : n;
+    if (!emit) return r;
+
+    // Place the lines in the rectangle and the glyphs on the lines.
+    const int anchor = static_cast<int>(s.alignment);
+    const float kx = static_cast<float>(anchor % 3) * 0.5f, ky = static_cast<float>(anchor / 3) * 0.5f;
+    const float extW = std::max(0.0f, s.generationExtents.x), extH = std::max(0.0f, s.generationExtents.y);
+    const float left = -s.pivot.x * extW;
+    float top = (1.0f - s.pivot.y) * extH - (extH - totalShown) * ky;
+    r.characters.resize(static_cast<std::size_t>(n));
+    r.vertices.reserve(static_cast<std::size_t>(n) * 4);
+    for (std::size_t li = 0; li < r.lines.size(); ++li) {
+        TextLineInfo& line = r.lines[li];
+        line.topY = top;
+        line.baseline = top - ascents[li];
+        top -= line.height;
+        const bool shown = static_cast<int>(li) < r.visibleLineCount;
+        float pen = left + (extW - line.width) * kx;
+        const int a = spans[li].first, b = spans[li].second;
+        for (int i = a; i < b; ++i) {
+            const UnitInfo& u = units[static_cast<std::size_t>(i)];
+            TextCharInfo& ci = r.characters[static_cast<std::size_t>(i)];
+            ci.lineNumber = static_cast<int>(li);
+            ci.cursorPos = {pen, line.baseline};
+            ci.isMarkup = u.kind == Unit::Markup;
+            if (u.kind != Unit::Glyph && u.kind != Unit::Space) continue;
+            ci.charWidth = u.adv;
+            if (u.kind == Unit::Glyph && shown) {
+                const GlyphMetrics& g = u.font->Glyph(u.code);
+                if (g.HasInk()) {
+                    const float x0 = pen + g.xMin * u.px, x1 = pen + g.xMax * u.px;
+                    const float y0 = line.baseline + g.yMin * u.px, y1 = line.baseline + g.yMax * u.px;
+                    const Color32 col(u.color);
+                    ci.vertexIndex = static_cast<int>(r.vertices.size());
+                    ci.isVisible = true;
+                    r.vertices.push_back({{x0, y1}, {0, 1}, col, i});
+                    r.vertices.push_back({{x1, y1}, {1, 1}, col, i});
+                    r.vertices.push_back({{x1, y0}, {1, 0}, col, i});
+                    r.vertices.push_back({{x0, y0}, {0, 0}, col, i});
+                }
+            }
+            pen += u.adv;
+        }
+    }
+    return r;
+}
+
+TextLayoutResult TextLayout::Generate(std::string_view text, const TextLayoutSettings& settings) {
+    return Run(text, settings, true);
+}
+
+float TextLayout::PreferredWidth(std::string_view text, const TextLayoutSettings& settings) {
+    TextLayoutSettings s = settings;
+    s.horizontalOverflow = HorizontalWrapMode::Overflow;
+    s.verticalOverflow = VerticalWrapMode::Overflow;
+    return Run(text, s, false).contentWidth;
+}
+
+float TextLayout::PreferredHeight(std::string_view text, const TextLayoutSettings& settings) {
+    TextLayoutSettings s = settings;
+    s.verticalOverflow = VerticalWrapMode::Overflow;
+    return Run(text, s, false).contentHeight;
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/ui/Font.h"
+
+namespace engine {
+
+enum class TextAnchor {
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
+};
+enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+
+struct TextLayoutSettings {
+    FontPtr font;  // the default font when null
+    // Tried in order for characters the font lacks.
+    std::vector<FontPtr> fallbackFonts;
+    int fontSize = 14;
+    float lineSpacing = 1.0f;
+    // Markup (<b>, <i>, <u>, <s>, <color=..>, <size=..>, <material=..>, <link=..> and their
+    // closing tags) changes the look and takes no room.
+    bool richText = true;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    // The rectangle to fill, in layout pixels (canvas units × scale factor), placed around the
+    // pivot as a rectangle transform is.
+    Vector2 generationExtents{0, 0};
+    Vector2 pivot{0.5f, 0.5f};
+    // Layout pixels per canvas unit: glyphs are sized fontSize × scaleFactor pixels.
+    float scaleFactor = 1.0f;
+    Color color = Color::white;
+};
+
+// One glyph corner; four make the quad of a visible glyph, in the order top left, top right,
+// bottom right, bottom left.
+struct TextVertex {
+    Vector2 position;
+    Vector2 uv;
+    Color32 color;
+    int charIndex = 0;  // the UTF-16 index of the glyph's character in the text
+};
+
+// One UTF-16 unit of the text.
+struct TextCharInfo {
+    Vector2 cursorPos;    // pen position before the character: x, and the line's baseline y
+    float charWidth = 0;  // advance; 0 for markup, line breaks and the second unit of a pair
+    int lineNumber = 0;
+    int vertexIndex = -1;    // first of its four vertices; -1 when it has no quad
+    bool isVisible = false;  // has a quad on a line that is shown
+    bool isMarkup = false;
+};
+
+struct TextLineInfo {
+    int startCharIdx = 0;  // UTF-16 index of its first character
+    float height = 0;      // line height × line spacing
+    float topY = 0;
+    float baseline = 0;
+    float width = 0;  // without trailing spaces
+};
+
+struct TextLinkInfo {
+    std::string id;
+    int firstCharIdx = 0;
+    int endCharIdx = 0;  // exclusive
+};
+
+struct TextLayoutResult {
+    std::vector<TextVertex> vertices;
+    std::vector<TextCharInfo> characters;
+    std::vector<TextLineInfo> lines;
+    std::vector<TextLinkInfo> links;
+    // UTF-16 units on the lines that are shown: the part of the text that fits.
+    int visibleCharCount = 0;
+    int visibleLineCount = 0;
+    // Width of the widest line and height of all lines, whether shown or not.
+    float contentWidth = 0;
+    float contentHeight = 0;
+};
+
+// Lays text out deterministically from the glyph metrics of a font: the same text and settings
+// give the same result. Positions are layout pixels, y up, relative to the pivot of the
+// rectangle. Spaces, line breaks and markup get no quad.
+class TextLayout {
+public:
+    static TextLayoutResult Generate(std::string_view text, const TextLayoutSettings& settings);
+    // The widest line without wrapping.
+    static float PreferredWidth(std::string_view text, const TextLayoutSettings& settings);
+    // All lines, wrapped at the extents' width, none cut.
+    static float PreferredHeight(std::string_view text, const TextLayoutSettings& settings);
+
+private:
+    static TextLayoutResult Run(std::string_view text, const TextLayoutSettings& settings, bool emit);
+};
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "net/socket/AsyncUserToken.h"
+
+namespace PModule {
+
+void AsyncUserToken::Dispose() {
+    if (!Socket) return;
+    Socket->ShutdownSend();
+    Socket->Close();
+}
+
+}  // namespace PModule
