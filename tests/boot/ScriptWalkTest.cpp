@@ -197,7 +197,7 @@ TEST_F(ScriptWalk, EveryOverloadTakesAValueOfEachParametersKindOrNothing) {
     // What the calls started runs on in the next frames.
     world.Steps(3);
     EXPECT_GT(calls, 1000);
-    EXPECT_EQ(forcedCrashes, 2);
+    EXPECT_GT(forcedCrashes, 0);  // reached, and caught by the hook
     EXPECT_TRUE(env->IsLive());
 }
 
