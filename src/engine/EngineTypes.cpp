@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/web/WebRequest.h"
 
 namespace engine {
@@ -92,6 +93,7 @@ void RegisterEngineTypes() {
     RegisterCanvasTypes();
     RegisterGraphicTypes();
     RegisterTextTypes();
+    RegisterUiLayoutTypes();
     RegisterRendererTypes();
     RegisterEventSystemTypes();
     RegisterWebTypes();

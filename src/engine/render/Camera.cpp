@@ -46,10 +46,18 @@ Quaternion Camera::Rotation() const {
     return GetNode() ? GetNode()->GetRotation() : Quaternion::identity;
 }
 
+float Camera::DepthOf(const Camera& camera, Vector3 world) {
+    return (Quaternion::Inverse(camera.Rotation()) * (world - camera.Position())).z;
+}
+
 Rect Camera::PixelRect() const {
     Engine* e = Engine::CurrentOrNull();
-    const float w = e ? static_cast<float>(e->Screen().width) : 0.0f;
-    const float h = e ? static_cast<float>(e->Screen().height) : 0.0f;
+    float w = e ? static_cast<float>(e->Screen().width) : 0.0f;
+    float h = e ? static_cast<float>(e->Screen().height) : 0.0f;
+    if (targetTexture) {
+        w = static_cast<float>(targetTexture->Width());
+        h = static_cast<float>(targetTexture->Height());
+    }
     return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
 }
 
@@ -115,6 +123,8 @@ Ray Camera::ScreenPointToRay(Vector3 screen) const {
 }
 
 void RegisterCameraTypes() {
+    base::RegisterEnum<CameraClear>(
+        "engine.CameraClear", {{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}}, "engine");
     ComponentClass<Camera>("engine.Camera", "engine")
         .Base<Component>()
         .Field("orthographic", &Camera::orthographic)
@@ -124,8 +134,12 @@ void RegisterCameraTypes() {
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("rect", &Camera::rect)
         .Field("depth", &Camera::depth)
+        .Field("targetTexture", &Camera::targetTexture)
         .Field("cullingMask", &Camera::cullingMask)
         .Field("isMain", &Camera::isMain)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("allowHDR", &Camera::allowHDR)
         .Property("pixelRect", &Camera::PixelRect)
         .Property("aspect", &Camera::Aspect)
         .Method("WorldToViewportPoint", &Camera::WorldToViewportPoint)

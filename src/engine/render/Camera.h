@@ -4,8 +4,12 @@
 
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
+
+// What a camera clears its target to before it draws.
+enum class CameraClear { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 // A camera on a node: it looks along the node's forward (+Z) with the node's up, from the
 // node's world position (the node's scale plays no part). Screen points are pixels with the
@@ -20,9 +24,14 @@ public:
     float farClipPlane = 1000.0f;
     Rect rect{0, 0, 1, 1};  // the part of the screen, normalised
     float depth = 0.0f;     // cameras with a higher depth draw later, on top
+    // Drawn into this texture instead of the screen, whose size it then stands for.
+    RenderTexturePtr targetTexture;
     int cullingMask = -1;
     // The main camera is the first enabled, active camera with this flag.
     bool isMain = false;
+    CameraClear clearFlags = CameraClear::Skybox;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 0.0f};
+    bool allowHDR = true;
 
     // The camera's part of the screen, in pixels.
     Rect PixelRect() const;
@@ -37,6 +46,12 @@ public:
     // From the near plane through the point (only x and y are read).
     Ray ViewportPointToRay(Vector3 viewport) const;
     Ray ScreenPointToRay(Vector3 screen) const;
+
+    // Whether the camera draws a layer, and how far in front of it a world point lies.
+    static bool SeesLayer(const Camera& camera, int layer) {
+        return ((static_cast<unsigned>(camera.cullingMask) >> (layer & 31)) & 1u) != 0;
+    }
+    static float DepthOf(const Camera& camera, Vector3 world);
 
     // The main camera, or null.
     static Camera* Main();
