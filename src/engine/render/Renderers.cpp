@@ -41,7 +41,6 @@ void RegisterRendererTypes() {
             [](bool on) { Renderer::Current().SetDrawingEnabled(on); })
         .Static("DrawFrame", [] { Renderer::Current().DrawFrame(); })
         .Property("framesDrawn", [](Renderer& r) { return static_cast<std::int64_t>(r.FramesDrawn()); });
-    ComponentClass<SkeletonColorTarget>("engine.SkeletonColorTarget", "engine").Base<Component>();
 }
 
 }  // namespace engine
