@@ -46,11 +46,14 @@ struct Ui {
             auto tex = std::make_shared<engine::Texture2D>(w, h);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    tex->SetPixel(x, y, Color32(static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 3),
-                                                static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(128 + (x + y) % 128)));
+                    tex->SetPixel(x, y,
+                                  Color32(static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 3),
+                                          static_cast<std::uint8_t>(i),
+                                          static_cast<std::uint8_t>(128 + (x + y) % 128)));
             auto n = engine::Node::Create("image", canvas.get());
             auto img = n->AddComponent<engine::Image>();
-            img->SetSprite(engine::Sprite::Create(tex, {0, 0, static_cast<float>(w), static_cast<float>(h)}, {0, 0}));
+            img->SetSprite(
+                engine::Sprite::Create(tex, {0, 0, static_cast<float>(w), static_cast<float>(h)}, {0, 0}));
             Place(*n, next(kWidth - w), next(kHeight - h), w, h);
             images.push_back(img);
         }
@@ -117,7 +120,13 @@ void BM_DrawUi_PlainLoop(benchmark::State& state) {
     for (const auto& img : ui.images) {
         const auto& tex = img->GetSprite()->Texture();
         const auto p = img->GetNode()->GetPosition();
-        blits.push_back({tex.get(), 0, 0, static_cast<int>(p.x), static_cast<int>(p.y), tex->Width(), tex->Height(),
+        blits.push_back({tex.get(),
+                         0,
+                         0,
+                         static_cast<int>(p.x),
+                         static_cast<int>(p.y),
+                         tex->Width(),
+                         tex->Height(),
                          {255, 255, 255, 255}});
     }
     for (const auto& t : ui.texts) {
@@ -131,8 +140,8 @@ void BM_DrawUi_PlainLoop(benchmark::State& state) {
                 const int h = static_cast<int>(tr.position.y - bl.position.y);
                 blits.push_back({part.texture.get(), static_cast<int>(bl.uv0.x * part.texture->Width()),
                                  static_cast<int>(bl.uv0.y * part.texture->Height()),
-                                 static_cast<int>(p.x + bl.position.x), static_cast<int>(p.y + bl.position.y), w, h,
-                                 bl.color});
+                                 static_cast<int>(p.x + bl.position.x), static_cast<int>(p.y + bl.position.y),
+                                 w, h, bl.color});
             }
     }
     for (auto _ : state) {
@@ -147,8 +156,10 @@ void BM_DrawUi_PlainLoop(benchmark::State& state) {
                     if (dx < 0 || dx >= kWidth || sx >= b.tex->Width()) continue;
                     Color32 s = src[static_cast<std::size_t>(sy) * static_cast<std::size_t>(b.tex->Width()) +
                                     static_cast<std::size_t>(sx)];
-                    s = {static_cast<std::uint8_t>(Mul255(s.r, b.tint.r)), static_cast<std::uint8_t>(Mul255(s.g, b.tint.g)),
-                         static_cast<std::uint8_t>(Mul255(s.b, b.tint.b)), static_cast<std::uint8_t>(Mul255(s.a, b.tint.a))};
+                    s = {static_cast<std::uint8_t>(Mul255(s.r, b.tint.r)),
+                         static_cast<std::uint8_t>(Mul255(s.g, b.tint.g)),
+                         static_cast<std::uint8_t>(Mul255(s.b, b.tint.b)),
+                         static_cast<std::uint8_t>(Mul255(s.a, b.tint.a))};
                     Over(screen[static_cast<std::size_t>(dy) * kWidth + static_cast<std::size_t>(dx)], s);
                 }
             }
@@ -197,12 +208,13 @@ void BM_Blur_PlainConvolution(benchmark::State& state) {
                 for (int t = 0; t < 7; ++t) {
                     const int sx = horizontal ? std::clamp(x + t - 3, 0, kWidth - 1) : x;
                     const int sy = horizontal ? y : std::clamp(y + t - 3, 0, kHeight - 1);
-                    const Color32 c = in[static_cast<std::size_t>(sy) * kWidth + static_cast<std::size_t>(sx)];
+                    const Color32 c =
+                        in[static_cast<std::size_t>(sy) * kWidth + static_cast<std::size_t>(sx)];
                     r += c.r * k[t], g += c.g * k[t], b += c.b * k[t], a += c.a * k[t];
                 }
-                o[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] =
-                    Color32(static_cast<std::uint8_t>((r + 32) >> 6), static_cast<std::uint8_t>((g + 32) >> 6),
-                            static_cast<std::uint8_t>((b + 32) >> 6), static_cast<std::uint8_t>((a + 32) >> 6));
+                o[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = Color32(
+                    static_cast<std::uint8_t>((r + 32) >> 6), static_cast<std::uint8_t>((g + 32) >> 6),
+                    static_cast<std::uint8_t>((b + 32) >> 6), static_cast<std::uint8_t>((a + 32) >> 6));
             }
     };
     for (auto _ : state) {

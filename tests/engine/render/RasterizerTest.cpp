@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/assets/Assets.h"
 #include "engine/render/Material.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/Shaders.h"
@@ -143,6 +144,12 @@ TEST(ShaderTest, GreyAndUnknownProgramsAndTheirBlits) {
     engine::Material grey(engine::ShaderLibrary::kGrey);
     ASSERT_TRUE(engine::Blit(&src, &dst, grey));
     EXPECT_EQ(dst.GetPixel(0, 0), Color32(76, 76, 76, 200)) << "the luminance of red, alpha kept";
+    // A shader file names its program by its first word; other files keep their own name.
+    engine::Shader file("  grey\n// greyed images");
+    EXPECT_EQ(file.ProgramName(), "grey");
+    engine::Shader other("Pass { }");
+    other.SetName("shader_x");
+    EXPECT_EQ(other.ProgramName(), "shader_x");
     engine::Material unknown("Some/Shader");
     ASSERT_TRUE(engine::Blit(&src, &dst, unknown));
     EXPECT_EQ(dst.GetPixel(0, 0), Color32(255, 0, 0, 200));

@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ImmediateGui.h"
 #include "engine/ui/Text.h"
@@ -188,6 +189,27 @@ TEST(DrawingTest, StencilMasksShowWhatIsBelowOnlyInsideTheirShape) {
     s.w.Step();
     EXPECT_EQ(s.At(13, 13), Color32(0, 0, 0, 255));
     EXPECT_EQ(s.At(4, 4), Color32(0, 0, 0, 255)) << "the shown shape is transparent there";
+}
+
+TEST(DrawingTest, ClipsAndMasksKeepTouchesOutLikePixels) {
+    Scene s;
+    auto canvas = MakeCanvas();
+    canvas->AddComponent<engine::UiRaycaster>();
+    auto clip = MakeImage(canvas.get(), {0, 0}, {10, 10}, Color::white);
+    clip->GetNode()->AddComponent<engine::RectClip>();
+    auto child = MakeImage(clip->GetNode(), {0, 0}, {30, 30}, Color::white);
+    auto& events = engine::EventSystem::Current();
+    auto top = [&](Vector2 p) {
+        auto hits = events.RaycastAll(p);
+        return hits.empty() ? nullptr : hits.front().graphic.Get();
+    };
+    EXPECT_EQ(top({5, 5}), child.get());
+    EXPECT_EQ(top({20, 20}), nullptr) << "the child's part outside the clip";
+    clip->GetNode()->GetComponent<engine::RectClip>()->SetEnabled(false);
+    clip->GetNode()->AddComponent<engine::StencilMask>();
+    EXPECT_EQ(top({20, 20}), nullptr) << "outside the mask's shape";
+    clip->SetEnabled(false);
+    EXPECT_EQ(top({20, 20}), child.get()) << "a mask without a graphic masks nothing";
 }
 
 // Fills the top-left corner and counts the pointer presses it hears.
