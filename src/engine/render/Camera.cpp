@@ -54,9 +54,9 @@ Rect Camera::PixelRect() const {
     Engine* e = Engine::CurrentOrNull();
     float w = e ? static_cast<float>(e->Screen().width) : 0.0f;
     float h = e ? static_cast<float>(e->Screen().height) : 0.0f;
-    if (targetTexture) {
-        w = static_cast<float>(targetTexture->Width());
-        h = static_cast<float>(targetTexture->Height());
+    if (renderTarget) {
+        w = static_cast<float>(renderTarget->Width());
+        h = static_cast<float>(renderTarget->Height());
     }
     return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
 }
@@ -134,7 +134,7 @@ void RegisterCameraTypes() {
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("rect", &Camera::rect)
         .Field("depth", &Camera::depth)
-        .Field("targetTexture", &Camera::targetTexture)
+        .Field("renderTarget", &Camera::renderTarget)
         .Field("cullingMask", &Camera::cullingMask)
         .Field("isMain", &Camera::isMain)
         .Field("clearFlags", &Camera::clearFlags)

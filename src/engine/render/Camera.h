@@ -25,7 +25,7 @@ public:
     Rect rect{0, 0, 1, 1};  // the part of the screen, normalised
     float depth = 0.0f;     // cameras with a higher depth draw later, on top
     // Drawn into this texture instead of the screen, whose size it then stands for.
-    RenderTexturePtr targetTexture;
+    RenderTexturePtr renderTarget;
     int cullingMask = -1;
     // The main camera is the first enabled, active camera with this flag.
     bool isMain = false;

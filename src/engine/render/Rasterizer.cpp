@@ -126,6 +126,12 @@ std::uint8_t RasterTarget::StencilAt(int x, int y) const {
 void RasterTarget::DrawTriangles(const RasterState& state, std::span<const RasterVertex> vertices,
                                  std::span<const int> indices) {
     if (Width() == 0 || Height() == 0 || texture_.MutablePixels().empty()) return;
+    // A texture without pixels (destroyed, or empty) draws nothing rather than white.
+    if (state.texture &&
+        (state.texture->Width() == 0 || state.texture->Height() == 0 ||
+         state.texture->Pixels().size() != static_cast<std::size_t>(state.texture->Width()) *
+                                               static_cast<std::size_t>(state.texture->Height())))
+        return;
     if (state.stencil != StencilOp::Off &&
         stencil_.size() != static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height()))
         stencil_.assign(static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height()), 0);
@@ -188,9 +194,7 @@ void RasterTarget::DrawTriangle(const RasterState& st, const RasterVertex& va, c
                          perspective ? v[2]->w : 1.0};
     const Color32* tex = nullptr;
     int tw = 0, th = 0;
-    if (st.texture && st.texture->Width() > 0 && st.texture->Height() > 0 &&
-        st.texture->Pixels().size() ==
-            static_cast<std::size_t>(st.texture->Width()) * static_cast<std::size_t>(st.texture->Height())) {
+    if (st.texture) {
         tex = st.texture->Pixels().data();
         tw = st.texture->Width();
         th = st.texture->Height();

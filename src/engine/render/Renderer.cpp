@@ -136,7 +136,7 @@ public:
         const Node* n = s->GetNode();
         const Sprite& sp = *s->sprite;
         const float ppu = sp.PixelsPerUnit();
-        const Vector2 off = sp.TextureRectOffset() - sp.Pivot();
+        const Vector2 off = sp.TrimOffset() - sp.Pivot();
         const Rect tr = sp.TextureRect();
         const float x0 = off.x / ppu, y0 = off.y / ppu, x1 = (off.x + tr.width) / ppu,
                     y1 = (off.y + tr.height) / ppu;
@@ -221,10 +221,10 @@ void Renderer::DrawFrame() {
         return a.distance > b.distance;
     };
     for (Camera* cam : cameras) {
-        const bool toTexture = cam->targetTexture && cam->targetTexture->IsLive() &&
-                               cam->targetTexture->Width() > 0 && cam->targetTexture->Height() > 0;
+        const bool toTexture = cam->renderTarget && cam->renderTarget->IsLive() &&
+                               cam->renderTarget->Width() > 0 && cam->renderTarget->Height() > 0;
         std::unique_ptr<RasterTarget> own;
-        if (toTexture) own = std::make_unique<RasterTarget>(*cam->targetTexture);
+        if (toTexture) own = std::make_unique<RasterTarget>(*cam->renderTarget);
         RasterTarget& target = toTexture ? *own : *screenTarget_;
         const RectInt viewport =
             Intersect(PixelsOf(cam->PixelRect()), {0, 0, target.Width(), target.Height()});

@@ -40,7 +40,7 @@ public:
     // Where the sprite's kept pixels lie in its texture.
     Rect TextureRect() const { return textureRect_; }
     // Where the texture rect starts inside the rect.
-    Vector2 TextureRectOffset() const { return textureRect_.position() - rect_.position(); }
+    Vector2 TrimOffset() const { return textureRect_.position() - rect_.position(); }
     // The pivot in pixels from the rect's bottom-left corner.
     Vector2 Pivot() const { return pivot_; }
     float PixelsPerUnit() const { return pixelsPerUnit_; }

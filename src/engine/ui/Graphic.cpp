@@ -73,7 +73,7 @@ void Graphic::MarkMaterialDirty() {
 void Graphic::Rebuild() {
     if (materialDirty_) {
         materialDirty_ = false;
-        UpdateMaterial();
+        ApplyMaterial();
     }
     if (meshDirty_) RebuildMesh();
 }
@@ -89,13 +89,13 @@ void Graphic::RebuildMesh() {
                 effect->EditMesh(mesh_);
 }
 
-Rect Graphic::PixelAdjustedRect() const {
+Rect Graphic::MeshRect() const {
     RectTransform* rt = GetRectTransform();
     return rt ? rt->GetRect() : Rect::zero;
 }
 
 void Graphic::PopulateMesh(VertexList& mesh) {
-    const Rect r = PixelAdjustedRect();
+    const Rect r = MeshRect();
     const Color32 c = VertexColor();
     mesh.AddQuad({{r.xMin(), r.yMin(), 0}, c, {0, 0}}, {{r.xMin(), r.yMax(), 0}, c, {0, 1}},
                  {{r.xMax(), r.yMax(), 0}, c, {1, 1}}, {{r.xMax(), r.yMin(), 0}, c, {1, 0}});
@@ -172,12 +172,35 @@ LayoutValues Image::GetLayoutValues() {
     return v;
 }
 
+void Image::WaitForAtlas() {
+    if (atlasWait_) return;
+    std::weak_ptr<Image> self = std::static_pointer_cast<Image>(shared_from_this());
+    atlasWait_ = LateAtlas::Registered().Add([self](const LateAtlas&) {
+        auto img = self.lock();
+        if (!img || !img->IsLive()) return;
+        const SpritePtr& s = img->ActiveSprite();
+        if (s && !s->HasTexture()) return;
+        LateAtlas::Registered().Remove(img->atlasWait_);
+        img->atlasWait_ = 0;
+        img->MarkAllDirty();
+    });
+}
+
+void Image::OnDestroy() {
+    if (atlasWait_) LateAtlas::Registered().Remove(atlasWait_);
+    atlasWait_ = 0;
+}
+
 void Image::PopulateMesh(VertexList& mesh) {
     const Sprite* s = ActiveSprite().get();
-    const Rect r = PixelAdjustedRect();
+    const Rect r = MeshRect();
     const Color32 c = VertexColor();
     if (!s) {
         Graphic::PopulateMesh(mesh);
+        return;
+    }
+    if (!s->HasTexture()) {
+        WaitForAtlas();
         return;
     }
     const bool bordered = s->Border().LengthSquared() > 0;
@@ -188,7 +211,7 @@ void Image::PopulateMesh(VertexList& mesh) {
         case ImageType::Tiled:
             return ImageMesh::Tiled(mesh, *s, r, c, PixelsPerUnit(), fillCenter_);
         case ImageType::Filled:
-            return ImageMesh::Filled(mesh, s, r, c, fillMethod_, fillOrigin_, fillClockwise_, fillAmount_,
+            return ImageMesh::Filled(mesh, s, r, c, fillShape_, fillStart_, fillTurnsClockwise_, fillAmount_,
                                      preserveAspect_);
         case ImageType::Simple:
             return ImageMesh::Simple(mesh, s, r, c, preserveAspect_);
@@ -210,7 +233,7 @@ void RawImage::SetUvRect(Rect r) {
 }
 
 void RawImage::PopulateMesh(VertexList& mesh) {
-    const Rect r = PixelAdjustedRect();
+    const Rect r = MeshRect();
     const Color32 c = VertexColor();
     const Rect u = uvRect_;
     mesh.AddQuad({{r.xMin(), r.yMin(), 0}, c, {u.xMin(), u.yMin()}},
@@ -245,9 +268,10 @@ void RegisterGraphicTypes() {
         .Property("indexCount", [](Graphic& g) { return g.GetMesh().IndexCount(); });
     base::RegisterEnum<ImageType>("engine.ImageType",
                                   {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}}, "engine");
-    base::RegisterEnum<FillMethod>(
-        "engine.FillMethod",
-        {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}}, "engine");
+    base::RegisterEnum<FillShape>(
+        "engine.FillShape",
+        {{"Horizontal", 0}, {"Vertical", 1}, {"AroundCorner", 2}, {"AroundEdge", 3}, {"AroundCentre", 4}},
+        "engine");
     ComponentClass<Image>("engine.Image", "engine")
         .Base<Graphic>()
         .Property("sprite", &Image::GetSprite, &Image::SetSprite)
@@ -255,9 +279,9 @@ void RegisterGraphicTypes() {
         .Property("type", &Image::GetImageType, &Image::SetImageType)
         .Property("fillAmount", &Image::GetFillAmount, &Image::SetFillAmount)
         .Property("fillCenter", &Image::GetFillCenter, &Image::SetFillCenter)
-        .Property("fillMethod", &Image::GetFillMethod, &Image::SetFillMethod)
-        .Property("fillOrigin", &Image::GetFillOrigin, &Image::SetFillOrigin)
-        .Property("fillClockwise", &Image::GetFillClockwise, &Image::SetFillClockwise)
+        .Property("fillShape", &Image::GetFillShape, &Image::SetFillShape)
+        .Property("fillStart", &Image::GetFillStart, &Image::SetFillStart)
+        .Property("fillTurnsClockwise", &Image::GetFillTurnsClockwise, &Image::SetFillTurnsClockwise)
         .Property("preserveAspect", &Image::GetPreserveAspect, &Image::SetPreserveAspect)
         .Property("pixelsPerUnitMultiplier", &Image::GetPixelsPerUnitMultiplier,
                   &Image::SetPixelsPerUnitMultiplier)

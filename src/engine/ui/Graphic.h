@@ -90,7 +90,7 @@ public:
     VertexList& MutableMesh() { return mesh_; }
     std::uint64_t MeshBuildCount() const { return meshBuilds_; }
     // The rectangle the mesh fills, in the node's space (canvases here do not snap to pixels).
-    Rect PixelAdjustedRect() const;
+    Rect MeshRect() const;
 
     LayoutValues GetLayoutValues() override { return {}; }
 
@@ -104,7 +104,7 @@ protected:
     // colour, corners bottom left, top left, top right, bottom right, texture (0, 0) to (1, 1).
     virtual void PopulateMesh(VertexList& mesh);
     // After the material changed (the base does nothing).
-    virtual void UpdateMaterial() {}
+    virtual void ApplyMaterial() {}
     // The graphic's colour as the vertices carry it.
     Color32 VertexColor() const { return Color32(color_); }
 
@@ -123,20 +123,22 @@ private:
 };
 
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
-enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+enum class FillShape { Horizontal = 0, Vertical = 1, AroundCorner = 2, AroundEdge = 3, AroundCentre = 4 };
 
-// A sprite drawn in a rectangle. The override sprite, when set, is shown instead.
+// A sprite drawn in a rectangle. The override sprite, when set, is shown instead. A shown
+// sprite still waiting for its atlas (no texture yet) draws nothing until an atlas binds it.
 //
 // Kinds: simple (the sprite stretched over the rectangle, its trimmed margins kept in
 // proportion, optionally keeping its aspect); sliced (the nine-slice border kept at its size in
 // canvas units, shrunk when the rectangle is smaller than the border, the middle stretched and
 // drawn when `fillCenter`); tiled (the middle repeated at its size, the border's edges repeated
 // along them; at most kMaxTiles tiles, larger tiles beyond that); filled (the simple quad cut
-// by `fillAmount`: horizontally from the left (origin 0) or right (1), vertically from the
-// bottom (0) or top (1), or radially around a corner (90: origins bottom left, top left, top
-// right, bottom right), an edge's middle (180: bottom, left, top, right) or the centre (360:
-// from below, the right, above, the left), clockwise or not; the angle is measured in the
-// rectangle's own proportions, so half of a radial 90 fill reaches the opposite corner).
+// by `fillAmount`: horizontally from the left (start 0) or right (1), vertically from the
+// bottom (0) or top (1), or turning around a corner (a quarter turn; starts bottom left, top
+// left, top right, bottom right), an edge's middle (a half turn; starts bottom, left, top,
+// right) or the centre (a whole turn; starts below, right, above, left), clockwise or not; the
+// angle is measured in the rectangle's own proportions, so half of a quarter turn reaches the
+// opposite corner).
 class Image : public Graphic {
 public:
     static constexpr int kMaxTiles = 16384;
@@ -155,12 +157,12 @@ public:
     void SetFillAmount(float f);
     bool GetFillCenter() const { return fillCenter_; }
     void SetFillCenter(bool on) { Set(fillCenter_, on); }
-    FillMethod GetFillMethod() const { return fillMethod_; }
-    void SetFillMethod(FillMethod m) { Set(fillMethod_, m); }
-    int GetFillOrigin() const { return fillOrigin_; }
-    void SetFillOrigin(int o) { Set(fillOrigin_, o); }
-    bool GetFillClockwise() const { return fillClockwise_; }
-    void SetFillClockwise(bool on) { Set(fillClockwise_, on); }
+    FillShape GetFillShape() const { return fillShape_; }
+    void SetFillShape(FillShape m) { Set(fillShape_, m); }
+    int GetFillStart() const { return fillStart_; }
+    void SetFillStart(int o) { Set(fillStart_, o); }
+    bool GetFillTurnsClockwise() const { return fillTurnsClockwise_; }
+    void SetFillTurnsClockwise(bool on) { Set(fillTurnsClockwise_, on); }
     bool GetPreserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool on) { Set(preserveAspect_, on); }
     float GetPixelsPerUnitMultiplier() const { return pixelsPerUnitMultiplier_; }
@@ -172,11 +174,13 @@ public:
     void SetNativeSize();
     AnyTexturePtr MainTexture() const override;
     LayoutValues GetLayoutValues() override;
+    void OnDestroy() override;
 
 protected:
     void PopulateMesh(VertexList& mesh) override;
 
 private:
+    void WaitForAtlas();
     template <class T>
     void Set(T& field, T value) {
         if (field == value) return;
@@ -189,11 +193,12 @@ private:
     ImageType type_ = ImageType::Simple;
     float fillAmount_ = 1.0f;
     bool fillCenter_ = true;
-    FillMethod fillMethod_ = FillMethod::Radial360;
-    int fillOrigin_ = 0;
-    bool fillClockwise_ = true;
+    FillShape fillShape_ = FillShape::AroundCentre;
+    int fillStart_ = 0;
+    bool fillTurnsClockwise_ = true;
     bool preserveAspect_ = false;
     float pixelsPerUnitMultiplier_ = 1.0f;
+    std::uint32_t atlasWait_ = 0;
 };
 
 // A texture drawn in a rectangle, with the part of it to show.
@@ -220,7 +225,7 @@ namespace ImageMesh {
 void Simple(VertexList& mesh, const Sprite* sprite, Rect rect, Color32 color, bool preserveAspect);
 void Sliced(VertexList& mesh, const Sprite& sprite, Rect rect, Color32 color, float ppu, bool fillCenter);
 void Tiled(VertexList& mesh, const Sprite& sprite, Rect rect, Color32 color, float ppu, bool fillCenter);
-void Filled(VertexList& mesh, const Sprite* sprite, Rect rect, Color32 color, FillMethod method, int origin,
+void Filled(VertexList& mesh, const Sprite* sprite, Rect rect, Color32 color, FillShape method, int origin,
             bool clockwise, float amount, bool preserveAspect);
 }  // namespace ImageMesh
 

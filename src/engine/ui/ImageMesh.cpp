@@ -187,7 +187,7 @@ void Tiled(VertexList& mesh, const Sprite& s, Rect rect, Color32 color, float pp
         }
 }
 
-void Filled(VertexList& mesh, const Sprite* sprite, Rect rect, Color32 color, FillMethod method, int origin,
+void Filled(VertexList& mesh, const Sprite* sprite, Rect rect, Color32 color, FillShape method, int origin,
             bool clockwise, float amount, bool preserveAspect) {
     if (!(amount >= 0.001f)) return;
     amount = std::min(amount, 1.0f);
@@ -195,23 +195,23 @@ void Filled(VertexList& mesh, const Sprite* sprite, Rect rect, Color32 color, Fi
     SimpleBox(sprite, rect, preserveAspect, p, u);
     origin = ((origin % 4) + 4) % 4;
     switch (method) {
-        case FillMethod::Horizontal:
+        case FillShape::Horizontal:
             if (origin % 2 == 0)
                 Quad(mesh, Part(p, 0, 0, amount, 1), Part(u, 0, 0, amount, 1), color);
             else
                 Quad(mesh, Part(p, 1 - amount, 0, 1, 1), Part(u, 1 - amount, 0, 1, 1), color);
             return;
-        case FillMethod::Vertical:
+        case FillShape::Vertical:
             if (origin % 2 == 0)
                 Quad(mesh, Part(p, 0, 0, 1, amount), Part(u, 0, 0, 1, amount), color);
             else
                 Quad(mesh, Part(p, 0, 1 - amount, 1, 1), Part(u, 0, 1 - amount, 1, 1), color);
             return;
-        case FillMethod::Radial90:
+        case FillShape::AroundCorner:
             Sector(mesh, p, u, origin, clockwise, amount, color);
             return;
-        case FillMethod::Radial180:
-        case FillMethod::Radial360: {
+        case FillShape::AroundEdge:
+        case FillShape::AroundCentre: {
             struct Cell {
                 float s0, t0, s1, t1;
                 int corner;
@@ -228,7 +228,7 @@ void Filled(VertexList& mesh, const Sprite* sprite, Rect rect, Color32 color, Fi
             static constexpr int kFrom[4] = {0, 3, 2, 1};  // first quarter below, right, above, left
             Cell cells[4];
             int n = 0;
-            if (method == FillMethod::Radial180) {
+            if (method == FillShape::AroundEdge) {
                 for (const Cell& c : kHalves[origin]) cells[n++] = c;
             } else {
                 for (int i = 0; i < 4; ++i) cells[n++] = kQuarters[(kFrom[origin] + i) % 4];

@@ -48,15 +48,16 @@ void GuiDrawer::OnDisable() {
     std::erase(Engine::Current().Service<ImmediateGui>().drawers_, this);
 }
 
-ImmediateGui::ImmediateGui(Engine& engine) : engine_(engine) {
-    engine.Service<UiDrawing>();  // the UI's pass runs first
-    engine.Service<Renderer>().AddSource(this);
+ImmediateGui::ImmediateGui(Engine& engine)
+    : engine_(engine), renderer_((engine.Service<UiDrawing>(), engine.Service<Renderer>())) {
+    // The UI's service comes first, so its pass runs before this one.
+    renderer_.AddSource(this);
     hook_ = engine.AddFrameHook(FramePhase::AfterLateUpdate, [this] { RunPass(); });
 }
 
 ImmediateGui::~ImmediateGui() {
     engine_.RemoveFrameHook(hook_);
-    engine_.Service<Renderer>().RemoveSource(this);
+    renderer_.RemoveSource(this);
 }
 
 void ImmediateGui::PostPointer(GuiEvent::Kind kind, Vector2 position) {
@@ -87,7 +88,7 @@ void ImmediateGui::RunPass(bool force) {
         if (std::find(drawers_.begin(), drawers_.end(), d) == drawers_.end() || !d->IsActiveAndEnabled())
             continue;
         try {
-            d->OnGui(pass_);
+            d->DrawGui(pass_);
         } catch (const std::exception& e) {
             engine_.ReportError("immediate-mode interface", e.what());
         }

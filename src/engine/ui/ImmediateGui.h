@@ -60,7 +60,7 @@ private:
 // A component that records an immediate-mode interface each frame while it is enabled.
 class GuiDrawer : public Component {
 public:
-    virtual void OnGui(GuiPass& pass) = 0;
+    virtual void DrawGui(GuiPass& pass) = 0;
     void OnEnable() override;
     void OnDisable() override;
 };
@@ -90,6 +90,7 @@ public:
 private:
     friend class GuiDrawer;
     Engine& engine_;
+    Renderer& renderer_;
     std::uint32_t hook_ = 0;
     std::int64_t passFrame_ = -1;
     bool running_ = false;

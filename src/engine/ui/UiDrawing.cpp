@@ -55,14 +55,14 @@ bool OwnsSorting(const Node* n) {
 
 }  // namespace
 
-UiDrawing::UiDrawing(Engine& engine) : engine_(engine) {
-    engine.Service<Renderer>().AddSource(this);
+UiDrawing::UiDrawing(Engine& engine) : engine_(engine), renderer_(engine.Service<Renderer>()) {
+    renderer_.AddSource(this);
     hook_ = engine.AddFrameHook(FramePhase::AfterLateUpdate, [this] { RebuildQueued(); });
 }
 
 UiDrawing::~UiDrawing() {
     engine_.RemoveFrameHook(hook_);
-    engine_.Service<Renderer>().RemoveSource(this);
+    renderer_.RemoveSource(this);
 }
 
 bool UiDrawing::RebuildingGraphics() {

@@ -52,6 +52,7 @@ private:
     void DrawGraphic(Graphic& g, DrawView& view, const Walk& w, StencilOp op, std::uint8_t ref, bool color);
 
     Engine& engine_;
+    Renderer& renderer_;
     std::uint32_t hook_ = 0;
     bool rebuilding_ = false;
     std::vector<Ref<Graphic>> queue_;

@@ -10,15 +10,15 @@
 
 namespace engine {
 
-void SizeToContent::SetHorizontalFit(FitMode m) {
-    if (m == horizontal_) return;
-    horizontal_ = m;
+void SizeToContent::SetWidthFit(SizeFit m) {
+    if (m == widthFit_) return;
+    widthFit_ = m;
     if (IsActiveAndEnabled()) Engine::Current().Service<UiDrawing>().QueueLayout(GetNode());
 }
 
-void SizeToContent::SetVerticalFit(FitMode m) {
-    if (m == vertical_) return;
-    vertical_ = m;
+void SizeToContent::SetHeightFit(SizeFit m) {
+    if (m == heightFit_) return;
+    heightFit_ = m;
     if (IsActiveAndEnabled()) Engine::Current().Service<UiDrawing>().QueueLayout(GetNode());
 }
 
@@ -31,15 +31,15 @@ void SizeToContent::Apply() {
     if (!n) return;
     auto rt = n->GetComponent<RectTransform>();
     if (!rt) return;
-    auto fit = [&](int axis, FitMode mode) {
-        if (mode == FitMode::Unconstrained) return;
+    auto fit = [&](int axis, SizeFit mode) {
+        if (mode == SizeFit::Unchanged) return;
         const LayoutValues v = UiLayout::Of(*n);
-        const float size = axis == 0 ? (mode == FitMode::MinSize ? v.minWidth : v.preferredWidth)
-                                     : (mode == FitMode::MinSize ? v.minHeight : v.preferredHeight);
+        const float size = axis == 0 ? (mode == SizeFit::Minimum ? v.minWidth : v.preferredWidth)
+                                     : (mode == SizeFit::Minimum ? v.minHeight : v.preferredHeight);
         if (std::isfinite(size)) rt->SetSizeWithCurrentAnchors(axis, std::max(0.0f, size));
     };
-    fit(0, horizontal_);
-    fit(1, vertical_);
+    fit(0, widthFit_);
+    fit(1, heightFit_);
 }
 
 LayoutValues UiLayout::Of(const Node& node) {
@@ -88,12 +88,12 @@ void UiLayout::RebuildNow(RectTransform& rect) {
 }
 
 void RegisterUiLayoutTypes() {
-    base::RegisterEnum<FitMode>("engine.FitMode",
-                                {{"Unconstrained", 0}, {"MinSize", 1}, {"PreferredSize", 2}}, "engine");
+    base::RegisterEnum<SizeFit>("engine.SizeFit", {{"Unchanged", 0}, {"Minimum", 1}, {"Preferred", 2}},
+                                "engine");
     ComponentClass<SizeToContent>("engine.SizeToContent", "engine")
         .Base<Component>()
-        .Property("horizontalFit", &SizeToContent::GetHorizontalFit, &SizeToContent::SetHorizontalFit)
-        .Property("verticalFit", &SizeToContent::GetVerticalFit, &SizeToContent::SetVerticalFit)
+        .Property("widthFit", &SizeToContent::GetWidthFit, &SizeToContent::SetWidthFit)
+        .Property("heightFit", &SizeToContent::GetHeightFit, &SizeToContent::SetHeightFit)
         .Method("Apply", &SizeToContent::Apply);
     base::ClassBuilder<UiLayout>("engine.UiLayout", base::TypeKind::Static, "engine")
         .Static("RebuildNow",

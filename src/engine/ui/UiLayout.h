@@ -8,7 +8,7 @@ namespace engine {
 
 class Node;
 
-enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
+enum class SizeFit { Unchanged = 0, Minimum = 1, Preferred = 2 };
 
 // Sizes its node's rectangle to the content on the node (the layout values of its texts and
 // images), per axis: left alone, the minimum or the preferred size; the width first, since a
@@ -16,17 +16,17 @@ enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
 // layout is dirty or a fit mode changed, and at once through UiLayout::RebuildNow.
 class SizeToContent : public Component {
 public:
-    FitMode GetHorizontalFit() const { return horizontal_; }
-    void SetHorizontalFit(FitMode m);
-    FitMode GetVerticalFit() const { return vertical_; }
-    void SetVerticalFit(FitMode m);
+    SizeFit GetWidthFit() const { return widthFit_; }
+    void SetWidthFit(SizeFit m);
+    SizeFit GetHeightFit() const { return heightFit_; }
+    void SetHeightFit(SizeFit m);
     // Sizes the rectangle now.
     void Apply();
     void OnEnable() override;
 
 private:
-    FitMode horizontal_ = FitMode::Unconstrained;
-    FitMode vertical_ = FitMode::Unconstrained;
+    SizeFit widthFit_ = SizeFit::Unchanged;
+    SizeFit heightFit_ = SizeFit::Unchanged;
 };
 
 class UiLayout {

@@ -62,6 +62,10 @@ TEST(RasterizerTest, PixelsWhoseCentresLieInsideAreCoveredOnce) {
     r.DrawTriangles(st, bad, std::vector<int>{0, 1, 2, 0, 2, 7, -1, 0, 2, 0, 0, 0});
     r.DrawTriangles(st, Quad(0, 0, 6, 0), kQuad);
     r.DrawTriangles(st, Quad(-1e7f, -1e7f, 1e7f, 1e7f), kQuad);
+    engine::Texture2D gone(2, 2);
+    gone.MutablePixels().clear();  // as a destroyed texture's
+    st.texture = &gone;
+    r.DrawTriangles(st, Quad(0, 0, 6, 4), kQuad);
     EXPECT_EQ(Covered(t), "......\n......\n......\n......\n");
 }
 

@@ -89,7 +89,7 @@ TEST(RendererTest, CamerasByDepthIntoTheirTargetsSeeingTheirLayers) {
     // A camera with a target texture draws there and leaves the screen alone; the screen stays
     // opaque, a target texture keeps the background's alpha.
     auto target = std::make_shared<engine::RenderTexture>(10, 10);
-    front->targetTexture = target;
+    front->renderTarget = target;
     front->rect = {0, 0, 1, 1};
     front->backgroundColor = {0, 1, 0, 0.5f};
     back->backgroundColor = {0, 0, 1, 0};

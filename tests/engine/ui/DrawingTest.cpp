@@ -216,7 +216,7 @@ TEST(DrawingTest, ClipsAndMasksKeepTouchesOutLikePixels) {
 class Corner : public engine::GuiDrawer {
 public:
     int presses = 0;
-    void OnGui(engine::GuiPass& pass) override {
+    void DrawGui(engine::GuiPass& pass) override {
         for (auto& e : pass.Events())
             if (e.kind == engine::GuiEvent::Kind::PointerDown && !e.used) {
                 e.used = true;

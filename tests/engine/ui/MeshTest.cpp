@@ -14,7 +14,7 @@ namespace {
 
 using engine::Color;
 using engine::Color32;
-using engine::FillMethod;
+using engine::FillShape;
 using engine::Image;
 using engine::ImageType;
 using engine::MeshVertex;
@@ -176,23 +176,23 @@ TEST(ImageMeshTest, FillsCutLinearlyAndRadially) {
     const Color32 c{255, 255, 255, 255};
     const Rect r{0, 0, 40, 20};
     struct Case {
-        FillMethod method;
+        FillShape method;
         int origin;
         bool clockwise;
         float amount;
         int vertices;
         Vector3 last;  // the last vertex written
     } cases[] = {
-        {FillMethod::Horizontal, 0, true, 0.25f, 4, {10, 0, 0}},
-        {FillMethod::Horizontal, 1, true, 0.25f, 4, {40, 0, 0}},
-        {FillMethod::Vertical, 1, true, 0.5f, 4, {40, 10, 0}},
+        {FillShape::Horizontal, 0, true, 0.25f, 4, {10, 0, 0}},
+        {FillShape::Horizontal, 1, true, 0.25f, 4, {40, 0, 0}},
+        {FillShape::Vertical, 1, true, 0.5f, 4, {40, 10, 0}},
         // Half a quarter turn from the bottom left reaches the opposite corner.
-        {FillMethod::Radial90, 0, true, 0.5f, 4, {40, 20, 0}},
-        {FillMethod::Radial90, 0, false, 0.25f, 4, {40, 20 * 0.41421354f, 0}},
+        {FillShape::AroundCorner, 0, true, 0.5f, 4, {40, 20, 0}},
+        {FillShape::AroundCorner, 0, false, 0.25f, 4, {40, 20 * 0.41421354f, 0}},
         // From below, clockwise: the two left quarters first, full.
-        {FillMethod::Radial360, 0, true, 0.5f, 8, {20, 10, 0}},
-        {FillMethod::Radial180, 0, true, 1.0f, 8, {40, 0, 0}},
-        {FillMethod::Horizontal, 0, true, 0.0005f, 0, {}},
+        {FillShape::AroundCentre, 0, true, 0.5f, 8, {20, 10, 0}},
+        {FillShape::AroundEdge, 0, true, 1.0f, 8, {40, 0, 0}},
+        {FillShape::Horizontal, 0, true, 0.0005f, 0, {}},
     };
     for (const Case& k : cases) {
         VertexList m;
@@ -237,6 +237,11 @@ TEST(SpriteTest, MetricsAndLateAtlases) {
     test::World w;
     auto late = Sprite::CreateLate("hero", "atlas1", {0, 0, 8, 8}, {0.5f, 0.5f});
     EXPECT_FALSE(late->HasTexture());
+    auto canvas = MakeCanvas();
+    auto img = Add<Image>(canvas.get(), {8, 8});
+    img->SetSprite(late);
+    w.Step();
+    EXPECT_EQ(img->GetMesh().VertexCount(), 0) << "nothing to draw while the atlas is missing";
     std::vector<std::string> heard;
     const auto id = engine::LateAtlas::Registered().Add([&](const engine::LateAtlas& a) {
         heard.push_back(a.Tag() + (a.CanBindTo(*late) ? ":binds" : ":not"));
@@ -252,6 +257,10 @@ TEST(SpriteTest, MetricsAndLateAtlases) {
     ASSERT_EQ(late->Texture(), tex);
     EXPECT_EQ(late->GetRect(), Rect(16, 0, 16, 8));
     EXPECT_EQ(late->Pivot(), Vector2(8, 4));
+    EXPECT_TRUE(img->IsMeshDirty()) << "the waiting image heard of the atlas";
+    w.Step();
+    EXPECT_EQ(img->GetMesh().VertexCount(), 4);
+    EXPECT_EQ(img->GetMesh().Vertex(2).uv0, Vector2(1, 0.25f));
 }
 
 TEST(TextMeshTest, GlyphQuadsFromTheGlyphTextures) {
@@ -299,8 +308,8 @@ TEST(LayoutTest, SizeToContentFollowsTheTextAndRebuildsAtOnceWhenAsked) {
     auto text = Add<engine::Text>(canvas.get(), {10, 10});
     text->SetText("hello");
     auto fit = text->GetNode()->AddComponent<engine::SizeToContent>();
-    fit->SetHorizontalFit(engine::FitMode::PreferredSize);
-    fit->SetVerticalFit(engine::FitMode::PreferredSize);
+    fit->SetWidthFit(engine::SizeFit::Preferred);
+    fit->SetHeightFit(engine::SizeFit::Preferred);
     w.Step();
     auto rt = text->GetNode()->GetComponent<RectTransform>();
     EXPECT_FLOAT_EQ(rt->GetRect().width, text->PreferredWidth());
