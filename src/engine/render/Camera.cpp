@@ -123,8 +123,8 @@ Ray Camera::ScreenPointToRay(Vector3 screen) const {
 }
 
 void RegisterCameraTypes() {
-    base::RegisterEnum<CameraClear>(
-        "engine.CameraClear", {{"Skybox", 1}, {"SolidColor", 2}, {"Depth", 3}, {"Nothing", 4}}, "engine");
+    base::RegisterEnum<CameraClear>("engine.CameraClear",
+                                    {{"Sky", 1}, {"Flat", 2}, {"DepthOnly", 3}, {"None", 4}}, "engine");
     ComponentClass<Camera>("engine.Camera", "engine")
         .Base<Component>()
         .Field("orthographic", &Camera::orthographic)
@@ -137,9 +137,9 @@ void RegisterCameraTypes() {
         .Field("renderTarget", &Camera::renderTarget)
         .Field("cullingMask", &Camera::cullingMask)
         .Field("isMain", &Camera::isMain)
-        .Field("clearFlags", &Camera::clearFlags)
-        .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("allowHDR", &Camera::allowHDR)
+        .Field("clearMode", &Camera::clearMode)
+        .Field("clearColor", &Camera::clearColor)
+        .Field("highDynamicRange", &Camera::highDynamicRange)
         .Property("pixelRect", &Camera::PixelRect)
         .Property("aspect", &Camera::Aspect)
         .Method("WorldToViewportPoint", &Camera::WorldToViewportPoint)

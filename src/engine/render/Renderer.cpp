@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/object/Engine.h"
+#include "engine/render/CameraRenderData.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/Shaders.h"
@@ -211,14 +212,29 @@ void Renderer::DrawFrame() {
     const RectInt whole{0, 0, screen_->Width(), screen_->Height()};
     screenTarget_->Clear({0, 0, 0, 255}, whole);
 
+    // Base cameras (and cameras without render data) by depth; overlay cameras only in the
+    // stack of a base camera, right after it, into its target and its part of it.
+    auto roleOf = [](const Camera* c) {
+        const Node* n = c->GetNode();
+        auto data = n ? n->GetComponent<CameraRenderData>() : nullptr;
+        return data && data->GetEnabled() ? data->role : CameraRole::Base;
+    };
     std::vector<Camera*> cameras;
     for (Camera* c : Camera::All())
-        if (c->IsActiveAndEnabled()) cameras.push_back(c);
+        if (c->IsActiveAndEnabled() && roleOf(c) == CameraRole::Base) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
     auto byOrder = [](const DrawItem& a, const DrawItem& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.distance > b.distance;
+    };
+    auto drawCamera = [&](Camera* cam, RasterTarget& target, RectInt viewport) {
+        target.ClearStencil(viewport);
+        items_.clear();
+        for (DrawSource* s : sources) s->CollectForCamera(*cam, items_);
+        DrawView view(target, cam, viewport);
+        std::stable_sort(items_.begin(), items_.end(), byOrder);
+        for (const DrawItem& item : items_) item.source->Draw(item, view);
     };
     for (Camera* cam : cameras) {
         const bool toTexture = cam->renderTarget && cam->renderTarget->IsLive() &&
@@ -229,17 +245,20 @@ void Renderer::DrawFrame() {
         const RectInt viewport =
             Intersect(PixelsOf(cam->PixelRect()), {0, 0, target.Width(), target.Height()});
         if (viewport.width == 0 || viewport.height == 0) continue;
-        if (cam->clearFlags == CameraClear::Skybox || cam->clearFlags == CameraClear::SolidColor) {
-            Color bg = cam->backgroundColor;
+        if (cam->clearMode == CameraClear::Sky || cam->clearMode == CameraClear::Flat) {
+            Color bg = cam->clearColor;
             if (!toTexture) bg.a = 1;  // the screen is opaque
             target.Clear(Color32(bg), viewport);
         }
-        target.ClearStencil(viewport);
-        items_.clear();
-        for (DrawSource* s : sources) s->CollectForCamera(*cam, items_);
-        DrawView view(target, cam, viewport);
-        std::stable_sort(items_.begin(), items_.end(), byOrder);
-        for (const DrawItem& item : items_) item.source->Draw(item, view);
+        drawCamera(cam, target, viewport);
+        auto data = cam->GetNode()->GetComponent<CameraRenderData>();
+        if (!data || !data->GetEnabled()) continue;
+        const auto stack = data->overlays;
+        for (const Ref<Camera>& ref : stack) {
+            Camera* o = ref.Get();
+            if (o && o != cam && o->IsActiveAndEnabled() && roleOf(o) == CameraRole::Overlay)
+                drawCamera(o, target, viewport);
+        }
     }
 
     screenTarget_->ClearStencil(whole);

@@ -70,9 +70,11 @@ public:
 };
 
 // The CPU renderer of an engine. A frame clears the screen to opaque black; then each enabled
-// camera, by depth (equal depths in the order they were enabled), clears its part of its target
-// as its clear flags say (the screen stays opaque) and draws what the sources list for it; then
-// the overlay goes onto the screen. Frames are drawn only when drawing is switched on (after
+// base camera (a camera without render data is one), by depth (equal depths in the order they
+// were enabled), clears its part of its target as its clear mode says (the screen stays opaque)
+// and draws what the sources list for it, and then the overlay cameras of its stack, in order,
+// draw into the same part without clearing it (an overlay camera in no stack draws nothing);
+// last the overlay goes onto the screen. Frames are drawn only when drawing is switched on (after
 // each frame's late updates) or when the screen's pixels are read and this frame has not been
 // drawn yet, so headless runs pay nothing for it.
 class Renderer {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/Engine.h"
+#include "engine/render/CameraRenderData.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Renderers.h"
 #include "support/World.h"
@@ -30,8 +31,8 @@ std::shared_ptr<Camera> MakeCamera(float depth, engine::Color background) {
     c->orthographic = true;
     c->orthographicSize = 10;
     c->depth = depth;
-    c->clearFlags = engine::CameraClear::SolidColor;
-    c->backgroundColor = background;
+    c->clearMode = engine::CameraClear::Flat;
+    c->clearColor = background;
     return c;
 }
 
@@ -91,13 +92,31 @@ TEST(RendererTest, CamerasByDepthIntoTheirTargetsSeeingTheirLayers) {
     auto target = std::make_shared<engine::RenderTexture>(10, 10);
     front->renderTarget = target;
     front->rect = {0, 0, 1, 1};
-    front->backgroundColor = {0, 1, 0, 0.5f};
-    back->backgroundColor = {0, 0, 1, 0};
+    front->clearColor = {0, 1, 0, 0.5f};
+    back->clearColor = {0, 0, 1, 0};
     s.w.Step();
     EXPECT_EQ(s.At(18, 1), Color32(0, 0, 255, 255));
     EXPECT_EQ(target->GetPixel(0, 0), Color32(0, 255, 0, 128));
     EXPECT_EQ(target->GetPixel(5, 5), Color32(255, 255, 0, 255)) << "half a pixel a unit there";
     EXPECT_EQ(target->GetPixel(7, 5), Color32(0, 255, 0, 128));
+}
+
+TEST(RendererTest, OverlayCamerasDrawInTheirBaseCamerasStack) {
+    Scene s;
+    auto base = MakeCamera(0, {0, 0, 1, 1});
+    base->cullingMask = 1;
+    auto overlay = MakeCamera(-5, {1, 0, 0, 1});  // its clear is not used: overlays do not clear
+    overlay->cullingMask = 1 << 5;
+    overlay->GetNode()->AddComponent<engine::CameraRenderData>()->role = engine::CameraRole::Overlay;
+    auto ui = MakeSprite({255, 255, 255, 255}, 4, {0, 0, 0});
+    ui->GetNode()->SetLayer(5);
+    s.w.Step();
+    EXPECT_EQ(s.At(10, 10), Color32(0, 0, 255, 255)) << "an overlay camera in no stack draws nothing";
+    auto data = base->GetNode()->AddComponent<engine::CameraRenderData>();
+    data->overlays.push_back(engine::Ref<Camera>::FromRaw(overlay.get()));
+    s.w.Step();
+    EXPECT_EQ(s.At(10, 10), Color32(255, 255, 255, 255)) << "drawn over the base camera's picture";
+    EXPECT_EQ(s.At(1, 1), Color32(0, 0, 255, 255)) << "without clearing it";
 }
 
 TEST(RendererTest, SpritesBySortingOrderThenTheFartherFirst) {

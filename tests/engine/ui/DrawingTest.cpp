@@ -140,8 +140,8 @@ TEST(DrawingTest, ACameraCanvasOverAWorldSprite) {
     auto cam = camNode->AddComponent<Camera>();
     cam->orthographic = true;
     cam->orthographicSize = 2.4f;  // 48 pixels over 4.8 units: 10 pixels a unit
-    cam->clearFlags = engine::CameraClear::SolidColor;
-    cam->backgroundColor = {0, 0, 0.25f, 1};
+    cam->clearMode = engine::CameraClear::Flat;
+    cam->clearColor = {0, 0, 0.25f, 1};
     auto sprite = Node::Create("sprite");
     auto sr = sprite->AddComponent<engine::SpriteRenderer>();
     sr->sprite =
