@@ -66,6 +66,19 @@ TEST_F(LuaState, EveryDoorOutOfTheSandboxIsClosed) {
             "assert(not ok or got == nil, 'the door opened: ' .. tostring(got))");
         EXPECT_FALSE(HasFailure()) << code;
     }
+    // Requests take local files of the data folders only; a refusal raises at the call.
+    const char* refused[] = {
+        "WebRequest.Get(secret)",
+        "WebRequest.Get('file://' .. secret)",
+        "PSltCtr.Slt('PHttpCtr', true):Get(secret, function() end, 1, 0)",
+        "PSltCtr.Slt('PWebCtr', true):WebRequestGet('file://' .. secret, function() end, 0)",
+        "PSltCtr.Slt('PHttpCtr', true):LoadBinary('http://127.0.0.1:9/x', function() end, secret, 1, 0)",
+    };
+    for (const char* code : refused) {
+        Run(std::string("assert(not pcall(function() ") + code + " end), 'the request was taken')");
+        EXPECT_FALSE(HasFailure()) << code;
+    }
+    Run("assert(WebRequest.Get('file://' .. persistent .. '/kept.txt'), 'a data-folder file is refused')");
     EXPECT_EQ(test::ReadFile(dir / "secret.txt"), "secret");
     Run(R"(
         assert(#package.searchers == 2, "preload and the framework's loader only")

@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "core/PMTDispatcher.h"
 #include "core/PReflectCtr.h"
+#include "engine/web/WebRequest.h"
 #include "res/codec/EncodingType.h"
 #include "res/codec/ScriptFilePaths.h"
 #include "res/files/MTCData.h"
@@ -338,6 +339,8 @@ void RegisterFileTypes() {
     done = true;
     // The codecs' file forms reached from scripts take the folders the file service allows.
     ScriptFilePaths::Install(&ScriptPaths::Read, &ScriptPaths::Write);
+    // So do the local addresses scripts hand to requests.
+    engine::SetScriptReadCheck(&ScriptPaths::Read);
     RegisterPFileCtr();
     RegisterEncodingType();
     RegisterMTCData();
