@@ -36,6 +36,13 @@ struct Scene {
     Color32 At(int x, int y) {
         return R().Screen().Pixels()[static_cast<std::size_t>(y * R().Screen().Width() + x)];
     }
+    // The whole frame as a script reads it back.
+    std::shared_ptr<engine::Texture2D> ReadBack() {
+        const int width = w.Engine().Screen().width, height = w.Engine().Screen().height;
+        auto frame = std::make_shared<engine::Texture2D>(width, height);
+        EXPECT_TRUE(R().ReadScreenPixels({0, 0, width, height}, frame->MutablePixels()));
+        return frame;
+    }
 };
 
 std::shared_ptr<Node> MakeCanvas(engine::CanvasMode mode = engine::CanvasMode::ScreenOverlay,
@@ -95,7 +102,7 @@ TEST(DrawingTest, OverlappingTintedAndHalfTransparentImages) {
     // A green tint at half the group's alpha over black: red texels tinted green are black.
     EXPECT_EQ(s.At(56, 42), Color32(0, 0, 0, 255));
     EXPECT_EQ(s.At(46, 42), Color32(0, 128, 0, 255));
-    EXPECT_TRUE(test::MatchesGolden(s.R().Screen(), "overlap"));
+    EXPECT_TRUE(test::MatchesGolden(*s.ReadBack(), "overlap"));
 }
 
 TEST(DrawingTest, TwoTextSizes) {
@@ -115,7 +122,7 @@ TEST(DrawingTest, TwoTextSizes) {
         rt->SetAnchoredPosition({size == 12 ? 4.0f : 48.0f, 4});
     }
     s.w.Step();
-    EXPECT_TRUE(test::MatchesGolden(s.R().Screen(), "texts"));
+    EXPECT_TRUE(test::MatchesGolden(*s.ReadBack(), "texts"));
 }
 
 TEST(DrawingTest, AClippedChild) {
@@ -130,7 +137,7 @@ TEST(DrawingTest, AClippedChild) {
     EXPECT_EQ(s.At(31, 23), Color32(255, 0, 0, 255)) << "the last pixel inside";
     EXPECT_EQ(s.At(32, 23), Color32(0, 0, 0, 255)) << "right of the parent";
     EXPECT_EQ(s.At(31, 24), Color32(0, 0, 0, 255)) << "above the parent";
-    EXPECT_TRUE(test::MatchesGolden(s.R().Screen(), "clipped"));
+    EXPECT_TRUE(test::MatchesGolden(*s.ReadBack(), "clipped"));
 }
 
 TEST(DrawingTest, ACameraCanvasOverAWorldSprite) {
@@ -155,7 +162,7 @@ TEST(DrawingTest, ACameraCanvasOverAWorldSprite) {
     s.w.Step();
     EXPECT_EQ(s.At(5, 5), Color32(191, 191, 16, 255)) << "three quarters yellow over the background";
     EXPECT_EQ(s.At(1, 46), Color32(0, 0, 64, 255)) << "the camera's background";
-    EXPECT_TRUE(test::MatchesGolden(s.R().Screen(), "camera-canvas"));
+    EXPECT_TRUE(test::MatchesGolden(*s.ReadBack(), "camera-canvas"));
 }
 
 TEST(DrawingTest, StencilMasksShowWhatIsBelowOnlyInsideTheirShape) {
