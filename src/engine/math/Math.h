@@ -468,6 +468,8 @@ struct Color {
     constexpr float operator[](int i) const { return i == 0 ? r : (i == 1 ? g : (i == 2 ? b : a)); }
     constexpr float& operator[](int i) { return i == 0 ? r : (i == 1 ? g : (i == 2 ? b : a)); }
 
+    // Perceived brightness of r, g, b.
+    constexpr float Luminance() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
     constexpr bool EqualsExact(const Color& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
     std::string ToString() const;
 

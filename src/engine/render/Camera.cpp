@@ -46,10 +46,18 @@ Quaternion Camera::Rotation() const {
     return GetNode() ? GetNode()->GetRotation() : Quaternion::identity;
 }
 
+float Camera::DepthOf(const Camera& camera, Vector3 world) {
+    return (Quaternion::Inverse(camera.Rotation()) * (world - camera.Position())).z;
+}
+
 Rect Camera::PixelArea() const {
     Engine* e = Engine::CurrentOrNull();
-    const float w = e ? static_cast<float>(e->Screen().width) : 0.0f;
-    const float h = e ? static_cast<float>(e->Screen().height) : 0.0f;
+    float w = e ? static_cast<float>(e->Screen().width) : 0.0f;
+    float h = e ? static_cast<float>(e->Screen().height) : 0.0f;
+    if (renderTarget) {
+        w = static_cast<float>(renderTarget->Width());
+        h = static_cast<float>(renderTarget->Height());
+    }
     return {screenArea.x * w, screenArea.y * h, screenArea.width * w, screenArea.height * h};
 }
 
@@ -126,6 +134,7 @@ void RegisterCameraTypes() {
         .Field("farDistance", &Camera::farDistance)
         .Field("screenArea", &Camera::screenArea)
         .Field("depth", &Camera::depth)
+        .Field("renderTarget", &Camera::renderTarget)
         .Field("visibleLayers", &Camera::visibleLayers)
         .Field("isMain", &Camera::isMain)
         .Field("clearMode", &Camera::clearMode)

@@ -4,6 +4,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
@@ -23,7 +24,9 @@ public:
     float farDistance = 1000.0f;
     Rect screenArea{0, 0, 1, 1};  // the part of the screen, normalised
     float depth = 0.0f;           // cameras with a higher depth draw later, on top
-    int visibleLayers = -1;       // a bit per layer
+    // Drawn into this texture instead of the screen, whose size it then stands for.
+    RenderTexturePtr renderTarget;
+    int visibleLayers = -1;  // a bit per layer
     // The main camera is the first enabled, active camera with this flag.
     bool isMain = false;
     CameraClear clearMode = CameraClear::Sky;
@@ -43,6 +46,12 @@ public:
     // From the near plane through the point (only x and y are read).
     Ray RayThroughView(Vector3 view) const;
     Ray RayThroughScreen(Vector3 screen) const;
+
+    // Whether the camera draws a layer, and how far in front of it a world point lies.
+    static bool SeesLayer(const Camera& camera, int layer) {
+        return ((static_cast<unsigned>(camera.visibleLayers) >> (layer & 31)) & 1u) != 0;
+    }
+    static float DepthOf(const Camera& camera, Vector3 world);
 
     // The main camera, or null.
     static Camera* Main();

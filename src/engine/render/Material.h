@@ -10,8 +10,9 @@
 
 namespace engine {
 
-// A shader name with a bag of named values. Nothing draws on the CPU, so a material only
-// holds what scripts and components set; copying one makes an instance of its own.
+// A shader name with a bag of named values. The renderer runs the CPU program registered under
+// the shader name (ShaderLibrary) and hands it the material; copying one makes an instance of
+// its own.
 class Material : public Object {
 public:
     static inline const std::string kMainColor = "_Color";
@@ -25,12 +26,14 @@ public:
     const std::string& Shader() const { return shader_; }
     void SetShader(std::string s) { shader_ = std::move(s); }
 
+    bool HasColor(const std::string& name) const { return colors_.count(name) != 0; }
     // White when the material holds no such colour.
     Color GetColor(const std::string& name) const;
     void SetColor(const std::string& name, Color c) { colors_[name] = c; }
     Color GetMainColor() const { return GetColor(kMainColor); }
     void SetMainColor(Color c) { SetColor(kMainColor, c); }
 
+    bool HasFloat(const std::string& name) const { return floats_.count(name) != 0; }
     float GetFloat(const std::string& name) const;
     void SetFloat(const std::string& name, float v) { floats_[name] = v; }
     int GetInt(const std::string& name) const { return static_cast<int>(GetFloat(name)); }

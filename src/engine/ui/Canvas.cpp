@@ -62,6 +62,14 @@ Canvas* Canvas::RootCanvas() {
     return root;
 }
 
+int Canvas::EffectiveSortingOrder() {
+    for (Node* n = GetNode(); n; n = n->GetParent())
+        if (auto c = n->GetComponent<Canvas>();
+            c && c->GetEnabled() && (c->overrideSorting || c->IsRootCanvas()))
+            return c->sortingOrder;
+    return sortingOrder;
+}
+
 Camera* Canvas::EventCamera() {
     Canvas* root = RootCanvas();
     Camera* cam = root->worldCamera.Get();

@@ -32,6 +32,9 @@ public:
     // No canvas above this one.
     bool IsRootCanvas() const;
     Canvas* RootCanvas();
+    // The order that decides which canvas lies on top: the nearest canvas (this one or above)
+    // that sets its own sorting, else the root's.
+    int EffectiveSortingOrder();
     // The camera through which screen points reach this canvas: none for the overlay mode (and
     // for the camera mode without a camera), else the canvas's camera, or the main camera for
     // the world mode.

@@ -17,6 +17,7 @@ struct UnitInfo {
     Unit kind = Unit::Glyph;
     char32_t code = 0;
     Font* font = nullptr;
+    const FontPtr* fontRef = nullptr;
     float px = 0;   // glyph size in layout pixels
     float adv = 0;  // advance in layout pixels
     Color color;
@@ -135,8 +136,10 @@ std::size_t ParseTag(std::u16string_view text, std::size_t i, Markup& m, float b
 using LineSpans = std::vector<std::pair<int, int>>;  // [start, end) of each line
 
 // Classifies every unit and sizes its glyph; markup gives the links.
-std::vector<UnitInfo> ClassifyUnits(std::u16string_view text, const TextLayoutSettings& s, Font* main,
-                                    float baseSize, float scale, std::vector<TextLinkInfo>& links) {
+std::vector<UnitInfo> ClassifyUnits(std::u16string_view text, const TextLayoutSettings& s,
+                                    const FontPtr& mainRef, float baseSize, float scale,
+                                    std::vector<TextLinkInfo>& links) {
+    Font* main = mainRef.get();
     const int n = static_cast<int>(text.size());
     std::vector<UnitInfo> units(static_cast<std::size_t>(n));
     Markup markup;
@@ -170,10 +173,12 @@ std::vector<UnitInfo> ClassifyUnits(std::u16string_view text, const TextLayoutSe
         } else {
             u.kind = IsSpace(code) ? Unit::Space : Unit::Glyph;
             u.font = main;
+            u.fontRef = &mainRef;
             if (!main->HasCharacter(code))
                 for (const FontPtr& f : s.fallbackFonts)
                     if (f && f->HasCharacter(code)) {
                         u.font = f.get();
+                        u.fontRef = &f;
                         break;
                     }
             u.adv = u.font->Glyph(code).advance * u.px;
@@ -303,6 +308,7 @@ void PlaceGlyphs(const std::vector<UnitInfo>& units, const LineSpans& spans,
     float top = (1.0f - s.pivot.y) * extH - (extH - shownHeight) * ky;
     r.characters.resize(units.size());
     r.vertices.reserve(units.size() * 4);
+    r.glyphs.reserve(units.size());
     for (std::size_t li = 0; li < r.lines.size(); ++li) {
         TextLineInfo& line = r.lines[li];
         line.topY = top;
@@ -331,6 +337,7 @@ void PlaceGlyphs(const std::vector<UnitInfo>& units, const LineSpans& spans,
                     r.vertices.push_back({{x1, y1}, {1, 1}, col, i});
                     r.vertices.push_back({{x1, y0}, {1, 0}, col, i});
                     r.vertices.push_back({{x0, y0}, {0, 0}, col, i});
+                    r.glyphs.push_back({*u.fontRef, u.code, u.px});
                 }
             }
             pen += u.adv;
@@ -342,7 +349,8 @@ void PlaceGlyphs(const std::vector<UnitInfo>& units, const LineSpans& spans,
 
 TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings& s, bool emit) {
     TextLayoutResult r;
-    Font* main = s.font ? s.font.get() : Font::Default().get();
+    const FontPtr& mainRef = s.font ? s.font : Font::Default();
+    Font* main = mainRef.get();
     if (!main) return r;
     std::u16string text = base::ToUtf16(utf8);
     const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(0, base::GetLimits().textChars));
@@ -350,7 +358,7 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
     const float scale = s.scaleFactor > 0 && std::isfinite(s.scaleFactor) ? s.scaleFactor : 1.0f;
     const float baseSize = static_cast<float>(std::max(0, s.fontSize));
 
-    const std::vector<UnitInfo> units = ClassifyUnits(text, s, main, baseSize, scale, r.links);
+    const std::vector<UnitInfo> units = ClassifyUnits(text, s, mainRef, baseSize, scale, r.links);
     const LineSpans spans =
         BreakLines(units, s.horizontalOverflow == HorizontalFit::Wrap ? s.generationExtents.x : 0.0f);
     float shownHeight = 0;
