@@ -53,6 +53,7 @@ public:
     static void DicRunCbEnd(std::vector<PNodeUpdateItem>& list, bool isNormalEnd);
 
     void DestroyBdl() override;
+    bool OnePerNode() const override { return true; }
 
     void Awake() override;
     void OnEnable() override;

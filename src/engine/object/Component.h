@@ -66,6 +66,9 @@ public:
     template <class T>
     std::shared_ptr<T> GetComponent() const;
 
+    // A class that answers true may sit on a node once: adding a second one is refused.
+    virtual bool OnePerNode() const { return false; }
+
     unsigned CallbackMask() const { return callbackMask_; }
     void SetCallbackMask(unsigned mask) { callbackMask_ = mask; }
 
