@@ -104,6 +104,13 @@ TEST_F(Pausing, QueriesAndWholePanelChanges) {
     EXPECT_TRUE(pnl->CheckExistScene("Scenes/Sub/" + active->GetName() + ".scene"));
     EXPECT_FALSE(pnl->CheckExistScene("Other"));
 
+    // A scene loaded through the controller names every later panel event.
+    pnl->PanelOnScene("Arena", nullptr, 2);
+    Events();
+    Open("W", 2);
+    EXPECT_EQ(pnl->eventArgs->at(1).AsString(), "Arena");
+    pnl->PanelOffByName("W");
+
     console.Clear();
     pnl->Debug2ShowPanelsOn();
     EXPECT_EQ(console.Lines(), (std::vector<std::string>{"U", "U", "V"}));
