@@ -97,6 +97,10 @@ TEST_F(Pausing, QueriesAndWholePanelChanges) {
     EXPECT_FALSE(lowU->Find("Inner")->GetComponent<engine::UiRaycaster>()->GetEnabled());
     pnl->SetPanelColor("Z", engine::Color::red);  // no such panel: nothing
     EXPECT_FALSE(pnl->CheckPanelColor("U"));
+    pnl->SetPanelColor("U", engine::Color::red);
+    EXPECT_TRUE(pnl->CheckPanelColor(lowU->GetObjectId())) << "the lower one keeps its colours";
+    EXPECT_FALSE(pnl->CheckPanelColor(pnl->GetPanelsByName("U")[1]->GetObjectId()));
+    pnl->RollbackPanelColor("U");
 
     // The scene's own name, without its folders and extension.
     engine::Scene* active = world.Engine().GetActiveScene();
@@ -115,6 +119,16 @@ TEST_F(Pausing, QueriesAndWholePanelChanges) {
     pnl->Debug2ShowPanelsOn();
     EXPECT_EQ(console.Lines(), (std::vector<std::string>{"U", "U", "V"}));
     (void)second;
+
+    // Closes from a node inside a panel or from one of its components; nothing outside panels.
+    auto loose = engine::Node::Create("Loose");
+    EXPECT_FALSE(pnl->PanelOffByChild(loose.get()));
+    EXPECT_FALSE(pnl->PanelOffByChild(nullptr));
+    EXPECT_TRUE(pnl->PanelOffByChild(pnl->GetPanelByName("V")->Find("Inner")));
+    auto caster = lowU->Find("Inner")->GetComponent<engine::UiRaycaster>();
+    EXPECT_FALSE(pnl->PanelOffByComponent(caster.get())) << "a component below the panel's node";
+    EXPECT_TRUE(pnl->PanelOffByComponent(lowU->GetComponent<PModule::PNodeBdl>().get()));
+    EXPECT_EQ(Stack(), "U");
 }
 
 TEST_F(Pausing, BulkClosesByNameGroupLayerAndExceptions) {
