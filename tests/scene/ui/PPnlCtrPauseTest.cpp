@@ -67,6 +67,19 @@ TEST_F(Pausing, CoveringPanelsPauseThePausableOnesBelowThemUntilTheyGo) {
     EXPECT_EQ(Paused(), "U- X- W-");
 }
 
+TEST_F(Pausing, ASubPanelOfAPausedHostOpensPausedAndResumesWithIt) {
+    Open("U", 2);
+    Open("V", 3);
+    auto sub = Record("W", 1, 0, "PanelRec");
+    sub->panelName = "S";
+    sub->unique = 0;
+    sub->rootNode = engine::Ref<engine::Node>::FromRaw(pnl->GetPanelByName("U")->Find("Inner"));
+    ASSERT_TRUE(pnl->PanelOn(sub));
+    EXPECT_EQ(Paused(), "U+ S+ V-");
+    pnl->PanelOffByName("V");
+    EXPECT_EQ(Paused(), "U- S-");
+}
+
 TEST_F(Pausing, QueriesAndWholePanelChanges) {
     Open("U", 2, 6, 1);
     auto second = Open("U", 2, 7, 2);
