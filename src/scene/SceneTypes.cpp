@@ -4,6 +4,7 @@
 #include "scene/anim/SceneAnimTypes.h"
 #include "scene/node/NodeTypes.h"
 #include "scene/screen/ScreenTypes.h"
+#include "scene/ui/UiTypes.h"
 
 namespace PModule {
 
@@ -16,6 +17,7 @@ void RegisterSceneTypes() {
     RegisterNodeTypes();
     RegisterSceneAnimTypes();
     RegisterScreenTypes();
+    RegisterUiTypes();
 }
 
 }  // namespace PModule
