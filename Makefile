@@ -1,4 +1,5 @@
 # The two commands of the README, and a few conveniences around the CMake presets.
+# JOBS: parallel build jobs (default: every core); `make test JOBS=4` on a shared machine.
 JOBS ?= $(shell nproc)
 PRESET ?= default
 DEMO_DATA ?= build/demo-data
@@ -10,17 +11,29 @@ FUZZ_SECONDS ?= 60
 # The suites that run work on threads, checked by ThreadSanitizer.
 TSAN_SUITES ?= engine core res net native lua hotfix boot
 
-.PHONY: test demo demo-catalog deps configure build asan tsan fuzz fuzz-build bench clean format format-check
+# What the demo runs: the player and the packer. The tests and benchmarks come with `make test`.
+DEMO_TARGETS = pmodule pmpack
+
+.PHONY: test demo demo-build demo-catalog api-docs deps configure build asan tsan fuzz fuzz-build bench clean \
+        format format-check
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
-demo: build
+demo: demo-build
 	./build/$(PRESET)/app/player/pmodule --demo --content content/demo --data $(DEMO_DATA) --frames $(DEMO_FRAMES)
 
+demo-build: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target $(DEMO_TARGETS)
+
 # Repacks the demo's catalog (committed; a test checks that it matches its sources).
-demo-catalog: build
+demo-catalog: demo-build
 	./build/$(PRESET)/app/packer/pmpack content/demo/catalog-src/pack.json content/demo/catalog
+
+# Writes docs/lua-api.md and docs/lua-types/ from the type registry (a test checks them).
+api-docs: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target pmapidoc
+	./build/$(PRESET)/app/apidoc/pmapidoc docs
 
 deps:
 	@bash scripts/setup-deps.sh

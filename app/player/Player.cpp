@@ -1,18 +1,25 @@
 #include "Player.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "Demo.h"
 #include "boot/Boot.h"
+#include "core/PDebug.h"
 #include "core/PMTDispatcher.h"
 #include "core/PSltCtr.h"
 #include "engine/assets/AssetSystem.h"
+#include "engine/device/Console.h"
 #include "engine/io/FileUtil.h"
 #include "engine/io/Json.h"
 #include "engine/object/Engine.h"
@@ -25,6 +32,9 @@
 namespace player {
 
 namespace {
+
+using PModule::PDebuger::DebugLevel;
+using PModule::PDebuger::PDebug;
 
 volatile std::sig_atomic_t g_stop = 0;
 
@@ -51,6 +61,18 @@ bool ParseNumber(const std::string& s, double& out) {
     return !s.empty() && end && *end == '\0';
 }
 
+bool ParseLevel(std::string v, int& out) {
+    std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return std::tolower(c); });
+    static const std::pair<const char*, int> names[] = {{"0", 0}, {"none", 0},    {"1", 1}, {"error", 1},
+                                                        {"2", 2}, {"warning", 2}, {"3", 3}, {"log", 3}};
+    for (const auto& [name, level] : names)
+        if (v == name) {
+            out = level;
+            return true;
+        }
+    return false;
+}
+
 // The singletons that must run from the first frame: work finishing on other threads (file and
 // socket callbacks) lands through the dispatcher, the application controller hears the engine's
 // notifications, and the font switch is rolled back at restart and shut-down.
@@ -60,18 +82,82 @@ void StartServices() {
     PModule::PSltCtr::Slt<PModule::TMP_ResCtr>(true);
 }
 
-// Steps frames until `done` says so, the game quits or --frames runs out; the frames run.
-long RunFrames(const Options& options, engine::Engine& eng, engine::ManualClock* manual,
-               const std::function<bool()>& done) {
+// Errors of the run: the logger's error lines (from any thread) and the exceptions the engine
+// caught in callbacks. The first one is kept for --strict.
+class ErrorWatch {
+public:
+    ErrorWatch() {
+        previous_ = PDebug::SetErrorObserver([this](std::string_view msg) { Add(msg); });
+    }
+    // The engine's errors too; the engine must go before the watch.
+    void Attach(engine::Engine& eng) {
+        eng.SetErrorHandler([this](std::string_view where, std::string_view what) {
+            std::string line = "Exception in " + std::string(where) + ": " + std::string(what);
+            engine::Console::Write(line);
+            Add(line);
+        });
+    }
+    ~ErrorWatch() { PDebug::SetErrorObserver(std::move(previous_)); }
+    ErrorWatch(const ErrorWatch&) = delete;
+    ErrorWatch& operator=(const ErrorWatch&) = delete;
+
+    long Count() const { return count_.load(); }
+    std::string First() const {
+        std::lock_guard lock(mu_);
+        return first_;
+    }
+
+private:
+    void Add(std::string_view msg) {
+        if (count_.fetch_add(1) == 0) {
+            std::lock_guard lock(mu_);
+            first_ = msg;
+        }
+    }
+    std::atomic<long> count_{0};
+    mutable std::mutex mu_;
+    std::string first_;
+    PDebug::ErrorObserver previous_;
+};
+
+// Console lines go to standard error, their colour tags shown as colours on a terminal and
+// taken out otherwise. The demo keeps them under its steps on standard output.
+class ConsoleOutput {
+public:
+    explicit ConsoleOutput(bool demo) {
+        FILE* to = demo ? stdout : stderr;
+        const bool terminal = ::isatty(::fileno(to));
+        previous_ = engine::Console::SetSink([to, terminal, demo](std::string_view line) {
+            const std::string text = engine::Console::RenderColours(line, terminal);
+            if (demo) std::fputs("  console: ", to);
+            std::fwrite(text.data(), 1, text.size(), to);
+            std::fputc('\n', to);
+            if (demo) std::fflush(to);
+        });
+    }
+    ~ConsoleOutput() { engine::Console::SetSink(std::move(previous_)); }
+    ConsoleOutput(const ConsoleOutput&) = delete;
+    ConsoleOutput& operator=(const ConsoleOutput&) = delete;
+
+private:
+    engine::Console::Sink previous_;
+};
+
+enum class Ended { Done, Quit, Frames, Interrupted, Error };
+
+// Steps frames until `done` says so, the game quits, --strict meets an error or --frames runs out.
+Ended RunFrames(const Options& options, engine::Engine& eng, engine::ManualClock* manual,
+                const ErrorWatch& errors, const std::function<bool()>& done, long& frame) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     const double frameTime = 1.0 / std::max(1, eng.Application().frameRate);
     double last = eng.GetClock().Now();
-    long frame = 0;
-    for (; options.frames < 0 || frame < options.frames; ++frame) {
-        if (done && done()) break;
-        if (g_stop) eng.RequestQuit();
-        if (eng.QuitRequested()) break;
+    for (frame = 0;; ++frame) {
+        if (done && done()) return Ended::Done;
+        if (options.strict && errors.Count() > 0) return Ended::Error;
+        if (g_stop) return Ended::Interrupted;
+        if (eng.QuitRequested()) return Ended::Quit;
+        if (options.frames >= 0 && frame >= options.frames) return Ended::Frames;
         double dt;
         if (manual) {
             dt = options.fixedDt;
@@ -86,11 +172,31 @@ long RunFrames(const Options& options, engine::Engine& eng, engine::ManualClock*
         }
         eng.RunFrame(dt);
     }
-    return frame;
+}
+
+// How a run that did not end as it should reports it; the status it gives.
+int Report(Ended ended, const ErrorWatch& errors) {
+    switch (ended) {
+        case Ended::Error:
+            std::fprintf(stderr, "pmodule: --strict: stopped at the first error: %s\n",
+                         errors.First().c_str());
+            return 1;
+        case Ended::Interrupted:
+            std::fprintf(stderr, "pmodule: interrupted\n");
+            return kInterrupted;
+        default:
+            return 0;
+    }
+}
+
+void CountErrors(const ErrorWatch& errors) {
+    if (const long n = errors.Count(); n > 0)
+        std::fprintf(stderr, "pmodule: %ld error%s logged\n", n, n == 1 ? "" : "s");
 }
 
 // The script in place of the first scene; its status is the player's.
-int RunLua(const Options& options, engine::Engine& eng, engine::ManualClock* manual) {
+int RunLua(const Options& options, engine::Engine& eng, engine::ManualClock* manual,
+           const ErrorWatch& errors) {
     PModule::LuaScript script;
     std::string error;
     auto print = [](std::string_view line) {
@@ -103,31 +209,105 @@ int RunLua(const Options& options, engine::Engine& eng, engine::ManualClock* man
         std::fprintf(stderr, "pmodule: %s\n", error.c_str());
         status = PModule::LuaScript::kFailed;
     } else {
-        RunFrames(options, eng, manual, [&] { return script.Finished(); });
-        if (!script.Finished()) {
-            std::fprintf(stderr, "pmodule: %s did not finish\n", options.lua.c_str());
-            status = kLuaUnfinished;
-        } else {
+        long frames = 0;
+        const Ended ended = RunFrames(
+            options, eng, manual, errors, [&] { return script.Finished(); }, frames);
+        if (script.Finished()) {
             if (!script.Error().empty()) std::fprintf(stderr, "%s\n", script.Error().c_str());
             status = script.ExitCode();
+        } else if (ended == Ended::Quit) {
+            status = 0;  // the game asked to quit
+        } else if (ended == Ended::Frames) {
+            std::fprintf(stderr, "pmodule: %s did not finish within %ld frames\n", options.lua.c_str(),
+                         frames);
+            status = kLuaUnfinished;
+        } else {
+            status = Report(ended, errors);
         }
+        if (options.strict && errors.Count() > 0 && status == 0) status = Report(Ended::Error, errors);
     }
     QuitInOrder(eng);
+    if (!options.strict) CountErrors(errors);
     return status;
+}
+
+// Reads settings.json (absent: no settings). False with a message naming the line and column of
+// a syntax error.
+bool ReadSettings(const std::string& path, base::DictPtr& out, std::string& error) {
+    std::error_code ec;
+    out = base::MakeDict();
+    if (!std::filesystem::exists(path, ec)) return true;
+    std::string text;
+    if (!engine::ReadWholeFile(path, text)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    nlohmann::json j;
+    if (!engine::ParseJsonBounded(text, j, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    if (!j.is_object()) {
+        error = path + ": not a JSON object";
+        return false;
+    }
+    out = engine::JsonToValue(j).AsDict();
+    for (const auto& [key, value] : *out) {
+        const auto& known = KnownSettings();
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            std::fprintf(stderr, "pmodule: %s: unknown key \"%s\" ignored\n", path.c_str(), key.c_str());
+    }
+    return true;
 }
 
 }  // namespace
 
 const char* Usage() {
     return "usage: pmodule --content DIR [--data DIR] [--frames N] [--fixed-dt S] [--demo] [--lua FILE]\n"
+           "               [--log LEVEL] [--strict]\n"
            "  --content DIR  the content folder: settings.json, scenes/*.json, packaged resources\n"
            "  --data DIR     persistent data, caches and preferences (default ./pmodule-data)\n"
            "  --frames N     stop after N frames (default: until the game quits or Ctrl-C)\n"
-           "  --fixed-dt S   every frame advances time by S seconds instead of the wall clock\n"
+           "  --fixed-dt S   every frame advances the game's time by S seconds instead of the wall\n"
+           "                 clock; HTTP, sockets and downloads keep the wall clock\n"
            "  --demo         play the bundled demo (content/demo unless --content is given)\n"
            "  --lua FILE     run the Lua script FILE instead of the first scene; its result is the\n"
-           "                 exit status (124 when --frames runs out first)\n"
+           "                 exit status (0 when the game quits, 124 when --frames runs out first)\n"
+           "  --log LEVEL    what the framework logs: none, error, warning or log (0 to 3; default\n"
+           "                 log, the demo warning)\n"
+           "  --strict       the first error logged (a Lua error in a callback, a framework error\n"
+           "                 line) ends the run with status 1\n"
            "  --help         print this text and exit\n";
+}
+
+const std::vector<std::string>& KnownSettings() {
+    static const std::vector<std::string> keys = {
+        "productName",
+        "version",
+        "firstScene",
+        "catalog",
+        "supportsAstc",
+        "scrambleKey",
+        "aesKey",
+        "aesIV",
+        "webTransKey",
+        "URL_ResServerSetting",
+        "ipEchoUrl",
+        "ipLocationUrl",
+        "tlsCAFile",
+        "kcpConv",
+        "udpAnyPort",
+        "APP_LINK",
+        "HFURL_ROOT",
+        "hotFixStoreUrl",
+        "hotFixBaseUrl",
+        "hotFixCrashAt",
+        "native",
+        "limits",
+        "allowedContentHosts",
+        "allowInsecureHttp",
+    };
+    return keys;
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -168,6 +348,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.demo = true;
         } else if (a == "--lua") {
             if (!value(out.lua)) return false;
+        } else if (a == "--log") {
+            if (!value(v)) return false;
+            if (!ParseLevel(v, out.logLevel)) {
+                error = "--log needs none, error, warning or log (0 to 3), not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--strict") {
+            out.strict = true;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -191,35 +379,36 @@ int Run(const Options& options) {
     std::string content = fs::absolute(options.content, ec).lexically_normal().string();
     std::string data = options.data.empty() ? (fs::current_path() / "pmodule-data").string() : options.data;
     data = fs::absolute(data, ec).lexically_normal().string();
-    if (!fs::create_directories(data, ec) && ec) return Fail("cannot create data folder '" + data + "'");
 
-    base::DictPtr settings = base::MakeDict();
-    std::string settingsPath = content + "/settings.json";
-    if (fs::exists(settingsPath, ec)) {
-        std::string text;
-        if (!engine::ReadWholeFile(settingsPath, text)) return Fail("cannot read " + settingsPath);
-        auto j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) return Fail(settingsPath + ": not a JSON object");
-        settings = engine::JsonToValue(j).AsDict();
-    }
+    base::DictPtr settings;
+    std::string error;
+    if (!ReadSettings(content + "/settings.json", settings, error)) return Fail(error);
+    if (!options.lua.empty() && !fs::is_regular_file(options.lua, ec))
+        return Fail("cannot read the script '" + options.lua + "'");
 
     PModule::RegisterAllTypes();
     // A fresh singleton registry for this run (an earlier run in the process closed it).
     PModule::PSltCtr::RunOnStart();
+    PDebug::SetDebugLevel(options.logLevel >= 0 ? static_cast<DebugLevel>(options.logLevel)
+                          : options.demo        ? DebugLevel::Warning
+                                                : DebugLevel::Log);
 
     std::shared_ptr<engine::ManualClock> manual;
     engine::EngineOptions eo;
     if (options.fixedDt > 0) {
+        // The game's time follows the frames; what waits on the outside world keeps the wall clock.
         manual = std::make_shared<engine::ManualClock>();
         eo.clock = manual;
+        eo.ioClock = std::make_shared<engine::SystemClock>();
     }
+    ConsoleOutput console(options.demo);
+    ErrorWatch errors;
     engine::Engine eng(eo);
+    errors.Attach(eng);
     auto& app = eng.Application();
     app.contentDir = content;
     app.persistentDir = data + "/persistent";
     app.cacheDir = data + "/cache";
-    fs::create_directories(app.persistentDir, ec);
-    fs::create_directories(app.cacheDir, ec);
     if (auto& p = settings->Get("productName"); p.IsString()) app.productName = p.AsString();
     if (auto& v = settings->Get("version"); v.IsString()) app.version = v.AsString();
     eng.SetSettings(settings);
@@ -228,38 +417,63 @@ int Run(const Options& options) {
         auto& dev = eng.Device();
         dev.supportsAstc4x4 = dev.supportsAstc6x6 = dev.supportsAstc8x8 = astc.AsBool();
     }
-    // The packaged store, the build's scene list and the shipped catalog.
+    // The packaged store, the build's scene list and the shipped catalog. A catalog the settings
+    // name must be there; the default one may be missing.
     auto& assets = eng.Assets();
     assets.SetPackagedRoot(content + "/packaged");
     assets.SetSceneListFile(content + "/scenes.txt");
-    std::string catalog = content + "/" +
-                          (settings->Get("catalog").IsString() ? settings->Get("catalog").AsString()
-                                                               : std::string("catalog/catalog.json"));
-    if (fs::exists(catalog, ec)) assets.AddCatalogFile(catalog);
+    const base::Value& named = settings->Get("catalog");
+    if (!named.IsNull() && !named.IsString()) return Fail("settings.json: \"catalog\" must be a path");
+    const std::string catalog =
+        content + "/" + (named.IsString() ? named.AsString() : "catalog/catalog.json");
+    if (fs::exists(catalog, ec))
+        assets.AddCatalogFile(catalog);
+    else if (named.IsString())
+        return Fail("settings.json: the catalog '" + named.AsString() + "' does not exist in " + content);
+
+    std::string first;
+    if (options.lua.empty()) {
+        if (!eng.RegisterScenesFromFolder(content + "/scenes", error)) return Fail(error);
+        first = settings->Get("firstScene").IsString() ? settings->Get("firstScene").AsString() : "GameLogin";
+        if (!eng.HasScene(first)) return Fail("content has no scene '" + first + "'");
+        // A scene that would not build is bad content, found before the run starts.
+        for (const auto& entry : fs::directory_iterator(content + "/scenes", ec)) {
+            if (entry.path().extension() != ".json") continue;
+            engine::NodeTemplate t;
+            if (!engine::LoadNodeTemplateFile(entry.path().string(), t, error)) return Fail(error);
+            const auto problems = engine::CheckNodeTemplate(t);
+            if (!problems.empty())
+                return Fail(
+                    entry.path().filename().string() + ": " + problems.front() +
+                    (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : ""));
+        }
+    }
+
+    // Every check has passed: the data folder may be made now.
+    for (const std::string& dir : {data, app.persistentDir, app.cacheDir})
+        if (fs::create_directories(dir, ec); ec) return Fail("cannot create data folder '" + dir + "'");
     eng.Prefs().SetPath(data + "/prefs.json");
     eng.Prefs().Load();
     StartServices();
 
-    std::string error;
-    if (!options.lua.empty()) {
-        if (!fs::is_regular_file(options.lua, ec))
-            return Fail("cannot read the script '" + options.lua + "'");
-        return RunLua(options, eng, manual.get());
-    }
-    if (!eng.RegisterScenesFromFolder(content + "/scenes", error)) return Fail(error);
-    std::string first =
-        settings->Get("firstScene").IsString() ? settings->Get("firstScene").AsString() : "GameLogin";
-    if (!eng.HasScene(first)) return Fail("content has no scene '" + first + "'");
+    if (!options.lua.empty()) return RunLua(options, eng, manual.get(), errors);
     if (!eng.LoadScene(first)) return Fail("cannot load scene '" + first + "'");
 
     std::printf("pmodule: %s, scene %s, data in %s\n", app.productName.c_str(), first.c_str(), data.c_str());
     std::fflush(stdout);
-    int demoStatus = 0;
-    if (options.demo) demo::Start(eng, content, data, demoStatus);
-    long frame = RunFrames(options, eng, manual.get(), {});
+    demo::Outcome outcome;
+    if (options.demo) demo::Start(eng, content, data, outcome);
+    long frames = 0;
+    const Ended ended = RunFrames(options, eng, manual.get(), errors, {}, frames);
+    if (options.demo && !outcome.done && ended == Ended::Frames)
+        std::printf("demo: stopped by the frame cap (--frames %ld) during the step \"%s\"\n", options.frames,
+                    outcome.step.c_str());
     QuitInOrder(eng);
-    std::printf("pmodule: quit after %ld frames\n", frame);
-    return options.demo ? demoStatus : 0;
+    std::printf("pmodule: quit after %ld frames\n", frames);
+    int status = Report(ended, errors);
+    if (status == 0 && options.demo) status = outcome.status;
+    if (!options.strict) CountErrors(errors);
+    return status;
 }
 
 int Main(int argc, char** argv) {

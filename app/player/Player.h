@@ -11,12 +11,16 @@ struct Options {
     long frames = -1;    // -1: run until asked to quit
     double fixedDt = 0;  // 0: real time
     bool demo = false;
-    std::string lua;    // a script to run in place of the first scene
-    bool help = false;  // print the usage and exit 0
+    std::string lua;      // a script to run in place of the first scene
+    int logLevel = -1;    // the logger's level (0 to 3); -1: the default (3, the demo 2)
+    bool strict = false;  // the first error logged ends the run with status 1
+    bool help = false;    // print the usage and exit 0
 };
 
 // The exit status of a --lua run whose --frames ran out before the script ended.
 inline constexpr int kLuaUnfinished = 124;
+// The exit status of a run ended by SIGINT or SIGTERM.
+inline constexpr int kInterrupted = 130;
 
 // The usage text of --help, one line per option.
 const char* Usage();
@@ -24,10 +28,14 @@ const char* Usage();
 // Parses the command line. False with a one-line message on a bad option.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 
+// The top-level keys of settings.json that the framework reads.
+const std::vector<std::string>& KnownSettings();
+
 // Runs the player: settings, scenes, the first scene, frames, a clean quit. Returns the exit
-// status: 0 on success, 2 on bad input (message on standard error). With a Lua script, no scene
-// is loaded: the status is the script's (its returned integer, 0 for nothing or true, 1 for
-// false or an error) or kLuaUnfinished when --frames ran out first.
+// status: 0 on success, 2 on bad input (message on standard error, no data folder made), 1 when
+// --strict stopped the run at an error. With a Lua script, no scene is loaded: the status is the
+// script's (its returned integer, 0 for nothing or true, 1 for false or an error), 0 when the
+// game quit before the script ended, or kLuaUnfinished when --frames ran out first.
 int Run(const Options& options);
 int Main(int argc, char** argv);
 

@@ -3,85 +3,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "Player.h"
+#include "support/HttpFixture.h"
 #include "support/World.h"
 
 namespace {
-
-TEST(Player, OptionsAreCheckedWithOneLineErrors) {
-    struct Case {
-        std::vector<std::string> args;
-        const char* error;
-    } cases[] = {
-        {{"--bogus"}, "unknown option '--bogus'"},
-        {{"--content"}, "needs a value"},
-        {{"--content", "x", "--frames", "1.5"}, "--frames needs a whole number"},
-        {{"--content", "x", "--fixed-dt", "0"}, "--fixed-dt needs seconds"},
-        {{"--frames", "3"}, "--content DIR is required"},
-    };
-    for (const auto& c : cases) {
-        player::Options o;
-        std::string err;
-        EXPECT_FALSE(player::ParseOptions(c.args, o, err));
-        EXPECT_NE(err.find(c.error), std::string::npos) << err;
-    }
-    player::Options o;
-    std::string err;
-    ASSERT_TRUE(player::ParseOptions({"--content", "c", "--data", "d", "--frames", "3", "--fixed-dt", "0.5"},
-                                     o, err));
-    EXPECT_EQ(o.frames, 3);
-    EXPECT_EQ(o.fixedDt, 0.5);
-}
-
-TEST(Player, HelpPrintsTheUsageAndExitsZero) {
-    player::Options o;
-    std::string err;
-    ASSERT_TRUE(player::ParseOptions({"--frames", "3", "--help", "--bogus"}, o, err));
-    EXPECT_TRUE(o.help);
-    char name[] = "pmodule", help[] = "--help";
-    char* argv[] = {name, help};
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(player::Main(2, argv), 0);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("usage: pmodule"), std::string::npos);
-    EXPECT_NE(out.find("--fixed-dt S"), std::string::npos);
-}
-
-TEST(Player, BadContentExitsWithStatusTwo) {
-    test::TempDir dir;
-    player::Options o;
-    o.frames = 1;
-    o.fixedDt = 0.02;
-    o.data = dir / "data";
-
-    o.content = dir / "missing";
-    EXPECT_EQ(player::Run(o), 2);
-
-    o.content = dir / "broken";
-    test::WriteFile(dir / "broken/scenes/GameLogin.json",
-                    "{\"name\": \"GameLogin\", \"nodes\": [ {\"nam\": 1} ]}");
-    EXPECT_EQ(player::Run(o), 2);
-
-    o.content = dir / "noscene";
-    test::WriteFile(dir / "noscene/scenes/Other.json", R"({"name": "Other", "nodes": []})");
-    EXPECT_EQ(player::Run(o), 2);
-
-    o.content = dir / "badsettings";
-    test::WriteFile(dir / "badsettings/settings.json", "[1,2]");
-    EXPECT_EQ(player::Run(o), 2);
-}
-
-TEST(Player, RunsTheDemoContentForFixedFrames) {
-    test::TempDir dir;
-    player::Options o;
-    o.content =
-        std::string(std::getenv("PM_SOURCE_DIR") ? std::getenv("PM_SOURCE_DIR") : ".") + "/content/demo";
-    o.data = dir / "data";
-    o.frames = 10;
-    o.fixedDt = 0.02;
-    EXPECT_EQ(player::Run(o), 0);
-}
 
 // Standard output and error of a call, through files.
 struct Captured {
@@ -113,22 +41,153 @@ Captured Capture(const test::TempDir& dir, F&& f) {
     return c;
 }
 
+TEST(Player, OptionsAreCheckedWithOneLineErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--content"}, "needs a value"},
+        {{"--content", "x", "--frames", "1.5"}, "--frames needs a whole number"},
+        {{"--content", "x", "--fixed-dt", "0"}, "--fixed-dt needs seconds"},
+        {{"--frames", "3"}, "--content DIR is required"},
+        {{"--content", "x", "--log", "loud"}, "--log needs none, error, warning or log"},
+    };
+    for (const auto& c : cases) {
+        player::Options o;
+        std::string err;
+        EXPECT_FALSE(player::ParseOptions(c.args, o, err));
+        EXPECT_NE(err.find(c.error), std::string::npos) << err;
+    }
+    player::Options o;
+    std::string err;
+    ASSERT_TRUE(player::ParseOptions({"--content", "c", "--data", "d", "--frames", "3", "--fixed-dt", "0.5"},
+                                     o, err));
+    EXPECT_EQ(o.frames, 3);
+    EXPECT_EQ(o.fixedDt, 0.5);
+    player::Options levels;
+    ASSERT_TRUE(player::ParseOptions({"--content", "c", "--log", "Warning", "--strict"}, levels, err));
+    EXPECT_EQ(levels.logLevel, 2);
+    EXPECT_TRUE(levels.strict);
+    ASSERT_TRUE(player::ParseOptions({"--content", "c", "--log", "0"}, levels, err));
+    EXPECT_EQ(levels.logLevel, 0);
+}
+
+TEST(Player, HelpPrintsTheUsageAndExitsZero) {
+    player::Options o;
+    std::string err;
+    ASSERT_TRUE(player::ParseOptions({"--frames", "3", "--help", "--bogus"}, o, err));
+    EXPECT_TRUE(o.help);
+    char name[] = "pmodule", help[] = "--help";
+    char* argv[] = {name, help};
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(player::Main(2, argv), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("usage: pmodule"), std::string::npos);
+    EXPECT_NE(out.find("--fixed-dt S"), std::string::npos);
+}
+
+TEST(Player, BadContentExitsWithStatusTwoBeforeAnyDataFolderIsMade) {
+    test::TempDir dir;
+    const std::string scene =
+        R"({"name": "GameLogin", "nodes": [{"name": "Root", "children": [{"name": "Box", )";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        const char* error;
+    } cases[] = {
+        {"missing", {}, "content folder"},
+        {"broken",
+         {{"scenes/GameLogin.json", R"({"name": "GameLogin", "nodes": [ {"nam": 1} ]})"}},
+         "\"name\""},
+        {"noscene", {{"scenes/Other.json", R"({"name": "Other", "nodes": []})"}}, "no scene 'GameLogin'"},
+        {"badsettings", {{"settings.json", "[1,2]"}}, "not a JSON object"},
+        {"settingsjson",
+         {{"settings.json", "{\n  \"version\": \"1\",\n  \"firstScene\" \"A\"\n}"}},
+         "line 3, column 18"},
+        {"scenejson",
+         {{"scenes/GameLogin.json", "{\"name\": \"GameLogin\",\n \"nodes\": [}"}},
+         "line 2, column 12"},
+        {"component",
+         {{"scenes/GameLogin.json", scene + R"("components": [{"type": "NoSuchPart"}]}]}]})"}},
+         "GameLogin/Root/Box: unknown component type 'NoSuchPart'"},
+        {"property",
+         {{"scenes/GameLogin.json",
+           scene + R"("components": [{"type": "engine.BoxCollider", "properties": {"sise": 1}}]}]}]})"}},
+         "'engine.BoxCollider' has no property 'sise'"},
+        {"catalog",
+         {{"settings.json", R"({"catalog": "catalog/catalg.json"})"}},
+         "'catalog/catalg.json' does not exist"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [path, text] : c.files)
+            test::WriteFile(dir / (std::string(c.name) + "/" + path), text);
+        player::Options o;
+        o.frames = 1;
+        o.fixedDt = 0.02;
+        o.content = dir / c.name;
+        o.data = dir / (std::string(c.name) + "-data");
+        Captured r = Capture(dir, [&] { return player::Run(o); });
+        EXPECT_EQ(r.status, 2) << c.name;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(o.data)) << c.name << ": a refused run makes no data folder";
+    }
+}
+
+TEST(Player, UnknownSettingsAreReportedAndTheRunGoesOn) {
+    test::TempDir dir;
+    test::WriteFile(dir / "content/settings.json", R"({"productName": "X", "frstScene": "Other"})");
+    test::WriteFile(dir / "content/scenes/GameLogin.json", R"({"name": "GameLogin", "nodes": []})");
+    player::Options o;
+    o.content = dir / "content";
+    o.data = dir / "data";
+    o.frames = 2;
+    o.fixedDt = 0.02;
+    Captured r = Capture(dir, [&] { return player::Run(o); });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("settings.json: unknown key \"frstScene\" ignored"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("productName"), std::string::npos);
+}
+
+TEST(Player, RunsTheDemoContentForFixedFrames) {
+    test::TempDir dir;
+    player::Options o;
+    o.content =
+        std::string(std::getenv("PM_SOURCE_DIR") ? std::getenv("PM_SOURCE_DIR") : ".") + "/content/demo";
+    o.data = dir / "data";
+    o.frames = 10;
+    o.fixedDt = 0.02;
+    EXPECT_EQ(player::Run(o), 0);
+}
+
 TEST(Player, ALuaScriptRunsInPlaceOfTheSceneAndGivesTheExitStatus) {
     test::TempDir dir;
     test::WriteFile(dir / "content/settings.json", "{}");
+    const char* callbackError =
+        "PSltCtr.Slt('PCoroutineCtr', true):ScheduleOnce(0, function() error('boom in a callback') end) "
+        "for _ = 1, 5 do coroutine.yield() end return 0";
     struct Case {
         const char* script;
+        bool strict;
         int status;
         const char* out;
         const char* err;
     } cases[] = {
-        {"print('hi', 2) coroutine.yield() return 3", 3, "hi\t2\n", ""},
-        {"return nil", 0, "", ""},
-        {"return true", 0, "", ""},
-        {"return false", 1, "", ""},
-        {"coroutine.yield(0.1) error('script broke')", 1, "", "script broke\nstack traceback:"},
-        {"return (", 1, "", "unexpected symbol"},
-        {"while true do coroutine.yield() end", player::kLuaUnfinished, "", "did not finish"},
+        {"print('hi', 2) coroutine.yield() return 3", false, 3, "hi\t2\n", ""},
+        {"return nil", false, 0, "", ""},
+        {"return true", false, 0, "", ""},
+        {"return false", false, 1, "", ""},
+        {"coroutine.yield(0.1) error('script broke')", false, 1, "", "script broke\nstack traceback:"},
+        {"return (", false, 1, "", "unexpected symbol"},
+        {"while true do coroutine.yield() end", false, player::kLuaUnfinished, "",
+         "did not finish within 50 frames"},
+        // A quit the game asks for is an ordinary end, after the normal shutdown.
+        {"PSltCtr.Slt('PlayerPrefsCtr', true):SetData('best', '42') PSys.Quit() "
+         "while true do coroutine.yield() end",
+         false, 0, "", ""},
+        // An error in a callback: counted at the end, or with --strict the end of the run.
+        {callbackError, false, 0, "", "boom in a callback\nstack traceback:"},
+        {callbackError, true, 1, "", "--strict: stopped at the first error: Lua error"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -140,16 +199,64 @@ TEST(Player, ALuaScriptRunsInPlaceOfTheSceneAndGivesTheExitStatus) {
         o.frames = 50;
         o.fixedDt = 0.02;
         o.lua = script;
+        o.strict = c.strict;
         Captured r = Capture(dir, [&] { return player::Run(o); });
         EXPECT_EQ(r.status, c.status) << c.script << "\n" << r.err;
         EXPECT_EQ(r.out, c.out) << c.script;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << c.script << "\n" << r.err;
+        EXPECT_EQ(r.err.find("1 error logged") != std::string::npos, c.script == callbackError && !c.strict)
+            << r.err;
     }
+    EXPECT_NE(test::ReadFile(dir / "data/prefs.json").find("\"best\""), std::string::npos)
+        << "the quit saved the preferences";
     player::Options o;
     o.content = dir / "content";
     o.data = dir / "data";
     o.lua = dir / "missing.lua";
     EXPECT_EQ(player::Run(o), 2);
+}
+
+// With a fixed frame time the game's clock runs far ahead of the wall clock; what waits on the
+// outside world keeps the wall clock, so a prompt answer is not lost to a time-out.
+TEST(Player, AFixedFrameTimeLeavesTheOutsideWorldOnTheWallClock) {
+    test::TempDir dir;
+    test::HttpFixture server;
+    server.Answer("/text", 200, "hello");
+    test::WriteFile(dir / "content/settings.json", "{}");
+    const std::string script = dir / "get.lua";
+    test::WriteFile(script,
+                    "local status, body\n"
+                    "PSltCtr.Slt('PHttpCtr', true):Get('" +
+                        server.Url("/text") +
+                        "', function(s, b) status, body = s, b end, 2, 0)\n"
+                        "local frames = 0\n"
+                        "while status == nil do frames = frames + 1 coroutine.yield() end\n"
+                        "assert(status == 1 and body == 'hello', 'the answer came: ' .. tostring(status))\n"
+                        "return 0\n");
+    player::Options o;
+    o.content = dir / "content";
+    o.data = dir / "data";
+    o.fixedDt = 5;  // each frame is past the request's time-out on the game's clock
+    o.frames = 100000000;
+    o.lua = script;
+    Captured r = Capture(dir, [&] { return player::Run(o); });
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(Player, ADemoStoppedByTheFrameCapNamesItsStep) {
+    test::TempDir dir;
+    player::Options o;
+    o.demo = true;
+    o.content =
+        std::string(std::getenv("PM_SOURCE_DIR") ? std::getenv("PM_SOURCE_DIR") : ".") + "/content/demo";
+    o.data = dir / "data";
+    o.frames = 2;
+    o.fixedDt = 0.02;
+    Captured r = Capture(dir, [&] { return player::Run(o); });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("demo: stopped by the frame cap (--frames 2) during the step \"resources:"),
+              std::string::npos)
+        << r.out;
 }
 
 }  // namespace
