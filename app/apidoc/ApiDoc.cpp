@@ -43,9 +43,23 @@ std::string NamedType(const TypeInfo* t) {
     return "any";
 }
 
+std::string LuaType(const TypeRef& r);
+
+// A callback whose signature is known: "fun(arg1: integer, arg2: string): boolean".
+std::string CallbackType(const std::vector<TypeRef>& sig) {
+    std::string s = "fun(";
+    for (std::size_t i = 0; i + 1 < sig.size(); ++i)
+        s += (i ? ", " : "") + std::string("arg") + std::to_string(i + 1) + ": " + LuaType(sig[i]);
+    s += ")";
+    if (!sig.empty())
+        if (const std::string ret = LuaType(sig.back()); ret != "nil") s += ": " + ret;
+    return s;
+}
+
 std::string LuaType(const TypeRef& r) {
     switch (r.form) {
         case TypeRef::Form::Named:
+            if (r.callback) return CallbackType(*r.callback);
             return NamedType(r.type);
         case TypeRef::Form::Array:
             return (r.args.empty() ? std::string("any") : LuaType(r.args[0])) + "[]";
@@ -303,8 +317,9 @@ std::string Page() {
         "false)` only finds it. Parameters with a default may be left out from the end; a parameter "
         "marked \"in and out\" is also returned after the result. `pairs(Class)` lists what a class "
         "offers. Types are Lua's (`integer`, `number`, `string`, `boolean`, `table`, `function`, `T[]` "
-        "for arrays) or class names; records such as vectors and colours cross as tables of their "
-        "fields. The same data, as annotations for the Lua language server, is in `docs/lua-types/`; "
+        "for arrays) or class names; a callback whose arguments are known shows them "
+        "(`fun(arg1: integer, arg2: string)`); records such as vectors and colours cross as tables of "
+        "their fields. The same data, as annotations for the Lua language server, is in `docs/lua-types/`; "
         "`docs/lua-guide.md` tells how a game is put together.\n\n";
     out += "## Contents\n\n";
     for (const std::string& module : Modules()) {

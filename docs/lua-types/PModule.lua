@@ -82,7 +82,7 @@ function PModule.PSltCtr.RunOnStart() end
 PModule.PMTDispatcher = {}
 PMTDispatcher = PModule.PMTDispatcher
 
----@param callback function
+---@param callback fun()
 function PModule.PMTDispatcher.Enqueue(callback) end
 
 ---Enumeration: integer values, read-only.
@@ -422,7 +422,7 @@ function PModule.PTimeCtr.GetDateMSec(timeStamp, format, type) end
 ---@return string
 function PModule.PTimeCtr.GetDateString(timeStamp, format) end
 
----@param cb function
+---@param cb fun()
 function PModule.PTimeCtr.OutputTime(cb) end
 
 ---@param key string
@@ -756,7 +756,7 @@ PDataParse = PModule.PDataParse
 function PModule.PDataParse.JSONParse(json) end
 
 ---@param json string
----@param callback function
+---@param callback fun(arg1: any)
 function PModule.PDataParse.JSONParseThreaded(json, callback) end
 
 ---@param data any
@@ -842,7 +842,7 @@ function PModule.EngineExt.GetNode(tr, name) end
 ---@return engine.Component
 function PModule.EngineExt.GetCpntFromChild(tr, nodeName, typeName) end
 
----@overload fun(typeName: string, tr: engine.Node, func?: function): engine.Component
+---@overload fun(typeName: string, tr: engine.Node, func?: fun(arg1: engine.Component): boolean): engine.Component
 ---@param tr engine.Node
 ---@param nodeName any
 ---@param typeName string
@@ -859,14 +859,14 @@ function PModule.EngineExt.GetCpntFromRoot(nodeName, typeName, isEngineDomain) e
 ---@param tr engine.Node
 ---@param nodeName string
 ---@param typeName string
----@param func? function default nil
+---@param func? fun(arg1: engine.Component): boolean default nil
 ---@return engine.Component
 function PModule.EngineExt.GetCpnt(tr, nodeName, typeName, func) end
 
 ---@param typeName string
 ---@param tr engine.Node
 ---@param list? any[] default nil in and out: also returned
----@param func? function default nil
+---@param func? fun(arg1: engine.Component): boolean default nil
 ---@return boolean, any[]
 function PModule.EngineExt.GetCpntsFromParent(typeName, tr, list, func) end
 
@@ -880,11 +880,11 @@ function PModule.EngineExt.GetChildren(tr) end
 function PModule.EngineExt.GetChildrenDeep(tr, list) end
 
 ---@param tr engine.Node
----@param cb function
+---@param cb fun(arg1: engine.Node)
 function PModule.EngineExt.RecursivelyChildren(tr, cb) end
 
 ---@param tr engine.Node
----@param cb function
+---@param cb fun(arg1: engine.Node)
 ---@return boolean
 function PModule.EngineExt.RecursivelyChildrenActive(tr, cb) end
 
@@ -926,7 +926,7 @@ function PModule.EngineExt.DestroyExt(obj, destroyLater) end
 function PModule.EngineExt.RemoveAllChildren(tr, destroyLater, removeCurrent) end
 
 ---@param tr engine.Node
----@param func function
+---@param func fun(arg1: engine.Node): boolean
 ---@param destroyLater boolean
 function PModule.EngineExt.RemoveAllChildrenByFunc(tr, func, destroyLater) end
 
@@ -1076,15 +1076,15 @@ function PModule.EngineExt.Overlaps(a, b, allowInverse) end
 ---@return boolean, engine.Rect
 function PModule.EngineExt.OverlapsArea(a, b, allowInverse, area) end
 
----@param cb function
+---@param cb fun(arg1: integer, arg2: engine.Vector2)
 ---@param runningFlag? any[] default nil
 ---@param nodeBdl? PModule.PNodeBdlBase default nil
 ---@param longtouchTime? number default 0.8
 ---@return integer
 function PModule.EngineExt.ScreenPointUpdate(cb, runningFlag, nodeBdl, longtouchTime) end
 
----@overload fun(cb: function, layerMask: integer, runningFlag?: any[], nodeBdl?: PModule.PNodeBdlBase, camera?: engine.Camera, maxDistance?: number): integer
----@param cb function
+---@overload fun(cb: fun(arg1: integer, arg2: engine.RaycastHit), layerMask: integer, runningFlag?: any[], nodeBdl?: PModule.PNodeBdlBase, camera?: engine.Camera, maxDistance?: number): integer
+---@param cb fun(arg1: integer, arg2: engine.RaycastHit)
 ---@param layerNames any[]
 ---@param runningFlag? any[] default nil
 ---@param nodeBdl? PModule.PNodeBdlBase default nil
@@ -1093,7 +1093,7 @@ function PModule.EngineExt.ScreenPointUpdate(cb, runningFlag, nodeBdl, longtouch
 ---@return integer
 function PModule.EngineExt.ScreenPointToRayUpdate(cb, layerNames, runningFlag, nodeBdl, camera, maxDistance) end
 
----@param cb function
+---@param cb fun(arg1: integer, arg2: engine.Vector3)
 ---@param runningFlag? any[] default nil
 ---@param nodeBdl? PModule.PNodeBdlBase default nil
 ---@param camera? engine.Camera default nil
@@ -1166,9 +1166,9 @@ function PModule.PInspectorUtility.PluralThenS(n) end
 ---Record.
 ---@class PModule.PNodeUpdateItem
 ---@field id integer
----@field cb function
+---@field cb fun(arg1: number, arg2: integer)
 ---@field oid integer
----@field cbEnd function
+---@field cbEnd fun(arg1: integer, arg2: integer)
 ---@field t number
 ---@field isNormalEnd boolean
 ---@field isPause boolean
@@ -1187,10 +1187,10 @@ function PModule.PNodeUpdateBdl.RunCbEnd(item) end
 ---@param isNormalEnd boolean
 function PModule.PNodeUpdateBdl.DicRunCbEnd(list, isNormalEnd) end
 
----@param func function
+---@param func fun(arg1: number, arg2: integer)
 ---@param type? integer default 1
 ---@param oid? integer default 0
----@param interruptCb? function default nil
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@param t? number default 0.0
 ---@return integer
 function PModule.PNodeUpdateBdl:ScheduleUpdate(func, type, oid, interruptCb, t) end
@@ -1237,7 +1237,7 @@ PRoutineObj = PModule.PRoutineObj
 ---@class PModule.PNodeScheduleItem
 ---@field id integer
 ---@field isPause boolean
----@field interruptCb function
+---@field interruptCb fun(arg1: integer, arg2: integer)
 ---@field bindId integer
 PModule.PNodeScheduleItem = {}
 PNodeScheduleItem = PModule.PNodeScheduleItem
@@ -1248,72 +1248,72 @@ PModule.PNodeScheduleBdl = {}
 PNodeScheduleBdl = PModule.PNodeScheduleBdl
 
 ---@param deltaT number
----@param callback function
+---@param callback fun(arg1: integer, arg2: integer, arg3: integer)
 ---@param times? integer default 0
----@param interruptCb? function default nil
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@param cbFirstTime? boolean default false
 ---@return integer
 function PModule.PNodeScheduleBdl:Schedule(deltaT, callback, times, interruptCb, cbFirstTime) end
 
 ---@param deltaT number
----@param callback function
+---@param callback fun(arg1: integer, arg2: integer, arg3: integer)
 ---@param times? integer default 0
----@param interruptCb? function default nil
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@param cbFirstTime? boolean default false
 ---@return integer
 function PModule.PNodeScheduleBdl:ScheduleExt(deltaT, callback, times, interruptCb, cbFirstTime) end
 
----@overload fun(self: PModule.PNodeScheduleBdl, delayTime: number, callback: function, isRealTime: boolean, interruptCb?: function): integer
+---@overload fun(self: PModule.PNodeScheduleBdl, delayTime: number, callback: fun(arg1: integer), isRealTime: boolean, interruptCb?: fun(arg1: integer, arg2: integer)): integer
 ---@param delayTime number
----@param callback function
+---@param callback fun(arg1: integer)
 ---@param isRealTime? integer default 0
----@param interruptCb? function default nil
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@return integer
 function PModule.PNodeScheduleBdl:ScheduleOnce(delayTime, callback, isRealTime, interruptCb) end
 
----@overload fun(self: PModule.PNodeScheduleBdl, delayTime: number, callback: function, isRealTime: boolean, interruptCb?: function): integer
+---@overload fun(self: PModule.PNodeScheduleBdl, delayTime: number, callback: fun(arg1: integer), isRealTime: boolean, interruptCb?: fun(arg1: integer, arg2: integer)): integer
 ---@param delayTime number
----@param callback function
+---@param callback fun(arg1: integer)
 ---@param isRealTime? integer default 0
----@param interruptCb? function default nil
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@return integer
 function PModule.PNodeScheduleBdl:ScheduleOnceExt(delayTime, callback, isRealTime, interruptCb) end
 
 ---@param t number
 ---@param from number
 ---@param to number
----@param callback function
----@param interruptCb? function default nil
+---@param callback fun(arg1: number, arg2: integer)
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@param cbFirstTime? boolean default false
 ---@return integer
 function PModule.PNodeScheduleBdl:ScheduleCount(t, from, to, callback, interruptCb, cbFirstTime) end
 
----@param callback function
----@param interruptCb? function default nil
+---@param callback fun(arg1: integer)
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@return integer
 function PModule.PNodeScheduleBdl:WaitForEndOfFrame(callback, interruptCb) end
 
----@param callback function
----@param interruptCb? function default nil
+---@param callback fun(arg1: integer)
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@return integer
 function PModule.PNodeScheduleBdl:WaitForFixedUpdate(callback, interruptCb) end
 
----@param predicate function
----@param callback function
----@param interruptCb? function default nil
+---@param predicate fun(): boolean
+---@param callback fun(arg1: integer)
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@return integer
 function PModule.PNodeScheduleBdl:WaitUntil(predicate, callback, interruptCb) end
 
----@param predicate function
----@param callback function
----@param interruptCb? function default nil
+---@param predicate fun(): boolean
+---@param callback fun(arg1: integer)
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@return integer
 function PModule.PNodeScheduleBdl:WaitWhile(predicate, callback, interruptCb) end
 
 ---@param routine PModule.PRoutineObj
 ---@param idx? integer default 0
----@param callback? function default nil
----@param interruptCb? function default nil
+---@param callback? fun(arg1: integer) default nil
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@return integer
 function PModule.PNodeScheduleBdl:StartCRT(routine, idx, callback, interruptCb) end
 
@@ -1357,7 +1357,7 @@ PCoroutineCtr = PModule.PCoroutineCtr
 
 ---@param actions any[]
 ---@param maxNum integer
----@param callback? function default nil
+---@param callback? fun(arg1: integer, arg2: integer, arg3: integer, arg4: integer) default nil
 ---@return integer
 function PModule.PCoroutineCtr:StartCRTQueue(actions, maxNum, callback) end
 
@@ -1378,8 +1378,8 @@ function PModule.PCoroutineCtr:UnscheduleAll() end
 
 ---@param routine PModule.PRoutineObj
 ---@param idx? integer default 0
----@param callback? function default nil
----@param interruptCb? function default nil
+---@param callback? fun(arg1: integer) default nil
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@return integer
 function PModule.PCoroutineCtr:StartCRT(routine, idx, callback, interruptCb) end
 
@@ -1389,42 +1389,42 @@ function PModule.PCoroutineCtr:StartCRT(routine, idx, callback, interruptCb) end
 function PModule.PCoroutineCtr:StopCRT(idx, needStop) end
 
 ---@param deltaT number
----@param callback function
+---@param callback fun(arg1: integer, arg2: integer, arg3: integer)
 ---@param times? integer default 0
----@param interruptCb? function default nil
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@param cbFirstTime? boolean default false
 ---@return integer
 function PModule.PCoroutineCtr:Schedule(deltaT, callback, times, interruptCb, cbFirstTime) end
 
 ---@param deltaT number
----@param callback function
+---@param callback fun(arg1: integer, arg2: integer, arg3: integer)
 ---@param times? integer default 0
----@param interruptCb? function default nil
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@param cbFirstTime? boolean default false
 ---@return integer
 function PModule.PCoroutineCtr:ScheduleExt(deltaT, callback, times, interruptCb, cbFirstTime) end
 
----@overload fun(self: PModule.PCoroutineCtr, delayT: number, callback: function, isRealTime: boolean, interruptCb?: function): integer
+---@overload fun(self: PModule.PCoroutineCtr, delayT: number, callback: fun(arg1: integer), isRealTime: boolean, interruptCb?: fun(arg1: integer, arg2: integer)): integer
 ---@param delayT number
----@param callback function
+---@param callback fun(arg1: integer)
 ---@param isRealTime? integer default 0
----@param interruptCb? function default nil
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@return integer
 function PModule.PCoroutineCtr:ScheduleOnce(delayT, callback, isRealTime, interruptCb) end
 
----@overload fun(self: PModule.PCoroutineCtr, delayT: number, callback: function, isRealTime: boolean, interruptCb?: function): integer
+---@overload fun(self: PModule.PCoroutineCtr, delayT: number, callback: fun(arg1: integer), isRealTime: boolean, interruptCb?: fun(arg1: integer, arg2: integer)): integer
 ---@param delayT number
----@param callback function
+---@param callback fun(arg1: integer)
 ---@param isRealTime? integer default 0
----@param interruptCb? function default nil
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@return integer
 function PModule.PCoroutineCtr:ScheduleOnceExt(delayT, callback, isRealTime, interruptCb) end
 
 ---@param t number
 ---@param from number
 ---@param to number
----@param callback function
----@param interruptCb? function default nil
+---@param callback fun(arg1: number, arg2: integer)
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@param cbFirstTime? boolean default false
 ---@return integer
 function PModule.PCoroutineCtr:ScheduleCount(t, from, to, callback, interruptCb, cbFirstTime) end
@@ -1438,25 +1438,25 @@ function PModule.PCoroutineCtr:Unschedule(idx, needStop) end
 ---@return boolean
 function PModule.PCoroutineCtr:IsSchedule(idx) end
 
----@param predicate function
----@param callback function
----@param interruptCb? function default nil
+---@param predicate fun(): boolean
+---@param callback fun(arg1: integer)
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@return integer
 function PModule.PCoroutineCtr:WaitUntil(predicate, callback, interruptCb) end
 
----@param predicate function
----@param callback function
----@param interruptCb? function default nil
+---@param predicate fun(): boolean
+---@param callback fun(arg1: integer)
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@return integer
 function PModule.PCoroutineCtr:WaitWhile(predicate, callback, interruptCb) end
 
----@param callback function
----@param interruptCb? function default nil
+---@param callback fun(arg1: integer)
+---@param interruptCb? fun(arg1: integer) default nil
 ---@return integer
 function PModule.PCoroutineCtr:WaitForEndOfFrame(callback, interruptCb) end
 
----@param callback function
----@param interruptCb? function default nil
+---@param callback fun(arg1: integer)
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@return integer
 function PModule.PCoroutineCtr:WaitForFixedUpdate(callback, interruptCb) end
 
@@ -1468,10 +1468,10 @@ function PModule.PCoroutineCtr:ResumeScheduleById(id) end
 
 function PModule.PCoroutineCtr:UnscheduleAllSchedule() end
 
----@param func function
+---@param func fun(arg1: number, arg2: integer)
 ---@param type? integer default 1
 ---@param oid? integer default 0
----@param interruptCb? function default nil
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
 ---@param t? number default 0.0
 ---@return integer
 function PModule.PCoroutineCtr:ScheduleUpdate(func, type, oid, interruptCb, t) end
@@ -1596,11 +1596,11 @@ function PModule.PSys.Vibrate(type, pattern, repeat_) end
 
 function PModule.PSys.CancelVibration() end
 
----@param cb function
+---@param cb fun(arg1: any)
 ---@param timeout? integer default 1
 function PModule.PSys.GetIpApiDataStr(cb, timeout) end
 
----@param cb function
+---@param cb fun(arg1: PModule.PSys.IpApiData)
 ---@param timeout? integer default 1
 function PModule.PSys.GetIpApiData(cb, timeout) end
 
@@ -1959,13 +1959,13 @@ function PModule.PFileCtr.ReadBinaryAsync(path) end
 
 ---@param path string
 ---@param buffer string
----@param cb? function default nil
+---@param cb? fun(arg1: string) default nil
 ---@return PModule.PFileTask
 function PModule.PFileCtr.WriteBinaryAsync(path, buffer, cb) end
 
 ---@param path string
 ---@param data any
----@param callback? function default nil
+---@param callback? fun() default nil
 ---@return PModule.PFileTask
 function PModule.PFileCtr.Save2JsonFileAsync(path, data, callback) end
 
@@ -2311,23 +2311,23 @@ function PModule.PResCtr.CheckResExistAas(key) end
 function PModule.PResCtr.AASCheckAssetExists(key) end
 
 ---@param handle engine.AssetHandle
----@param percentCb function
+---@param percentCb fun(arg1: number)
 ---@return any
 function PModule.PResCtr.ReportHandleProgress(handle, percentCb) end
 
 ---@param request engine.AssetHandle
----@param percentCb function
+---@param percentCb fun(arg1: number)
 ---@return any
 function PModule.PResCtr.ReportOperationProgress(request, percentCb) end
 
 ---@param names string[]
----@param percentCallback? function default nil
+---@param percentCallback? fun(arg1: PModule.LoadIndicator) default nil
 ---@param indicator? PModule.LoadIndicator default nil
 ---@return any
 function PModule.PResCtr.PreloadScenes(names, percentCallback, indicator) end
 
 ---@param operation engine.SceneOperation
----@param percentCb function
+---@param percentCb fun(arg1: number)
 ---@return any
 function PModule.PResCtr.ReportSceneProgress(operation, percentCb) end
 
@@ -2387,21 +2387,21 @@ function PModule.PResCtr:CheckLableExist(label) end
 ---@param callback function
 function PModule.PResCtr:OnAtlasRequested(tag, callback) end
 
----@param callback? function default nil
+---@param callback? fun(arg1: number) default nil
 ---@return any
 function PModule.PResCtr:InitMRes(callback) end
 
 ---@param lblArrBasicUpdate any
----@param callback? function default nil
----@param callbackPercent? function default nil
+---@param callback? fun(arg1: boolean) default nil
+---@param callbackPercent? fun(arg1: number) default nil
 function PModule.PResCtr:InitMResQuick(lblArrBasicUpdate, callback, callbackPercent) end
 
 ---@param keys string[]
----@param callback? function default nil
----@param callbackPercent? function default nil
+---@param callback? fun(arg1: boolean) default nil
+---@param callbackPercent? fun(arg1: number) default nil
 function PModule.PResCtr:LoadMResSync(keys, callback, callbackPercent) end
 
----@param percentCb? function default nil
+---@param percentCb? fun(arg1: number) default nil
 ---@return any
 function PModule.PResCtr:InitMResConfig(percentCb) end
 
@@ -2409,13 +2409,13 @@ function PModule.PResCtr:InitMResConfig(percentCb) end
 ---@return boolean
 function PModule.PResCtr:ApplyMResCfg(textAsset) end
 
----@param percentCb? function default nil
+---@param percentCb? fun(arg1: number) default nil
 ---@return any
 function PModule.PResCtr:InitMResOuter(percentCb) end
 
 ---@param label string
----@param callback? function default nil
----@param percentCb? function default nil
+---@param callback? fun(arg1: boolean) default nil
+---@param percentCb? fun(arg1: number) default nil
 ---@return any
 function PModule.PResCtr:LoadMRes(label, callback, percentCb) end
 
@@ -2436,16 +2436,16 @@ function PModule.PResCtr:InitMResInner() end
 ---@param fileName string
 ---@param resType? integer default 1
 ---@param suffix? string default ""
----@param callback? function default nil
----@param percentCb? function default nil
+---@param callback? fun(arg1: any) default nil
+---@param percentCb? fun(arg1: number) default nil
 ---@return any
 function PModule.PResCtr:LoadRes(typeName, fileName, resType, suffix, callback, percentCb) end
 
 ---@param typeName string
 ---@param fileName string
 ---@param suffix? string default ""
----@param callback? function default nil
----@param percentCb? function default nil
+---@param callback? fun(arg1: any) default nil
+---@param percentCb? fun(arg1: number) default nil
 ---@return any
 function PModule.PResCtr:LoadResFromAas(typeName, fileName, suffix, callback, percentCb) end
 
@@ -2541,15 +2541,15 @@ function PModule.PResCtr:GetSrc(fileName) end
 
 ---@param fileName string
 ---@param label? string default ""
----@param callback? function default nil
----@param percentCb? function default nil
+---@param callback? fun(arg1: engine.TextAsset) default nil
+---@param percentCb? fun(arg1: number) default nil
 ---@return string
 function PModule.PResCtr:GetSrcByteArr(fileName, label, callback, percentCb) end
 
 ---@param fileName string
 ---@param label? string default ""
----@param callback? function default nil
----@param percentCb? function default nil
+---@param callback? fun(arg1: engine.TextAsset) default nil
+---@param percentCb? fun(arg1: number) default nil
 ---@return any
 function PModule.PResCtr:GetSrcContent(fileName, label, callback, percentCb) end
 
@@ -2561,49 +2561,49 @@ function PModule.PResCtr:GetSrcNameList() end
 function PModule.PResCtr:GetPnlDataInner(panelName) end
 
 ---@param path string
----@param cb? function default nil
+---@param cb? fun(arg1: engine.Sprite) default nil
 ---@return engine.Sprite
 function PModule.PResCtr:LoadSpriteLocal(path, cb) end
 
 ---@param tex engine.Texture
 ---@param filePath string
----@param cb? function default nil
+---@param cb? fun() default nil
 function PModule.PResCtr:SaveImagePath(tex, filePath, cb) end
 
 ---@param tex engine.Texture
 ---@param filePathRel string
----@param cb? function default nil
+---@param cb? fun() default nil
 function PModule.PResCtr:SaveImagePersistentDataPath(tex, filePathRel, cb) end
 
 ---@param path string
----@param cb? function default nil
+---@param cb? fun(arg1: engine.Sprite) default nil
 ---@return PModule.PRoutineObj
 function PModule.PResCtr:LoadSpriteLocalCrt(path, cb) end
 
 ---@param tex engine.Texture
 ---@param filePath string
----@param cb? function default nil
+---@param cb? fun() default nil
 ---@return PModule.PRoutineObj
 function PModule.PResCtr:SaveImageCrt(tex, filePath, cb) end
 
 ---@param labels string[]
----@param percentCallback? function default nil
----@param endCallback? function default nil
+---@param percentCallback? fun(arg1: PModule.LoadIndicator) default nil
+---@param endCallback? fun() default nil
 ---@param types? any default nil
 ---@param timeout? number default -1.0
 function PModule.PResCtr:PreloadRes(labels, percentCallback, endCallback, types, timeout) end
 
 ---@param labels string[]
----@param percentCallback? function default nil
----@param endCallback? function default nil
+---@param percentCallback? fun(arg1: PModule.LoadIndicator) default nil
+---@param endCallback? fun() default nil
 ---@param types? any default nil
 ---@param timeout? number default -1.0
 ---@return any
 function PModule.PResCtr:PreloadResCrt(labels, percentCallback, endCallback, types, timeout) end
 
 ---@param labels string[]
----@param percentCallback? function default nil
----@param endCallback? function default nil
+---@param percentCallback? fun(arg1: PModule.LoadIndicator) default nil
+---@param endCallback? fun() default nil
 ---@param types? any default nil
 ---@param timeout? number default -1.0
 ---@return any
@@ -2612,15 +2612,15 @@ function PModule.PResCtr:PreloadResByLabels_ReflQueueSgl(labels, percentCallback
 ---@param label string
 ---@param data2Preload table
 ---@param indicator PModule.LoadIndicator
----@param percentCallback? function default nil
+---@param percentCallback? fun(arg1: PModule.LoadIndicator) default nil
 ---@param types? any default nil
 ---@param timeout? number default -1.0
 ---@return any
 function PModule.PResCtr:PreloadResByLabel_ReflQueueSgl(label, data2Preload, indicator, percentCallback, types, timeout) end
 
 ---@param keys string[]
----@param percentCallback? function default nil
----@param endCallback? function default nil
+---@param percentCallback? fun(arg1: PModule.LoadIndicator) default nil
+---@param endCallback? fun() default nil
 ---@param timeout? number default -1.0
 ---@return any
 function PModule.PResCtr:PreloadResByLabels(keys, percentCallback, endCallback, timeout) end
@@ -2628,12 +2628,12 @@ function PModule.PResCtr:PreloadResByLabels(keys, percentCallback, endCallback, 
 ---@param ctr PModule.PCoroutineCtr
 ---@param label string
 ---@param indicator PModule.LoadIndicator
----@param percentCallback? function default nil
+---@param percentCallback? fun(arg1: PModule.LoadIndicator) default nil
 function PModule.PResCtr:PreloadResByLabel(ctr, label, indicator, percentCallback) end
 
 ---@param keys string[]
----@param percentCallback? function default nil
----@param endCallback? function default nil
+---@param percentCallback? fun(arg1: PModule.LoadIndicator) default nil
+---@param endCallback? fun() default nil
 ---@param timeout? number default -1.0
 ---@return any
 function PModule.PResCtr:PreloadResByLabelsQueue(keys, percentCallback, endCallback, timeout) end
@@ -2641,47 +2641,47 @@ function PModule.PResCtr:PreloadResByLabelsQueue(keys, percentCallback, endCallb
 ---@param ctr PModule.PCoroutineCtr
 ---@param label string
 ---@param indicator PModule.LoadIndicator
----@param percentCallback? function default nil
+---@param percentCallback? fun(arg1: PModule.LoadIndicator) default nil
 ---@param timeout? number default -1.0
 ---@return any
 function PModule.PResCtr:PreloadResByLabelQueue(ctr, label, indicator, percentCallback, timeout) end
 
 ---@param labels string[]
----@param percentCallback? function default nil
----@param endCallback? function default nil
+---@param percentCallback? fun(arg1: PModule.LoadIndicator) default nil
+---@param endCallback? fun() default nil
 ---@param timeout? number default -1.0
 ---@return any
 function PModule.PResCtr:PreloadResByLabels_Refl(labels, percentCallback, endCallback, timeout) end
 
 ---@param label string
 ---@param indicator PModule.LoadIndicator
----@param percentCallback? function default nil
+---@param percentCallback? fun(arg1: PModule.LoadIndicator) default nil
 function PModule.PResCtr:PreloadResByLabel_Refl(label, indicator, percentCallback) end
 
 ---@param labels string[]
----@param percentCallback? function default nil
----@param endCallback? function default nil
+---@param percentCallback? fun(arg1: PModule.LoadIndicator) default nil
+---@param endCallback? fun() default nil
 ---@param timeout? number default -1.0
 ---@return any
 function PModule.PResCtr:PreloadResByLabels_ReflQueue(labels, percentCallback, endCallback, timeout) end
 
 ---@param label string
 ---@param indicator PModule.LoadIndicator
----@param percentCallback? function default nil
+---@param percentCallback? fun(arg1: PModule.LoadIndicator) default nil
 ---@param timeout? number default -1.0
 ---@return any
 function PModule.PResCtr:PreloadResByLabel_ReflQueue(label, indicator, percentCallback, timeout) end
 
 ---@param typeName string
 ---@param resNames string[]
----@param callback? function default nil
+---@param callback? fun(arg1: any) default nil
 ---@param method? any default nil
 ---@return engine.AssetHandle
 function PModule.PResCtr:LoadAssetsAsync_Refl(typeName, resNames, callback, method) end
 
 ---@param typeName string
 ---@param resNames string[]
----@param callback? function default nil
+---@param callback? fun(arg1: any) default nil
 ---@param method? any default nil
 ---@return engine.AssetHandle
 function PModule.PResCtr:LoadAssetsAsync_ReflSgl(typeName, resNames, callback, method) end
@@ -2705,7 +2705,7 @@ function PModule.PResCtr:GroupLabelItemsByType(label, items, data2Load, types) e
 ---@param typeName string
 ---@param namesArr string[]
 ---@param indicator PModule.LoadIndicator
----@param percentCallback? function default nil
+---@param percentCallback? fun(arg1: PModule.LoadIndicator) default nil
 ---@return any
 function PModule.PResCtr:PreloadResByType(label, typeName, namesArr, indicator, percentCallback) end
 
@@ -2718,61 +2718,61 @@ function PModule.PResCtr:InitLoadAssetsReflMethods() end
 function PModule.PResCtr:GetLoadAssetsReflMethod(typeName, method) end
 
 ---@param name string
----@param callback? function default nil
+---@param callback? fun(arg1: string) default nil
 ---@param resType? integer default 0
----@param percentCallback? function default nil
+---@param percentCallback? fun(arg1: number) default nil
 ---@return string
 function PModule.PResCtr:LoadScene(name, callback, resType, percentCallback) end
 
 ---@param name string
----@param callback? function default nil
----@param percentCallback? function default nil
+---@param callback? fun(arg1: string) default nil
+---@param percentCallback? fun(arg1: number) default nil
 ---@return string
 function PModule.PResCtr:LoadSceneOuter(name, callback, percentCallback) end
 
 ---@param name string
----@param callback? function default nil
----@param percentCb? function default nil
+---@param callback? fun(arg1: string) default nil
+---@param percentCb? fun(arg1: number) default nil
 ---@return string
 function PModule.PResCtr:LoadSceneInner(name, callback, percentCb) end
 
 ---@param key string
----@param callback? function default nil
----@param percentCb? function default nil
+---@param callback? fun(arg1: string) default nil
+---@param percentCb? fun(arg1: number) default nil
 ---@return any
 function PModule.PResCtr:LoadSceneOuterCrt(key, callback, percentCb) end
 
 ---@param fileName string
 ---@param resType? integer default 1
 ---@param t? engine.Node default nil
----@param callback? function default nil
----@param percentCb? function default nil
+---@param callback? fun(arg1: engine.Node) default nil
+---@param percentCb? fun(arg1: number) default nil
 ---@return engine.Node
 function PModule.PResCtr:LoadPrefab(fileName, resType, t, callback, percentCb) end
 
 ---@param label string
 ---@param names string[]
----@param endCallback? function default nil
----@param percentCallback? function default nil
+---@param endCallback? fun() default nil
+---@param percentCallback? fun(arg1: number) default nil
 ---@param timeout? number default 5.0
 function PModule.PResCtr:PreloadResByNames(label, names, endCallback, percentCallback, timeout) end
 
 ---@param label string
 ---@param name string
----@param endCallback? function default nil
+---@param endCallback? fun(arg1: any) default nil
 function PModule.PResCtr:PreloadResByName(label, name, endCallback) end
 
 ---@param label string
 ---@param names string[]
----@param endCallback? function default nil
----@param percentCallback? function default nil
+---@param endCallback? fun() default nil
+---@param percentCallback? fun(arg1: number) default nil
 ---@param timeout? number default 5.0
 ---@return any
 function PModule.PResCtr:PreloadResByNamesCrt(label, names, endCallback, percentCallback, timeout) end
 
 ---@param label string
 ---@param name string
----@param endCallback? function default nil
+---@param endCallback? fun(arg1: any) default nil
 ---@return any
 function PModule.PResCtr:PreloadResByNameCrt(label, name, endCallback) end
 
@@ -2858,7 +2858,7 @@ function PModule.AsyncUserToken:Dispose() end
 PModule.SocketClientTCP = {}
 SocketClientTCP = PModule.SocketClientTCP
 
----@param callback function
+---@param callback fun(arg1: integer)
 function PModule.SocketClientTCP:Connect(callback) end
 
 ---@param message string
@@ -2895,7 +2895,7 @@ function PModule.SocketClientTCP_Ssl:GetServerName() end
 ---@field serverTcpList table read-only
 ---@field serverTcpRct PModule.SocketClientTCP read-only
 ---@field kcpUpdateId integer
----@field receiveCallback function
+---@field receiveCallback fun(arg1: integer, arg2: string, arg3: integer)
 ---@field zipSupport boolean
 ---@field serverUdp PModule.SocketClientUDP read-only
 ---@field serverKcp PModule.KcpClient read-only
@@ -2918,16 +2918,16 @@ function PModule.PSocketCtr.Dns2Ip(host, type, isLocal) end
 
 ---@param ip string
 ---@param port integer
----@param connCb function
----@param callback function
+---@param connCb fun(arg1: integer)
+---@param callback fun(arg1: integer, arg2: string, arg3: integer)
 ---@return PModule.SocketClientTCP
 function PModule.PSocketCtr:ConnectTcp(ip, port, connCb, callback) end
 
 ---@param ip string
 ---@param port integer
 ---@param serverName string
----@param connCb function
----@param callback function
+---@param connCb fun(arg1: integer)
+---@param callback fun(arg1: integer, arg2: string, arg3: integer)
 ---@return PModule.SocketClientTCP
 function PModule.PSocketCtr:ConnectTcpSsl(ip, port, serverName, connCb, callback) end
 
@@ -2967,7 +2967,7 @@ function PModule.PSocketCtr:DisposeTcpRct() end
 
 function PModule.PSocketCtr:DisposeTcpAll() end
 
----@param callback function
+---@param callback fun(arg1: integer, arg2: string, arg3: integer)
 function PModule.PSocketCtr:SetCallback(callback) end
 
 ---@param message string
@@ -3007,14 +3007,14 @@ function PModule.PSocketCtr:ReadSocketData(ip, port, requestData) end
 ---@param port integer
 ---@param protoId integer
 ---@param msg string
----@param callback function
+---@param callback fun(arg1: integer, arg2: string, arg3: integer)
 ---@return PModule.SocketClientUDP
 function PModule.PSocketCtr:SendUdp(ip, port, protoId, msg, callback) end
 
 ---@param ip string
 ---@param port integer
----@param connCb function
----@param callback function
+---@param connCb fun(arg1: integer)
+---@param callback fun(arg1: integer, arg2: string, arg3: integer)
 ---@return PModule.KcpClient
 function PModule.PSocketCtr:ConnectKcp(ip, port, connCb, callback) end
 
@@ -3099,41 +3099,41 @@ function PModule.PWebCtr.https_to_http(url) end
 function PModule.PWebCtr.http_to_https(url) end
 
 ---@param url string
----@param callback function
+---@param callback fun(arg1: engine.WebResponse)
 ---@param reconnectNum? integer default 0
 ---@return PModule.PRoutineObj
 function PModule.PWebCtr:WebRequestGet(url, callback, reconnectNum) end
 
 ---@param url string
----@param callback function
+---@param callback fun(arg1: any)
 ---@param reconnectNum? integer default 0
 ---@return PModule.PRoutineObj
 function PModule.PWebCtr:WebRequestGetJSONCB(url, callback, reconnectNum) end
 
 ---@param url string
 ---@param data table
----@param callback function
+---@param callback fun(arg1: engine.WebResponse)
 ---@param reconnectNum? integer default 0
 ---@return PModule.PRoutineObj
 function PModule.PWebCtr:WebRequestPost(url, data, callback, reconnectNum) end
 
 ---@param url string
 ---@param data any
----@param callback function
+---@param callback fun(arg1: any)
 ---@param reconnectNum? integer default 0
 ---@return PModule.PRoutineObj
 function PModule.PWebCtr:WebRequestPostJSONCB(url, data, callback, reconnectNum) end
 
 ---@param url string
 ---@param byteArr string
----@param callback function
+---@param callback fun(arg1: engine.WebResponse)
 ---@param reconnectNum? integer default 0
 ---@return PModule.PRoutineObj
 function PModule.PWebCtr:WebRequestPut(url, byteArr, callback, reconnectNum) end
 
 ---@param url string
 ---@param byteArr any
----@param callback function
+---@param callback fun(arg1: any)
 ---@param reconnectNum? integer default 0
 ---@return PModule.PRoutineObj
 function PModule.PWebCtr:WebRequestPutJSONCB(url, byteArr, callback, reconnectNum) end
@@ -3142,19 +3142,19 @@ function PModule.PWebCtr:WebRequestPutJSONCB(url, byteArr, callback, reconnectNu
 ---@param byteArr string
 ---@param relPath string
 ---@param rTDir string
----@param callback function
+---@param callback fun(arg1: any)
 ---@param reconnectNum? integer default 0
 ---@return PModule.PRoutineObj
 function PModule.PWebCtr:WebRequestPostFile(url, byteArr, relPath, rTDir, callback, reconnectNum) end
 
 ---@param url string
----@param callback function
+---@param callback fun(arg1: any)
 ---@param reconnectNum? integer default 0
 function PModule.PWebCtr:Get(url, callback, reconnectNum) end
 
 ---@param url string
 ---@param data2Send any
----@param callback function
+---@param callback fun(arg1: any)
 ---@param reconnectNum? integer default 0
 function PModule.PWebCtr:Post(url, data2Send, callback, reconnectNum) end
 
@@ -3175,74 +3175,74 @@ function PModule.PHttpCtr.Md5CheckData(data) end
 function PModule.PHttpCtr.SetMd5CheckKey(webTransKey, checkKey) end
 
 ---@param url string
----@param callback function
+---@param callback fun(arg1: integer, arg2: any)
 ---@param timeout integer
 ---@param reconnNum integer
 function PModule.PHttpCtr:Get(url, callback, timeout, reconnNum) end
 
 ---@param url string
 ---@param data any
----@param callback function
+---@param callback fun(arg1: integer, arg2: any)
 ---@param headers table
 ---@param timeout integer
 ---@param reconnNum integer
 function PModule.PHttpCtr:Post(url, data, callback, headers, timeout, reconnNum) end
 
 ---@param url string
----@param callback function
+---@param callback fun(arg1: integer, arg2: engine.Texture2D)
 ---@param timeout integer
 ---@param reconnNum integer
 function PModule.PHttpCtr:LoadTexture2D(url, callback, timeout, reconnNum) end
 
 ---@param url string
----@param callback function
+---@param callback fun(arg1: integer, arg2: engine.Sprite)
 ---@param timeout? integer default 5
 ---@param reconnNum? integer default 0
 function PModule.PHttpCtr:LoadSprite(url, callback, timeout, reconnNum) end
 
 ---@param url string
----@param callback function
+---@param callback fun(arg1: integer, arg2: engine.AudioClip)
 ---@param audioType integer
 ---@param timeout integer
 ---@param reconnNum integer
 function PModule.PHttpCtr:LoadAudioClip(url, callback, audioType, timeout, reconnNum) end
 
 ---@param sourcePath string
----@param cb function
+---@param cb fun(arg1: string)
 ---@param destinationPath string
 ---@param timeout integer
 ---@param reconnNum integer
 function PModule.PHttpCtr:LoadBinary(sourcePath, cb, destinationPath, timeout, reconnNum) end
 
 ---@param uwr engine.WebRequest
----@param callback function
----@param reconnCb function
+---@param callback fun(arg1: integer, arg2: any)
+---@param reconnCb fun()
 ---@return PModule.PRoutineObj
 function PModule.PHttpCtr:ReqCb_String(uwr, callback, reconnCb) end
 
 ---@param uwr engine.WebRequest
----@param callback function
----@param reconnCb function
+---@param callback fun(arg1: integer, arg2: engine.Texture2D)
+---@param reconnCb fun()
 ---@return PModule.PRoutineObj
 function PModule.PHttpCtr:ReqCb_Texture2D(uwr, callback, reconnCb) end
 
 ---@param uwr engine.WebRequest
----@param callback function
----@param reconnCb function
+---@param callback fun(arg1: integer, arg2: engine.Sprite)
+---@param reconnCb fun()
 ---@return PModule.PRoutineObj
 function PModule.PHttpCtr:ReqCb_Sprite(uwr, callback, reconnCb) end
 
 ---@param uwr engine.WebRequest
----@param callback function
----@param reconnCb function
+---@param callback fun(arg1: integer, arg2: engine.AudioClip)
+---@param reconnCb fun()
 ---@return PModule.PRoutineObj
 function PModule.PHttpCtr:ReqCb_AudioClip(uwr, callback, reconnCb) end
 
 ---@param sourcePath string
----@param cb function
+---@param cb fun(arg1: string)
 ---@param destinationPath string
 ---@param timeout integer
----@param reconnCb function
+---@param reconnCb fun()
 ---@return PModule.PRoutineObj
 function PModule.PHttpCtr:ReqCb_Binary(sourcePath, cb, destinationPath, timeout, reconnCb) end
 
@@ -3257,7 +3257,7 @@ function PModule.PHttpCtr:ReqCb_Binary(sourcePath, cb, destinationPath, timeout,
 PModule.WebTask = {}
 WebTask = PModule.WebTask
 
----@param next function
+---@param next fun(arg1: PModule.WebTask)
 function PModule.WebTask:ContinueWith(next) end
 
 ---Class: `WebClient({field = value, ...})` makes one.
@@ -3416,19 +3416,19 @@ FBPermission = PModule.FBPermission
 
 ---Singleton controller (a plain object): reach it with `PSltCtr.Slt("NativeLogin", true)` and call its methods with `:`.
 ---@class PModule.NativeLogin: PModule.PSlt
----@field loginCb function
----@field loginCheckCb function
----@field profileCb function
+---@field loginCb fun(arg1: any)
+---@field loginCheckCb fun(arg1: any)
+---@field profileCb fun(arg1: any)
 PModule.NativeLogin = {}
 NativeLogin = PModule.NativeLogin
 
----@param callback function
+---@param callback fun(arg1: any)
 function PModule.NativeLogin:Login(callback) end
 
----@param callback function
+---@param callback fun(arg1: any)
 function PModule.NativeLogin:LoginCheck(callback) end
 
----@param callback function
+---@param callback fun(arg1: any)
 function PModule.NativeLogin:getProfile(callback) end
 
 function PModule.NativeLogin:Logout() end
@@ -3437,27 +3437,27 @@ function PModule.NativeLogin:OnInitSlt() end
 
 ---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PFBCtr", true)` and call its methods with `:`.
 ---@class PModule.PFBCtr: PModule.PSlt
----@field loginCb function
----@field loginCheckCb function
----@field profileCb function
+---@field loginCb fun(arg1: any)
+---@field loginCheckCb fun(arg1: any)
+---@field profileCb fun(arg1: any)
 PModule.PFBCtr = {}
 PFBCtr = PModule.PFBCtr
 
----@param callback function
+---@param callback fun(arg1: any)
 function PModule.PFBCtr:FBClassicLogin(callback) end
 
----@param callback function
+---@param callback fun(arg1: any)
 function PModule.PFBCtr:FBLimitedLogin(callback) end
 
----@param callback function
+---@param callback fun(arg1: any)
 function PModule.PFBCtr:FBLoginCheck(callback) end
 
----@param callback function
+---@param callback fun(arg1: any)
 function PModule.PFBCtr:FBProfileGet(callback) end
 
 function PModule.PFBCtr:FBLogout() end
 
----@param callback function
+---@param callback fun(arg1: boolean)
 function PModule.PFBCtr:FBtest(callback) end
 
 function PModule.PFBCtr:OnInitSlt() end
@@ -3794,10 +3794,10 @@ function PModule.IOSNative.DelKeychain(key) end
 ---@field netStatus integer
 ---@field pingNum integer
 ---@field pingCrtId integer
----@field onChangePing function
+---@field onChangePing fun(arg1: integer, arg2: integer)
 ---@field batteryLevel number
 ---@field batteryCrtId integer
----@field onChangeBattery function
+---@field onChangeBattery fun(arg1: integer, arg2: string)
 ---@field fpsUpdateId integer
 ---@field fpsTimeStart number
 ---@field fpsFrames integer
@@ -3820,11 +3820,11 @@ function PModule.PDeviceCtr:GetNetStatus() end
 function PModule.PDeviceCtr:GetPingNum() end
 
 ---@param ip string
----@param callback function
+---@param callback fun(arg1: integer, arg2: string)
 function PModule.PDeviceCtr:PingSingle(ip, callback) end
 
 ---@param ips string[]
----@param callback function
+---@param callback fun(arg1: integer, arg2: integer)
 function PModule.PDeviceCtr:PingMulti(ips, callback) end
 
 ---@param luaSrc any
@@ -3868,7 +3868,7 @@ function PModule.PDeviceCtr:Battery(delay) end
 
 ---@param p engine.Ping
 ---@param t integer
----@param callback function
+---@param callback fun(arg1: integer, arg2: string)
 ---@return PModule.PRoutineObj
 function PModule.PDeviceCtr:PingSingleEnum(p, t, callback) end
 
@@ -3892,20 +3892,20 @@ NativePopUpState = PModule.NativePopUpState
 PModule.NativePopUp = {}
 NativePopUp = PModule.NativePopUp
 
----@param callback function
+---@param callback fun(arg1: PModule.NativePopUpState)
 ---@param title string
 ---@param message string
 ---@param yesBtnText string
 ---@param noBtnText string
 function PModule.NativePopUp.NativeDialog(callback, title, message, yesBtnText, noBtnText) end
 
----@param callback function
+---@param callback fun(arg1: PModule.NativePopUpState)
 ---@param title string
 ---@param message string
 ---@param okBtnText string
 function PModule.NativePopUp.NativeMessage(callback, title, message, okBtnText) end
 
----@param callback function
+---@param callback fun(arg1: PModule.NativePopUpState)
 ---@param title string
 ---@param message string
 ---@param yesBtnText string
@@ -3927,7 +3927,7 @@ function PModule.AnalyCtr:InitAnalyCfg() end
 
 ---@param evt string
 ---@param data table
----@param cb? function default nil
+---@param cb? fun(arg1: integer, arg2: any) default nil
 function PModule.AnalyCtr:Log2Server(evt, data, cb) end
 
 ---@param trackId integer
@@ -4192,18 +4192,18 @@ PHotFixCtr = PModule.PHotFixCtr
 ---@return string
 function PModule.PHotFixCtr.CheckVersionFormat(version) end
 
----@param onHotFixCallback function
+---@param onHotFixCallback fun(arg1: boolean)
 function PModule.PHotFixCtr:Start(onHotFixCallback) end
 
----@param extractCallback function
+---@param extractCallback fun(arg1: boolean)
 ---@param onlyExtract boolean
 function PModule.PHotFixCtr:OnExtractResource(extractCallback, onlyExtract) end
 
----@param callback function
+---@param callback fun(arg1: boolean)
 function PModule.PHotFixCtr:OnPreloadResource(callback) end
 
 ---@param dirName string
----@param callback function
+---@param callback fun(arg1: boolean)
 ---@param onlyCheck boolean
 ---@return boolean
 function PModule.PHotFixCtr:CheckResourceSection(dirName, callback, onlyCheck) end
@@ -4251,7 +4251,7 @@ function PModule.PHotFixCtr_AAS:LoadResourceLocationsAsync_Test(label) end
 PModule.PHotFixCtr_AAS2 = {}
 PHotFixCtr_AAS2 = PModule.PHotFixCtr_AAS2
 
----@param callback function
+---@param callback fun(arg1: integer)
 ---@param onlyCheck boolean
 function PModule.PHotFixCtr_AAS2:CheckResource(callback, onlyCheck) end
 
@@ -4289,53 +4289,53 @@ function PModule.ResourceLocationMapExt.GetAllAssetBundleLocation(map) end
 PModule.AddressableHelp = {}
 AddressableHelp = PModule.AddressableHelp
 
----@param callback function
+---@param callback fun(arg1: boolean)
 function PModule.AddressableHelp:StartAddressableInit(callback) end
 
 ---@param uRL_ResServerSetting string
----@param callback function
+---@param callback fun(arg1: table)
 function PModule.AddressableHelp:GetServerSettings(uRL_ResServerSetting, callback) end
 
 ---@param channel string
 ---@param urlHead string
 function PModule.AddressableHelp:SetPathOnServer(channel, urlHead) end
 
----@param callback function
+---@param callback fun(arg1: integer)
 function PModule.AddressableHelp:StartCatalogUpdate(callback) end
 
----@param callback function
+---@param callback fun(arg1: integer)
 function PModule.AddressableHelp:StartCatalogUpdateCheck(callback) end
 
 ---@param label string[]
 ---@param resolution string
----@param callback function
+---@param callback fun(arg1: integer)
 ---@param tryTime integer
----@param DownPercent_file function
+---@param DownPercent_file fun(arg1: number)
 ---@param useCache boolean
 function PModule.AddressableHelp:StartDownloadSizeAsync(label, resolution, callback, tryTime, DownPercent_file, useCache) end
 
 ---@param label string[]
 ---@param resolution string
----@param DownFinish function
----@param DownPercent_file function
----@param DownPercent_size function
+---@param DownFinish fun(arg1: boolean, arg2: integer)
+---@param DownPercent_file fun(arg1: number)
+---@param DownPercent_size fun(arg1: number, arg2: integer, arg3: integer, arg4: integer)
 ---@param tryTime integer
 function PModule.AddressableHelp:StartDownloadDependenciesAsync(label, resolution, DownFinish, DownPercent_file, DownPercent_size, tryTime) end
 
 ---@param label any
 ---@param id string
----@param needDown function
----@param noNeedDown function
----@param error function
+---@param needDown fun(arg1: string, arg2: integer)
+---@param noNeedDown fun(arg1: string)
+---@param error fun(arg1: string)
 ---@param tryTime integer
 ---@return integer
 function PModule.AddressableHelp:GetDownloadSizeAsync(label, id, needDown, noNeedDown, error, tryTime) end
 
 ---@param label any
 ---@param id string
----@param DownSuccess function
----@param DownFail function
----@param DownPercent function
+---@param DownSuccess fun(arg1: string)
+---@param DownFail fun(arg1: string)
+---@param DownPercent fun(arg1: number, arg2: string)
 ---@param tryTime integer
 ---@return integer
 function PModule.AddressableHelp:DownloadDependenciesAsync(label, id, DownSuccess, DownFail, DownPercent, tryTime) end
@@ -4385,7 +4385,7 @@ CustomDataKey = PModule.PNodeBdlBase.CustomDataKey
 ---@class PModule.PCoroutineCtr.CrtQueueItem
 ---@field id integer
 ---@field maxNum integer
----@field callback function
+---@field callback fun(arg1: integer, arg2: integer, arg3: integer, arg4: integer)
 PModule.PCoroutineCtr.CrtQueueItem = {}
 CrtQueueItem = PModule.PCoroutineCtr.CrtQueueItem
 

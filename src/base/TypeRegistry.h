@@ -55,7 +55,9 @@ struct TypeRef {
     static TypeRef Of(const TypeInfo* t) { return TypeRef{Form::Named, false, t, {}, -1, nullptr}; }
     static TypeRef ArrayOf(TypeRef elem);
     static TypeRef GenericOf(const TypeInfo* def, std::vector<TypeRef> args);
-    static TypeRef Param(int index) { return TypeRef{Form::GenericParam, false, nullptr, {}, index, nullptr}; }
+    static TypeRef Param(int index) {
+        return TypeRef{Form::GenericParam, false, nullptr, {}, index, nullptr};
+    }
     static TypeRef AnyPlaceholder() { return TypeRef{Form::Placeholder, false, nullptr, {}, -1, nullptr}; }
     TypeRef Ref() const {
         TypeRef r = *this;
