@@ -39,6 +39,8 @@
       "calls one repeating schedule makes up for missed periods in a frame") \
     X(std::int64_t, helperOutputSize, 1 << 20, \
       "values or characters one helper call makes at a caller's request (RandomRange, GetRandomString)") \
+    X(std::int64_t, dispatcherActions, 1 << 18, \
+      "actions other threads may leave waiting for the main thread; later posts are refused") \
     /* end */
 
 // Resources, files and codecs.
@@ -62,6 +64,10 @@
       "bytes of received socket bodies one connection keeps waiting for the main thread") \
     X(std::int64_t, socketPayloadSize, 64 * 1024 * 1024, \
       "bytes one compressed socket payload may decompress to") \
+    X(std::int64_t, socketSendBytes, 64 * 1024 * 1024, \
+      "bytes of frames one TCP or TLS connection holds to send; later sends are refused") \
+    X(std::int64_t, udpPendingDatagrams, 1024, \
+      "datagrams a UDP client keeps waiting for the main thread; the oldest go first") \
     X(std::int64_t, httpBodyBytes, 512 * 1024 * 1024, "body of an HTTP answer or a file read by address") \
     X(std::int64_t, httpRedirects, 10, "redirects followed by one HTTP request") \
     X(std::int64_t, nativeMessageBytes, 1024 * 1024, "size of one answer of the native part") \
@@ -78,6 +84,12 @@
 #define PM_LIMITS_HOTFIX(X) \
     X(std::int64_t, hotFixFileBytes, 256 * 1024 * 1024, \
       "bytes of one hot-fix file, as served and after decompression") \
+    X(std::int64_t, hotFixInFlightBytes, 64 * 1024 * 1024, \
+      "bytes the hot-fix files being fetched at once may hold together; a larger file is fetched alone") \
+    X(std::int64_t, hotFixManifestBytes, 32 * 1024 * 1024, \
+      "bytes of one hot-fix manifest or other file without a digest of its own (\"MRes.txt\")") \
+    X(std::int64_t, hotFixConfigBytes, 64 * 1024, \
+      "bytes of the hot-fix configuration \"HotFixConfig.txt\" and of one signature file") \
     /* end */
 
 #define PM_LIMITS(X) \

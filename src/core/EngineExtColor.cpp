@@ -3,6 +3,7 @@
 #include "base/Bind.h"
 #include "core/EngineExt.h"
 #include "core/PNodeBdlBase.h"
+#include "engine/anim/SkeletonColorTarget.h"
 #include "engine/object/TypeBinding.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Canvas.h"

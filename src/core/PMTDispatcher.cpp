@@ -1,9 +1,12 @@
 #include "core/PMTDispatcher.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <mutex>
 
+#include "base/Limits.h"
+#include "core/PDebug.h"
 #include "engine/object/TypeBinding.h"
 
 namespace PModule {
@@ -15,6 +18,9 @@ struct Queue {
     // Set by every post and cleared before a drain starts, so a post that races with the end of
     // a drain is seen by the next frame's check and is never stranded.
     std::atomic<bool> posted{false};
+    // Refusals: all of them, and whether the current stretch of a full queue was logged.
+    std::atomic<std::uint64_t> refused{0};
+    bool fullLogged = false;
 };
 Queue& Q() {
     static Queue q;
@@ -22,14 +28,38 @@ Queue& Q() {
 }
 }  // namespace
 
-void PMTDispatcher::Enqueue(std::function<void()> callback) {
-    if (!callback) return;
+bool PMTDispatcher::Enqueue(std::function<void()> callback) {
+    if (!callback) return false;
     Queue& q = Q();
+    const auto cap = static_cast<std::size_t>(std::max<std::int64_t>(1, base::GetLimits().dispatcherActions));
+    std::size_t waiting = 0;
+    bool log = false;
     {
         std::lock_guard lock(q.mu);
-        q.actions.push_back(std::move(callback));
+        if (q.actions.size() < cap) {
+            q.actions.push_back(std::move(callback));
+            q.fullLogged = false;
+        } else {
+            waiting = q.actions.size();
+            log = !q.fullLogged;
+            q.fullLogged = true;
+        }
     }
-    q.posted.store(true, std::memory_order_release);
+    if (waiting == 0) {
+        q.posted.store(true, std::memory_order_release);
+        return true;
+    }
+    q.refused.fetch_add(1, std::memory_order_relaxed);
+    // The action is dropped outside the lock: its captures may post in their destructors.
+    callback = nullptr;
+    if (log)
+        PDebug::LogError("PMTDispatcher.Enqueue refused: {0} actions wait for the main thread",
+                         static_cast<std::int64_t>(waiting));
+    return false;
+}
+
+std::uint64_t PMTDispatcher::Refused() {
+    return Q().refused.load(std::memory_order_relaxed);
 }
 
 std::size_t PMTDispatcher::Pending() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <shared_mutex>
 #include <thread>
@@ -17,13 +18,23 @@ namespace PModule {
 
 namespace {
 
+// A creation under way: the thread making it, and whether it has ended.
+struct Creation {
+    std::thread::id owner;
+    bool over = false;
+};
+
 struct Registry {
-    // Look-ups take the shared lock; creation of a type is serialised by `create`, held from
-    // construction through OnInitSlt so that two threads never initialise two instances, while a
-    // look-up of the same type from inside its own OnInitSlt still finds it.
+    // Look-ups take the shared lock. The creation of one type is claimed under `createMu` and runs
+    // without any lock, so a controller's construction and OnInitSlt may wait for other threads
+    // that create other controllers. A second thread asking for a type under construction waits
+    // for it; one whose waiting would close a circle of threads gets null instead.
     std::shared_mutex mapMu;
     std::map<const base::TypeInfo*, std::shared_ptr<IPSlt>> map;
-    std::recursive_mutex create;
+    std::mutex createMu;
+    std::condition_variable created;
+    std::map<const base::TypeInfo*, std::shared_ptr<Creation>> creating;
+    std::map<std::thread::id, const base::TypeInfo*> waitingFor;
     std::mutex idMu;
     PAutoId ids{static_cast<std::uint32_t>(MConfig::SLT_PREORITY.size() + 1), 0xFFFFFFFEu};
     std::atomic<bool> gateOpen{true};
@@ -94,20 +105,74 @@ bool PSltCtr::MayCreate() {
     return !running || r.gateOpen;
 }
 
+namespace {
+
+// Whether the creation `type`, made by another thread, waits (through the threads it waits for)
+// on this thread: waiting for it would never end. Under createMu.
+bool WouldWaitForItself(Registry& r, const base::TypeInfo* type) {
+    const std::thread::id me = std::this_thread::get_id();
+    for (std::size_t hops = 0; hops <= r.creating.size(); ++hops) {
+        auto c = r.creating.find(type);
+        if (c == r.creating.end()) return false;
+        if (c->second->owner == me) return true;
+        auto w = r.waitingFor.find(c->second->owner);
+        if (w == r.waitingFor.end()) return false;
+        type = w->second;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::shared_ptr<IPSlt> PSltCtr::CreateGuarded(const base::TypeInfo* type,
                                               const std::function<std::shared_ptr<IPSlt>()>& make) {
     Registry& r = Reg();
-    std::lock_guard lock(r.create);
-    if (auto found = Lookup(type)) return found;  // another thread made it meanwhile
+    auto creation = std::make_shared<Creation>();
+    {
+        std::unique_lock lock(r.createMu);
+        for (;;) {
+            if (auto found = Lookup(type)) return found;  // another thread made it meanwhile
+            auto it = r.creating.find(type);
+            if (it == r.creating.end()) break;
+            // Under construction by this thread (a look-up from its own constructor), or by
+            // threads that wait for this one: no instance to give yet.
+            if (WouldWaitForItself(r, type)) return nullptr;
+            auto other = it->second;
+            r.waitingFor[std::this_thread::get_id()] = type;
+            r.created.wait(lock, [&] { return other->over; });
+            r.waitingFor.erase(std::this_thread::get_id());
+        }
+        creation->owner = std::this_thread::get_id();
+        r.creating.emplace(type, creation);
+    }
+    // Ends the claim however the creation ends; waiting threads then find the instance, or make
+    // one themselves.
+    auto release = [&] {
+        std::lock_guard lock(r.createMu);
+        creation->over = true;
+        r.creating.erase(type);
+        r.created.notify_all();
+    };
     std::shared_ptr<IPSlt> made;
     try {
         made = make();
-        if (!made) return nullptr;
+        if (!made) {
+            release();
+            return nullptr;
+        }
+        made->SetSltId(IdFor(type));
         {
             std::unique_lock mapLock(r.mapMu);
             r.map.emplace(type, made);
         }
-        made->SetSltId(IdFor(type));
+    } catch (const std::exception& e) {
+        release();
+        PDebug::LogError("PSltCtr.Slt<{0}>error:{1}", type->fullName, std::string(e.what()));
+        return nullptr;
+    }
+    // Registered: look-ups from here on, this thread's own from inside OnInitSlt included, find it.
+    release();
+    try {
         made->OnInitSlt();
         return made;
     } catch (const std::exception& e) {
@@ -209,7 +274,6 @@ void PSltCtr::RestartSltAll() {
 
 void PSltCtr::RunOnStart() {
     Registry& r = Reg();
-    std::lock_guard lock(r.create);
     {
         std::lock_guard idLock(r.idMu);
         r.ids.Reset();

@@ -2,6 +2,7 @@
 
 #include "engine/object/TypeBinding.h"
 
+#include "engine/anim/SkeletonColorTarget.h"
 #include "engine/assets/AssetKinds.h"
 #include "engine/device/PingBind.h"
 #include "engine/object/Engine.h"
@@ -32,6 +33,8 @@ void RegisterEngineTypes() {
     base::ClassBuilder<Quaternion>("engine.Quaternion", base::TypeKind::Record, "engine");
     base::ClassBuilder<Color>("engine.Color", base::TypeKind::Record, "engine");
     base::ClassBuilder<Rect>("engine.Rect", base::TypeKind::Record, "engine");
+    base::ClassBuilder<SkeletonColorTarget>("engine.SkeletonColorTarget", base::TypeKind::Interface,
+                                            "engine");
     base::ClassBuilder<Object>("engine.Object", base::TypeKind::Plain, "engine")
         .Base<base::Object>()
         .NoFactory()

@@ -372,7 +372,13 @@ std::string AddressableHelp::RewriteAddress(PathReplaceMethod method, const std:
         }
         return name.empty() ? id : path + name;
     }
-    if (method == PathReplaceMethod::Replace) return base::ReplaceAll(id, "/A/", path);
+    if (method == PathReplaceMethod::Replace) {
+        // Only the path is rewritten: the host the catalog named stays whatever the channel holds.
+        const std::size_t authority = id.find("://");
+        const std::size_t pathStart = authority == std::string::npos ? 0 : id.find('/', authority + 3);
+        if (pathStart == std::string::npos) return id;
+        return id.substr(0, pathStart) + base::ReplaceAll(id.substr(pathStart), "/A/", path);
+    }
     return id;
 }
 
@@ -413,6 +419,11 @@ bool AddressableHelp::SetPathOnServer(std::string channel, std::string urlHead) 
     else
         Assets().SetAddressRewrite(
             [method, path](const engine::ResourceLocation& l) { return RewriteAddress(method, path, l); });
+    // A host the server picked is trusted for what it names whole, and for every redirect.
+    if (method == PathReplaceMethod::Url)
+        Assets().SetAddressCheck(&AddressableHelp::IsContentHostAllowed);
+    else
+        Assets().SetAddressCheck(nullptr);
     PDebug::Log(std::string("PathOnServer pathReplaceMethod:") + MethodName(method) +
                 ",pathOnServer:" + path);
     // The running count stays: downloads still running end and take themselves off it.

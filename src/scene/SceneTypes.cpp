@@ -1,7 +1,11 @@
 #include "scene/SceneTypes.h"
 
+#include "scene/action/ActionTypes.h"
+
 namespace PModule {
 
-void RegisterSceneTypes() {}
+void RegisterSceneTypes() {
+    RegisterActionTypes();
+}
 
 }  // namespace PModule

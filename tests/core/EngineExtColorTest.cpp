@@ -3,6 +3,7 @@
 #include "core/EngineExt.h"
 #include "core/PNodeBdlBase.h"
 #include "core/PNodeUpdateBdl.h"
+#include "engine/anim/SkeletonColorTarget.h"
 #include "engine/object/Engine.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Canvas.h"
@@ -15,7 +16,7 @@ using engine::Color;
 using engine::Node;
 using PModule::EngineExt;
 
-class Skeleton : public engine::SkeletonColorTarget {
+class Skeleton : public engine::Component, public engine::SkeletonColorTarget {
 public:
     Color color{0.2f, 0.4f, 0.6f, 1};
     Color GetSkeletonColor() const override { return color; }

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "core/PDebug.h"
 #include "core/PMTDispatcher.h"
 #include "core/PSltCtr.h"
 #include "engine/object/TypeBinding.h"
@@ -79,6 +80,31 @@ TEST_F(PMTDispatcherTest, ManyPostersNeverStrandAnAction) {
     w.Step();
     EXPECT_EQ(ran, 4000);
     EXPECT_EQ(PMTDispatcher::Pending(), 0u);
+}
+
+TEST_F(PMTDispatcherTest, AFullQueueRefusesPostsWithOneLogLineAndTakesThemAgainOnceDrained) {
+    PSltCtr::Slt<PMTDispatcher>();
+    test::ScopedLimits limits({{"dispatcherActions", std::int64_t{3}}});
+    PModule::PDebug::SetDebugLevel(PModule::DebugLevel::Log);
+    test::ConsoleCapture console;
+    int ran = 0;
+    const std::uint64_t refusedBefore = PMTDispatcher::Refused();
+    std::vector<bool> accepted;
+    std::thread([&] {
+        for (int i = 0; i < 5; ++i) accepted.push_back(PMTDispatcher::Enqueue([&] { ++ran; }));
+    }).join();
+    EXPECT_EQ(accepted, (std::vector<bool>{true, true, true, false, false}));
+    EXPECT_EQ(PMTDispatcher::Refused() - refusedBefore, 2u);
+    EXPECT_EQ(PMTDispatcher::Pending(), 3u);
+    const std::string text = console.Text();
+    const std::string line = "PMTDispatcher.Enqueue refused: 3 actions wait for the main thread";
+    ASSERT_NE(text.find(line), std::string::npos) << text;
+    EXPECT_EQ(text.find(line, text.find(line) + 1), std::string::npos) << "logged once per full stretch";
+    w.Step();
+    EXPECT_EQ(ran, 3);
+    EXPECT_TRUE(PMTDispatcher::Enqueue([&] { ++ran; }));
+    w.Step();
+    EXPECT_EQ(ran, 4);
 }
 
 }  // namespace

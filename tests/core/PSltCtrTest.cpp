@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include "base/Bind.h"
@@ -216,6 +218,29 @@ TEST_F(PSltCtrTest, ConcurrentFirstCreationMakesOneInstance) {
     for (auto& t : threads) t.join();
     for (auto& g : got) EXPECT_EQ(g, got[0]);
     EXPECT_EQ(Other2::inits, before + 1);
+}
+
+TEST_F(PSltCtrTest, AnInitThatWaitsForAWorkerLetsItCreateOthersAndFindThisOne) {
+    std::shared_ptr<Other2> other;
+    std::shared_ptr<Other1> same;
+    bool finished = false;
+    std::thread worker;
+    Other1::hook = [&](Other1*) {
+        std::promise<void> done;
+        std::future<void> f = done.get_future();
+        worker = std::thread([&, done = std::move(done)]() mutable {
+            other = PSltCtr::Slt<Other2>(true);
+            same = PSltCtr::Slt<Other1>(true);
+            done.set_value();
+        });
+        // A deadline, not a measurement: a worker held behind this creation never finishes.
+        finished = f.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    };
+    auto made = PSltCtr::Slt<Other1>();
+    worker.join();
+    EXPECT_TRUE(finished);
+    EXPECT_NE(other, nullptr);
+    EXPECT_EQ(same, made);
 }
 
 TEST(PAutoId, WrapsAfterItsMaximum) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // What every fuzz target shares: an engine whose settings hold codec keys, a silent console and
-// logger, and a byte view of the input.
+// logger, a byte view of the input and a folder of the run's own for files.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzWorkDir.h"
 #include "base/Value.h"
 #include "core/PDebug.h"
 #include "engine/device/Console.h"

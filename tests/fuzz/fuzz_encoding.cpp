@@ -1,6 +1,4 @@
 // Text encoding detection over a file's bytes.
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
@@ -10,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Engine();
-    static const std::string path = "/tmp/pmodule-fuzz-encoding-" + std::to_string(::getpid());
+    static const std::string path = fuzz::WorkFile("input.txt");
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);

@@ -1,7 +1,5 @@
 // Extraction of the first entry of a zip archive, in its bounded form. Failures are logged and
 // give false; none may crash or leave the destination half written.
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
@@ -10,8 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Engine();
-    static const std::string base = "/tmp/pmodule-fuzz-zip-" + std::to_string(::getpid());
-    static const std::string src = base + ".zip", des = base + ".out";
+    static const std::string src = fuzz::WorkFile("input.zip"), des = fuzz::WorkFile("entry.out");
     if (FILE* f = std::fopen(src.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);

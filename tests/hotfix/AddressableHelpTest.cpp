@@ -178,6 +178,11 @@ TEST_F(HelpTest, ThePathOnServerChoosesHowRemoteAddressesAreRewritten) {
     EXPECT_EQ(help->platformFolder, "/Android/");
     EXPECT_TRUE(Logged("PathOnServer pathReplaceMethod:Url,pathOnServer:https://127.0.0.1/x/"));
 
+    // A channel replaces a folder of the path only, never the host, even one named like the folder.
+    ASSERT_TRUE(help->SetPathOnServer("v2", ""));
+    EXPECT_EQ(Assets().LoadAddress(*loc("b.bundle", "https://A/A/b.bundle", true)), "https://A/v2/b.bundle");
+    ASSERT_TRUE(help->SetPathOnServer("https://127.0.0.1/x/", ""));
+
     // A host the deployment does not trust, or plain http where it is not allowed, changes nothing.
     Settings(false, {"127.0.0.1"});
     for (const auto& [channel, head] :
@@ -208,6 +213,22 @@ TEST_F(HelpTest, AnAndroidHeadLoadsTheCatalogAndEveryBundleFromTheBuildsFolder) 
         1);
     EXPECT_EQ(server.Server().Count(content.ServedPath("remote_basic_hd")), 0);
     EXPECT_EQ(server.Server().Count("/A/catalog/catalog_main.hash"), 0);
+}
+
+TEST_F(HelpTest, ContentFromAServerPickedHostIsJudgedAtEveryRedirect) {
+    const std::string folder = "/cdn/k9/ch/Release/Android";
+    const std::string port = std::to_string(server.Server().Port());
+    for (const char* file : {"/catalog/catalog_main.hash", "/catalog/catalog_main.json"})
+        server.Redirect(folder + file, "http://localhost:" + port + "/A" + file);
+    ASSERT_TRUE(help->SetPathOnServer("ch", server.Url("/cdn")));
+    EXPECT_EQ(Update(), -1);
+    EXPECT_EQ(server.Server().Count("/A/catalog/catalog_main.hash"), 0)
+        << "a host not allowed is never asked";
+    Settings(true, {"127.0.0.1", "localhost"});
+    ASSERT_TRUE(help->SetPathOnServer("ch", server.Url("/cdn")));
+    EXPECT_EQ(Update(), 1);
+    EXPECT_EQ(server.Server().Count("/A/catalog/catalog_main.hash"), 2);  // check, then update
+    EXPECT_EQ(server.Server().Count("/A/catalog/catalog_main.json"), 1);
 }
 
 TEST_F(HelpTest, CatalogUpdatesAndChecksAnswerWithTheirCodes) {
@@ -365,15 +386,27 @@ TEST_F(HelpTest, TimeOutsRetryWithoutLimitAndAnAbortCallsNobody) {
     Assets().SetRequestTimeout(10);
     const std::string path = content.ServedPath("remote_basic_hd");
     server.Server().SetKnob(path, Knob::Stall);
-    auto f = Download({"basic"}, "hd", -1);
-    // Every stalled attempt moves half the stalled bundle, enough to go on.
+    std::int64_t moved = 0;
+    auto f = Download({"basic"}, "hd", -1, [&moved](float, std::int64_t bytes, std::int64_t, int) {
+        moved = std::max(moved, bytes);
+    });
+    // Every stalled attempt moves half the stalled bundle, enough to go on once it has arrived.
+    // The waits hold the clock, so only the steps of 11 seconds time an attempt out.
+    auto held = [&](int answered) {
+        return world.StepUntil(
+            [&] {
+                return server.Server().Count(path) == answered && server.Server().StallsHeld() == 1 &&
+                       moved >= AddressableHelp::kRetryMinBytes;
+            },
+            20, 0);
+    };
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        ASSERT_TRUE(Until(
-            [&] { return server.Server().Count(path) == attempt - 1 && server.Server().StallsHeld() == 1; }));
+        ASSERT_TRUE(held(attempt - 1));
         world.Step(11);
         server.Server().ReleaseStalls();
+        moved = 0;
     }
-    ASSERT_TRUE(Until([&] { return server.Server().Count(path) == 3 && server.Server().StallsHeld() == 1; }));
+    ASSERT_TRUE(held(3));
     EXPECT_EQ(f->calls, 0);
     EXPECT_TRUE(Logged("DownloadDependenciesAsync failed, dlError:Request timeout"));
     EXPECT_EQ(help->GetCurrentDownNumber(), 1);

@@ -147,6 +147,26 @@ TEST_F(HotFixDecisions, PlainHttpIsUsedOnlyForTheLoopbackOrWhenAllowed) {
     EXPECT_TRUE(PHotFixCtr::AddressAllowed("http://cdn.example/x"));
 }
 
+TEST_F(HotFixDecisions, ARedirectOfTheConfigurationIsJudgedLikeItsFirstAddress) {
+    Config("1.0.0.0", "1.0.0.0", "", "", "");
+    const std::string port = std::to_string(server.Server().Port());
+    server.Redirect("/moved/HotFixConfig.txt", "http://pmodule-test.invalid/HotFixConfig.txt");
+    server.Redirect("/local/HotFixConfig.txt", "http://localhost:" + port + "/hf/HotFixConfig.txt");
+    struct Case {
+        const char* base;
+        bool fetched;
+    };
+    for (const Case& c : {Case{"/moved", false}, Case{"/local", true}}) {
+        SCOPED_TRACE(c.base);
+        Setting("hotFixBaseUrl", server.Url(c.base));
+        std::optional<base::DictPtr> got;
+        RunToEnd(Ctr()->FetchConfig([&](base::DictPtr d) { got = d; }));
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(*got != nullptr, c.fetched);
+    }
+    EXPECT_TRUE(Logged("PHotFixCtr refused the address http://pmodule-test.invalid/HotFixConfig.txt"));
+}
+
 TEST_F(HotFixDecisions, ScriptsReadTheProgressOfTheCurrentLevel) {
     auto ctr = Ctr();
     RunLua(R"(

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/Limits.h"
 #include "engine/object/TypeBinding.h"
 
 namespace test {
@@ -108,6 +109,15 @@ TempDir::~TempDir() {
         std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
+}
+
+ScopedLimits::ScopedLimits(base::Dict overrides) {
+    auto unknown = base::ApplyLimits(std::make_shared<base::Dict>(std::move(overrides)));
+    if (!unknown.empty()) throw std::invalid_argument("no such limit: " + unknown.front());
+}
+
+ScopedLimits::~ScopedLimits() {
+    base::ApplyLimits(nullptr);
 }
 
 void WriteFile(const std::string& path, const std::string& content) {

@@ -71,6 +71,16 @@ private:
     std::string path_;
 };
 
+// Bounds of the limits table overridden while alive, {"name": value} as a settings file gives them;
+// the defaults come back at the end.
+class ScopedLimits {
+public:
+    explicit ScopedLimits(base::Dict overrides);
+    ~ScopedLimits();
+    ScopedLimits(const ScopedLimits&) = delete;
+    ScopedLimits& operator=(const ScopedLimits&) = delete;
+};
+
 // Writes a file (creating folders) for fixtures.
 void WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);

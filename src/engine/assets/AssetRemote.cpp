@@ -5,16 +5,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <condition_variable>
 #include <deque>
 #include <filesystem>
-#include <mutex>
 #include <set>
-#include <thread>
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetSystemImpl.h"
 #include "engine/assets/BundleCache.h"
+#include "engine/assets/BundleWriter.h"
 #include "engine/io/FileUtil.h"
 #include "engine/web/WebRequest.h"
 
@@ -112,89 +110,6 @@ struct RequestQueue : std::enable_shared_from_this<RequestQueue> {
     }
 };
 
-// Hashes and writes one bundle's bytes on a thread of its own, so that the checks overlap the
-// transfer. At most `kQueued` bytes wait; a full queue holds the transfer back.
-class BundleWriter {
-public:
-    static constexpr std::size_t kQueued = 4u << 20;
-
-    explicit BundleWriter(std::unique_ptr<BundleCache::Stage> stage)
-        : stage_(std::move(stage)), thread_([this] { Run(); }) {}
-    // Drops what was written: without Finish and a commit nothing is left behind.
-    ~BundleWriter() {
-        {
-            std::lock_guard lock(mu_);
-            stop_ = true;
-        }
-        cv_.notify_all();
-        thread_.join();
-    }
-    BundleWriter(const BundleWriter&) = delete;
-    BundleWriter& operator=(const BundleWriter&) = delete;
-
-    bool Push(const std::uint8_t* p, std::size_t n, std::string& error) {
-        std::unique_lock lock(mu_);
-        cv_.wait(lock, [&] { return failed_ || pending_.size() < kQueued; });
-        if (failed_) return (error = error_, false);
-        pending_.insert(pending_.end(), p, p + n);
-        cv_.notify_all();
-        return true;
-    }
-    // The answer starts over: what was queued and written goes.
-    void Restart() {
-        std::unique_lock lock(mu_);
-        Drain(lock);
-        pending_.clear();
-        std::string ignored;
-        failed_ = !stage_->Restart(ignored);
-        if (failed_) error_ = ignored;
-        md5_.Reset();
-    }
-    // Waits for every queued byte; the MD5 of them, or false with the write error.
-    bool Finish(std::string& md5, std::string& error) {
-        std::unique_lock lock(mu_);
-        Drain(lock);
-        if (failed_) return (error = error_, false);
-        md5 = md5_.HexDigest();
-        return true;
-    }
-    BundleCache::Stage& Stage() { return *stage_; }
-
-private:
-    void Drain(std::unique_lock<std::mutex>& lock) {
-        cv_.wait(lock, [&] { return failed_ || (pending_.empty() && !busy_); });
-    }
-    void Run() {
-        std::vector<std::uint8_t> work;
-        std::unique_lock lock(mu_);
-        for (;;) {
-            cv_.wait(lock, [&] { return stop_ || (!pending_.empty() && !failed_); });
-            if (stop_) return;
-            work.swap(pending_);
-            busy_ = true;
-            cv_.notify_all();
-            lock.unlock();
-            std::string why;
-            const bool ok = stage_->Write(work.data(), work.size(), why);
-            if (ok) md5_.Update(work.data(), work.size());
-            work.clear();
-            lock.lock();
-            busy_ = false;
-            if (!ok) failed_ = true, error_ = why.empty() ? "the bundle could not be written" : why;
-            cv_.notify_all();
-        }
-    }
-
-    std::unique_ptr<BundleCache::Stage> stage_;
-    Md5Stream md5_;
-    std::mutex mu_;
-    std::condition_variable cv_;
-    std::vector<std::uint8_t> pending_;
-    bool busy_ = false, failed_ = false, stop_ = false;
-    std::string error_;
-    std::thread thread_;
-};
-
 // One bundle being downloaded.
 struct BundleTask {
     LocationPtr location;
@@ -205,7 +120,14 @@ struct BundleTask {
     std::int64_t received = 0;
     bool done = false;
     TicketPtr ticket;
+    // The writer goes before the staged file it writes to.
+    std::unique_ptr<BundleCache::Stage> stage;
     std::unique_ptr<BundleWriter> writer;
+
+    void DropWriter() {
+        writer.reset();
+        stage.reset();
+    }
 };
 
 struct DownloadJob {
@@ -219,7 +141,7 @@ struct DownloadJob {
         ended = true;
         for (auto& t : tasks) {
             q.Cancel(t->ticket);
-            t->writer.reset();
+            t->DropWriter();
         }
     }
 };
@@ -429,15 +351,34 @@ void AssetSystem::Impl::FinishExternal(const std::shared_ptr<AssetOperation>& op
 
 namespace {
 
-// Fetches a short text through the queue; `done` gets it, or the failure.
-void FetchText(RequestQueue& q, double timeout, const std::string& address, std::int64_t cap,
-               std::function<void(bool ok, std::string text, const std::string& error)> done,
-               std::vector<TicketPtr>& tickets) {
+// A request for remote content at `address`, judged by the system's check there and at every
+// redirect; null, with the reason, when the address is refused.
+WebRequestPtr RemoteGet(const std::string& address, const AssetSystem::AddressCheck& check,
+                        std::string& error) {
     if (!IsWebAddress(address)) {
-        done(false, {}, "not an http or https address: " + address);
-        return;
+        error = "not an http or https address: " + address;
+        return nullptr;
+    }
+    if (check && !check(address)) {
+        error = "address refused: " + address;
+        return nullptr;
     }
     auto r = WebRequest::Get(address);
+    r->SetAddressCheck(check);
+    return r;
+}
+
+// Fetches a short text through the queue; `done` gets it, or the failure.
+void FetchText(RequestQueue& q, const AssetSystem::AddressCheck& check, double timeout,
+               const std::string& address, std::int64_t cap,
+               std::function<void(bool ok, std::string text, const std::string& error)> done,
+               std::vector<TicketPtr>& tickets) {
+    std::string refused;
+    auto r = RemoteGet(address, check, refused);
+    if (!r) {
+        done(false, {}, refused);
+        return;
+    }
     r->SetInactivityTimeout(timeout);
     r->SetMaxBodyBytes(static_cast<std::uint64_t>(std::max<std::int64_t>(1, cap)));
     tickets.push_back(q.Add(r, nullptr, [done](WebRequest* w, const std::string& error) {
@@ -486,6 +427,10 @@ BundleCache& AssetSystem::Cache() {
 
 void AssetSystem::SetAddressRewrite(AddressRewrite rewrite) {
     impl_->rewrite = std::move(rewrite);
+}
+
+void AssetSystem::SetAddressCheck(AddressCheck check) {
+    impl_->addressCheck = std::move(check);
 }
 
 bool AssetSystem::HasAddressRewrite() const {
@@ -643,7 +588,7 @@ AssetHandle AssetSystem::UpdateOrCheck(std::vector<std::string> ids, bool update
             if (!sys) return;
             const std::string address = CatalogAddressOf(hashAddress);
             FetchText(
-                *sys->queue, timeout, address, catalogCap,
+                *sys->queue, sys->addressCheck, timeout, address, catalogCap,
                 [job, k, finish, wsys, address](bool ok2, std::string body, const std::string& error2) {
                     if (job->failed) return;
                     auto sys2 = wsys.lock();
@@ -662,7 +607,7 @@ AssetHandle AssetSystem::UpdateOrCheck(std::vector<std::string> ids, bool update
                 },
                 job->tickets);
         };
-        FetchText(*s.queue, timeout, hashAddress, hashCap, onHash, job->tickets);
+        FetchText(*s.queue, s.addressCheck, timeout, hashAddress, hashCap, onHash, job->tickets);
         if (job->failed) break;
     }
     return AssetHandle(op, op->version);
@@ -759,19 +704,25 @@ std::shared_ptr<AssetOperation> AssetSystem::Impl::StartDownload(std::vector<Loc
     };
     for (auto& tp : job->tasks) {
         BundleTask* t = tp.get();
-        if (!IsWebAddress(t->address)) {
-            fail(*t, "not an http or https address: " + t->address);
+        std::string refused;
+        auto r = RemoteGet(t->address, addressCheck, refused);
+        if (!r) {
+            fail(*t, refused);
             break;
         }
-        auto r = WebRequest::Get(t->address);
         r->SetInactivityTimeout(requestTimeout);
         // A body beyond the catalog's size is cut off; an empty bundle takes no byte.
         r->SetMaxBodyBytes(static_cast<std::uint64_t>(std::max<std::int64_t>(1, t->info->size)));
         BundleCache* c = cache.get();
         auto prepare = [t, c](WebRequest& req, std::string& error) {
-            auto stage = c->Begin(t->info->name, t->info->md5, t->file, error);
-            if (!stage) return false;
-            t->writer = std::make_unique<BundleWriter>(std::move(stage));
+            t->stage = c->Begin(t->info->name, t->info->md5, t->file, error);
+            if (!t->stage) return false;
+            BundleCache::Stage* stage = t->stage.get();
+            t->writer = std::make_unique<BundleWriter>(
+                BundleWriter::Store{[stage](const std::uint8_t* p, std::size_t n, std::string& why) {
+                                        return stage->Write(p, n, why);
+                                    },
+                                    [stage](std::string& why) { return stage->Restart(why); }});
             req.SetBodySink({[t](const std::uint8_t* p, std::size_t n, std::string& why) {
                                  if (!t->writer || !t->writer->Push(p, n, why)) return false;
                                  t->received += static_cast<std::int64_t>(n);
@@ -780,7 +731,9 @@ std::shared_ptr<AssetOperation> AssetSystem::Impl::StartDownload(std::vector<Loc
                              [t] {
                                  if (t->writer) t->writer->Restart();
                                  t->received = 0;
-                             }});
+                             },
+                             // A slow disk pauses the transfer instead of the frame.
+                             [t] { return !t->writer || t->writer->Ready(); }});
             return true;
         };
         auto finish = [t, c, fail, succeed](WebRequest* done, const std::string& error) {
@@ -793,8 +746,8 @@ std::shared_ptr<AssetOperation> AssetSystem::Impl::StartDownload(std::vector<Loc
             if (!t->writer || !t->writer->Finish(md5, why)) return fail(*t, why.empty() ? "not stored" : why);
             if (md5 != t->info->md5)
                 return fail(*t, "MD5 " + md5 + " differs from the catalog's " + t->info->md5);
-            if (!c->Commit(t->writer->Stage(), why)) return fail(*t, why.empty() ? "not stored" : why);
-            t->writer.reset();
+            if (!c->Commit(*t->stage, why)) return fail(*t, why.empty() ? "not stored" : why);
+            t->DropWriter();
             succeed(*t);
         };
         t->ticket = queue->Add(r, prepare, finish);

@@ -223,6 +223,11 @@ public:
     using AddressRewrite = std::function<std::string(const ResourceLocation&)>;
     void SetAddressRewrite(AddressRewrite rewrite);
     bool HasAddressRewrite() const;
+    // Judges every address remote content is loaded from: each bundle's and ".hash"'s after the
+    // rewrite, the catalog beside a ".hash", and every redirect of those requests. A refused
+    // address fails its operation without a request; null judges nothing.
+    using AddressCheck = std::function<bool(const std::string& address)>;
+    void SetAddressCheck(AddressCheck check);
     // The address a location is loaded from now.
     std::string LoadAddress(const ResourceLocation& location) const;
     // The ids of the catalogs whose remote ".hash" differs from the one in use (a list of text).

@@ -149,6 +149,7 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
     std::string catalogCache;
     bool cacheFoldersSet = false;
     AddressRewrite rewrite;
+    AddressCheck addressCheck;
     std::shared_ptr<assetdetail::RequestQueue> queue;
     double requestTimeout = 30;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 #include "base/Limits.h"
@@ -248,11 +249,15 @@ void Engine::AddWait(const std::shared_ptr<RoutineState>& s, WaitKind kind, doub
 }
 
 void Engine::RunWaits(std::vector<WaitEntry>& waits, bool fixed) {
-    auto batch = std::move(waits);
+    // The list and a spare buffer keep their capacity from frame to frame: most waits wait
+    // again, and a list of many thousands would otherwise be built anew every frame.
+    std::vector<WaitEntry> batch = std::move(waits);
+    waits = std::move(spareWaits_);
     waits.clear();
-    std::vector<WaitEntry> keep;
+    std::size_t kept = 0;
     const std::int64_t now = fixed ? fixedStepCount_ : time_.frames;
-    for (auto& e : batch) {
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        WaitEntry& e = batch[i];
         RoutineState* s = e.state.get();
         if (s->finished || s->waitSeq != e.seq) continue;
         bool due = false;
@@ -289,14 +294,25 @@ void Engine::RunWaits(std::vector<WaitEntry>& waits, bool fixed) {
                     due = true;
             }
         }
-        if (due)
-            s->Resume();
-        else
-            keep.push_back(std::move(e));
+        if (due) {
+            auto state = std::move(e.state);
+            state->Resume();
+        } else {
+            if (kept != i) batch[kept] = std::move(e);
+            ++kept;
+        }
+    }
+    batch.erase(batch.begin() + static_cast<std::ptrdiff_t>(kept), batch.end());
+    if (batch.empty()) {
+        // Every wait was due: the new ones are the list as they stand.
+        spareWaits_ = std::move(batch);
+        return;
     }
     // Older waits stay ahead of the ones that began during this pass.
-    for (auto& e : waits) keep.push_back(std::move(e));
-    waits = std::move(keep);
+    batch.insert(batch.end(), std::make_move_iterator(waits.begin()), std::make_move_iterator(waits.end()));
+    waits.clear();
+    spareWaits_ = std::move(waits);
+    waits = std::move(batch);
 }
 
 // ---- frame ----

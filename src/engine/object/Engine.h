@@ -274,6 +274,7 @@ private:
     List updates_, lates_, fixeds_;
     std::vector<std::shared_ptr<Component>> startQueue_;
     std::vector<WaitEntry> frameWaits_, endWaits_, fixedWaits_;
+    std::vector<WaitEntry> spareWaits_;  // an emptied list's storage, for the next pass
     std::vector<std::shared_ptr<Object>> deferred_;
 
     std::map<std::string, NodeTemplatePtr, std::less<>> sceneTemplates_;

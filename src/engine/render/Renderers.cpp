@@ -24,7 +24,6 @@ void RegisterRendererTypes() {
         .Base<Component>()
         .Property("sharedMaterial", &MeshRenderer::GetSharedMaterial, &MeshRenderer::SetSharedMaterial)
         .Property("material", &MeshRenderer::GetMaterial, &MeshRenderer::SetMaterial);
-    ComponentClass<SkeletonColorTarget>("engine.SkeletonColorTarget", "engine").Base<Component>();
 }
 
 }  // namespace engine

@@ -37,13 +37,6 @@ private:
     bool ownsShared_ = false;
 };
 
-// What the skeletal-animation component implements so that tints reach the skeleton's colour.
-class SkeletonColorTarget : public Component {
-public:
-    virtual Color GetSkeletonColor() const = 0;
-    virtual void SetSkeletonColor(Color c) = 0;
-};
-
 void RegisterRendererTypes();
 
 }  // namespace engine

@@ -37,6 +37,9 @@ enum class WebContent : int { Bytes = 0, Texture = 1, AudioClip = 2 };
 
 using WebFields = std::vector<std::pair<std::string, std::string>>;
 
+// Judges an address a request is about to go to: true lets it go there.
+using AddressCheck = std::function<bool(const std::string& url)>;
+
 // One part of a multipart form: a text field, or a file field when `fileName` is set.
 struct WebFormPart {
     std::string name;
@@ -47,10 +50,12 @@ struct WebFormPart {
 
 // Where a body goes instead of memory. `write` takes each piece as it arrives; false stops the
 // transfer as a connection error with the text it set. `restart` drops what was written when a
-// new answer begins (after a redirect).
+// new answer begins (after a redirect). `ready`, when set, says whether the sink takes more now:
+// while it says no, the transfer is paused (the frame goes on) and asked again at each pump.
 struct WebBodySink {
     std::function<bool(const std::uint8_t* data, std::size_t size, std::string& error)> write;
     std::function<void()> restart;
+    std::function<bool()> ready;
 };
 
 // The body a request received, as bytes and as text.
@@ -110,6 +115,11 @@ public:
     void SetMaxBodyBytes(std::uint64_t bytes) { maxBody_ = bytes; }
     // The body goes to the sink, not to Data(); only byte bodies can be sunk.
     void SetBodySink(WebBodySink sink) { sink_ = std::move(sink); }
+    // Judges every address a redirect leads to, before it is followed, by the policy that
+    // allowed the first one; a refused hop ends the request as a connection error "Redirect
+    // refused: <address>". With or without a check, a redirect from https never leads to plain
+    // http unless the setting "allowInsecureHttp" is on.
+    void SetAddressCheck(AddressCheck check) { addressCheck_ = std::move(check); }
     // What the body becomes on success; an audio type is the platform's audio format code.
     void SetContent(WebContent content, int audioType = 0) {
         content_ = content;
@@ -149,6 +159,9 @@ public:
     float UploadProgress() const;
     // Body bytes received for the last answer (kept in Data() or given to the sink).
     std::uint64_t DownloadedBytes() const { return received_; }
+    // The request failed because its body, announced or received, passed the size bound: asking
+    // again would get the same answer.
+    bool BodyTooLarge() const { return tooLarge_; }
 
     // `url` as an absolute address: a scheme and, for http and https, a host; a bare absolute
     // path becomes a "file://" address. Characters that may not stand in an address are
@@ -177,7 +190,9 @@ private:
     double idleTimeout_ = 0;
     std::uint64_t maxBody_ = 0;
     WebBodySink sink_;
+    AddressCheck addressCheck_;
     std::uint64_t received_ = 0;
+    bool tooLarge_ = false;
     WebContent content_ = WebContent::Bytes;
     int audioType_ = 0;
     std::function<void(WebRequest&)> completed_;

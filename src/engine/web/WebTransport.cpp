@@ -36,6 +36,7 @@ struct WebJob {
     std::mutex mu;
     bool done = false;
     bool ok = false;
+    bool tooLarge = false;
     std::string error;
     base::Bytes bytes;
     TexturePtr texture;
@@ -62,6 +63,12 @@ struct WebTransfer {
     std::string sinkError;
     std::uint64_t* fullReads = nullptr;  // the transport's count of reads that filled the buffer
     std::string statusLine;
+    long hopStatus = 0;                   // the status of the answer whose headers are arriving
+    std::string currentUrl;               // the address of the exchange under way (after redirects)
+    const AddressCheck* check = nullptr;  // the request's, when it has one
+    bool insecureAllowed = false;
+    std::string refused;  // a redirect target the policy refused
+    bool paused = false;  // held back because the sink takes nothing now
     std::int64_t sentFrame = 0;
     double started = 0;
     std::uint64_t cap = 0;
@@ -167,11 +174,13 @@ void ReadFileJob(WebJob& job, const std::string& path, std::uint64_t cap) {
     std::string error;
     base::Bytes bytes;
     bool ok = false;
+    bool tooLarge = false;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         struct stat st {};
         if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
             error = "not a file: " + path;
         } else if (static_cast<std::uint64_t>(st.st_size) > cap) {
+            tooLarge = true;
             error = "file exceeds the body size limit of " + std::to_string(cap) + " bytes: " + path;
         } else {
             bytes.resize(static_cast<std::size_t>(st.st_size));
@@ -184,6 +193,7 @@ void ReadFileJob(WebJob& job, const std::string& path, std::uint64_t cap) {
     }
     std::lock_guard lock(job.mu);
     job.ok = ok;
+    job.tooLarge = tooLarge;
     job.error = std::move(error);
     job.bytes = std::move(bytes);
     job.done = true;
@@ -203,6 +213,33 @@ void DecodeJob(WebJob& job, base::BytesPtr bytes, WebContent content, int audioT
     job.texture = std::move(texture);
     job.clip = std::move(clip);
     job.done = true;
+}
+
+bool IsHttps(std::string_view url) {
+    return url.size() >= 8 && IEquals(url.substr(0, 8), "https://");
+}
+
+// Whether a request that is at `from` may go on to `to`: https stays https unless plain http is
+// allowed, and the request's own check judges every address.
+bool MayGo(const WebTransfer& t, const std::string& from, const std::string& to) {
+    if (IsHttps(from) && !IsHttps(to) && !t.insecureAllowed) return false;
+    return !t.check || !*t.check || (*t.check)(to);
+}
+
+// `location` resolved against `base` by libcurl's own parser, as it will follow it; empty when it
+// is no address.
+std::string Resolve(const std::string& base, const std::string& location) {
+    std::string out;
+    if (CURLU* u = curl_url()) {
+        char* text = nullptr;
+        if (curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+            curl_url_set(u, CURLUPART_URL, location.c_str(), CURLU_ALLOW_SPACE) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_URL, &text, 0) == CURLUE_OK)
+            out = text;
+        curl_free(text);
+        curl_url_cleanup(u);
+    }
+    return out;
 }
 
 // Hands received body bytes to the sink or appends them to the body; false stops the transfer.
@@ -228,6 +265,11 @@ std::size_t WriteBody(char* p, std::size_t size, std::size_t n, void* ud) {
     auto* t = static_cast<WebTransfer*>(ud);
     const std::size_t len = size * n;
     t->lastActivity = t->clock->Now();
+    // A sink that is full holds the transfer back; libcurl hands the same bytes again later.
+    if (t->sink && t->sink->ready && !t->sink->ready()) {
+        t->paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
     if (!t->sizeChecked) {
         t->sizeChecked = true;
         curl_off_t length = -1;
@@ -249,19 +291,35 @@ std::size_t WriteHeader(char* p, std::size_t size, std::size_t n, void* ud) {
     const std::size_t len = size * n;
     t->lastActivity = t->clock->Now();
     std::string_view line(p, len);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
     if (line.substr(0, 5) == "HTTP/") {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
         t->statusLine = line;
+        t->hopStatus = 0;
+        if (auto sp = line.find(' '); sp != std::string_view::npos)
+            for (char c : line.substr(sp + 1, 3))
+                t->hopStatus = t->hopStatus * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
         // A redirect's body is not ours; only the last answer's counts.
         t->body->clear();
         if (t->sink && *t->received > 0 && t->sink->restart) t->sink->restart();
         *t->received = 0;
         t->sizeChecked = false;
+    } else if (t->hopStatus >= 300 && t->hopStatus < 400 && line.size() > 9 &&
+               IEquals(line.substr(0, 9), "location:")) {
+        // Judged before libcurl follows it, so a refused address is never asked.
+        std::string_view value = line.substr(9);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        const std::string to = Resolve(t->currentUrl, std::string(value));
+        if (to.empty() || !MayGo(*t, t->currentUrl, to)) {
+            t->refused = to.empty() ? std::string(value) : to;
+            return 0;
+        }
+        t->currentUrl = to;
     }
     return len;
 }
 
 std::string CurlError(const WebTransfer& t, CURLcode code) {
+    if (!t.refused.empty()) return "Redirect refused: " + t.refused;
     if (t.overflow) return "Response body exceeds the size limit of " + std::to_string(t.cap) + " bytes";
     if (t.sinkFailed) return t.sinkError;
     std::string text = curl_easy_strerror(code);
@@ -350,8 +408,15 @@ void WebTransport::StartNetwork(WebRequest& r) {
     curl_easy_setopt(h, CURLOPT_PRIVATE, &r);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    t.currentUrl = r.url_;
+    t.check = r.addressCheck_ ? &r.addressCheck_ : nullptr;
+    if (engine_ && engine_->Settings())
+        if (const base::Value* v = engine_->Settings()->Find("allowInsecureHttp"))
+            t.insecureAllowed = v->AsBool();
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Besides the judgement of each hop: an https request never follows a plain http redirect.
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR,
+                     IsHttps(r.url_) && !t.insecureAllowed ? "https" : "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(base::GetLimits().httpRedirects));
     // Only what the caller names: no proxy from the environment.
@@ -443,7 +508,8 @@ void WebTransport::Wait(double maxSeconds) {
     double limit = maxSeconds;
     for (WebRequest* r : active_) {
         if (r->transfer_->settled) return;  // news already, for the next pump
-        if (r->transfer_->read || r->transfer_->decode) limit = std::min(limit, 0.001);
+        if (r->transfer_->read || r->transfer_->decode || r->transfer_->paused)
+            limit = std::min(limit, 0.001);
     }
     for (const Timer& t : timers_) limit = std::min(limit, std::max(0.0, t.due - Now()));
     curl_multi_poll(Multi(multi_), nullptr, 0, static_cast<int>(limit * 1000), nullptr);
@@ -460,8 +526,16 @@ bool WebTransport::Collect() {
         any = true;
         WebTransfer& t = *r->transfer_;
         const CURLcode code = msg->data.result;
+        long redirects = 0;
+        char* effective = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_REDIRECT_COUNT, &redirects);
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_EFFECTIVE_URL, &effective);
+        const std::string finalUrl = effective ? effective : r->url_;
         Settle(*r);
-        if (code != CURLE_OK) {
+        if (code == CURLE_OK && redirects > 0 && !MayGo(t, r->url_, finalUrl)) {
+            // Every hop was judged as it came; the address the body came from is judged again.
+            t.Settle(WebResult::ConnectionError, "Redirect refused: " + finalUrl);
+        } else if (code != CURLE_OK) {
             t.Settle(WebResult::ConnectionError, CurlError(t, code));
         } else if (r->response_->status_ >= 400) {
             t.Settle(WebResult::ProtocolError, t.statusLine.empty()
@@ -495,6 +569,16 @@ void WebTransport::Pump() {
     }
     if (active_.empty()) return;
 
+    // Transfers held back by a full sink go on once it takes more; the hold is ours, not the
+    // peer's, so it does not count as silence.
+    for (WebRequest* r : std::vector<WebRequest*>(active_)) {
+        WebTransfer* t = r->transfer_.get();
+        if (!t || !t->paused || !t->easy) continue;
+        t->lastActivity = now;
+        if (t->sink && t->sink->ready && !t->sink->ready()) continue;
+        t->paused = false;
+        curl_easy_pause(t->easy, CURLPAUSE_CONT);
+    }
     // One call reads at most one buffer per transfer. While reads fill the buffer, more is
     // waiting: a frame drains it, within a budget, so a download is not held to one buffer per
     // frame; answers that ended go out first, so their callers can start the next requests.
@@ -517,6 +601,7 @@ void WebTransport::Pump() {
             auto job = std::move(t.read);
             std::lock_guard lock(job->mu);
             if (!job->ok) {
+                t.overflow = job->tooLarge;
                 t.Settle(WebResult::ConnectionError, job->error);
             } else {
                 const bool taken = t.sink ? TakeBody(t, job->bytes.data(), job->bytes.size())
@@ -555,6 +640,7 @@ void WebTransport::Pump() {
         if (!keep || !keep->transfer_ || !keep->transfer_->settled) continue;
         WebResult result = keep->transfer_->result;
         std::string error = std::move(keep->transfer_->error);
+        keep->tooLarge_ = result != WebResult::Success && keep->transfer_->overflow;
         auto cb = std::move(keep->completed_);
         keep->Finish(result, std::move(error));
         if (cb) cb(*keep);

@@ -49,6 +49,8 @@ engine::Routine Attempt(Op op, std::string url, Build build, Deliver deliver, in
         co_return;
     }
     const std::string error = request->Error();
+    // The same answer would come again.
+    if (request->BodyTooLarge()) reconnectNum = 0;
     request.reset();
     if (op.errorOnEveryAttempt) ErrorLine(op, url, error);
     if (reconnectNum > 0) {
@@ -136,16 +138,31 @@ PWebCtr::ResponseCb ToText(PWebCtr::TextCb cb) {
     };
 }
 
+// A GET whose redirects the caller's policy judges.
+Build CheckedGet(std::string url, engine::AddressCheck check) {
+    return [url = std::move(url), check = std::move(check)] {
+        auto r = WebRequest::Get(url);
+        r->SetAddressCheck(check);
+        return r;
+    };
+}
+
 }  // namespace
 
-engine::Routine PWebCtr::WebRequestGet(std::string url, ResponseCb callback, int reconnectNum) {
-    Build build = [url] { return WebRequest::Get(url); };
+engine::Routine PWebCtr::WebRequestGet(std::string url, ResponseCb callback, int reconnectNum,
+                                       engine::AddressCheck check, std::uint64_t maxBodyBytes) {
+    Build build = [inner = CheckedGet(url, std::move(check)), maxBodyBytes] {
+        auto r = inner();
+        r->SetMaxBodyBytes(maxBodyBytes);
+        return r;
+    };
     return Attempt({"WebRequestGet"}, std::move(url), std::move(build), ToResponse(std::move(callback)),
                    reconnectNum);
 }
 
-engine::Routine PWebCtr::WebRequestGetJSONCB(std::string url, JsonCb callback, int reconnectNum) {
-    Build build = [url] { return WebRequest::Get(url); };
+engine::Routine PWebCtr::WebRequestGetJSONCB(std::string url, JsonCb callback, int reconnectNum,
+                                             engine::AddressCheck check) {
+    Build build = CheckedGet(url, std::move(check));
     return Attempt({"WebRequestGetJSONCB"}, std::move(url), std::move(build), ToJson(std::move(callback)),
                    reconnectNum);
 }

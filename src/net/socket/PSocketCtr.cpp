@@ -65,14 +65,12 @@ PSocketCtr::ClientPtr PSocketCtr::ConnectTcpSsl(const std::string& ip, int port,
 bool PSocketCtr::SendTcp(const std::string& ip, int port, std::uint16_t protoId, const base::BytesPtr& msg) {
     ClientPtr c = Find(ip, port);
     if (!c || c->GetConnStat() != static_cast<int>(ConnType::Success)) return false;
-    c->Send(HostToNetwork(protoId, msg));
-    return true;
+    return c->Send(HostToNetwork(protoId, msg));
 }
 
 bool PSocketCtr::SendTcpRct(std::uint16_t protoId, const base::BytesPtr& msg) {
     if (!serverTcpRct || serverTcpRct->GetConnStat() != static_cast<int>(ConnType::Success)) return false;
-    serverTcpRct->Send(HostToNetwork(protoId, msg));
-    return true;
+    return serverTcpRct->Send(HostToNetwork(protoId, msg));
 }
 
 int PSocketCtr::GetConnStat(const std::string& ip, int port) {

@@ -285,15 +285,28 @@ void SocketClientTCP::Dispose() {
     if (receiveWorker_.joinable()) receiveWorker_.join();
     if (ioThread_.joinable()) ioThread_.join();
     sendQueue_.Clear();
+    queuedBytes_ = 0;
     receiveQueue_.Clear();
 }
 
 // ---- state (main thread) ----
 
-void SocketClientTCP::Send(base::BytesPtr message) {
-    if (!message || IsDisposed()) return;
+bool SocketClientTCP::Send(base::BytesPtr message) {
+    if (!message || IsDisposed()) return false;
+    const auto size = static_cast<std::int64_t>(message->size());
+    const std::int64_t waiting = queuedBytes_.load();
+    if (waiting + size > base::GetLimits().socketSendBytes) {
+        if (!sendFullLogged_)
+            PDebug::LogError("SocketClientTCP.Send refused: {0} bytes already wait to be sent to {1}",
+                             waiting, RemoteEndPoint());
+        sendFullLogged_ = true;
+        return false;
+    }
+    sendFullLogged_ = false;
+    queuedBytes_ += size;
     sendQueue_.Push(std::move(message));
     sendEvent_.Set();
+    return true;
 }
 
 int SocketClientTCP::GetConnStat() {
@@ -476,6 +489,7 @@ void SocketClientTCP::SendLoop() {
             if (!c || !c->connected || c->socket->IsClosed()) break;
             base::BytesPtr frame;
             if (!sendQueue_.TryPop(frame)) break;
+            queuedBytes_ -= static_cast<std::int64_t>(frame->size());
             int err = 0;
             if (!transport_->Write(*c->socket, *frame, err)) {
                 if (IsDisposed()) return;

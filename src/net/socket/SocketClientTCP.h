@@ -43,8 +43,10 @@ public:
     // `callback` gets 1 (connected, or already connected) or -3 (an attempt is under way) at
     // once, otherwise 1 or 0 on the main thread in a later frame. Every call is answered once.
     void Connect(ConnectCallback callback);
-    // Queues one whole frame; it goes out while the client is connected, in queue order.
-    void Send(base::BytesPtr message);
+    // Queues one whole frame; it goes out while the client is connected, in queue order. False,
+    // with nothing queued, when the frames waiting would pass the limits table's
+    // `socketSendBytes` (the first refusal of each such stretch is logged).
+    bool Send(base::BytesPtr message);
     // -1 no network, -3 connecting, 1 connected, -2 connected but the server closed its side,
     // else 0.
     int GetConnStat();
@@ -63,8 +65,9 @@ public:
     // "address:port" of the server, IPv6 addresses in brackets.
     std::string RemoteEndPoint() const;
     int ConnectingCount() const { return connectingCount_; }
-    // Frames waiting to be sent.
+    // Frames waiting to be sent, and their bytes.
     std::size_t Queued() const { return sendQueue_.Size(); }
+    std::int64_t QueuedBytes() const { return queuedBytes_.load(); }
     // Bytes of received bodies not yet delivered on the main thread.
     std::int64_t PendingBytes() const;
 
@@ -124,6 +127,8 @@ private:
     std::shared_ptr<Signal> signal_;
     AutoResetEvent sendEvent_, receiveEvent_;
     ConcurrentQueue<base::BytesPtr> sendQueue_, receiveQueue_;
+    std::atomic<std::int64_t> queuedBytes_{0};
+    bool sendFullLogged_ = false;  // main thread
     std::thread sendWorker_, receiveWorker_, ioThread_;
     std::vector<base::BytesPtr> received_;  // I/O thread's batch
 };

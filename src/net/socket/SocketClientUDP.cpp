@@ -4,9 +4,11 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
+#include "base/Limits.h"
 #include "core/PDebug.h"
 #include "core/PMTDispatcher.h"
 #include "engine/device/Console.h"
@@ -87,13 +89,59 @@ void SocketClientUDP::ReceiveLoop() {
                         sender ? sender->Endpoint() : std::string("?"));
             continue;
         }
-        auto datagram = std::make_shared<base::Bytes>(buffer.begin(), buffer.begin() + n);
-        std::weak_ptr<base::Object> weak = weak_from_this();
-        PMTDispatcher::Enqueue([weak, datagram] {
-            auto self = std::static_pointer_cast<SocketClientUDP>(weak.lock());
-            if (self && !self->isDisposed && self->receiver_) self->receiver_(datagram);
-        });
+        Queue(std::make_shared<base::Bytes>(buffer.begin(), buffer.begin() + n));
     }
+}
+
+void SocketClientUDP::Queue(base::BytesPtr datagram) {
+    const auto cap =
+        static_cast<std::size_t>(std::max<std::int64_t>(1, base::GetLimits().udpPendingDatagrams));
+    bool post = false;
+    {
+        std::lock_guard lock(pendingMu_);
+        if (pending_.size() >= cap) {
+            pending_.pop_front();
+            dropped_.fetch_add(1);
+        }
+        pending_.push_back(std::move(datagram));
+        post = !deliveryPosted_;
+        deliveryPosted_ = true;
+    }
+    if (!post) return;
+    std::weak_ptr<base::Object> weak = weak_from_this();
+    const bool posted = PMTDispatcher::Enqueue([weak] {
+        if (auto self = std::static_pointer_cast<SocketClientUDP>(weak.lock())) self->DeliverPending();
+    });
+    if (!posted) {
+        // The next datagram asks again; until then they wait here, bounded.
+        std::lock_guard lock(pendingMu_);
+        deliveryPosted_ = false;
+    }
+}
+
+void SocketClientUDP::DeliverPending() {
+    std::deque<base::BytesPtr> batch;
+    {
+        std::lock_guard lock(pendingMu_);
+        batch.swap(pending_);
+        deliveryPosted_ = false;
+    }
+    if (const std::uint64_t dropped = dropped_.load(); dropped != droppedReported_) {
+        PDebug::Log("SocketClientUDP dropped {0} datagrams the main thread had not taken",
+                    static_cast<std::int64_t>(dropped - droppedReported_));
+        droppedReported_ = dropped;
+    }
+    for (const base::BytesPtr& datagram : batch) {
+        // A receiver may dispose of the client or replace itself.
+        if (isDisposed || !receiver_) return;
+        Receiver receiver = receiver_;
+        receiver(datagram);
+    }
+}
+
+std::size_t SocketClientUDP::Pending() const {
+    std::lock_guard lock(pendingMu_);
+    return pending_.size();
 }
 
 void SocketClientUDP::Dispose() {
@@ -112,6 +160,8 @@ void SocketClientUDP::Release() {
     socket.Close();
     ::close(wake_);
     wake_ = -1;
+    std::lock_guard lock(pendingMu_);
+    pending_.clear();
 }
 
 }  // namespace PModule::SocketAsyncClient

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -17,7 +18,10 @@ namespace PModule::SocketAsyncClient {
 // back is handed to the main thread with exactly its bytes. The socket is not bound: the system
 // gives it a port at the first send, so nothing arrives before that. Datagrams are taken only
 // from an address and port this client has sent to (any port of such an address when the
-// "udpAnyPort" setting says so); others are dropped with a log line.
+// "udpAnyPort" setting says so); others are dropped with a log line. Datagrams wait for the main
+// thread in a queue of the limits table's `udpPendingDatagrams`, taken in one dispatcher action
+// per batch; when it is full the oldest goes and is counted, as a socket's own buffer would drop
+// it.
 class SocketClientUDP : public base::Object {
 public:
     // Runs on the main thread for each datagram taken.
@@ -39,6 +43,9 @@ public:
     bool IsDisposed() const { return isDisposed.load(); }
     // The local port the first send was given; 0 before.
     int LocalPort() const;
+    // Datagrams waiting for the main thread, and those dropped because too many waited.
+    std::size_t Pending() const;
+    std::uint64_t Dropped() const { return dropped_.load(); }
 
     std::atomic<bool> isDisposed{false};
 
@@ -47,6 +54,10 @@ private:
     // Closes the socket and ends the worker, once; a client dropped undisposed ends this way.
     void Release();
     bool Accepts(const SocketAddress& from) const;
+    // Receive worker: queues one datagram and asks for a delivery unless one is on its way.
+    void Queue(base::BytesPtr datagram);
+    // Main thread: hands every waiting datagram to the receiver.
+    void DeliverPending();
 
     DatagramSocket socket;
     int wake_ = -1;  // wakes the worker for disposal
@@ -54,6 +65,11 @@ private:
     mutable std::mutex mu_;
     std::set<std::pair<std::string, std::uint16_t>> peers_;  // (address bytes, port) sent to
     Receiver receiver_;
+    mutable std::mutex pendingMu_;
+    std::deque<base::BytesPtr> pending_;
+    bool deliveryPosted_ = false;
+    std::atomic<std::uint64_t> dropped_{0};
+    std::uint64_t droppedReported_ = 0;  // main thread
     std::thread receiveWorker;
 };
 

@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+
+#include "base/Limits.h"
+#include "core/PDebug.h"
 
 namespace PModule::codecfiles {
 
@@ -51,6 +55,14 @@ base::Bytes Reader::ReadAll() {
         if (n == 0) break;
     }
     return out;
+}
+
+std::size_t DecompressedBound() {
+    return static_cast<std::size_t>(std::max<std::int64_t>(0, base::GetLimits().decompressedSize));
+}
+
+void LogFileError(const std::string& line) {
+    PDebug::LogError(line);
 }
 
 void CopyStream(std::istream& input, std::ostream& output) {

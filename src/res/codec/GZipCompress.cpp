@@ -2,25 +2,23 @@
 
 #include <zlib.h>
 
-#include <algorithm>
-#include <memory>
-
-#include "base/Text.h"
-#include "core/PDebug.h"
-#include "res/codec/Base64.h"
 #include "res/codec/CodecFiles.h"
 
 namespace PModule::PCompress {
 
 namespace {
 
-// z_stream counts in uInt.
-constexpr std::size_t kSlice = 1u << 30;
 constexpr int kGzipWindow = 15 + 16;
 
 std::string ZMessage(const z_stream& s, int rc) {
     if (rc == Z_MEM_ERROR) return "Out of memory for zlib.";
     return std::string("The gzip data is corrupt: ") + (s.msg ? s.msg : zError(rc)) + ".";
+}
+
+// Points a zlib stream at one slice of input.
+void Point(z_stream& s, const std::uint8_t* p, std::size_t n) {
+    s.next_in = const_cast<Bytef*>(p);
+    s.avail_in = static_cast<uInt>(n);
 }
 
 class Compressor {
@@ -38,14 +36,10 @@ public:
 
     template <class Sink>
     void Feed(const std::uint8_t* p, std::size_t n, Sink&& sink) {
-        while (n > 0) {
-            std::size_t m = std::min(n, kSlice);
-            s_.next_in = const_cast<Bytef*>(p);
-            s_.avail_in = static_cast<uInt>(m);
+        codecfiles::InSlices(p, n, [&](const std::uint8_t* q, std::size_t m) {
+            Point(s_, q, m);
             while (s_.avail_in > 0) Step(Z_NO_FLUSH, sink);
-            p += m;
-            n -= m;
-        }
+        });
     }
 
     template <class Sink>
@@ -81,10 +75,8 @@ public:
 
     template <class Sink>
     void Feed(const std::uint8_t* p, std::size_t n, Sink&& sink) {
-        while (n > 0) {
-            std::size_t m = std::min(n, kSlice);
-            s_.next_in = const_cast<Bytef*>(p);
-            s_.avail_in = static_cast<uInt>(m);
+        codecfiles::InSlices(p, n, [&](const std::uint8_t* q, std::size_t m) {
+            Point(s_, q, m);
             do {
                 if (!inMember_) {
                     if (members_ > 0) inflateReset(&s_);
@@ -101,9 +93,7 @@ public:
                     ++members_;
                 }
             } while (s_.avail_in > 0 || (inMember_ && s_.avail_out == 0));
-            p += m;
-            n -= m;
-        }
+        });
     }
 
     void Finish() const {
@@ -118,90 +108,54 @@ private:
     Bytef buf_[1 << 16];
 };
 
+struct Gzip {
+    using Compressor = PCompress::Compressor;
+    using Decompressor = PCompress::Decompressor;
+    static constexpr const char* kClass = "GZipCompress";
+    static constexpr const char* kFormat = "gzip";
+};
+using Forms = codecfiles::StreamCodec<Gzip>;
+
 }  // namespace
 
 base::BytesPtr GZipCompress::Compress(const base::BytesPtr& bytes) {
-    return Compress(std::span(*codecfiles::NotNull(bytes)));
+    return Forms::Compress(std::span(*codecfiles::NotNull(bytes)));
 }
 
 base::BytesPtr GZipCompress::Compress(std::span<const std::uint8_t> bytes) {
-    auto out = std::make_shared<base::Bytes>();
-    auto c = std::make_unique<Compressor>();
-    out->reserve(c->Bound(bytes.size()));
-    auto append = [&out](const Bytef* p, std::size_t n) { out->insert(out->end(), p, p + n); };
-    c->Feed(bytes.data(), bytes.size(), append);
-    c->Finish(append);
-    return out;
+    return Forms::Compress(bytes);
 }
 
 base::BytesPtr GZipCompress::Decompress(const base::BytesPtr& bytes) {
-    return Decompress(std::span(*codecfiles::NotNull(bytes)));
+    return Forms::Decompress(std::span(*codecfiles::NotNull(bytes)));
 }
 
 base::BytesPtr GZipCompress::Decompress(std::span<const std::uint8_t> bytes) {
-    auto out = std::make_shared<base::Bytes>();
-    out->reserve(std::min(bytes.size(), std::size_t{1} << 24) * 4);
-    auto d = std::make_unique<Decompressor>();
-    d->Feed(bytes.data(), bytes.size(),
-            [&out](const Bytef* p, std::size_t n) { out->insert(out->end(), p, p + n); });
-    d->Finish();
-    return out;
+    return Forms::Decompress(bytes);
 }
 
 base::BytesPtr GZipCompress::Decompress(std::span<const std::uint8_t> bytes, std::size_t maxBytes) {
-    auto out = std::make_shared<base::Bytes>();
-    out->reserve(std::min({bytes.size() * 4, maxBytes, std::size_t{1} << 24}));
-    auto d = std::make_unique<Decompressor>();
-    auto sink = codecfiles::BoundedAppend(*out, maxBytes, "gzip");
-    d->Feed(bytes.data(), bytes.size(), [&sink](const Bytef* p, std::size_t n) { sink(p, n); });
-    d->Finish();
-    return out;
+    return Forms::Decompress(bytes, maxBytes);
 }
 
 std::string GZipCompress::Compress(const std::string& inputString) {
-    return codecfiles::CompressText<GZipCompress>(inputString);
+    return Forms::CompressText(inputString);
 }
 
 std::string GZipCompress::Decompress(const std::string& inputString) {
-    return codecfiles::DecompressText<GZipCompress>(inputString);
+    return Forms::DecompressText(inputString);
 }
 
 bool GZipCompress::Compress(const std::string& srcPath, const std::string& desPath) {
-    try {
-        auto c = std::make_unique<Compressor>();
-        codecfiles::TransformFile(
-            srcPath, desPath,
-            [&](const std::uint8_t* p, std::size_t n, auto& write) { c->Feed(p, n, write); },
-            [&](auto& write) { c->Finish(write); });
-        return true;
-    } catch (const std::exception& ex) {
-        PDebug::LogError(std::string("GZipCompress Compress Error:") + ex.what());
-        return false;
-    }
+    return Forms::CompressFile(srcPath, desPath);
 }
 
 bool GZipCompress::Decompress(const std::string& srcPath, const std::string& desPath) {
-    return Decompress(srcPath, desPath, SIZE_MAX);
+    return Forms::DecompressFile(srcPath, desPath, codecfiles::DecompressedBound());
 }
 
 bool GZipCompress::Decompress(const std::string& srcPath, const std::string& desPath, std::size_t maxBytes) {
-    try {
-        auto d = std::make_unique<Decompressor>();
-        std::size_t total = 0;
-        codecfiles::TransformFile(
-            srcPath, desPath,
-            [&](const std::uint8_t* p, std::size_t n, auto& write) {
-                d->Feed(p, n, [&](const std::uint8_t* q, std::size_t m) {
-                    codecfiles::CountOutput(total, m, maxBytes, "gzip");
-                    write(q, m);
-                });
-            },
-            [&](auto&) { d->Finish(); });
-        return true;
-    } catch (const std::exception& ex) {
-        PDebug::LogError(std::string("GZipCompress Decompress Error:") + ex.what());
-        return false;
-    }
+    return Forms::DecompressFile(srcPath, desPath, maxBytes);
 }
 
 void GZipCompress::CopyTo(std::istream& input, std::ostream& output) {

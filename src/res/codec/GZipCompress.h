@@ -17,10 +17,12 @@ namespace PCompress {
 //
 // Byte-array and text forms raise CodecError on a null array, bad Base64, and data that is not
 // gzip, is cut short (no trailer) or has anything but further gzip members after its end
-// (concatenated members decode one after the other; empty input is not a stream). Output is
-// bounded only in the form that takes a limit. File forms log "GZipCompress Compress Error:" / "GZipCompress
-// Decompress Error:" and return false; they write through a temporary file renamed over the destination, so a
-// failure leaves the destination as it was. The destination's folder must exist.
+// (concatenated members decode one after the other; empty input is not a stream). Every
+// decompression is bounded: the forms without a limit of their own take the limits table's
+// `decompressedSize`, and passing it is an error of the form's kind. File forms log
+// "GZipCompress Compress Error:" / "GZipCompress Decompress Error:" and return false; they write
+// through a temporary file renamed over the destination, so a failure leaves the destination as
+// it was. The destination's folder must exist.
 class GZipCompress {
 public:
     GZipCompress() = delete;
@@ -31,8 +33,8 @@ public:
     static base::BytesPtr Compress(std::span<const std::uint8_t> bytes);
     static base::BytesPtr Decompress(const base::BytesPtr& bytes);
     static base::BytesPtr Decompress(std::span<const std::uint8_t> bytes);
-    // For outside bytes: raises CodecError as soon as the output would pass `maxBytes`
-    // (callers pass base::GetLimits().decompressedSize or a tighter bound of their own).
+    // With a bound of the caller's own (socket payloads): raises CodecError as soon as the
+    // output would pass `maxBytes`.
     static base::BytesPtr Decompress(std::span<const std::uint8_t> bytes, std::size_t maxBytes);
     // Base64 of the gzip stream of the text's bytes.
     static std::string Compress(const std::string& inputString);
@@ -40,7 +42,7 @@ public:
     static std::string Decompress(const std::string& inputString);
     static bool Compress(const std::string& srcPath, const std::string& desPath);
     static bool Decompress(const std::string& srcPath, const std::string& desPath);
-    // For outside files: fails (logged, destination untouched) once the output passes `maxBytes`.
+    // Fails (logged, destination untouched) once the output passes `maxBytes`.
     static bool Decompress(const std::string& srcPath, const std::string& desPath, std::size_t maxBytes);
     static void CopyTo(std::istream& input, std::ostream& output);
 };

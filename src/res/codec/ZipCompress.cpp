@@ -3,21 +3,14 @@
 #include <bzlib.h>
 #include <zip.h>
 
-#include <algorithm>
 #include <memory>
 
-#include "base/Text.h"
-#include "core/PDebug.h"
 #include "engine/io/FileStage.h"
-#include "res/codec/Base64.h"
 #include "res/codec/CodecFiles.h"
 
 namespace PModule::PCompress {
 
 namespace {
-
-// bz_stream counts in unsigned int.
-constexpr std::size_t kSlice = 1u << 30;
 
 std::string BzMessage(int rc) {
     switch (rc) {
@@ -32,79 +25,109 @@ std::string BzMessage(int rc) {
     }
 }
 
+// One bzip2 stream of either direction: set up, pointed at input and ended the same way for
+// both, and begun again for each stream of concatenated input.
+class BzStream {
+public:
+    enum class Mode { Compress, Decompress };
+    explicit BzStream(Mode mode) : mode_(mode) {}
+    ~BzStream() { End(); }
+    BzStream(const BzStream&) = delete;
+    BzStream& operator=(const BzStream&) = delete;
+
+    // A fresh stream; the input it was pointed at stays.
+    void Begin() {
+        char* in = s_.next_in;
+        unsigned avail = s_.avail_in;
+        End();
+        s_ = bz_stream{};
+        int rc = mode_ == Mode::Compress ? BZ2_bzCompressInit(&s_, 9, 0, 0) : BZ2_bzDecompressInit(&s_, 0, 0);
+        if (rc != BZ_OK) throw CodecError(BzMessage(rc));
+        live_ = true;
+        s_.next_in = in;
+        s_.avail_in = avail;
+    }
+    void Point(const std::uint8_t* p, std::size_t n) {
+        s_.next_in = const_cast<char*>(reinterpret_cast<const char*>(p));
+        s_.avail_in = static_cast<unsigned>(n);
+    }
+    // One call into the library with a fresh output buffer; the bytes it wrote go to `sink`.
+    template <class Sink>
+    int Run(int action, Sink& sink) {
+        s_.next_out = buf_;
+        s_.avail_out = sizeof buf_;
+        const int rc = mode_ == Mode::Compress ? BZ2_bzCompress(&s_, action) : BZ2_bzDecompress(&s_);
+        if (rc >= 0) sink(reinterpret_cast<const std::uint8_t*>(buf_), sizeof buf_ - s_.avail_out);
+        return rc;
+    }
+    unsigned InputLeft() const { return s_.avail_in; }
+    bool OutputFull() const { return s_.avail_out == 0; }
+
+private:
+    void End() {
+        if (!live_) return;
+        if (mode_ == Mode::Compress)
+            BZ2_bzCompressEnd(&s_);
+        else
+            BZ2_bzDecompressEnd(&s_);
+        live_ = false;
+    }
+
+    Mode mode_;
+    bz_stream s_{};
+    bool live_ = false;
+    char buf_[1 << 16];
+};
+
 class Compressor {
 public:
-    Compressor() {
-        if (int rc = BZ2_bzCompressInit(&s_, 9, 0, 0); rc != BZ_OK) throw CodecError(BzMessage(rc));
-    }
-    ~Compressor() { BZ2_bzCompressEnd(&s_); }
-    Compressor(const Compressor&) = delete;
-    Compressor& operator=(const Compressor&) = delete;
+    Compressor() { s_.Begin(); }
+
+    std::size_t Bound(std::size_t n) const { return n / 4 + 64; }
 
     template <class Sink>
     void Feed(const std::uint8_t* p, std::size_t n, Sink&& sink) {
-        while (n > 0) {
-            std::size_t m = std::min(n, kSlice);
-            s_.next_in = const_cast<char*>(reinterpret_cast<const char*>(p));
-            s_.avail_in = static_cast<unsigned>(m);
-            while (s_.avail_in > 0) Step(BZ_RUN, BZ_RUN_OK, sink);
-            p += m;
-            n -= m;
-        }
+        codecfiles::InSlices(p, n, [&](const std::uint8_t* q, std::size_t m) {
+            s_.Point(q, m);
+            while (s_.InputLeft() > 0) Check(s_.Run(BZ_RUN, sink), BZ_RUN_OK);
+        });
     }
 
     template <class Sink>
     void Finish(Sink&& sink) {
-        while (Step(BZ_FINISH, BZ_FINISH_OK, sink) != BZ_STREAM_END) {
+        while (Check(s_.Run(BZ_FINISH, sink), BZ_FINISH_OK) != BZ_STREAM_END) {
         }
     }
 
 private:
-    template <class Sink>
-    int Step(int action, int okCode, Sink& sink) {
-        s_.next_out = buf_;
-        s_.avail_out = sizeof buf_;
-        int rc = BZ2_bzCompress(&s_, action);
+    static int Check(int rc, int okCode) {
         if (rc != okCode && rc != BZ_STREAM_END) throw CodecError(BzMessage(rc));
-        sink(reinterpret_cast<const std::uint8_t*>(buf_), sizeof buf_ - s_.avail_out);
         return rc;
     }
 
-    bz_stream s_{};
-    char buf_[1 << 16];
+    BzStream s_{BzStream::Mode::Compress};
 };
 
 // Decodes one or more bzip2 streams that follow each other.
 class Decompressor {
 public:
-    Decompressor() = default;
-    ~Decompressor() {
-        if (inited_) BZ2_bzDecompressEnd(&s_);
-    }
-    Decompressor(const Decompressor&) = delete;
-    Decompressor& operator=(const Decompressor&) = delete;
-
     template <class Sink>
     void Feed(const std::uint8_t* p, std::size_t n, Sink&& sink) {
-        while (n > 0) {
-            std::size_t m = std::min(n, kSlice);
-            s_.next_in = const_cast<char*>(reinterpret_cast<const char*>(p));
-            s_.avail_in = static_cast<unsigned>(m);
+        codecfiles::InSlices(p, n, [&](const std::uint8_t* q, std::size_t m) {
+            s_.Point(q, m);
             do {
-                if (!inStream_) Begin();
-                s_.next_out = buf_;
-                s_.avail_out = sizeof buf_;
-                int rc = BZ2_bzDecompress(&s_);
+                if (!inStream_) {
+                    s_.Begin();
+                    inStream_ = true;
+                }
+                const int rc = s_.Run(0, sink);
                 if (rc != BZ_OK && rc != BZ_STREAM_END) throw CodecError(BzMessage(rc));
-                sink(reinterpret_cast<const std::uint8_t*>(buf_), sizeof buf_ - s_.avail_out);
                 if (rc == BZ_STREAM_END) {
                     inStream_ = false;
                     ++streams_;
                 }
-            } while (s_.avail_in > 0 || (inStream_ && s_.avail_out == 0));
-            p += m;
-            n -= m;
-        }
+            } while (s_.InputLeft() > 0 || (inStream_ && s_.OutputFull()));
+        });
     }
 
     void Finish() const {
@@ -113,29 +136,18 @@ public:
     }
 
 private:
-    void Begin() {
-        char* in = s_.next_in;
-        unsigned avail = s_.avail_in;
-        if (inited_) BZ2_bzDecompressEnd(&s_);
-        inited_ = false;
-        s_ = bz_stream{};
-        if (int rc = BZ2_bzDecompressInit(&s_, 0, 0); rc != BZ_OK) throw CodecError(BzMessage(rc));
-        inited_ = true;
-        inStream_ = true;
-        s_.next_in = in;
-        s_.avail_in = avail;
-    }
-
-    bz_stream s_{};
-    bool inited_ = false;
+    BzStream s_{BzStream::Mode::Decompress};
     bool inStream_ = false;
     std::size_t streams_ = 0;
-    char buf_[1 << 16];
 };
 
-auto AppendTo(base::Bytes& out) {
-    return [&out](const std::uint8_t* p, std::size_t n) { out.insert(out.end(), p, p + n); };
-}
+struct Bzip2 {
+    using Compressor = PCompress::Compressor;
+    using Decompressor = PCompress::Decompressor;
+    static constexpr const char* kClass = "ZipCompress";
+    static constexpr const char* kFormat = "bzip2";
+};
+using Forms = codecfiles::StreamCodec<Bzip2>;
 
 struct ZipCloser {
     void operator()(zip_t* z) const { zip_discard(z); }
@@ -145,64 +157,39 @@ struct ZipCloser {
 }  // namespace
 
 base::BytesPtr ZipCompress::Compress(const base::BytesPtr& bytes) {
-    return Compress(std::span(*codecfiles::NotNull(bytes)));
+    return Forms::Compress(std::span(*codecfiles::NotNull(bytes)));
 }
 
 base::BytesPtr ZipCompress::Compress(std::span<const std::uint8_t> bytes) {
-    auto out = std::make_shared<base::Bytes>();
-    out->reserve(bytes.size() / 4 + 64);
-    auto c = std::make_unique<Compressor>();
-    c->Feed(bytes.data(), bytes.size(), AppendTo(*out));
-    c->Finish(AppendTo(*out));
-    return out;
+    return Forms::Compress(bytes);
 }
 
 base::BytesPtr ZipCompress::Decompress(const base::BytesPtr& bytes) {
-    return Decompress(std::span(*codecfiles::NotNull(bytes)));
+    return Forms::Decompress(std::span(*codecfiles::NotNull(bytes)));
 }
 
 base::BytesPtr ZipCompress::Decompress(std::span<const std::uint8_t> bytes) {
-    auto out = std::make_shared<base::Bytes>();
-    out->reserve(std::min(bytes.size(), std::size_t{1} << 24) * 4);
-    auto d = std::make_unique<Decompressor>();
-    d->Feed(bytes.data(), bytes.size(), AppendTo(*out));
-    d->Finish();
-    return out;
+    return Forms::Decompress(bytes);
 }
 
 base::BytesPtr ZipCompress::Decompress(std::span<const std::uint8_t> bytes, std::size_t maxBytes) {
-    auto out = std::make_shared<base::Bytes>();
-    out->reserve(std::min({bytes.size() * 4, maxBytes, std::size_t{1} << 24}));
-    auto d = std::make_unique<Decompressor>();
-    d->Feed(bytes.data(), bytes.size(), codecfiles::BoundedAppend(*out, maxBytes, "bzip2"));
-    d->Finish();
-    return out;
+    return Forms::Decompress(bytes, maxBytes);
 }
 
 std::string ZipCompress::Compress(const std::string& inputString) {
-    return codecfiles::CompressText<ZipCompress>(inputString);
+    return Forms::CompressText(inputString);
 }
 
 std::string ZipCompress::Decompress(const std::string& inputString) {
-    return codecfiles::DecompressText<ZipCompress>(inputString);
+    return Forms::DecompressText(inputString);
 }
 
 bool ZipCompress::Compress(const std::string& srcPath, const std::string& desPath) {
-    try {
-        auto c = std::make_unique<Compressor>();
-        codecfiles::TransformFile(
-            srcPath, desPath,
-            [&](const std::uint8_t* p, std::size_t n, auto& write) { c->Feed(p, n, write); },
-            [&](auto& write) { c->Finish(write); });
-        return true;
-    } catch (const std::exception& ex) {
-        PDebug::LogError(std::string("ZipCompress Compress Error:") + ex.what());
-        return false;
-    }
+    return Forms::CompressFile(srcPath, desPath);
 }
 
 bool ZipCompress::Decompress(const std::string& srcPath, const std::string& desPath) {
-    return Decompress(srcPath, desPath, SIZE_MAX);
+    return Decompress(srcPath, desPath, codecfiles::DecompressedBound());
 }
 
 bool ZipCompress::Decompress(const std::string& srcPath, const std::string& desPath, std::size_t maxBytes) {
@@ -233,7 +220,7 @@ bool ZipCompress::Decompress(const std::string& srcPath, const std::string& desP
         out.Commit();
         return true;
     } catch (const std::exception& ex) {
-        PDebug::LogError(std::string("ZipCompress Decompress Error:") + ex.what());
+        codecfiles::LogFileError(std::string("ZipCompress Decompress Error:") + ex.what());
         return false;
     }
 }

@@ -17,8 +17,9 @@ namespace PCompress {
 //
 // Byte-array and text forms raise CodecError on a null array, bad Base64, and data that is not
 // bzip2, is cut short or has anything but further bzip2 streams after its end (concatenated
-// streams decode one after the other; empty input is not a stream). Output is bounded only in
-// the forms that take a limit.
+// streams decode one after the other; empty input is not a stream). Every decompression is
+// bounded: the forms without a limit of their own take the limits table's `decompressedSize`,
+// and passing it is an error of the form's kind.
 // File forms log "ZipCompress Compress Error:" / "ZipCompress Decompress Error:" and return
 // false; they write through a temporary file renamed over the destination, so a failure leaves
 // the destination as it was. The destination's folder must exist.
@@ -30,8 +31,8 @@ public:
     static base::BytesPtr Compress(std::span<const std::uint8_t> bytes);
     static base::BytesPtr Decompress(const base::BytesPtr& bytes);
     static base::BytesPtr Decompress(std::span<const std::uint8_t> bytes);
-    // For outside bytes: raises CodecError as soon as the output would pass `maxBytes`
-    // (callers pass base::GetLimits().decompressedSize or a tighter bound of their own).
+    // With a bound of the caller's own (hot-fix files): raises CodecError as soon as the output
+    // would pass `maxBytes`.
     static base::BytesPtr Decompress(std::span<const std::uint8_t> bytes, std::size_t maxBytes);
     // Base64 of the bzip2 stream of the text's bytes.
     static std::string Compress(const std::string& inputString);
@@ -42,8 +43,7 @@ public:
     // The uncompressed content of the first entry of the zip archive `srcPath` (an archive
     // without entries gives an empty file). Entry names are never used as paths.
     static bool Decompress(const std::string& srcPath, const std::string& desPath);
-    // For outside archives: fails (logged, destination untouched) once the entry passes
-    // `maxBytes`.
+    // Fails (logged, destination untouched) once the entry passes `maxBytes`.
     static bool Decompress(const std::string& srcPath, const std::string& desPath, std::size_t maxBytes);
     static void CopyTo(std::istream& input, std::ostream& output);
 };

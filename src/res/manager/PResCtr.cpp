@@ -120,7 +120,8 @@ bool PResCtr::CheckResLegal(const MResItemAas& item) const {
 }
 
 std::optional<std::string> PResCtr::GetResName(const MResItemAas& item) const {
-    if (item.nm.empty()) return std::nullopt;
+    // An empty address resolves like any other: empty text where the entry serves this quality
+    // (loads and preloads take that for "nothing to load"), none where it does not.
     if (item.ql <= 0) return item.nm;
     if (!CheckResLegal(item)) return std::nullopt;
     // Plain text replacement: an address with other braces is never a format error.

@@ -541,40 +541,52 @@ base::MethodPtr PResCtr::LoadAssetAsync_Refl_GetMethod() {
 
 // ---- timing probes ----
 
-engine::Task<bool> PResCtr::InitMResOuterTest1() {
-    engine::Task<bool> done;
-    auto timer = PSltCtr::Slt<PTimeCtr>();
-    const auto* sprite = engine::AssetSystem::TypeOf<engine::Sprite>();
+namespace {
+
+// The four timed loads of the first probe, one after the other. Only the callback of the load
+// under way holds the chain, so a load that never answers takes the chain with it.
+struct OuterProbeChain : std::enable_shared_from_this<OuterProbeChain> {
     struct Step {
         const base::TypeInfo* type;
         const char* name;
         const char* start;
         const char* end;
     };
-    auto steps = std::make_shared<std::vector<Step>>(std::vector<Step>{
+    std::weak_ptr<PResCtr> res;
+    std::shared_ptr<PTimeCtr> timer;
+    std::vector<Step> steps;
+    engine::Task<bool> done;
+
+    void Run(std::size_t i) {
+        auto self = res.lock();
+        if (!self || i >= steps.size()) {
+            done.SetResult(true);
+            return;
+        }
+        const Step& s = steps[i];
+        if (timer) timer->DebugTimeStart(s.start, true, true, "");
+        self->LoadAssetAsync_Task(s.type, s.name, [chain = shared_from_this(), i](PResCtr::ObjectPtr loaded) {
+            if (chain->timer && loaded) chain->timer->DebugTime(chain->steps[i].end, true, true, "");
+            chain->Run(i + 1);
+        });
+    }
+};
+
+}  // namespace
+
+engine::Task<bool> PResCtr::InitMResOuterTest1() {
+    auto chain = std::make_shared<OuterProbeChain>();
+    chain->res = Weak();
+    chain->timer = PSltCtr::Slt<PTimeCtr>();
+    const auto* sprite = engine::AssetSystem::TypeOf<engine::Sprite>();
+    chain->steps = {
         {ObjectType(), "img_slotsRanktip_2.png", "InitMResOuter spr1 start", "InitMResOuter 111 spr1 end"},
         {ObjectType(), "img_slotsRanktip_3.png", "InitMResOuter spr2 start", "InitMResOuter 111 spr2 end"},
         {sprite, "img_slotsRanktip_2.png", "InitMResOuter spr3 start", "InitMResOuter  spr3 end"},
         {sprite, "img_slotsRanktip_3.png", "InitMResOuter spr4 start", "InitMResOuter  spr4 end"},
-    });
-    std::weak_ptr<PResCtr> w = Weak();
-    auto next = std::make_shared<std::function<void(std::size_t)>>();
-    *next = [w, steps, timer, done, next](std::size_t i) mutable {
-        auto self = w.lock();
-        if (!self || i >= steps->size()) {
-            done.SetResult(true);
-            *next = nullptr;
-            return;
-        }
-        const Step& s = (*steps)[i];
-        if (timer) timer->DebugTimeStart(s.start, true, true, "");
-        auto task = self->LoadAssetAsync_Task(s.type, s.name);
-        task.ContinueWith([task, timer, s, next, i] {
-            if (timer && task.Result()) timer->DebugTime(s.end, true, true, "");
-            if (*next) (*next)(i + 1);
-        });
     };
-    (*next)(0);
+    engine::Task<bool> done = chain->done;
+    chain->Run(0);
     return done;
 }
 

@@ -316,6 +316,46 @@ TEST_F(RemoteAssetsTest, ABundleThatFailsLeavesTheCacheAsItWasAndSaysWhy) {
               AsyncStatus::Succeeded);
 }
 
+TEST_F(RemoteAssetsTest, TheAddressCheckJudgesEveryRemoteAddressWholeAndEveryRedirect) {
+    Update();
+    const std::string path = content.ServedPath("remote_extra_hd");
+    const std::string port = std::to_string(server.Server().Port());
+    const std::string home = "http://127.0.0.1:" + port + "/";
+    std::vector<std::string> judged;
+    bool localhostToo = false;
+    assets->SetAddressCheck([&](const std::string& address) {
+        judged.push_back(address);
+        return address.starts_with(home) ||
+               (localhostToo && address.starts_with("http://localhost:" + port + "/"));
+    });
+    // The rewritten address is judged as a whole: a trusted head does not carry what follows it.
+    assets->SetAddressRewrite([&](const engine::ResourceLocation& l) {
+        return "http://127.0.0.1:" + port + "@localhost:" + port + "/" + l.primaryKey;
+    });
+    auto whole = Done(assets->DownloadBundles({"extra", "hd"}, MergeMode::Intersection));
+    ASSERT_EQ(whole.Status(), AsyncStatus::Failed);
+    EXPECT_NE(
+        whole.Failures().at(1).webError.find("address refused: http://127.0.0.1:" + port + "@localhost"),
+        std::string::npos)
+        << whole.Failures().at(1).webError;
+    EXPECT_EQ(Done(assets->CheckCatalogUpdates()).Status(), AsyncStatus::Failed) << "the \".hash\" too";
+
+    // A redirect is judged before it is followed.
+    const std::string moved = "/moved/" + engine::AddressFileName(content.Bundle("remote_extra_hd").url);
+    server.Redirect(moved, "http://localhost:" + port + path);
+    assets->SetAddressRewrite(
+        [&](const engine::ResourceLocation& l) { return l.IsBundle() ? server.Url(moved) : l.internalId; });
+    auto redirected = Done(assets->DownloadBundles({"extra", "hd"}, MergeMode::Intersection));
+    ASSERT_EQ(redirected.Status(), AsyncStatus::Failed);
+    EXPECT_EQ(redirected.Failures().at(1).webError, "Redirect refused: http://localhost:" + port + path);
+    EXPECT_EQ(server.Server().Count(path), 0);
+    localhostToo = true;
+    EXPECT_EQ(Done(assets->DownloadBundles({"extra", "hd"}, MergeMode::Intersection)).Status(),
+              AsyncStatus::Succeeded);
+    EXPECT_EQ(server.Server().Count(path), 1);
+    EXPECT_NE(std::find(judged.begin(), judged.end(), "http://localhost:" + port + path), judged.end());
+}
+
 TEST_F(RemoteAssetsTest, AStalledDownloadTimesOutAndAnAbortEndsEveryRequest) {
     Update();
     assets->SetRequestTimeout(30);

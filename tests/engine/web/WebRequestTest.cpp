@@ -19,6 +19,14 @@ base::Bytes B(const std::string& s) {
     return base::Bytes(s.begin(), s.end());
 }
 
+// An answer that closes its connection, for a server that stops before the world that asked it.
+test::HttpFixture::Handler Closing(std::string body) {
+    return [body](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Connection", "close");
+        res.set_content(body, "text/plain");
+    };
+}
+
 // The server first: the world (and its connections) goes away before the server stops.
 class WebRequestTest : public ::testing::Test {
 protected:
@@ -216,7 +224,7 @@ TEST_F(WebRequestTest, ABodyGoesToItsSinkInPiecesNotIntoMemory) {
                         ++pieces;
                         return true;
                     },
-                    [&] { sunk.clear(); }});
+                    [&] { sunk.clear(); }, nullptr});
     Run(r);
     ASSERT_EQ(r->Result(), WebResult::Success) << r->Error();
     EXPECT_TRUE(sunk == body);
@@ -230,7 +238,7 @@ TEST_F(WebRequestTest, ABodyGoesToItsSinkInPiecesNotIntoMemory) {
                               error = "disk full";
                               return false;
                           },
-                          nullptr});
+                          nullptr, nullptr});
     auto capped = WebRequest::Get(server.Url("/files/big.bin"));
     capped->SetMaxBodyBytes(body.size() - 1);
     for (const auto& req : {refused, capped}) Run(req);
@@ -239,6 +247,72 @@ TEST_F(WebRequestTest, ABodyGoesToItsSinkInPiecesNotIntoMemory) {
     EXPECT_EQ(capped->Result(), WebResult::ConnectionError);
     EXPECT_NE(capped->Error().find("limit of " + std::to_string(body.size() - 1)), std::string::npos)
         << capped->Error();
+}
+
+TEST_F(WebRequestTest, AFullSinkPausesTheTransferWhileTheFramesGoOn) {
+    test::TempDir dir;
+    const std::string body = Patterned(3 * 1024 * 1024 + 17);
+    test::WriteFile(dir / "files/big.bin", body);
+    server.Server().ServeFolder("/files", dir / "files");
+    std::string sunk;
+    bool full = false;
+    auto r = WebRequest::Get(server.Url("/files/big.bin"));
+    r->SetInactivityTimeout(1);
+    r->SetBodySink({[&](const std::uint8_t* p, std::size_t n, std::string&) {
+                        sunk.append(reinterpret_cast<const char*>(p), n);
+                        full = true;
+                        return true;
+                    },
+                    [&] { sunk.clear(); }, [&] { return !full; }});
+    r->Send();
+    ASSERT_TRUE(test::StepUntil(world, [&] { return full; }));
+    const std::size_t held = sunk.size();
+    // Two seconds of frames: nothing more is taken, and the hold is no silence of the peer's.
+    world.Steps(120);
+    EXPECT_FALSE(r->IsDone()) << r->Error();
+    EXPECT_EQ(sunk.size(), held);
+    EXPECT_LT(held, body.size());
+    full = false;
+    ASSERT_TRUE(test::StepUntil(world, [&] {
+        full = false;
+        return r->IsDone();
+    }));
+    ASSERT_EQ(r->Result(), WebResult::Success) << r->Error();
+    EXPECT_TRUE(sunk == body);
+}
+
+TEST_F(WebRequestTest, EveryRedirectIsJudgedByTheRequestsCheckBeforeItIsFollowed) {
+    test::HttpFixture other;
+    other.Get("/text", Closing("elsewhere"));
+    server.Redirect("/hop", "/text");
+    server.Redirect("/two", "/hop");
+    server.Redirect("/away", other.Url("/text"));
+    server.Redirect("/late", other.Url("/text"));
+    server.Redirect("/via", "/late");
+    const std::string home = server.Url("/");
+    struct Case {
+        const char* path;
+        WebResult result;
+        std::string text;
+    };
+    for (const Case& c :
+         {Case{"/two", WebResult::Success, "hello"}, Case{"/away", WebResult::ConnectionError, ""},
+          Case{"/via", WebResult::ConnectionError, ""}}) {
+        SCOPED_TRACE(c.path);
+        auto r = WebRequest::Get(server.Url(c.path));
+        r->SetAddressCheck([&](const std::string& url) { return url.starts_with(home); });
+        Run(r);
+        EXPECT_EQ(r->Result(), c.result) << r->Error();
+        EXPECT_EQ(r->Text(), c.text);
+        if (c.result != WebResult::Success) {
+            EXPECT_EQ(r->Error(), "Redirect refused: " + other.Url("/text"));
+        }
+    }
+    EXPECT_EQ(other.Attempts("/text"), 0) << "a refused address is never asked";
+    // Without a check the same redirect is followed.
+    auto free = WebRequest::Get(server.Url("/away"));
+    Run(free);
+    EXPECT_EQ(free->Text(), "elsewhere");
 }
 
 TEST_F(WebRequestTest, ServedFilesAnswerAsTheirKnobsSay) {
@@ -503,6 +577,25 @@ TEST_F(WebTlsTest, TheServerIsVerifiedAgainstTheConfiguredAuthority) {
     EXPECT_EQ(trusted->Text(), "secure");
     auto byName = Fetch("https://localhost:" + std::to_string(server.Server().Port()) + "/hello");
     EXPECT_EQ(byName->Result(), WebResult::Success) << byName->Error();
+}
+
+TEST_F(WebTlsTest, HttpsStaysHttpsThroughRedirectsUnlessPlainHttpIsAllowed) {
+    test::HttpFixture plain;
+    plain.Get("/text", Closing("in the clear"));
+    server.Redirect("/down", plain.Url("/text"));
+    server.Redirect("/up", "/hello");
+    UseCa(server.CaFile());
+    auto kept = Fetch(server.Url("/up"));
+    EXPECT_EQ(kept->Text(), "secure") << kept->Error();
+    auto down = Fetch(server.Url("/down"));
+    EXPECT_EQ(down->Result(), WebResult::ConnectionError);
+    EXPECT_EQ(down->Error(), "Redirect refused: " + plain.Url("/text"));
+    EXPECT_EQ(plain.Attempts("/text"), 0);
+
+    world.Engine().SetSettings(std::make_shared<base::Dict>(
+        base::Dict{{"tlsCAFile", server.CaFile()}, {"allowInsecureHttp", true}}));
+    auto allowed = Fetch(server.Url("/down"));
+    EXPECT_EQ(allowed->Text(), "in the clear") << allowed->Error();
 }
 
 TEST(WebTls, ACertificateForAnotherNameIsRefused) {

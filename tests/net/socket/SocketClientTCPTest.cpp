@@ -205,6 +205,34 @@ TEST_F(TcpClient, AServerThatClosesShowsAsMinusTwoAndTheClientCanConnectAgain) {
     }
 }
 
+TEST_F(TcpClient, TheSendQueueIsBoundedAndRefusesWithOneLogLinePerStretch) {
+    test::SocketPeer peer;
+    auto client = Connect(kLocal, peer.Port());
+    ASSERT_NE(peer.Accept(), nullptr);
+    ctr->CloseTcp(kLocal, peer.Port());
+    test::ScopedLimits limits({{"socketSendBytes", std::int64_t{10000}}});
+    auto frame = [&](std::uint16_t id) { return ctr->HostToNetwork(id, base::MakeBytes(Bytes(4000, 7))); };
+    std::vector<bool> queued;
+    for (std::uint16_t i = 0; i < 4; ++i) queued.push_back(client->Send(frame(i)));
+    EXPECT_EQ(queued, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(client->Queued(), 2u);
+    EXPECT_EQ(CountLogged("SocketClientTCP.Send refused: 8014 bytes already wait"), 1);
+
+    // Once they are sent, there is room again.
+    ctr->ConnectTcp(kLocal, peer.Port(), Answer(), nullptr);
+    ASSERT_TRUE(w.StepUntil([&] { return answers.size() == 2; }));
+    auto second = peer.Accept();
+    ASSERT_NE(second, nullptr);
+    for (std::uint16_t i = 0; i < 2; ++i) {
+        std::uint16_t id = 99;
+        Bytes payload;
+        ASSERT_TRUE(second->ReadFrame(id, payload));
+        EXPECT_EQ(id, i);
+    }
+    ASSERT_TRUE(w.StepUntil([&] { return client->QueuedBytes() == 0; }));
+    EXPECT_TRUE(ctr->SendTcp(kLocal, peer.Port(), 5, base::MakeBytes(Bytes(4000, 7))));
+}
+
 TEST_F(TcpClient, AResetDropsAPartlyReceivedFrame) {
     test::SocketPeer peer;
     Connect(kLocal, peer.Port());

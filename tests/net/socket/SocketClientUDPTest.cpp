@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "core/PDebug.h"
+#include "core/PMTDispatcher.h"
 #include "net/NetFixture.h"
 #include "net/socket/SocketClientUDP.h"
 #include "servers/UdpServer.h"
@@ -103,6 +105,27 @@ TEST_F(UdpClientTest, TextsThatAreNoAddressThrowAndDisposalClosesOnce) {
               (std::vector<std::string>{"SocketClientUDP Dispose", "SocketClientUDP Dispose"}));
     EXPECT_THROW(client->Send("127.0.0.1", peer.Port(), std::make_shared<Bytes>(Bytes{1})),
                  PModule::SocketError);
+}
+
+TEST_F(UdpClientTest, AStalledMainThreadKeepsTheNewestDatagramsInOneActionAndCountsTheDropped) {
+    test::ScopedLimits limits({{"udpPendingDatagrams", std::int64_t{4}}});
+    PModule::PDebug::SetDebugLevel(PModule::DebugLevel::Log);
+    test::ConsoleCapture console;
+    auto client = Client();
+    test::UdpPeer peer;
+    client->Send("127.0.0.1", peer.Port(), std::make_shared<Bytes>(Bytes{1}));
+    auto d = peer.Receive();
+    ASSERT_TRUE(d);
+    for (std::uint8_t i = 0; i < 10; ++i) peer.SendTo(Bytes{i}, d->from);
+    // No frame runs while the worker takes them all.
+    for (long i = 0; i < 50000000 && client->Dropped() < 6; ++i) std::this_thread::yield();
+    EXPECT_EQ(client->Dropped(), 6u);
+    EXPECT_EQ(client->Pending(), 4u);
+    EXPECT_EQ(PModule::PMTDispatcher::Pending(), 1u) << "one action for the whole batch";
+    Deliver(4);
+    EXPECT_EQ(got, (std::vector<Bytes>{{6}, {7}, {8}, {9}}));
+    EXPECT_NE(console.Text().find("SocketClientUDP dropped 6 datagrams"), std::string::npos);
+    client->Dispose();
 }
 
 }  // namespace

@@ -371,3 +371,50 @@ TEST(GZipCompressBounded, TheFileFormFailsThroughItsErrorPathAndLeavesTheDestina
     EXPECT_TRUE(GZipCompress::Decompress(gz, out, 1 << 16));
     EXPECT_EQ(test::ReadFile(out).size(), std::size_t{1} << 16);
 }
+
+// The forms scripts reach name no bound: the limits table's applies to every one of them.
+TEST(CompressLimits, EveryFormWithoutABoundOfItsOwnTakesTheLimitsTable) {
+    test::TempDir dir;
+    const std::string zeros(1 << 16, '\0');
+    test::WriteFile(dir / "zeros", zeros);
+    ASSERT_TRUE(GZipCompress::Compress(dir / "zeros", dir / "zeros.gz"));
+    int err = 0;
+    zip_t* z = zip_open((dir / "zeros.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_TRUE(z);
+    ASSERT_GE(zip_file_add(z, "zeros", zip_source_buffer(z, zeros.data(), zeros.size(), 0), 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+
+    struct Case {
+        std::string name, format, packedFile;
+        base::BytesPtr packed;
+        std::string packedText;
+        base::BytesPtr (*bytes)(const base::BytesPtr&);
+        std::string (*text)(const std::string&);
+        bool (*file)(const std::string&, const std::string&);
+    };
+    const Case cases[] = {
+        {"GZipCompress", "gzip", "zeros.gz", GZipCompress::Compress(BytesOf(zeros)),
+         GZipCompress::Compress(zeros), &GZipCompress::Decompress, &GZipCompress::Decompress,
+         &GZipCompress::Decompress},
+        {"ZipCompress", "zip", "zeros.zip", ZipCompress::Compress(BytesOf(zeros)),
+         ZipCompress::Compress(zeros), &ZipCompress::Decompress, &ZipCompress::Decompress,
+         &ZipCompress::Decompress},
+    };
+    test::WriteFile(dir / "out", "old");
+    for (const Case& c : cases) {
+        test::ScopedLimits limits({{"decompressedSize", std::int64_t{1000}}});
+        EXPECT_THROW(c.bytes(c.packed), CodecError) << c.name;
+        EXPECT_THROW(c.text(c.packedText), CodecError) << c.name;
+        test::ConsoleCapture log;
+        EXPECT_FALSE(c.file(dir / c.packedFile, dir / "out")) << c.name;
+        EXPECT_THAT(log.Text(), HasSubstr(c.name + " Decompress Error:The " + c.format +
+                                          " data decompresses to more than 1000"));
+        EXPECT_EQ(test::ReadFile(dir / "out"), "old") << c.name;
+    }
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.bytes(c.packed)->size(), zeros.size()) << c.name;
+        EXPECT_EQ(c.text(c.packedText), zeros) << c.name;
+        EXPECT_TRUE(c.file(dir / c.packedFile, dir / "out")) << c.name;
+        EXPECT_EQ(test::ReadFile(dir / "out"), zeros) << c.name;
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/PReflectCtr.h"
+#include "core/PTimeCtr.h"
 #include "res/ResFixture.h"
 #include "res/files/PFileCtr.h"
 
@@ -273,3 +274,19 @@ TEST_F(Loads, TypedLoadsReachScriptsClosedOverTheirAssetType) {
 }
 
 }  // namespace
+
+TEST(ResProbes, TheFirstTimingProbeHoldsNothingOnceItsLoadIsGone) {
+    PModule::RegisterCoreTypes();
+    PModule::RegisterResTypes();
+    std::weak_ptr<PModule::PTimeCtr> timer;
+    engine::Task<bool> done;
+    {
+        test::World w;
+        PSltCtr::RunOnStart();
+        timer = PSltCtr::Slt<PModule::PTimeCtr>();
+        done = PSltCtr::Slt<PResCtr>()->InitMResOuterTest1();
+        EXPECT_FALSE(done.IsCompleted()) << "its first load answers in a later frame";
+        PSltCtr::RunOnStart();
+    }  // the engine goes, and the load that waited in it
+    EXPECT_TRUE(timer.expired()) << "the chain of loads outlived everything that could run it";
+}

@@ -98,12 +98,14 @@ TEST_F(Quality, AddressesResolveForTheCurrentQualityByPlainReplacement) {
         {4, item("icon_{0}.png", 1), std::nullopt},
         {1, item("icon_{0}.png", 2), std::nullopt},
         {1, item("a.png", -1), "a.png"},
-        {4, item("", 0), std::nullopt},
+        {4, item("", 0), ""},
+        {4, item("", 5), ""},
+        {1, item("", 4), std::nullopt},
     };
     for (const auto& c : cases) {
         if (c.quality > 0) res->SetQuality(c.quality, false, false);
         EXPECT_EQ(res->GetResName(c.entry), c.expect) << c.entry.nm << " ql " << c.entry.ql;
-        EXPECT_EQ(res->CheckResLegal(c.entry), c.expect.has_value() || c.entry.nm.empty());
+        EXPECT_EQ(res->CheckResLegal(c.entry), c.expect.has_value());
     }
 }
 
