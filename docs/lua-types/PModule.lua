@@ -4350,6 +4350,1175 @@ function PModule.AddressableHelp:GetCurrentDownNumber() end
 
 function PModule.AddressableHelp:AbortAllWebRequest() end
 
+---Enumeration: integer values, read-only.
+---@enum PModule.PEaseType
+PModule.PEaseType = {
+    Linear = 0,
+    QuadEaseOut = 1,
+    QuadEaseIn = 2,
+    QuadEaseInOut = 3,
+    QuadEaseOutIn = 4,
+    ExpoEaseOut = 5,
+    ExpoEaseIn = 6,
+    ExpoEaseInOut = 7,
+    ExpoEaseOutIn = 8,
+    CubicEaseOut = 9,
+    CubicEaseIn = 10,
+    CubicEaseInOut = 11,
+    CubicEaseOutIn = 12,
+    QuartEaseOut = 13,
+    QuartEaseIn = 14,
+    QuartEaseInOut = 15,
+    QuartEaseOutIn = 16,
+    QuintEaseOut = 17,
+    QuintEaseIn = 18,
+    QuintEaseInOut = 19,
+    QuintEaseOutIn = 20,
+    CircEaseOut = 21,
+    CircEaseIn = 22,
+    CircEaseInOut = 23,
+    CircEaseOutIn = 24,
+    SineEaseOut = 25,
+    SineEaseIn = 26,
+    SineEaseInOut = 27,
+    SineEaseOutIn = 28,
+    ElasticEaseOut = 29,
+    ElasticEaseIn = 30,
+    ElasticEaseInOut = 31,
+    ElasticEaseOutIn = 32,
+    BounceEaseOut = 33,
+    BounceEaseIn = 34,
+    BounceEaseInOut = 35,
+    BounceEaseOutIn = 36,
+    BackEaseOut = 37,
+    BackEaseIn = 38,
+    BackEaseInOut = 39,
+    BackEaseOutIn = 40,
+}
+PEaseType = PModule.PEaseType
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PActionType
+PModule.PActionType = {
+    Delay = 0,
+    MoveTo = 1,
+    MoveBy = 2,
+    ScaleTo = 3,
+    ScaleBy = 4,
+    RotateTo = 5,
+    RotateBy = 6,
+    FadeTo = 7,
+    FadeBy = 8,
+    TintTo = 9,
+    TintBy = 10,
+    BezierTo = 11,
+    BezierBy = 12,
+    CardinalSplineTo = 13,
+    CardinalSplineBy = 14,
+    Follow = 15,
+    CountTo = 16,
+    JumpTo = 17,
+    JumpBy = 18,
+    Shake = 19,
+    Func = 20,
+    Place = 21,
+    Scale = 22,
+    Rotate = 23,
+    Visible = 24,
+    Fade = 25,
+    Sequence = 26,
+    Spawn = 27,
+}
+PActionType = PModule.PActionType
+
+---Static class: call `PEase.Name(...)`.
+---@class PModule.PEase
+PModule.PEase = {}
+PEase = PModule.PEase
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.Linear(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.QuadEaseOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.QuadEaseIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.QuadEaseInOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.QuadEaseOutIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.ExpoEaseOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.ExpoEaseIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.ExpoEaseInOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.ExpoEaseOutIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.CubicEaseOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.CubicEaseIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.CubicEaseInOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.CubicEaseOutIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.QuartEaseOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.QuartEaseIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.QuartEaseInOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.QuartEaseOutIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.QuintEaseOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.QuintEaseIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.QuintEaseInOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.QuintEaseOutIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.CircEaseOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.CircEaseIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.CircEaseInOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.CircEaseOutIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.SineEaseOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.SineEaseIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.SineEaseInOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.SineEaseOutIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.ElasticEaseOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.ElasticEaseIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.ElasticEaseInOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.ElasticEaseOutIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.BounceEaseOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.BounceEaseIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.BounceEaseInOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.BounceEaseOutIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.BackEaseOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.BackEaseIn(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.BackEaseInOut(t, b, c, d) end
+
+---@param t number
+---@param b number
+---@param c number
+---@param d number
+---@return number
+function PModule.PEase.BackEaseOutIn(t, b, c, d) end
+
+---@param ease_type PModule.PEaseType
+---@return fun(arg1: number, arg2: number, arg3: number, arg4: number): number
+function PModule.PEase.GetEaseFunc(ease_type) end
+
+---@param ease_type PModule.PEaseType
+---@return PModule.PEaseType
+function PModule.PEase.ReverseEaseType(ease_type) end
+
+---Class.
+---@class PModule.PAction
+---@field actionType PModule.PActionType read-only
+---@field actionId integer
+---@field runningFlag boolean
+---@field time number
+---@field isPause boolean
+---@field key string
+---@field durnintFlag boolean
+---@field Speed number
+PModule.PAction = {}
+PAction = PModule.PAction
+
+---@return PModule.PAction
+function PModule.PAction:Clone() end
+
+---@param target engine.Node
+function PModule.PAction:Stop(target) end
+
+---@param target engine.Node
+function PModule.PAction:OnStop(target) end
+
+function PModule.PAction:Resume() end
+
+function PModule.PAction:Pause() end
+
+---@param needClone? boolean default true
+---@return PModule.PAction
+function PModule.PAction:Reverse(needClone) end
+
+---@return boolean
+function PModule.PAction:IsDurning() end
+
+---Class.
+---@class PModule.PActInterval: PModule.PAction
+---@field pEaseType PModule.PEaseType
+---@field accurate boolean
+PModule.PActInterval = {}
+PActInterval = PModule.PActInterval
+
+---Class.
+---@class PModule.PActInstant: PModule.PAction
+PModule.PActInstant = {}
+PActInstant = PModule.PActInstant
+
+---Class.
+---@class PModule.PActGroup: PModule.PAction
+---@field actions PModule.PAction[]
+---@field playNum integer
+---@field curPlayNum integer
+PModule.PActGroup = {}
+PActGroup = PModule.PActGroup
+
+---Class.
+---@class PModule.PSequence: PModule.PActGroup
+---@field curIdx integer
+PModule.PSequence = {}
+PSequence = PModule.PSequence
+
+---@param a PModule.PAction[]
+---@param n? integer default 1
+---@return PModule.PSequence
+function PModule.PSequence.New(a, n) end
+
+---@param a PModule.PAction[]
+---@param n? integer default 1
+---@return PModule.PSequence
+function PModule.PSequence.Create(a, n) end
+
+---@return number
+function PModule.PSequence:GetTime() end
+
+---Class.
+---@class PModule.PSpawn: PModule.PActGroup
+PModule.PSpawn = {}
+PSpawn = PModule.PSpawn
+
+---@param a PModule.PAction[]
+---@param n? integer default 1
+---@return PModule.PSpawn
+function PModule.PSpawn.New(a, n) end
+
+---@param a PModule.PAction[]
+---@param n? integer default 1
+---@return PModule.PSpawn
+function PModule.PSpawn.Create(a, n) end
+
+---@return number
+function PModule.PSpawn:GetTime() end
+
+---Class.
+---@class PModule.PDelay: PModule.PActInterval
+PModule.PDelay = {}
+PDelay = PModule.PDelay
+
+---@param _time number
+---@return PModule.PDelay
+function PModule.PDelay.New(_time) end
+
+---@param _time number
+---@return PModule.PDelay
+function PModule.PDelay.Create(_time) end
+
+---Class.
+---@class PModule.PFunc: PModule.PActInstant
+---@field func fun()
+PModule.PFunc = {}
+PFunc = PModule.PFunc
+
+---@param _func fun()
+---@return PModule.PFunc
+function PModule.PFunc.New(_func) end
+
+---@param _func fun()
+---@return PModule.PFunc
+function PModule.PFunc.Create(_func) end
+
+---Class.
+---@class PModule.PVisible: PModule.PActInstant
+---@field visible boolean
+PModule.PVisible = {}
+PVisible = PModule.PVisible
+
+---@param v boolean
+---@return PModule.PVisible
+function PModule.PVisible.New(v) end
+
+---@param v boolean
+---@return PModule.PVisible
+function PModule.PVisible.Create(v) end
+
+---Class.
+---@class PModule.PMoveTo: PModule.PActInterval
+---@field endVector engine.Vector3
+---@field isWorld integer
+PModule.PMoveTo = {}
+PMoveTo = PModule.PMoveTo
+
+---@param t number
+---@param e engine.Vector3
+---@param tp? PModule.PEaseType default 0
+---@param i? integer default 0
+---@param a? boolean default true
+---@return PModule.PMoveTo
+function PModule.PMoveTo.New(t, e, tp, i, a) end
+
+---@param time number
+---@param endVector engine.Vector3
+---@param pEaseType? PModule.PEaseType default 0
+---@param isWorld? integer default 0
+---@param accurate? boolean default true
+---@return PModule.PMoveTo
+function PModule.PMoveTo.Create(time, endVector, pEaseType, isWorld, accurate) end
+
+---Class.
+---@class PModule.PMoveBy: PModule.PActInterval
+---@field deltaVector engine.Vector3
+---@field isWorld integer
+PModule.PMoveBy = {}
+PMoveBy = PModule.PMoveBy
+
+---@param t number
+---@param d engine.Vector3
+---@param p? PModule.PEaseType default 0
+---@param i? integer default 0
+---@param a? boolean default true
+---@return PModule.PMoveBy
+function PModule.PMoveBy.New(t, d, p, i, a) end
+
+---@param time number
+---@param deltaVector engine.Vector3
+---@param pEaseType? PModule.PEaseType default 0
+---@param isWorld? integer default 0
+---@param accurate? boolean default true
+---@return PModule.PMoveBy
+function PModule.PMoveBy.Create(time, deltaVector, pEaseType, isWorld, accurate) end
+
+---Class.
+---@class PModule.PPlace: PModule.PActInstant
+---@field endPos engine.Vector3
+---@field isWorld integer
+PModule.PPlace = {}
+PPlace = PModule.PPlace
+
+---@param _endPos engine.Vector3
+---@param _isWorld? integer default 0
+---@return PModule.PPlace
+function PModule.PPlace.New(_endPos, _isWorld) end
+
+---@param _endPos engine.Vector3
+---@param _isWorld? integer default 0
+---@return PModule.PPlace
+function PModule.PPlace.Create(_endPos, _isWorld) end
+
+---Class.
+---@class PModule.PRotateTo: PModule.PActInterval
+---@field endVector engine.Vector3
+---@field isWorld boolean
+PModule.PRotateTo = {}
+PRotateTo = PModule.PRotateTo
+
+---@param t number
+---@param e engine.Vector3
+---@param p? PModule.PEaseType default 0
+---@param i? boolean default false
+---@param a? boolean default true
+---@return PModule.PRotateTo
+function PModule.PRotateTo.New(t, e, p, i, a) end
+
+---@param time number
+---@param endVector engine.Vector3
+---@param pEaseType? PModule.PEaseType default 0
+---@param isWorld? boolean default false
+---@param accurate? boolean default true
+---@return PModule.PRotateTo
+function PModule.PRotateTo.Create(time, endVector, pEaseType, isWorld, accurate) end
+
+---@param v engine.Vector3
+---@return engine.Vector3
+function PModule.PRotateTo.AdjustEuler(v) end
+
+---Class.
+---@class PModule.PRotateBy: PModule.PActInterval
+---@field deltaVector engine.Vector3
+---@field isWorld boolean
+PModule.PRotateBy = {}
+PRotateBy = PModule.PRotateBy
+
+---@param t number
+---@param d engine.Vector3
+---@param p? PModule.PEaseType default 0
+---@param i? boolean default false
+---@param a? boolean default true
+---@return PModule.PRotateBy
+function PModule.PRotateBy.New(t, d, p, i, a) end
+
+---@param time number
+---@param deltaVector engine.Vector3
+---@param pEaseType? PModule.PEaseType default 0
+---@param isWorld? boolean default false
+---@param accurate? boolean default true
+---@return PModule.PRotateBy
+function PModule.PRotateBy.Create(time, deltaVector, pEaseType, isWorld, accurate) end
+
+---Class.
+---@class PModule.PRotate: PModule.PActInstant
+---@field endEuler engine.Vector3
+---@field isWorld boolean
+PModule.PRotate = {}
+PRotate = PModule.PRotate
+
+---@param e engine.Vector3
+---@param i? boolean default false
+---@return PModule.PRotate
+function PModule.PRotate.New(e, i) end
+
+---@param e engine.Vector3
+---@param i? boolean default false
+---@return PModule.PRotate
+function PModule.PRotate.Create(e, i) end
+
+---Class.
+---@class PModule.PScaleTo: PModule.PActInterval
+---@field endVector engine.Vector3
+PModule.PScaleTo = {}
+PScaleTo = PModule.PScaleTo
+
+---@overload fun(t: number, e: number, p?: PModule.PEaseType, a?: boolean): PModule.PScaleTo
+---@param t number
+---@param e engine.Vector3
+---@param p? PModule.PEaseType default 0
+---@param a? boolean default true
+---@return PModule.PScaleTo
+function PModule.PScaleTo.New(t, e, p, a) end
+
+---@overload fun(time: number, endScale: number, pEaseType?: PModule.PEaseType, accurate?: boolean): PModule.PScaleTo
+---@param time number
+---@param endVector engine.Vector3
+---@param pEaseType? PModule.PEaseType default 0
+---@param accurate? boolean default true
+---@return PModule.PScaleTo
+function PModule.PScaleTo.Create(time, endVector, pEaseType, accurate) end
+
+---Class.
+---@class PModule.PScaleBy: PModule.PActInterval
+---@field deltaVector engine.Vector3
+PModule.PScaleBy = {}
+PScaleBy = PModule.PScaleBy
+
+---@overload fun(t: number, d: number, p?: PModule.PEaseType, a?: boolean): PModule.PScaleBy
+---@param t number
+---@param d engine.Vector3
+---@param p? PModule.PEaseType default 0
+---@param a? boolean default true
+---@return PModule.PScaleBy
+function PModule.PScaleBy.New(t, d, p, a) end
+
+---@overload fun(time: number, deltaFloat: number, pEaseType?: PModule.PEaseType, accurate?: boolean): PModule.PScaleBy
+---@param time number
+---@param deltaVector engine.Vector3
+---@param pEaseType? PModule.PEaseType default 0
+---@param accurate? boolean default true
+---@return PModule.PScaleBy
+function PModule.PScaleBy.Create(time, deltaVector, pEaseType, accurate) end
+
+---Class.
+---@class PModule.PScale: PModule.PActInstant
+---@field scale engine.Vector3
+PModule.PScale = {}
+PScale = PModule.PScale
+
+---@overload fun(s: number): PModule.PScale
+---@param s engine.Vector3
+---@return PModule.PScale
+function PModule.PScale.New(s) end
+
+---@param s engine.Vector3
+---@return PModule.PScale
+function PModule.PScale.Create(s) end
+
+---Class.
+---@class PModule.PFadeTo: PModule.PActInterval
+---@field endOpacity number
+PModule.PFadeTo = {}
+PFadeTo = PModule.PFadeTo
+
+---@param t number
+---@param e number
+---@param p? PModule.PEaseType default 0
+---@param a? boolean default true
+---@return PModule.PFadeTo
+function PModule.PFadeTo.New(t, e, p, a) end
+
+---@param time number
+---@param endOpacity number
+---@param pEaseType? PModule.PEaseType default 0
+---@param accurate? boolean default true
+---@return PModule.PFadeTo
+function PModule.PFadeTo.Create(time, endOpacity, pEaseType, accurate) end
+
+---Class.
+---@class PModule.PFadeBy: PModule.PActInterval
+---@field deltaOpacity number
+PModule.PFadeBy = {}
+PFadeBy = PModule.PFadeBy
+
+---@param t number
+---@param d number
+---@param p? PModule.PEaseType default 0
+---@param a? boolean default true
+---@return PModule.PFadeBy
+function PModule.PFadeBy.New(t, d, p, a) end
+
+---@param time number
+---@param deltaOpacity number
+---@param pEaseType? PModule.PEaseType default 0
+---@param accurate? boolean default true
+---@return PModule.PFadeBy
+function PModule.PFadeBy.Create(time, deltaOpacity, pEaseType, accurate) end
+
+---Class.
+---@class PModule.PFade: PModule.PActInstant
+---@field opacity number
+PModule.PFade = {}
+PFade = PModule.PFade
+
+---@param o number
+---@return PModule.PFade
+function PModule.PFade.New(o) end
+
+---@param o number
+---@return PModule.PFade
+function PModule.PFade.Create(o) end
+
+---Class.
+---@class PModule.PTintTo: PModule.PActInterval
+---@field endColor engine.Color
+PModule.PTintTo = {}
+PTintTo = PModule.PTintTo
+
+---@param t number
+---@param e engine.Color
+---@param p? PModule.PEaseType default 0
+---@param a? boolean default true
+---@return PModule.PTintTo
+function PModule.PTintTo.New(t, e, p, a) end
+
+---@param time number
+---@param endColor engine.Color
+---@param pEaseType? PModule.PEaseType default 0
+---@param accurate? boolean default true
+---@return PModule.PTintTo
+function PModule.PTintTo.Create(time, endColor, pEaseType, accurate) end
+
+---Class.
+---@class PModule.PTintBy: PModule.PActInterval
+---@field deltaColor engine.Color
+PModule.PTintBy = {}
+PTintBy = PModule.PTintBy
+
+---@param t number
+---@param d engine.Color
+---@param p? PModule.PEaseType default 0
+---@param a? boolean default true
+---@return PModule.PTintBy
+function PModule.PTintBy.New(t, d, p, a) end
+
+---@param time number
+---@param deltaColor engine.Color
+---@param pEaseType? PModule.PEaseType default 0
+---@param accurate? boolean default true
+---@return PModule.PTintBy
+function PModule.PTintBy.Create(time, deltaColor, pEaseType, accurate) end
+
+---Class.
+---@class PModule.PJumpTo: PModule.PActInterval
+---@field pos engine.Vector3
+---@field height engine.Vector3
+---@field times integer
+---@field isWorld integer
+PModule.PJumpTo = {}
+PJumpTo = PModule.PJumpTo
+
+---@param t number
+---@param pos engine.Vector3
+---@param h engine.Vector3
+---@param ts integer
+---@param p? PModule.PEaseType default 0
+---@param i? integer default 0
+---@return PModule.PJumpTo
+function PModule.PJumpTo.New(t, pos, h, ts, p, i) end
+
+---@param time number
+---@param pos engine.Vector3
+---@param height engine.Vector3
+---@param times integer
+---@param pEaseType? PModule.PEaseType default 0
+---@param isWorld? integer default 0
+---@return PModule.PJumpTo
+function PModule.PJumpTo.Create(time, pos, height, times, pEaseType, isWorld) end
+
+---Class.
+---@class PModule.PJumpBy: PModule.PActInterval
+---@field delta engine.Vector3
+---@field height engine.Vector3
+---@field times integer
+---@field isWorld integer
+PModule.PJumpBy = {}
+PJumpBy = PModule.PJumpBy
+
+---@param t number
+---@param dt engine.Vector3
+---@param h engine.Vector3
+---@param ts integer
+---@param p? PModule.PEaseType default 0
+---@param i? integer default 0
+---@return PModule.PJumpBy
+function PModule.PJumpBy.New(t, dt, h, ts, p, i) end
+
+---@param time number
+---@param delta engine.Vector3
+---@param height engine.Vector3
+---@param times integer
+---@param pEaseType? PModule.PEaseType default 0
+---@param isWorld? integer default 0
+---@return PModule.PJumpBy
+function PModule.PJumpBy.Create(time, delta, height, times, pEaseType, isWorld) end
+
+---Class.
+---@class PModule.PBezierTo: PModule.PActInterval
+---@field posList engine.Vector3[]
+---@field isWorld integer
+PModule.PBezierTo = {}
+PBezierTo = PModule.PBezierTo
+
+---@param t number
+---@param pos engine.Vector3[]
+---@param p? PModule.PEaseType default 0
+---@param i? integer default 0
+---@param a? boolean default true
+---@return PModule.PBezierTo
+function PModule.PBezierTo.New(t, pos, p, i, a) end
+
+---@param time number
+---@param posList engine.Vector3[]
+---@param pEaseType? PModule.PEaseType default 0
+---@param isWorld? integer default 0
+---@param accurate? boolean default true
+---@return PModule.PBezierTo
+function PModule.PBezierTo.Create(time, posList, pEaseType, isWorld, accurate) end
+
+---Class.
+---@class PModule.PBezierBy: PModule.PActInterval
+---@field deltaList engine.Vector3[]
+---@field isWorld integer
+PModule.PBezierBy = {}
+PBezierBy = PModule.PBezierBy
+
+---@param t number
+---@param d engine.Vector3[]
+---@param p? PModule.PEaseType default 0
+---@param i? integer default 0
+---@param a? boolean default true
+---@return PModule.PBezierBy
+function PModule.PBezierBy.New(t, d, p, i, a) end
+
+---@param time number
+---@param deltaList engine.Vector3[]
+---@param pEaseType? PModule.PEaseType default 0
+---@param isWorld? integer default 0
+---@param accurate? boolean default true
+---@return PModule.PBezierBy
+function PModule.PBezierBy.Create(time, deltaList, pEaseType, isWorld, accurate) end
+
+---Class.
+---@class PModule.PCardinalSplineTo: PModule.PActInterval
+---@field posList engine.Vector3[]
+---@field tension number
+---@field isWorld integer
+PModule.PCardinalSplineTo = {}
+PCardinalSplineTo = PModule.PCardinalSplineTo
+
+---@param t number
+---@param pos engine.Vector3[]
+---@param te? number default 0.0
+---@param p? PModule.PEaseType default 0
+---@param i? integer default 0
+---@param a? boolean default true
+---@return PModule.PCardinalSplineTo
+function PModule.PCardinalSplineTo.New(t, pos, te, p, i, a) end
+
+---@param time number
+---@param deltaList engine.Vector3[]
+---@param tension? number default 0.0
+---@param pEaseType? PModule.PEaseType default 0
+---@param isWorld? integer default 0
+---@param accurate? boolean default true
+---@return PModule.PCardinalSplineTo
+function PModule.PCardinalSplineTo.Create(time, deltaList, tension, pEaseType, isWorld, accurate) end
+
+---Class.
+---@class PModule.PCardinalSplineBy: PModule.PActInterval
+---@field posList engine.Vector3[]
+---@field tension number
+---@field isWorld integer
+PModule.PCardinalSplineBy = {}
+PCardinalSplineBy = PModule.PCardinalSplineBy
+
+---@param t number
+---@param pos engine.Vector3[]
+---@param te? number default 0.0
+---@param p? PModule.PEaseType default 0
+---@param i? integer default 0
+---@param a? boolean default true
+---@return PModule.PCardinalSplineBy
+function PModule.PCardinalSplineBy.New(t, pos, te, p, i, a) end
+
+---@param time number
+---@param deltaList engine.Vector3[]
+---@param tension? number default 0.0
+---@param pEaseType? PModule.PEaseType default 0
+---@param isWorld? integer default 0
+---@param accurate? boolean default true
+---@return PModule.PCardinalSplineBy
+function PModule.PCardinalSplineBy.Create(time, deltaList, tension, pEaseType, isWorld, accurate) end
+
+---Class.
+---@class PModule.PShake: PModule.PActInterval
+---@field isWorld boolean
+PModule.PShake = {}
+PShake = PModule.PShake
+
+---@param t number
+---@param f number
+---@param x number
+---@param y number
+---@param z number
+---@param i? boolean default false
+---@return PModule.PShake
+function PModule.PShake.New(t, f, x, y, z, i) end
+
+---@param time number
+---@param intensity number
+---@param frequency number
+---@param direction engine.Vector3
+---@param isWorld? boolean default false
+---@return PModule.PShake
+function PModule.PShake.Create(time, intensity, frequency, direction, isWorld) end
+
+---Class.
+---@class PModule.PCountTo: PModule.PActInterval
+---@field from number
+---@field to number
+---@field cb fun(arg1: number)
+---@field dt number
+PModule.PCountTo = {}
+PCountTo = PModule.PCountTo
+
+---@param t number
+---@param f number
+---@param t1 number
+---@param dt1 number
+---@param c fun(arg1: number)
+---@param tp? PModule.PEaseType default 0
+---@param a? boolean default true
+---@return PModule.PCountTo
+function PModule.PCountTo.New(t, f, t1, dt1, c, tp, a) end
+
+---@param time number
+---@param from number
+---@param to number
+---@param dt number
+---@param cb fun(arg1: number)
+---@param pEaseType? PModule.PEaseType default 0
+---@param accurate? boolean default true
+---@return PModule.PCountTo
+function PModule.PCountTo.Create(time, from, to, dt, cb, pEaseType, accurate) end
+
+---Class.
+---@class PModule.PFollow: PModule.PActInterval
+---@field tar engine.Node
+---@field spd number
+---@field tp integer
+---@field velocity engine.Vector3
+PModule.PFollow = {}
+PFollow = PModule.PFollow
+
+---@param tar engine.Node
+---@param spd number
+---@param tp integer
+---@return PModule.PFollow
+function PModule.PFollow.New(tar, spd, tp) end
+
+---@param tar engine.Node
+---@param spd number
+---@param tp? integer default 1
+---@return PModule.PFollow
+function PModule.PFollow.Create(tar, spd, tp) end
+
+---Node component.
+---@class PModule.PActionBdl: engine.Component
+---@field isPauseAll boolean
+---@field ActionId integer read-only
+PModule.PActionBdl = {}
+PActionBdl = PModule.PActionBdl
+
+---@param action PModule.PAction
+---@param key? string default nil
+---@param callback? fun(arg1: integer) default nil
+---@return integer
+function PModule.PActionBdl:RunAction(action, key, callback) end
+
+---@param actionId integer
+---@return PModule.PAction
+function PModule.PActionBdl:GetAction(actionId) end
+
+---@param actionId integer
+---@param isNormal? boolean default false
+---@return PModule.PAction
+function PModule.PActionBdl:StopAction(actionId, isNormal) end
+
+---@param actionTp integer
+---@param keys? any default nil
+---@return PModule.PAction
+function PModule.PActionBdl:StopActionByType(actionTp, keys) end
+
+---@param actionTp integer
+---@param keys? any default nil
+function PModule.PActionBdl:StopActionsByType(actionTp, keys) end
+
+---@param actionTps integer[]
+---@param keys? any default nil
+function PModule.PActionBdl:StopActionsByTypes(actionTps, keys) end
+
+---@param keys? any default nil
+function PModule.PActionBdl:StopActionsAll(keys) end
+
+---@param keys? any default nil
+function PModule.PActionBdl:PauseAll(keys) end
+
+---@param keys? any default nil
+function PModule.PActionBdl:ResumeAll(keys) end
+
+---Static class: call `PActionCtr.Name(...)`.
+---@class PModule.PActionCtr
+PModule.PActionCtr = {}
+PActionCtr = PModule.PActionCtr
+
+---@param target engine.Node
+---@param action PModule.PAction
+---@param callback? fun(arg1: integer) default nil
+---@param forceActive? boolean default false
+---@param key? string default nil
+---@return integer
+function PModule.PActionCtr.RunPAction(target, action, callback, forceActive, key) end
+
+---@param target engine.Node
+---@param actionId integer
+---@return PModule.PAction
+function PModule.PActionCtr.StopPAction(target, actionId) end
+
+---@param target engine.Node
+---@param actionType integer
+---@param keys? any default nil
+---@return PModule.PAction
+function PModule.PActionCtr.StopPActionByType(target, actionType, keys) end
+
+---@param target engine.Node
+---@param actionId integer
+---@return PModule.PAction
+function PModule.PActionCtr.PausePAction(target, actionId) end
+
+---@param target engine.Node
+---@param actionId integer
+---@return PModule.PAction
+function PModule.PActionCtr.ResumePAction(target, actionId) end
+
+---@param target engine.Node
+---@param keys? any default nil
+function PModule.PActionCtr.PausePActionsAll(target, keys) end
+
+---@param target engine.Node
+---@param keys? any default nil
+function PModule.PActionCtr.ResumePActionsAll(target, keys) end
+
+---@param target engine.Node
+---@param keys? any default nil
+function PModule.PActionCtr.StopPActionsAll(target, keys) end
+
+---@param target engine.Node
+---@param actionTp integer
+---@param keys? any default nil
+function PModule.PActionCtr.StopPActionsByType(target, actionTp, keys) end
+
+---@param target engine.Node
+---@param actionTps integer[]
+---@param keys? any default nil
+function PModule.PActionCtr.StopPActionsByTypes(target, actionTps, keys) end
+
+---Static class: call `PActionUtil.Name(...)`.
+---@class PModule.PActionUtil
+PModule.PActionUtil = {}
+PActionUtil = PModule.PActionUtil
+
+---@param points engine.Vector3[]
+---@param index integer
+---@return engine.Vector3
+function PModule.PActionUtil.GetControlPointAtIndex(points, index) end
+
+---@param p0 engine.Vector3
+---@param p1 engine.Vector3
+---@param p2 engine.Vector3
+---@param p3 engine.Vector3
+---@param tension number
+---@param t number
+---@return engine.Vector3
+function PModule.PActionUtil.CardinalSplineAt(p0, p1, p2, p3, tension, t) end
+
+---@param oriList engine.Vector3[]
+---@return engine.Vector3[]
+function PModule.PActionUtil.ReverseVecList(oriList) end
+
+---@param points engine.Vector3[]
+---@param segments? integer default 4
+---@param tension? number default 0.5
+---@return engine.Vector3[]
+function PModule.PActionUtil.CardinalSpline(points, segments, tension) end
+
+---@param origin engine.Vector3
+---@param control engine.Vector3
+---@param destination engine.Vector3
+---@param segments integer
+---@return engine.Vector3[]
+function PModule.PActionUtil.QuadBezier(origin, control, destination, segments) end
+
+---@param origin engine.Vector3
+---@param control1 engine.Vector3
+---@param control2 engine.Vector3
+---@param destination engine.Vector3
+---@param segments integer
+---@return engine.Vector3[]
+function PModule.PActionUtil.CubicBezier(origin, control1, control2, destination, segments) end
+
+---@param points engine.Vector3[] in and out: also returned
+---@param t number
+---@return engine.Vector3, engine.Vector3[]
+function PModule.PActionUtil.BezerAt(points, t) end
+
 ---Class.
 ---@class PModule.PReflectCtr.T
 PModule.PReflectCtr.T = {}

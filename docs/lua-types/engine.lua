@@ -45,6 +45,11 @@ Color = engine.Color
 engine.Rect = {}
 Rect = engine.Rect
 
+---Interface.
+---@class engine.SkeletonColorTarget
+engine.SkeletonColorTarget = {}
+SkeletonColorTarget = engine.SkeletonColorTarget
+
 ---Class.
 ---@class engine.Object
 ---@field name string
@@ -804,11 +809,6 @@ SpriteRenderer = engine.SpriteRenderer
 ---@field material engine.Material
 engine.MeshRenderer = {}
 MeshRenderer = engine.MeshRenderer
-
----Node component.
----@class engine.SkeletonColorTarget: engine.Component
-engine.SkeletonColorTarget = {}
-SkeletonColorTarget = engine.SkeletonColorTarget
 
 ---Enumeration: integer values, read-only.
 ---@enum engine.PointerEventKind
