@@ -47,9 +47,10 @@ build: configure
 asan:
 	$(MAKE) test PRESET=asan
 
+# Only the suites it runs are built.
 tsan: deps
 	@if [ ! -f build/tsan/build.ninja ]; then cmake --preset tsan; fi
-	cmake --build --preset tsan -j $(JOBS)
+	cmake --build --preset tsan -j $(JOBS) --target $(addprefix test_,$(TSAN_SUITES))
 	@for s in $(TSAN_SUITES); do echo "== tsan: test_$$s"; \
 	  PM_SOURCE_DIR=$(CURDIR) TZ=UTC TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/$$s/test_$$s || exit 1; done
 

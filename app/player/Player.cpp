@@ -18,15 +18,20 @@
 #include "core/PDebug.h"
 #include "core/PMTDispatcher.h"
 #include "core/PSltCtr.h"
+#include "core/PSys.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/device/Console.h"
 #include "engine/io/FileUtil.h"
 #include "engine/io/Json.h"
 #include "engine/object/Engine.h"
 #include "engine/object/TypeBinding.h"
+#include "hotfix/AddressableHelp.h"
+#include "hotfix/PHotFixCtr.h"
 #include "lua/LuaScript.h"
 #include "native/PAppCtr.h"
 #include "native/PhoneNative.h"
+#include "net/http/PHttpCtr.h"
+#include "res/codec/PEncode.h"
 #include "res/manager/TMP_ResCtr.h"
 
 namespace player {
@@ -83,40 +88,43 @@ void StartServices() {
 }
 
 // Errors of the run: the logger's error lines (from any thread) and the exceptions the engine
-// caught in callbacks. The first one is kept for --strict.
+// caught in callbacks. The first one is kept for --strict. The counts live apart from the watch,
+// so a worker that logs while the run ends never reaches a watch that is gone.
 class ErrorWatch {
 public:
     ErrorWatch() {
-        previous_ = PDebug::SetErrorObserver([this](std::string_view msg) { Add(msg); });
+        previous_ = PDebug::SetErrorObserver([s = state_](std::string_view msg) { s->Add(msg); });
     }
-    // The engine's errors too; the engine must go before the watch.
+    // The engine's errors too.
     void Attach(engine::Engine& eng) {
-        eng.SetErrorHandler([this](std::string_view where, std::string_view what) {
+        eng.SetErrorHandler([s = state_](std::string_view where, std::string_view what) {
             std::string line = "Exception in " + std::string(where) + ": " + std::string(what);
             engine::Console::Write(line);
-            Add(line);
+            s->Add(line);
         });
     }
     ~ErrorWatch() { PDebug::SetErrorObserver(std::move(previous_)); }
     ErrorWatch(const ErrorWatch&) = delete;
     ErrorWatch& operator=(const ErrorWatch&) = delete;
 
-    long Count() const { return count_.load(); }
+    long Count() const { return state_->count.load(); }
     std::string First() const {
-        std::lock_guard lock(mu_);
-        return first_;
+        std::lock_guard lock(state_->mu);
+        return state_->first;
     }
 
 private:
-    void Add(std::string_view msg) {
-        if (count_.fetch_add(1) == 0) {
-            std::lock_guard lock(mu_);
-            first_ = msg;
+    struct State {
+        std::atomic<long> count{0};
+        std::mutex mu;
+        std::string first;
+        void Add(std::string_view msg) {
+            std::lock_guard lock(mu);
+            if (count.load() == 0) first = msg;
+            count.fetch_add(1);
         }
-    }
-    std::atomic<long> count_{0};
-    mutable std::mutex mu_;
-    std::string first_;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
     PDebug::ErrorObserver previous_;
 };
 
@@ -281,31 +289,33 @@ const char* Usage() {
 }
 
 const std::vector<std::string>& KnownSettings() {
+    using namespace PModule;
     static const std::vector<std::string> keys = {
         "productName",
         "version",
         "firstScene",
         "catalog",
         "supportsAstc",
-        "scrambleKey",
-        "aesKey",
-        "aesIV",
-        "webTransKey",
+        "native",
+        "limits",
+        PEncode::kScrambleKeySetting,
+        PEncode::kAesKeySetting,
+        PEncode::kAesIVSetting,
+        PHttpCtr::kSaltSetting,
         "URL_ResServerSetting",
-        "ipEchoUrl",
-        "ipLocationUrl",
+        "APP_LINK",
+        "HFURL_ROOT",
+        PSys::kIpEchoSetting,
+        PSys::kIpLocationSetting,
         "tlsCAFile",
         "kcpConv",
         "udpAnyPort",
-        "APP_LINK",
-        "HFURL_ROOT",
-        "hotFixStoreUrl",
-        "hotFixBaseUrl",
+        PHotFixCtr::kStoreUrlSetting,
+        PHotFixCtr::kBaseUrlSetting,
+        PHotFixCtr::kPublicKeySetting,
         "hotFixCrashAt",
-        "native",
-        "limits",
-        "allowedContentHosts",
-        "allowInsecureHttp",
+        AddressableHelp::kAllowedHostsSetting,
+        AddressableHelp::kInsecureSetting,
     };
     return keys;
 }

@@ -240,9 +240,15 @@ int ClassPairs(lua_State* L) {
         lua_insert(L, -2);
         lua_rawset(L, snapshot);
     }
+    // Each through indexing, protected: a property whose getter fails is left out, not the list.
     for (const std::string& n : names) {
-        lua_getfield(L, 1, n.c_str());
-        if (lua_isnil(L, -1))
+        lua_pushcfunction(L, [](lua_State* S) -> int {
+            lua_gettable(S, 1);
+            return 1;
+        });
+        lua_pushvalue(L, 1);
+        lua_pushstring(L, n.c_str());
+        if (lua_pcall(L, 2, 1, 0) != LUA_OK || lua_isnil(L, -1))
             lua_pop(L, 1);
         else
             lua_setfield(L, snapshot, n.c_str());
