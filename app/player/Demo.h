@@ -70,12 +70,7 @@ struct Step {
 // The steps, in the order they run.
 const std::vector<Step>& Steps();
 
-// How the demo stands: the step running, whether the last one has ended and how.
-struct Outcome {
-    int status = 1;  // 0 once the last step has ended and every step showed what it should
-    bool done = false;
-    std::string step;
-};
+using Outcome = player::DemoOutcome;
 
 // Starts the demo on a node of its own; when the last step ends it asks the engine to quit.
 void Start(engine::Engine& engine, const std::string& content, const std::string& data, Outcome& outcome);

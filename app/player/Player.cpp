@@ -4,16 +4,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "Demo.h"
 #include "boot/Boot.h"
 #include "core/PDebug.h"
 #include "core/PMTDispatcher.h"
@@ -268,6 +269,23 @@ bool ReadSettings(const std::string& path, base::DictPtr& out, std::string& erro
     return true;
 }
 
+// The game player links none of the demo's servers: a --demo run becomes the demo player
+// beside this executable, with the same arguments.
+int RunDemoPlayer(char** argv) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    const std::string path = (self.parent_path() / kDemoPlayer).string();
+    std::vector<char*> args{const_cast<char*>(path.c_str())};
+    for (char** a = argv + 1; *a; ++a) args.push_back(*a);
+    args.push_back(nullptr);
+    std::fflush(stdout);
+    ::execv(path.c_str(), args.data());
+    std::fprintf(stderr, "pmodule: cannot start the demo player %s: %s\n", path.c_str(),
+                 std::strerror(errno));
+    return 2;
+}
+
 }  // namespace
 
 const char* Usage() {
@@ -381,7 +399,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     return true;
 }
 
-int Run(const Options& options) {
+int Run(const Options& options, DemoStart demo) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(options.content, ec))
@@ -471,8 +489,8 @@ int Run(const Options& options) {
 
     std::printf("pmodule: %s, scene %s, data in %s\n", app.productName.c_str(), first.c_str(), data.c_str());
     std::fflush(stdout);
-    demo::Outcome outcome;
-    if (options.demo) demo::Start(eng, content, data, outcome);
+    DemoOutcome outcome;
+    if (options.demo && demo) demo(eng, content, data, outcome);
     long frames = 0;
     const Ended ended = RunFrames(options, eng, manual.get(), errors, {}, frames);
     if (options.demo && !outcome.done && ended == Ended::Frames)
@@ -486,7 +504,7 @@ int Run(const Options& options) {
     return status;
 }
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv, DemoStart demo) {
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     Options options;
@@ -499,8 +517,9 @@ int Main(int argc, char** argv) {
         std::fputs(Usage(), stdout);
         return 0;
     }
+    if (options.demo && !demo) return RunDemoPlayer(argv);
     try {
-        return Run(options);
+        return Run(options, demo);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pmodule: %s\n", e.what());
         return 1;

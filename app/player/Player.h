@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Engine;
+}
+
 namespace player {
 
 struct Options {
@@ -31,12 +35,27 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
 // The top-level keys of settings.json that the framework reads.
 const std::vector<std::string>& KnownSettings();
 
+// How a demo stands: the step running, whether the last one has ended and how.
+struct DemoOutcome {
+    int status = 1;  // 0 once the last step has ended and every step showed what it should
+    bool done = false;
+    std::string step;
+};
+
+// Starts the demo's steps once the first scene runs (the demo player has one; the game player
+// has none and hands --demo runs to the demo player beside it).
+using DemoStart = void (*)(engine::Engine& engine, const std::string& content, const std::string& data,
+                           DemoOutcome& outcome);
+
+// The file name of the demo player, beside the game player.
+inline constexpr const char* kDemoPlayer = "pmodule-demo";
+
 // Runs the player: settings, scenes, the first scene, frames, a clean quit. Returns the exit
 // status: 0 on success, 2 on bad input (message on standard error, no data folder made), 1 when
 // --strict stopped the run at an error. With a Lua script, no scene is loaded: the status is the
 // script's (its returned integer, 0 for nothing or true, 1 for false or an error), 0 when the
 // game quit before the script ended, or kLuaUnfinished when --frames ran out first.
-int Run(const Options& options);
-int Main(int argc, char** argv);
+int Run(const Options& options, DemoStart demo = nullptr);
+int Main(int argc, char** argv, DemoStart demo = nullptr);
 
 }  // namespace player

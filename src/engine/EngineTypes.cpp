@@ -2,6 +2,7 @@
 
 #include "engine/object/TypeBinding.h"
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/anim/SkeletonColorTarget.h"
 #include "engine/assets/AssetKinds.h"
 #include "engine/device/PingBind.h"
@@ -9,12 +10,14 @@
 #include "engine/object/SceneLoading.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraRenderData.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiInputTypes.h"
 #include "engine/web/WebRequest.h"
 
 namespace engine {
@@ -98,6 +101,9 @@ void RegisterEngineTypes() {
     RegisterRendererTypes();
     RegisterEventSystemTypes();
     RegisterWebTypes();
+    RegisterAnimTypes();
+    RegisterUiInputTypes();
+    RegisterCameraRenderTypes();
 }
 
 }  // namespace engine
