@@ -11,8 +11,9 @@ FUZZ_SECONDS ?= 60
 # The suites that run work on threads, checked by ThreadSanitizer.
 TSAN_SUITES ?= engine core res net native lua hotfix boot
 
-# What the demo runs: the player and the packer. The tests and benchmarks come with `make test`.
-DEMO_TARGETS = pmodule pmpack
+# What the demo runs: the game player, the demo player beside it and the packer. The tests and
+# benchmarks come with `make test`.
+DEMO_TARGETS = pmodule pmodule-demo pmpack
 
 .PHONY: test demo demo-build demo-catalog api-docs deps configure build asan tsan fuzz fuzz-build bench clean \
         format format-check

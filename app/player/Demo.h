@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Player.h"
 #include "base/Value.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Routine.h"

@@ -5519,6 +5519,818 @@ function PModule.PActionUtil.CubicBezier(origin, control1, control2, destination
 ---@return engine.Vector3, engine.Vector3[]
 function PModule.PActionUtil.BezerAt(points, t) end
 
+---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PNodeCtr", true)` and call its methods with `:`.
+---@class PModule.PNodeCtr: PModule.PSlt
+PModule.PNodeCtr = {}
+PNodeCtr = PModule.PNodeCtr
+
+---@param pnlObj engine.Node
+---@param pNodeArgs PModule.PNodeCtr.PNodeArgs
+---@return PModule.PNodeBdl
+function PModule.PNodeCtr:BindSrc(pnlObj, pNodeArgs) end
+
+---@param t engine.Node
+---@param args PModule.PNodeCtr.PNodeArgs
+---@param nodeName string
+---@return PModule.PNodeBdl
+function PModule.PNodeCtr:BindSrcChild(t, args, nodeName) end
+
+---@return PModule.PNodeCtr.PNodeArgs
+function PModule.PNodeCtr:GetPNodeArg() end
+
+---@param isAdd boolean
+---@param t engine.Node
+---@param keys string[]
+---@param callback fun(arg1: string)
+function PModule.PNodeCtr:AddKeyCodeLocal(isAdd, t, keys, callback) end
+
+---@param isAdd boolean
+---@param keys string[]
+---@param callback fun(arg1: string)
+function PModule.PNodeCtr:AddKeyCodeGlobal(isAdd, keys, callback) end
+
+function PModule.PNodeCtr:OnDestroySlt() end
+
+---Node component.
+---@class PModule.PNodeBdl: PModule.PNodeBdlBase
+---@field inited boolean
+---@field srcName string
+---@field pnlName string
+---@field injections PModule.Injection[]
+---@field componentFlag integer
+---@field pnlType integer
+PModule.PNodeBdl = {}
+PNodeBdl = PModule.PNodeBdl
+
+---@param pNodeArgs PModule.PNodeCtr.PNodeArgs
+---@return PModule.PNodeBdl
+function PModule.PNodeBdl:Init(pNodeArgs) end
+
+---@param callback fun(arg1: engine.Node, arg2: string)
+function PModule.PNodeBdl:SetEndCallback(callback) end
+
+---@return PModule.LuaTable
+function PModule.PNodeBdl:GetBindSrc() end
+
+---@return PModule.PNodeSpineBdl
+function PModule.PNodeBdl:GetSpineBdl() end
+
+---@return boolean
+function PModule.PNodeBdl:IsPause() end
+
+function PModule.PNodeBdl:OnPanelOff() end
+
+---@param effChildren boolean
+function PModule.PNodeBdl:Pause(effChildren) end
+
+---@param effChildren boolean
+function PModule.PNodeBdl:Resume(effChildren) end
+
+function PModule.PNodeBdl:PauseEffs() end
+
+function PModule.PNodeBdl:ResumeEffs() end
+
+---@param deltaT number
+---@param callback fun(arg1: integer, arg2: integer, arg3: integer)
+---@param times? integer default 0
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
+---@param cbFirstTime? boolean default false
+---@return integer
+function PModule.PNodeBdl:Schedule(deltaT, callback, times, interruptCb, cbFirstTime) end
+
+---@param deltaT number
+---@param callback fun(arg1: integer, arg2: integer, arg3: integer)
+---@param times? integer default 0
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
+---@param cbFirstTime? boolean default false
+---@return integer
+function PModule.PNodeBdl:ScheduleExt(deltaT, callback, times, interruptCb, cbFirstTime) end
+
+---@param delayT number
+---@param callback fun(arg1: integer)
+---@param isRealTime? integer default 0
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
+---@return integer
+function PModule.PNodeBdl:ScheduleOnce(delayT, callback, isRealTime, interruptCb) end
+
+---@param delayT number
+---@param callback fun(arg1: integer)
+---@param isRealTime? integer default 0
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
+---@return integer
+function PModule.PNodeBdl:ScheduleOnceExt(delayT, callback, isRealTime, interruptCb) end
+
+---@param t number
+---@param from number
+---@param to number
+---@param callback fun(arg1: number, arg2: integer)
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
+---@param cbFirstTime? boolean default false
+---@return integer
+function PModule.PNodeBdl:ScheduleCount(t, from, to, callback, interruptCb, cbFirstTime) end
+
+---@param bundle PModule.PRoutineObj
+---@param idx? integer default 0
+---@param callback? fun(arg1: integer) default nil
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
+---@return integer
+function PModule.PNodeBdl:StartCRT(bundle, idx, callback, interruptCb) end
+
+---@param callback fun(arg1: integer)
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
+---@return integer
+function PModule.PNodeBdl:WaitForEndOfFrame(callback, interruptCb) end
+
+---@param callback fun(arg1: integer)
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
+---@return integer
+function PModule.PNodeBdl:WaitForFixedUpdate(callback, interruptCb) end
+
+---@param predicate fun(): boolean
+---@param callback fun(arg1: integer)
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
+---@return integer
+function PModule.PNodeBdl:WaitUntil(predicate, callback, interruptCb) end
+
+---@param predicate fun(): boolean
+---@param callback fun(arg1: integer)
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
+---@return integer
+function PModule.PNodeBdl:WaitWhile(predicate, callback, interruptCb) end
+
+---@param idx integer
+---@param needStop? boolean default true
+---@return boolean
+function PModule.PNodeBdl:Unschedule(idx, needStop) end
+
+---@param idx integer
+---@param needStop? boolean default true
+---@return boolean
+function PModule.PNodeBdl:StopCRT(idx, needStop) end
+
+---@param idx integer
+---@return boolean
+function PModule.PNodeBdl:IsSchedule(idx) end
+
+---@param id integer
+function PModule.PNodeBdl:PauseScheduleById(id) end
+
+---@param id integer
+function PModule.PNodeBdl:ResumeScheduleById(id) end
+
+function PModule.PNodeBdl:PauseSchedule() end
+
+function PModule.PNodeBdl:ResumeSchedule() end
+
+function PModule.PNodeBdl:UnscheduleAllSchedule() end
+
+---@param func fun(arg1: number, arg2: integer)
+---@param type? integer default 1
+---@param oid? integer default 0
+---@param interruptCb? fun(arg1: integer, arg2: integer) default nil
+---@param t? number default 0.0
+---@return integer
+function PModule.PNodeBdl:ScheduleUpdate(func, type, oid, interruptCb, t) end
+
+---@param id integer
+---@param type? integer default 1
+---@return boolean
+function PModule.PNodeBdl:UnscheduleUpdate(id, type) end
+
+---@param id integer
+---@param type? integer default 1
+---@return boolean
+function PModule.PNodeBdl:IsScheduleUpdate(id, type) end
+
+---@param id integer
+---@param type? integer default 1
+function PModule.PNodeBdl:PauseUpdateById(id, type) end
+
+---@param id integer
+---@param type? integer default 1
+function PModule.PNodeBdl:ResumeUpdateById(id, type) end
+
+function PModule.PNodeBdl:PauseUpdate() end
+
+function PModule.PNodeBdl:ResumeUpdate() end
+
+function PModule.PNodeBdl:UnscheduleAllUpdate() end
+
+function PModule.PNodeBdl:UnscheduleAll() end
+
+---Class.
+---@class PModule.PNodeSpineBdl
+PModule.PNodeSpineBdl = {}
+PNodeSpineBdl = PModule.PNodeSpineBdl
+
+---@return integer
+function PModule.PNodeSpineBdl:GetId() end
+
+---@param id integer
+---@param callbackName string
+---@param d fun(arg1: engine.SkeletonEntry)
+---@return boolean
+function PModule.PNodeSpineBdl:AddCallback(id, callbackName, d) end
+
+---@param id integer
+---@param eventName string
+---@param d fun(arg1: engine.SkeletonEntry, arg2: any)
+---@return boolean
+function PModule.PNodeSpineBdl:AddCallbackEvt(id, eventName, d) end
+
+---@param id integer
+---@return boolean
+function PModule.PNodeSpineBdl:RemoveCallback(id) end
+
+---@param id integer
+---@return boolean
+function PModule.PNodeSpineBdl:RemoveCallbackEvt(id) end
+
+---@param callbackName string
+---@return boolean
+function PModule.PNodeSpineBdl:RemoveCallbackAll(callbackName) end
+
+---@param eventName string
+---@return boolean
+function PModule.PNodeSpineBdl:RemoveCallbackAllEvt(eventName) end
+
+function PModule.PNodeSpineBdl:DestroyBdl() end
+
+---Node component.
+---@class PModule.PNodeEvent: PModule.PNodeBdlBase
+PModule.PNodeEvent = {}
+PNodeEvent = PModule.PNodeEvent
+
+---@param t engine.Node
+---@param args PModule.PNodeEvent.PNodeEventArgs
+---@return PModule.PNodeEvent
+function PModule.PNodeEvent.AddPNodeEvent(t, args) end
+
+---@param t engine.Node
+---@return PModule.PNodeEvent
+function PModule.PNodeEvent.GetPNodeEvent(t) end
+
+---@param args PModule.PNodeEvent.PNodeEventArgs
+function PModule.PNodeEvent:BindEventArgs(args) end
+
+---Class: `PAudioItem({field = value, ...})` makes one.
+---@class PModule.PAudioItem
+---@field audioId integer
+---@field audioKey string
+---@field audioSrc engine.SoundSource
+---@field state integer
+---@field fileName string
+---@field fadeDt number
+---@field fadeTo number
+---@field fadeId integer
+---@field exitTo number
+---@field exitFrom number
+---@field exitId integer
+---@field volume number
+---@field loop boolean
+---@field time number
+PModule.PAudioItem = {}
+PAudioItem = PModule.PAudioItem
+
+---@param durning number
+---@return PModule.PAudioItem
+function PModule.PAudioItem:Clone(durning) end
+
+---Singleton controller on a node of its own ("singleton_PModule.PAudioCtr"): reach it with `PSltCtr.Slt("PAudioCtr", true)` and call its methods with `:`.
+---@class PModule.PAudioCtr: PModule.PSltMono
+---@field FADE_STEP number read-only
+PModule.PAudioCtr = {}
+PAudioCtr = PModule.PAudioCtr
+
+---@param fileName string
+---@param loop? boolean default true
+---@param pitch? number default 1.0
+---@param volume? number default 1.0
+---@param endCb? fun() default nil
+---@param lastTime? number default 0.0
+---@return boolean
+function PModule.PAudioCtr:PlayBg(fileName, loop, pitch, volume, endCb, lastTime) end
+
+---@param fileName string
+---@param loop? boolean default true
+---@param cb? fun(arg1: boolean) default nil
+---@param label? string default nil
+---@param pitch? number default 1.0
+---@param volume? number default 1.0
+---@param endCb? fun() default nil
+---@param lastTime? number default 0.0
+function PModule.PAudioCtr:PlayBgAsync(fileName, loop, cb, label, pitch, volume, endCb, lastTime) end
+
+---@param loop? boolean default true
+---@param pitch? number default 1.0
+---@param volume? number default 1.0
+---@param endCb? fun() default nil
+---@param lastTime? number default 0.0
+---@return boolean
+function PModule.PAudioCtr:PlayBgLast(loop, pitch, volume, endCb, lastTime) end
+
+---@param loop? boolean default true
+---@param cb? fun(arg1: boolean) default nil
+---@param label? string default nil
+---@param pitch? number default 1.0
+---@param volume? number default 1.0
+---@param endCb? fun() default nil
+---@param lastTime? number default 0.0
+function PModule.PAudioCtr:PlayBgLastAsync(loop, cb, label, pitch, volume, endCb, lastTime) end
+
+---@param fileName string
+---@param duration number
+---@param loop? boolean default true
+---@param endCb? fun() default nil
+---@param lastTime? number default 0.0
+---@return PModule.PAudioItem
+function PModule.PAudioCtr:FadeSwitchBg(fileName, duration, loop, endCb, lastTime) end
+
+---@param fileName string
+---@param duration number
+---@param loop? boolean default true
+---@param cb? fun(arg1: PModule.PAudioItem) default nil
+---@param label? string default nil
+---@param endCb? fun() default nil
+---@param lastTime? number default 0.0
+function PModule.PAudioCtr:FadeSwitchBgAsync(fileName, duration, loop, cb, label, endCb, lastTime) end
+
+---@param duration number
+---@param volumeTo number
+---@param endCb? fun() default nil
+function PModule.PAudioCtr:FadeBg(duration, volumeTo, endCb) end
+
+---@param bgName? string default nil
+---@return boolean
+function PModule.PAudioCtr:StopBg(bgName) end
+
+---@param bgName? string default nil
+---@return PModule.PAudioItem
+function PModule.PAudioCtr:StopBg_Ret(bgName) end
+
+---@param duration number
+---@param volumeTo? number default 0.0
+---@param endCb? fun() default nil
+function PModule.PAudioCtr:StopBgFade(duration, volumeTo, endCb) end
+
+---@return boolean
+function PModule.PAudioCtr:PauseBg() end
+
+---@return boolean
+function PModule.PAudioCtr:UnPauseBg() end
+
+---@param duration number
+---@param volumeTo? number default 0.0
+---@param endCb? fun() default nil
+function PModule.PAudioCtr:PauseBgFade(duration, volumeTo, endCb) end
+
+---@param duration number
+---@param volumeTo? number default 1.0
+---@param endCb? fun() default nil
+function PModule.PAudioCtr:UnPauseBgFade(duration, volumeTo, endCb) end
+
+---@param volume number
+function PModule.PAudioCtr:SetVolumeBg(volume) end
+
+---@return boolean
+function PModule.PAudioCtr:IsBgPlaying() end
+
+---@return PModule.PAudioItem
+function PModule.PAudioCtr:GetBgItem() end
+
+---@return string
+function PModule.PAudioCtr:GetBgNameCurrent() end
+
+---@return string
+function PModule.PAudioCtr:GetBgNameLast() end
+
+---@param audioKey string
+---@param fileName string
+---@param loop? boolean default true
+---@param pitch? number default 1.0
+---@param volume? number default 1.0
+---@param endCb? fun() default nil
+---@param lastTime? number default 0.0
+---@param playTp? integer default 0
+---@return integer
+function PModule.PAudioCtr:PlayEff(audioKey, fileName, loop, pitch, volume, endCb, lastTime, playTp) end
+
+---@param audioKey string
+---@param fileName string
+---@param loop? boolean default true
+---@param cb? fun(arg1: integer) default nil
+---@param label? string default nil
+---@param pitch? number default 1.0
+---@param volume? number default 1.0
+---@param endCb? fun() default nil
+---@param lastTime? number default 0.0
+---@param playTp? integer default 0
+function PModule.PAudioCtr:PlayEffAsync(audioKey, fileName, loop, cb, label, pitch, volume, endCb, lastTime, playTp) end
+
+---@overload fun(self: PModule.PAudioCtr, fileName: string, pitch: number, volume: number)
+---@param fileName string
+function PModule.PAudioCtr:PlayEffStatic(fileName) end
+
+---@param audioId integer
+---@return integer
+function PModule.PAudioCtr:StopEff(audioId) end
+
+---@param audioId integer
+---@return PModule.PAudioItem
+function PModule.PAudioCtr:StopEff_Ret(audioId) end
+
+---@param fileName string
+---@return integer
+function PModule.PAudioCtr:StopEffByFileName(fileName) end
+
+---@param fileName string
+---@return PModule.PAudioItem
+function PModule.PAudioCtr:StopEffByFileName_Ret(fileName) end
+
+---@param fileName string
+function PModule.PAudioCtr:StopEffsByFileName(fileName) end
+
+---@param audioKey string
+function PModule.PAudioCtr:StopEffsByAudioKey(audioKey) end
+
+function PModule.PAudioCtr:StopEffsAll() end
+
+---@param audioId integer
+---@return integer
+function PModule.PAudioCtr:PauseEff(audioId) end
+
+---@param audioId integer
+---@return integer
+function PModule.PAudioCtr:UnPauseEff(audioId) end
+
+---@param audioKey string
+function PModule.PAudioCtr:PauseEffsByAudioKey(audioKey) end
+
+---@param audioKey string
+function PModule.PAudioCtr:UnPauseEffsByAudioKey(audioKey) end
+
+function PModule.PAudioCtr:PauseEffsAll() end
+
+function PModule.PAudioCtr:UnPauseEffsAll() end
+
+---@param audioId integer
+---@param volume number
+---@return integer
+function PModule.PAudioCtr:SetVolumeEff(audioId, volume) end
+
+---@param audioKey string
+---@param volume number
+function PModule.PAudioCtr:SetVolumeEffsByAudioKey(audioKey, volume) end
+
+---@param audioId integer
+---@param duration number
+---@param volumeTo number
+---@param endCb? fun() default nil
+---@return boolean
+function PModule.PAudioCtr:FadeEff(audioId, duration, volumeTo, endCb) end
+
+---@overload fun(self: PModule.PAudioCtr, audioId: integer): boolean
+---@param fileName string
+---@return boolean
+function PModule.PAudioCtr:IsEffPlaying(fileName) end
+
+---@param audioId integer
+---@return PModule.PAudioItem
+function PModule.PAudioCtr:GetEffItem(audioId) end
+
+---@param item PModule.PAudioItem
+---@param fileName string
+---@param loop? boolean default true
+---@param pitch? number default 1.0
+---@param volume? number default 1.0
+---@param volumeRt? number default 1.0
+---@param lastTime? number default 0.0
+---@return boolean
+function PModule.PAudioCtr:PlayItem(item, fileName, loop, pitch, volume, volumeRt, lastTime) end
+
+---@param item PModule.PAudioItem
+---@return boolean
+function PModule.PAudioCtr:StopItem(item) end
+
+---@param item PModule.PAudioItem
+---@return PModule.PAudioItem
+function PModule.PAudioCtr:StopItem_Ret(item) end
+
+---@param item PModule.PAudioItem
+---@return boolean
+function PModule.PAudioCtr:PauseItem(item) end
+
+---@param item PModule.PAudioItem
+---@return boolean
+function PModule.PAudioCtr:UnPauseItem(item) end
+
+---@param item PModule.PAudioItem
+---@param volume number
+---@param volumeRt? number default 1.0
+function PModule.PAudioCtr:SetVolumeItem(item, volume, volumeRt) end
+
+---@param item PModule.PAudioItem
+---@param duration number
+---@param fadeTo number
+---@param endCb? fun() default nil
+---@return PModule.PAudioItem
+function PModule.PAudioCtr:FadeItemBg(item, duration, fadeTo, endCb) end
+
+---@param item PModule.PAudioItem
+---@param duration number
+---@param fadeTo number
+---@param endCb? fun() default nil
+---@return boolean
+function PModule.PAudioCtr:FadeItemEffs(item, duration, fadeTo, endCb) end
+
+---@param item PModule.PAudioItem
+function PModule.PAudioCtr:Add2Cache(item) end
+
+---@param open boolean
+function PModule.PAudioCtr:SetOpenMusic(open) end
+
+---@param open boolean
+function PModule.PAudioCtr:SetOpenEffs(open) end
+
+---@return boolean
+function PModule.PAudioCtr:GetOpenMusic() end
+
+---@return boolean
+function PModule.PAudioCtr:GetOpenEffs() end
+
+---@param v number
+---@return boolean
+function PModule.PAudioCtr:SetVolumeGlobalBg(v) end
+
+---@param v number
+---@return boolean
+function PModule.PAudioCtr:SetVolumeGlobalEffs(v) end
+
+---@return number
+function PModule.PAudioCtr:GetVolumeGlobalBg() end
+
+---@return number
+function PModule.PAudioCtr:GetVolumeGlobalEffs() end
+
+function PModule.PAudioCtr:RefreshVolumeBg() end
+
+function PModule.PAudioCtr:RefreshVolumeEffs() end
+
+function PModule.PAudioCtr:ClearCache() end
+
+function PModule.PAudioCtr:OnInitSlt() end
+
+function PModule.PAudioCtr:OnDestroySlt() end
+
+---Static class: call `PAnimCtr.Name(...)`.
+---@class PModule.PAnimCtr
+PModule.PAnimCtr = {}
+PAnimCtr = PModule.PAnimCtr
+
+---@overload fun(t: engine.Node, nodeName: string, anim: string, transition?: integer, startTime?: number): boolean
+---@param animator engine.Animator
+---@param anim string
+---@param transition? integer default 0
+---@param startTime? number default 0.0
+---@return boolean
+function PModule.PAnimCtr.SetTrigger(animator, anim, transition, startTime) end
+
+---@overload fun(tr: engine.Node, nodeName: string, name: string, time?: number, clipName?: string): boolean
+---@param animator engine.Animator
+---@param animName string
+---@param time? number default -1.0
+---@param clipName? string default nil
+---@return boolean
+function PModule.PAnimCtr.PlayAtTime(animator, animName, time, clipName) end
+
+---@overload fun(tr: engine.Node, nodeName: string, name: string): number
+---@param animator engine.Animator
+---@param name string
+---@return number
+function PModule.PAnimCtr.GetAnimTime(animator, name) end
+
+---@param animator engine.Animator
+---@param name string
+---@return engine.AnimationClip
+function PModule.PAnimCtr.FindAnimClipByName(animator, name) end
+
+---@param animator engine.Animator
+---@param animName string
+---@param layerIndex? integer default 0
+---@return boolean
+function PModule.PAnimCtr.CheckAnimDurning(animator, animName, layerIndex) end
+
+---@param animator engine.Animator
+---@param layerIndex? integer default 0
+---@return string
+function PModule.PAnimCtr.GetCurAnimName(animator, layerIndex) end
+
+---@param animator engine.Animator
+---@param anim? string default nil
+function PModule.PAnimCtr.ResetAnim(animator, anim) end
+
+---@param t engine.Node
+---@param clipName string
+---@param evtName string
+---@param callback fun(arg1: string, arg2: string)
+---@return integer
+function PModule.PAnimCtr.BindFrameEvtCallback(t, clipName, evtName, callback) end
+
+---@param t engine.Node
+---@param clipName string
+---@param evtName string
+---@param callback fun(arg1: string, arg2: string)
+---@return integer
+function PModule.PAnimCtr.BindFrameEvtStart(t, clipName, evtName, callback) end
+
+---@param t engine.Node
+---@param clipName string
+---@param evtName string
+---@param callback fun(arg1: string, arg2: string)
+---@return integer
+function PModule.PAnimCtr.BindFrameEvtEnd(t, clipName, evtName, callback) end
+
+---@param t engine.Node
+---@param id integer
+---@return boolean
+function PModule.PAnimCtr.UnBindFrameEvt(t, id) end
+
+---@param t engine.Node
+---@param name string
+---@return boolean
+function PModule.PAnimCtr.UnBindFrameEvtByEvtName(t, name) end
+
+---@param t engine.Node
+function PModule.PAnimCtr.ClearFrameEvtCallback(t) end
+
+---Record: `PAnimFrameEvtBdlItem({field = value, ...})` makes one.
+---@class PModule.PAnimFrameEvtBdlItem
+---@field eid integer
+---@field clipName string
+---@field evtName string
+---@field cb fun(arg1: string, arg2: string)
+---@field evt engine.ClipEvent
+---@field clip engine.AnimationClip
+PModule.PAnimFrameEvtBdlItem = {}
+PAnimFrameEvtBdlItem = PModule.PAnimFrameEvtBdlItem
+
+---Node component.
+---@class PModule.PAnimFrameEvtBdl: PModule.PNodeBdlBase
+---@field triggers PModule.PAnimFrameEvtBdlItem[] read-only
+PModule.PAnimFrameEvtBdl = {}
+PAnimFrameEvtBdl = PModule.PAnimFrameEvtBdl
+
+---@param clipName string
+---@param evtName string
+---@param callback fun(arg1: string, arg2: string)
+---@return integer
+function PModule.PAnimFrameEvtBdl:BindFrameEvtCallback(clipName, evtName, callback) end
+
+---@param clipName string
+---@param evtName string
+---@param callback fun(arg1: string, arg2: string)
+---@return integer
+function PModule.PAnimFrameEvtBdl:BindFrameEvtStart(clipName, evtName, callback) end
+
+---@param clipName string
+---@param evtName string
+---@param callback fun(arg1: string, arg2: string)
+---@return integer
+function PModule.PAnimFrameEvtBdl:BindFrameEvtEnd(clipName, evtName, callback) end
+
+---@param id integer
+---@return boolean
+function PModule.PAnimFrameEvtBdl:UnBindTrigger(id) end
+
+---@param evtName string
+---@param clipName? string default nil
+---@return boolean
+function PModule.PAnimFrameEvtBdl:UnBindTriggerByEvtName(evtName, clipName) end
+
+function PModule.PAnimFrameEvtBdl:ClearTriggers() end
+
+---@param id integer
+function PModule.PAnimFrameEvtBdl:Trigger(id) end
+
+---@param clipName string
+---@param clipNullType? integer default 0
+---@return engine.AnimationClip
+function PModule.PAnimFrameEvtBdl:FindClipByName(clipName, clipNullType) end
+
+---@param evtName string
+function PModule.PAnimFrameEvtBdl:OnTriggerFrameEvt(evtName) end
+
+---@param id integer
+function PModule.PAnimFrameEvtBdl:OnTriggerFrameEid(id) end
+
+---Node component.
+---@class PModule.PScreenNode: engine.Component
+---@field OnSizeChangedEvent {Add: fun(self, handler: function), Remove: fun(self, handler: function)}
+PModule.PScreenNode = {}
+PScreenNode = PModule.PScreenNode
+
+function PModule.PScreenNode:OnScreenSizeChanged() end
+
+---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PScreenCtr", true)` and call its methods with `:`.
+---@class PModule.PScreenCtr: PModule.PSlt
+---@field SizeLock integer
+PModule.PScreenCtr = {}
+PScreenCtr = PModule.PScreenCtr
+
+function PModule.PScreenCtr:Init() end
+
+function PModule.PScreenCtr:InitInputSystem() end
+
+---@return engine.Canvas
+function PModule.PScreenCtr:InitCanvas() end
+
+---@param node engine.Node
+function PModule.PScreenCtr:InitCanvasStatic(node) end
+
+---@param alignment? integer default -1
+function PModule.PScreenCtr:InitScreenSizeModel(alignment) end
+
+---@param alignment? integer default -1
+function PModule.PScreenCtr:InitAlignment(alignment) end
+
+function PModule.PScreenCtr:InitSafeArea() end
+
+---@param alignment? integer default -1
+---@param immediately? boolean default true
+---@return engine.Vector2Int
+function PModule.PScreenCtr:ScreenAdjust(alignment, immediately) end
+
+---@return engine.Canvas
+function PModule.PScreenCtr:GetCanvas() end
+
+---@return engine.Canvas
+function PModule.PScreenCtr:GetCanvasStatic() end
+
+---@return engine.Camera
+function PModule.PScreenCtr:GetUiCamera() end
+
+---@return engine.Camera
+function PModule.PScreenCtr:GetBaseCamera() end
+
+---@return engine.CanvasScaler
+function PModule.PScreenCtr:GetCanvasScaler() end
+
+---@return engine.Vector2Int
+function PModule.PScreenCtr:GetScreenSize() end
+
+---@return engine.Vector2Int
+function PModule.PScreenCtr:GetScreenSizeModel() end
+
+---@return engine.Vector2Int
+function PModule.PScreenCtr:GetScreenSizeAdj() end
+
+---@return engine.Vector4
+function PModule.PScreenCtr:GetSafeArea() end
+
+---@param alignment? integer default -1
+---@return number
+function PModule.PScreenCtr:GetScreenRatio(alignment) end
+
+---@param alignment? integer default -1
+---@return engine.Vector4
+function PModule.PScreenCtr:GetScreenEdge(alignment) end
+
+---@overload fun(self: PModule.PScreenCtr, alignment: integer, width: number, height: number, margin?: engine.Vector4): number, engine.Vector4
+---@param alignment integer
+---@param size engine.Vector2
+---@param margin? engine.Vector4 in and out: also returned
+---@return number, engine.Vector4
+function PModule.PScreenCtr:GetScreenRatioAndMargin(alignment, size, margin) end
+
+---@param keepAwake boolean
+function PModule.PScreenCtr:KeepAwake(keepAwake) end
+
+---@param enable boolean
+function PModule.PScreenCtr:MultiTouchEnabled(enable) end
+
+---@param r number
+---@param g number
+---@param b number
+---@param a? number default 999.0
+function PModule.PScreenCtr:SetBaseCameraColor(r, g, b, a) end
+
+---@param enable boolean
+---@param c? engine.Camera default nil
+function PModule.PScreenCtr:EnablePostProcessing(enable, c) end
+
+---@param callback function
+function PModule.PScreenCtr:RegistCanvasSizeEvent(callback) end
+
+---@param callback function
+function PModule.PScreenCtr:UnregistCanvasSizeEvent(callback) end
+
+---@param flag integer
+---@param cam engine.Camera
+---@return boolean
+function PModule.PScreenCtr:ChangeBaseCamera(flag, cam) end
+
+function PModule.PScreenCtr:OnDestroySlt() end
+
 ---Class.
 ---@class PModule.PReflectCtr.T
 PModule.PReflectCtr.T = {}
@@ -5576,3 +6388,33 @@ PModule.PSocketCtr.ConnType = {
     Success = 1,
 }
 ConnType = PModule.PSocketCtr.ConnType
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PNodeCtr.ComponentFlag
+PModule.PNodeCtr.ComponentFlag = {
+    None = 0,
+    PNodeScheduleBdl = 1,
+    PNodeUpdateBdl = 2,
+}
+ComponentFlag = PModule.PNodeCtr.ComponentFlag
+
+---Record: `PNodeArgs({field = value, ...})` makes one.
+---@class PModule.PNodeCtr.PNodeArgs
+---@field pnlName string
+---@field componentFlag PModule.PNodeCtr.ComponentFlag
+---@field srcName string
+---@field endCallback fun(arg1: engine.Node, arg2: string)
+---@field startCallback fun()
+PModule.PNodeCtr.PNodeArgs = {}
+PNodeArgs = PModule.PNodeCtr.PNodeArgs
+
+---Record: `PNodeEventArgs({field = value, ...})` makes one.
+---@class PModule.PNodeEvent.PNodeEventArgs
+---@field funcAwake fun(arg1: engine.Node)
+---@field funcStart fun(arg1: engine.Node)
+---@field funcOnEnable fun(arg1: engine.Node)
+---@field funcOnDisable fun(arg1: engine.Node)
+---@field funcOnDestroy fun(arg1: engine.Node)
+---@field isUnique boolean
+PModule.PNodeEvent.PNodeEventArgs = {}
+PNodeEventArgs = PModule.PNodeEvent.PNodeEventArgs

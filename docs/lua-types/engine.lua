@@ -333,19 +333,37 @@ engine.ShaderVariantCollection = {}
 ShaderVariantCollection = engine.ShaderVariantCollection
 
 ---Asset type.
----@class engine.AnimationClip: engine.PlainAsset
+---@class engine.AnimationClip: engine.Object
+---@field content string read-only
+---@field length number
+---@field loop boolean
+---@field events engine.ClipEvent[]
 engine.AnimationClip = {}
 AnimationClip = engine.AnimationClip
 
+---@param evt engine.ClipEvent
+function engine.AnimationClip:InsertEvent(evt) end
+
 ---Asset type.
----@class engine.AnimatorController: engine.PlainAsset
+---@class engine.AnimatorController: engine.Object
+---@field content string read-only
+---@field animationClips engine.AnimationClip[] read-only
+---@field parameters engine.ControllerParameter[] read-only
 engine.AnimatorController = {}
 AnimatorController = engine.AnimatorController
 
 ---Asset type.
----@class engine.InputActionAsset: engine.PlainAsset
+---@class engine.InputActionAsset: engine.Object
+---@field content string read-only
 engine.InputActionAsset = {}
 InputActionAsset = engine.InputActionAsset
+
+---@param mapName string
+---@param actionName string
+---@return engine.NamedAction
+function engine.InputActionAsset:FindAction(mapName, actionName) end
+
+function engine.InputActionAsset:Enable() end
 
 ---Asset type.
 ---@class engine.AudioClip: engine.Object
@@ -478,6 +496,16 @@ SceneLoader = engine.SceneLoader
 ---@return engine.SceneOperation
 function engine.SceneLoader.LoadSceneAsync(sceneName, mode) end
 
+---Enumeration: integer values, read-only.
+---@enum engine.CameraClear
+engine.CameraClear = {
+    Sky = 1,
+    Flat = 2,
+    DepthOnly = 3,
+    None = 4,
+}
+CameraClear = engine.CameraClear
+
 ---Node component.
 ---@class engine.Camera: engine.Component
 ---@field orthographic boolean
@@ -489,6 +517,9 @@ function engine.SceneLoader.LoadSceneAsync(sceneName, mode) end
 ---@field depth number
 ---@field cullingMask integer
 ---@field isMain boolean
+---@field clearMode engine.CameraClear
+---@field clearColor engine.Color
+---@field highDynamicRange boolean
 ---@field pixelRect engine.Rect read-only
 ---@field aspect number read-only
 engine.Camera = {}
@@ -617,6 +648,7 @@ CanvasMode = engine.CanvasMode
 ---@field overrideSorting boolean
 ---@field scaleFactor number
 ---@field referencePixelsPerUnit number
+---@field gammaVertexColors boolean
 ---@field isRootCanvas boolean read-only
 ---@field rootCanvas engine.Canvas read-only
 ---@field eventCamera engine.Camera read-only
@@ -625,8 +657,27 @@ Canvas = engine.Canvas
 
 function engine.Canvas.ForceUpdateCanvases() end
 
+---Enumeration: integer values, read-only.
+---@enum engine.CanvasScaleMode
+engine.CanvasScaleMode = {
+    FixedPixels = 0,
+    FollowScreen = 1,
+}
+CanvasScaleMode = engine.CanvasScaleMode
+
+---Enumeration: integer values, read-only.
+---@enum engine.ScreenMatch
+engine.ScreenMatch = {
+    WidthOrHeight = 0,
+    Expand = 1,
+    Shrink = 2,
+}
+ScreenMatch = engine.ScreenMatch
+
 ---Node component.
 ---@class engine.CanvasScaler: engine.Component
+---@field scaleMode engine.CanvasScaleMode
+---@field matchMode engine.ScreenMatch
 ---@field referenceResolution engine.Vector2
 ---@field matchWidthOrHeight number
 ---@field referencePixelsPerUnit number
@@ -920,6 +971,294 @@ function engine.WebRequest.Put(url, bodyData) end
 function engine.WebRequest:SetRequestHeader(name, value) end
 
 function engine.WebRequest:Abort() end
+
+---Record: `ClipEvent({field = value, ...})` makes one.
+---@class engine.ClipEvent
+---@field time number
+---@field call string
+---@field textArg string
+---@field intArg integer
+---@field floatArg number
+engine.ClipEvent = {}
+ClipEvent = engine.ClipEvent
+
+---Enumeration: integer values, read-only.
+---@enum engine.ParameterKind
+engine.ParameterKind = {
+    Float = 1,
+    Int = 3,
+    Bool = 4,
+    Trigger = 9,
+}
+ParameterKind = engine.ParameterKind
+
+---Record: `ControllerParameter({field = value, ...})` makes one.
+---@class engine.ControllerParameter
+---@field name string
+---@field type engine.ParameterKind
+---@field defaultFloat number
+---@field defaultInt integer
+---@field defaultBool boolean
+engine.ControllerParameter = {}
+ControllerParameter = engine.ControllerParameter
+
+---Node component.
+---@class engine.Animator: engine.Component
+---@field speed number
+---@field controller engine.AnimatorController
+---@field parameters engine.ControllerParameter[] read-only
+---@field layerCount integer read-only
+engine.Animator = {}
+Animator = engine.Animator
+
+---@param name string
+function engine.Animator:RaiseTrigger(name) end
+
+---@param name string
+function engine.Animator:ClearTrigger(name) end
+
+---@param name string
+---@param value boolean
+function engine.Animator:SetBoolValue(name, value) end
+
+---@param name string
+---@return boolean
+function engine.Animator:BoolValue(name) end
+
+---@param name string
+---@param value number
+function engine.Animator:SetFloatValue(name, value) end
+
+---@param name string
+---@return number
+function engine.Animator:FloatValue(name) end
+
+---@param name string
+---@param value integer
+function engine.Animator:SetIntValue(name, value) end
+
+---@param name string
+---@return integer
+function engine.Animator:IntValue(name) end
+
+---@param stateName string
+---@param layer? integer default -1
+---@param normalizedTime? number default 0.0
+---@return boolean
+function engine.Animator:PlayState(stateName, layer, normalizedTime) end
+
+function engine.Animator:Restart() end
+
+---@param deltaTime number
+function engine.Animator:Evaluate(deltaTime) end
+
+---@param layerIndex? integer default 0
+---@return string
+function engine.Animator:CurrentStateName(layerIndex) end
+
+---@param layerIndex? integer default 0
+---@return number
+function engine.Animator:CurrentNormalizedTime(layerIndex) end
+
+---Node component.
+---@class engine.SoundSource: engine.Component
+---@field loop boolean
+---@field clip engine.AudioClip
+---@field volume number
+---@field pitch number
+---@field time number
+---@field playing boolean read-only
+engine.SoundSource = {}
+SoundSource = engine.SoundSource
+
+function engine.SoundSource:Play() end
+
+function engine.SoundSource:Stop() end
+
+function engine.SoundSource:Pause() end
+
+function engine.SoundSource:Resume() end
+
+---@param clip engine.AudioClip
+---@param volumeScale? number default 1.0
+function engine.SoundSource:PlayOnce(clip, volumeScale) end
+
+---Node component.
+---@class engine.SoundListener: engine.Component
+engine.SoundListener = {}
+SoundListener = engine.SoundListener
+
+---Node component.
+---@class engine.ParticleEmitter: engine.Component
+---@field autoPlay boolean
+---@field unscaledTime boolean
+---@field speed number
+---@field isPlaying boolean read-only
+---@field isPaused boolean read-only
+---@field isStopped boolean read-only
+engine.ParticleEmitter = {}
+ParticleEmitter = engine.ParticleEmitter
+
+---@param withChildren? boolean default true
+function engine.ParticleEmitter:Play(withChildren) end
+
+---@param withChildren? boolean default true
+function engine.ParticleEmitter:Pause(withChildren) end
+
+---@param withChildren? boolean default true
+function engine.ParticleEmitter:Stop(withChildren) end
+
+---@param withChildren? boolean default true
+function engine.ParticleEmitter:Clear(withChildren) end
+
+---Node component.
+---@class engine.UiParticle: engine.Component
+---@field isPlaying boolean read-only
+---@field isPaused boolean read-only
+engine.UiParticle = {}
+UiParticle = engine.UiParticle
+
+function engine.UiParticle:Play() end
+
+function engine.UiParticle:Pause() end
+
+function engine.UiParticle:Stop() end
+
+---Class.
+---@class engine.SkeletonEntry
+---@field trackIndex integer read-only
+---@field animationName string read-only
+---@field played number read-only
+---@field loop boolean
+---@field timeScale number
+---@field blend number
+engine.SkeletonEntry = {}
+SkeletonEntry = engine.SkeletonEntry
+
+---Class.
+---@class engine.SkeletonState
+---@field timeScale number
+---@field tracks engine.SkeletonEntry[] read-only
+engine.SkeletonState = {}
+SkeletonState = engine.SkeletonState
+
+---@param trackIndex integer
+---@param animationName string
+---@param loop boolean
+---@return engine.SkeletonEntry
+function engine.SkeletonState:PlayAnimation(trackIndex, animationName, loop) end
+
+---@param trackIndex integer
+---@param animationName string
+---@param loop boolean
+---@param delay number
+---@return engine.SkeletonEntry
+function engine.SkeletonState:QueueAnimation(trackIndex, animationName, loop, delay) end
+
+---@param trackIndex integer
+---@param blend number
+---@return engine.SkeletonEntry
+function engine.SkeletonState:PlayEmpty(trackIndex, blend) end
+
+---@param trackIndex integer
+function engine.SkeletonState:StopTrack(trackIndex) end
+
+function engine.SkeletonState:StopAll() end
+
+---@param trackIndex integer
+---@return engine.SkeletonEntry
+function engine.SkeletonState:Current(trackIndex) end
+
+---Node component.
+---@class engine.WorldSkeleton: engine.Component
+---@field animationState engine.SkeletonState read-only
+engine.WorldSkeleton = {}
+WorldSkeleton = engine.WorldSkeleton
+
+---Node component.
+---@class engine.Button: engine.Component
+---@field interactable boolean
+engine.Button = {}
+Button = engine.Button
+
+---@param call fun()
+---@return integer
+function engine.Button:AddClickListener(call) end
+
+---@param id integer
+---@return boolean
+function engine.Button:RemoveClickListener(id) end
+
+function engine.Button:RemoveAllClickListeners() end
+
+function engine.Button:Press() end
+
+---Node component.
+---@class engine.PointerTriggers: engine.Component
+engine.PointerTriggers = {}
+PointerTriggers = engine.PointerTriggers
+
+---@param eventID integer
+---@param call fun(arg1: engine.PointerEventData)
+---@return integer
+function engine.PointerTriggers:AddListener(eventID, call) end
+
+---@param eventID integer
+---@param id integer
+---@return boolean
+function engine.PointerTriggers:RemoveListener(eventID, id) end
+
+function engine.PointerTriggers:Clear() end
+
+---Class.
+---@class engine.NamedAction
+---@field name string
+---@field enabled boolean
+engine.NamedAction = {}
+NamedAction = engine.NamedAction
+
+---Node component.
+---@class engine.UiSkeleton: engine.Graphic
+---@field animationState engine.SkeletonState read-only
+engine.UiSkeleton = {}
+UiSkeleton = engine.UiSkeleton
+
+---Node component.
+---@class engine.UiInputModule: engine.Component
+---@field actionsAsset engine.InputActionAsset
+---@field point engine.NamedAction
+---@field leftClick engine.NamedAction
+---@field middleClick engine.NamedAction
+---@field rightClick engine.NamedAction
+---@field scrollWheel engine.NamedAction
+---@field move engine.NamedAction
+---@field submit engine.NamedAction
+---@field cancel engine.NamedAction
+---@field trackedDevicePosition engine.NamedAction
+---@field trackedDeviceOrientation engine.NamedAction
+engine.UiInputModule = {}
+UiInputModule = engine.UiInputModule
+
+---Enumeration: integer values, read-only.
+---@enum engine.CameraRole
+engine.CameraRole = {
+    Base = 0,
+    Overlay = 1,
+}
+CameraRole = engine.CameraRole
+
+---Node component.
+---@class engine.CameraRenderData: engine.Component
+---@field role engine.CameraRole
+---@field overlays engine.Camera[]
+---@field postProcessing boolean
+engine.CameraRenderData = {}
+CameraRenderData = engine.CameraRenderData
+
+---Node component.
+---@class engine.LensFlares: engine.Component
+engine.LensFlares = {}
+LensFlares = engine.LensFlares
 
 ---Enumeration: integer values, read-only.
 ---@enum engine.SystemLanguage
