@@ -258,6 +258,8 @@ int RunLua(const Options& options, engine::Engine& eng, engine::ManualClock* man
         }
         if (options.strict && errors.Count() > 0 && status == 0) status = Report(Ended::Error, errors);
     }
+    // A signal ends the run as one, also when it stopped a script that hung inside a frame.
+    if (g_stop && status != kInterrupted) status = Report(Ended::Interrupted, errors);
     QuitInOrder(eng);
     if (!options.strict) CountErrors(errors);
     return status;

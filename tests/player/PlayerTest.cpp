@@ -309,6 +309,8 @@ TEST(Player, ASignalStopsAHungScriptAndTheRunQuitsInOrder) {
         {setPref +
              "coroutine.yield() print('ready') while true do pcall(function() while true do end end) end",
          SIGTERM},
+        // Waiting frame after frame, not hung: the same end.
+        {setPref + "print('ready') while true do coroutine.yield() end", SIGINT},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -345,7 +347,7 @@ TEST(Player, ASignalStopsAHungScriptAndTheRunQuitsInOrder) {
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status)) << c.script << ": ended by signal " << WTERMSIG(status);
-        EXPECT_EQ(WEXITSTATUS(status), 1) << c.script;
+        EXPECT_EQ(WEXITSTATUS(status), player::kInterrupted) << c.script;
         EXPECT_NE(test::ReadFile(data + "/prefs.json").find("kept"), std::string::npos) << c.script;
     }
 }
