@@ -154,6 +154,31 @@ TEST(Player, UnknownSettingsAreReportedAndTheRunGoesOn) {
     EXPECT_EQ(r.err.find("productName"), std::string::npos);
 }
 
+// --log chooses what the framework shows; off a terminal its colour tags are taken out.
+TEST(Player, TheLogLevelChoosesTheLinesAndColourTagsLeaveNoTrace) {
+    test::TempDir dir;
+    test::WriteFile(dir / "content/settings.json", "{}");
+    test::WriteFile(dir / "log.lua",
+                    "PDebug.Log('plain note') PDebug.LogWarning('<color=#ff0000>careful</color> now')");
+    struct Case {
+        int level;
+        bool note, warning;
+    } cases[] = {{-1, true, true}, {2, false, true}, {0, false, false}};
+    for (const auto& c : cases) {
+        player::Options o;
+        o.content = dir / "content";
+        o.data = dir / "data";
+        o.fixedDt = 0.02;
+        o.lua = dir / "log.lua";
+        o.logLevel = c.level;
+        Captured r = Capture(dir, [&] { return player::Run(o); });
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("plain note") != std::string::npos, c.note) << c.level << ": " << r.err;
+        EXPECT_EQ(r.err.find("careful now") != std::string::npos, c.warning) << c.level << ": " << r.err;
+        EXPECT_EQ(r.err.find("color"), std::string::npos) << r.err;
+    }
+}
+
 TEST(Player, RunsTheDemoContentForFixedFrames) {
     test::TempDir dir;
     player::Options o;
