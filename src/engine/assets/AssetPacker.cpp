@@ -25,7 +25,8 @@ constexpr zip_uint32_t kFileMode = 0100644u << 16;
 // A key the description does not know is a mistake (a misspelt "bundles" would pack nothing).
 bool KnownKeys(const json& j, std::initializer_list<const char*> known, const std::string& where,
                std::string& error) {
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
         if (std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) continue;
         std::string list;
         for (const char* k : known) list += std::string(list.empty() ? "" : ", ") + k;
