@@ -26,6 +26,7 @@
 #include "engine/io/Json.h"
 #include "engine/object/Engine.h"
 #include "engine/object/TypeBinding.h"
+#include "engine/render/Renderer.h"
 #include "hotfix/AddressableHelp.h"
 #include "hotfix/PHotFixCtr.h"
 #include "lua/LuaEnv.h"
@@ -226,6 +227,21 @@ void CountErrors(const ErrorWatch& errors) {
         std::fprintf(stderr, "pmodule: %ld error%s logged\n", n, n == 1 ? "" : "s");
 }
 
+// The last frame (drawn now if it was not) as a PNG; false with a message on standard error.
+bool SaveScreenshot(const Options& options, engine::Engine& eng) {
+    if (options.screenshot.empty()) return true;
+    const engine::RenderTexture& screen = eng.Service<engine::Renderer>().Screen();
+    engine::Texture2D copy(screen.Width(), screen.Height());
+    copy.MutablePixels() = screen.Pixels();
+    const auto png = copy.EncodeToPNG();
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    if (png.empty() || !engine::WriteFileAtomic(options.screenshot, bytes)) {
+        std::fprintf(stderr, "pmodule: cannot write the screenshot '%s'\n", options.screenshot.c_str());
+        return false;
+    }
+    return true;
+}
+
 // The script in place of the first scene; its status is the player's.
 int RunLua(const Options& options, engine::Engine& eng, engine::ManualClock* manual,
            const ErrorWatch& errors) {
@@ -260,6 +276,7 @@ int RunLua(const Options& options, engine::Engine& eng, engine::ManualClock* man
     }
     // A signal ends the run as one, also when it stopped a script that hung inside a frame.
     if (g_stop && status != kInterrupted) status = Report(Ended::Interrupted, errors);
+    if (!SaveScreenshot(options, eng) && status == 0) status = 1;
     QuitInOrder(eng);
     if (!options.strict) CountErrors(errors);
     return status;
@@ -315,7 +332,7 @@ int RunDemoPlayer(char** argv) {
 
 const char* Usage() {
     return "usage: pmodule --content DIR [--data DIR] [--frames N] [--fixed-dt S] [--demo] [--lua FILE]\n"
-           "               [--log LEVEL] [--strict]\n"
+           "               [--log LEVEL] [--strict] [--screenshot FILE]\n"
            "  --content DIR  the content folder: settings.json, scenes/*.json, packaged resources\n"
            "  --data DIR     persistent data, caches and preferences (default ./pmodule-data)\n"
            "  --frames N     stop after N frames (default: until the game quits or Ctrl-C)\n"
@@ -328,6 +345,7 @@ const char* Usage() {
            "                 log, the demo warning)\n"
            "  --strict       the first error logged (a Lua error in a callback, a framework error\n"
            "                 line) ends the run with status 1\n"
+           "  --screenshot FILE  write the last frame as a PNG file at the end\n"
            "  --help         print this text and exit\n";
 }
 
@@ -409,6 +427,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             }
         } else if (a == "--strict") {
             out.strict = true;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -522,10 +542,12 @@ int Run(const Options& options, DemoStart demo) {
     if (options.demo && !outcome.done && ended == Ended::Frames)
         std::printf("demo: stopped by the frame cap (--frames %ld) during the step \"%s\"\n", options.frames,
                     outcome.step.c_str());
+    const bool shot = SaveScreenshot(options, eng);
     QuitInOrder(eng);
     std::printf("pmodule: quit after %ld frames\n", frames);
     int status = Report(ended, errors);
     if (status == 0 && options.demo) status = outcome.status;
+    if (status == 0 && !shot) status = 1;
     if (!options.strict) CountErrors(errors);
     return status;
 }

@@ -318,6 +318,7 @@ DataAsset = engine.DataAsset
 ---Asset type.
 ---@class engine.Shader: engine.Object
 ---@field source string read-only
+---@field programName string read-only
 engine.Shader = {}
 Shader = engine.Shader
 
@@ -515,6 +516,7 @@ CameraClear = engine.CameraClear
 ---@field farClipPlane number
 ---@field rect engine.Rect
 ---@field depth number
+---@field renderTarget engine.RenderTexture
 ---@field cullingMask integer
 ---@field isMain boolean
 ---@field clearMode engine.CameraClear
@@ -736,8 +738,20 @@ function engine.RectScreen.WorldToScreenPoint(camera, worldPoint) end
 ---@field canvas engine.Canvas read-only
 ---@field rectTransform engine.RectTransform read-only
 ---@field mainTexture engine.Texture read-only
+---@field vertexCount integer read-only
+---@field indexCount integer read-only
 engine.Graphic = {}
 Graphic = engine.Graphic
+
+function engine.Graphic:MarkAllDirty() end
+
+function engine.Graphic:MarkLayoutDirty() end
+
+function engine.Graphic:MarkMeshDirty() end
+
+function engine.Graphic:MarkMaterialDirty() end
+
+function engine.Graphic:RebuildMesh() end
 
 ---Enumeration: integer values, read-only.
 ---@enum engine.ImageType
@@ -749,12 +763,27 @@ engine.ImageType = {
 }
 ImageType = engine.ImageType
 
+---Enumeration: integer values, read-only.
+---@enum engine.FillShape
+engine.FillShape = {
+    Horizontal = 0,
+    Vertical = 1,
+    AroundCorner = 2,
+    AroundEdge = 3,
+    AroundCentre = 4,
+}
+FillShape = engine.FillShape
+
 ---Node component.
 ---@class engine.Image: engine.Graphic
 ---@field sprite engine.Sprite
 ---@field overrideSprite engine.Sprite
 ---@field type engine.ImageType
 ---@field fillAmount number
+---@field fillCenter boolean
+---@field fillShape engine.FillShape
+---@field fillStart integer
+---@field fillTurnsClockwise boolean
 ---@field preserveAspect boolean
 ---@field pixelsPerUnitMultiplier number
 ---@field pixelsPerUnit number read-only
@@ -845,12 +874,50 @@ function engine.RichText:SetText(sourceText, syncTextInput) end
 ---@return integer, string
 function engine.RichText:FindLinkAtScreenPoint(screenPoint, camera, linkId) end
 
+---Enumeration: integer values, read-only.
+---@enum engine.SizeFit
+engine.SizeFit = {
+    Unchanged = 0,
+    Minimum = 1,
+    Preferred = 2,
+}
+SizeFit = engine.SizeFit
+
+---Node component.
+---@class engine.SizeToContent: engine.Component
+---@field widthFit engine.SizeFit
+---@field heightFit engine.SizeFit
+engine.SizeToContent = {}
+SizeToContent = engine.SizeToContent
+
+function engine.SizeToContent:Apply() end
+
+---Static class: call `UiLayout.Name(...)`.
+---@class engine.UiLayout
+engine.UiLayout = {}
+UiLayout = engine.UiLayout
+
+---@param rect engine.RectTransform
+function engine.UiLayout.RebuildNow(rect) end
+
+---Node component.
+---@class engine.RectClip: engine.Component
+engine.RectClip = {}
+RectClip = engine.RectClip
+
+---Node component.
+---@class engine.StencilMask: engine.Component
+---@field showGraphic boolean
+engine.StencilMask = {}
+StencilMask = engine.StencilMask
+
 ---Node component.
 ---@class engine.SpriteRenderer: engine.Component
 ---@field sprite engine.Sprite
 ---@field color engine.Color
 ---@field flipX boolean
 ---@field flipY boolean
+---@field sortingOrder integer
 engine.SpriteRenderer = {}
 SpriteRenderer = engine.SpriteRenderer
 
@@ -860,6 +927,15 @@ SpriteRenderer = engine.SpriteRenderer
 ---@field material engine.Material
 engine.MeshRenderer = {}
 MeshRenderer = engine.MeshRenderer
+
+---Static class: call `Renderer.Name(...)`.
+---@class engine.Renderer
+---@field framesDrawn integer read-only
+---@field drawingEnabled boolean
+engine.Renderer = {}
+Renderer = engine.Renderer
+
+function engine.Renderer.DrawFrame() end
 
 ---Enumeration: integer values, read-only.
 ---@enum engine.PointerEventKind
