@@ -233,7 +233,7 @@ bool SaveScreenshot(const Options& options, engine::Engine& eng) {
     const engine::RenderTexture& screen = eng.Service<engine::Renderer>().Screen();
     engine::Texture2D copy(screen.Width(), screen.Height());
     copy.MutablePixels() = screen.Pixels();
-    const auto png = copy.EncodeToPNG();
+    const auto png = copy.EncodePng();
     const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
     if (png.empty() || !engine::WriteFileAtomic(options.screenshot, bytes)) {
         std::fprintf(stderr, "pmodule: cannot write the screenshot '%s'\n", options.screenshot.c_str());
@@ -282,11 +282,26 @@ int RunLua(const Options& options, engine::Engine& eng, engine::ManualClock* man
     return status;
 }
 
-// Reads settings.json (absent: no settings). False with a message naming the line and column of
-// a syntax error.
-bool ReadSettings(const std::string& path, base::DictPtr& out, std::string& error) {
+// The content and data folders in full; the data folder is made only once every check has passed.
+bool ResolveFolders(const Options& options, std::string& content, std::string& data, std::string& error) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    out = base::MakeDict();
+    if (!fs::is_directory(options.content, ec)) {
+        error = "content folder '" + options.content + "' does not exist";
+        return false;
+    }
+    content = fs::absolute(options.content, ec).lexically_normal().string();
+    data = options.data.empty() ? (fs::current_path() / "pmodule-data").string() : options.data;
+    data = fs::absolute(data, ec).lexically_normal().string();
+    return true;
+}
+
+// `<content>/settings.json`, or no settings when there is none. A syntax error names its line and
+// column; a key the framework does not read is reported.
+bool ReadSettings(const std::string& content, base::DictPtr& settings, std::string& error) {
+    settings = base::MakeDict();
+    const std::string path = content + "/settings.json";
+    std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return true;
     std::string text;
     if (!engine::ReadWholeFile(path, text)) {
@@ -302,13 +317,117 @@ bool ReadSettings(const std::string& path, base::DictPtr& out, std::string& erro
         error = path + ": not a JSON object";
         return false;
     }
-    out = engine::JsonToValue(j).AsDict();
-    for (const auto& [key, value] : *out) {
+    settings = engine::JsonToValue(j).AsDict();
+    for (const auto& [key, value] : *settings) {
         const auto& known = KnownSettings();
         if (std::find(known.begin(), known.end(), key) == known.end())
             std::fprintf(stderr, "pmodule: %s: unknown key \"%s\" ignored\n", path.c_str(), key.c_str());
     }
     return true;
+}
+
+// The facts, the native host and the asset stores the settings and folders give. A catalog the
+// settings name must be there; the default one may be missing.
+bool SetUpEngine(engine::Engine& eng, const std::string& content, const std::string& data,
+                 const base::DictPtr& settings, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto& app = eng.Application();
+    app.contentDir = content;
+    app.persistentDir = data + "/persistent";
+    app.cacheDir = data + "/cache";
+    if (auto& p = settings->Get("productName"); p.IsString()) app.productName = p.AsString();
+    if (auto& v = settings->Get("version"); v.IsString()) app.version = v.AsString();
+    eng.SetSettings(settings);
+    PModule::InstallPhoneNative(eng, settings);
+    if (auto& astc = settings->Get("supportsAstc"); astc.IsBool()) {
+        auto& dev = eng.Device();
+        dev.supportsAstc4x4 = dev.supportsAstc6x6 = dev.supportsAstc8x8 = astc.AsBool();
+    }
+    // The packaged store, the build's scene list and the shipped catalog.
+    auto& assets = eng.Assets();
+    assets.SetPackagedRoot(content + "/packaged");
+    assets.SetSceneListFile(content + "/scenes.txt");
+    const base::Value& named = settings->Get("catalog");
+    if (!named.IsNull() && !named.IsString()) {
+        error = "settings.json: \"catalog\" must be a path";
+        return false;
+    }
+    const std::string catalog =
+        content + "/" + (named.IsString() ? named.AsString() : "catalog/catalog.json");
+    if (fs::exists(catalog, ec)) {
+        assets.AddCatalogFile(catalog);
+    } else if (named.IsString()) {
+        error = "settings.json: the catalog '" + named.AsString() + "' does not exist in " + content;
+        return false;
+    }
+    return true;
+}
+
+// The scenes registered, each checked to build (bad content is found before the run starts), and
+// the first scene's name.
+bool CheckScenes(engine::Engine& eng, const std::string& content, const base::DictPtr& settings,
+                 std::string& first, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!eng.RegisterScenesFromFolder(content + "/scenes", error)) return false;
+    first = settings->Get("firstScene").IsString() ? settings->Get("firstScene").AsString() : "GameLogin";
+    if (!eng.HasScene(first)) {
+        error = "content has no scene '" + first + "'";
+        return false;
+    }
+    for (const auto& entry : fs::directory_iterator(content + "/scenes", ec)) {
+        if (entry.path().extension() != ".json") continue;
+        engine::NodeTemplate t;
+        if (!engine::LoadNodeTemplateFile(entry.path().string(), t, error)) return false;
+        const auto problems = engine::CheckNodeTemplate(t);
+        if (!problems.empty()) {
+            error = entry.path().filename().string() + ": " + problems.front() +
+                    (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : "");
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every check has passed: the data folders and the preferences in them.
+bool MakeDataFolders(engine::Engine& eng, const std::string& data, std::string& error) {
+    std::error_code ec;
+    const auto& app = eng.Application();
+    for (const std::string& dir : {data, app.persistentDir, app.cacheDir}) {
+        if (std::filesystem::create_directories(dir, ec); ec) {
+            error = "cannot create data folder '" + dir + "'";
+            return false;
+        }
+    }
+    eng.Prefs().SetPath(data + "/prefs.json");
+    eng.Prefs().Load();
+    return true;
+}
+
+// The first scene and the frames after it (with the demo's steps when asked for).
+int PlayScenes(const Options& options, DemoStart demo, engine::Engine& eng, engine::ManualClock* manual,
+               const ErrorWatch& errors, const std::string& content, const std::string& data,
+               const std::string& first) {
+    if (!eng.LoadScene(first)) return Fail("cannot load scene '" + first + "'");
+    std::printf("pmodule: %s, scene %s, data in %s\n", eng.Application().productName.c_str(), first.c_str(),
+                data.c_str());
+    std::fflush(stdout);
+    DemoOutcome outcome;
+    if (options.demo && demo) demo(eng, content, data, outcome);
+    long frames = 0;
+    const Ended ended = RunFrames(options, eng, manual, errors, {}, frames);
+    if (options.demo && !outcome.done && ended == Ended::Frames)
+        std::printf("demo: stopped by the frame cap (--frames %ld) during the step \"%s\"\n", options.frames,
+                    outcome.step.c_str());
+    const bool shot = SaveScreenshot(options, eng);
+    QuitInOrder(eng);
+    std::printf("pmodule: quit after %ld frames\n", frames);
+    int status = Report(ended, errors);
+    if (status == 0 && options.demo) status = outcome.status;
+    if (status == 0 && !shot) status = 1;
+    if (!options.strict) CountErrors(errors);
+    return status;
 }
 
 // The game player links none of the demo's servers: a --demo run becomes the demo player
@@ -445,19 +564,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
 }
 
 int Run(const Options& options, DemoStart demo) {
-    namespace fs = std::filesystem;
     StopSignals signals;
-    std::error_code ec;
-    if (!fs::is_directory(options.content, ec))
-        return Fail("content folder '" + options.content + "' does not exist");
-    std::string content = fs::absolute(options.content, ec).lexically_normal().string();
-    std::string data = options.data.empty() ? (fs::current_path() / "pmodule-data").string() : options.data;
-    data = fs::absolute(data, ec).lexically_normal().string();
-
+    std::string content, data, error;
     base::DictPtr settings;
-    std::string error;
-    if (!ReadSettings(content + "/settings.json", settings, error)) return Fail(error);
-    if (!options.lua.empty() && !fs::is_regular_file(options.lua, ec))
+    if (!ResolveFolders(options, content, data, error) || !ReadSettings(content, settings, error))
+        return Fail(error);
+    std::error_code ec;
+    if (!options.lua.empty() && !std::filesystem::is_regular_file(options.lua, ec))
         return Fail("cannot read the script '" + options.lua + "'");
 
     PModule::RegisterAllTypes();
@@ -479,77 +592,15 @@ int Run(const Options& options, DemoStart demo) {
     ErrorWatch errors;
     engine::Engine eng(eo);
     errors.Attach(eng);
-    auto& app = eng.Application();
-    app.contentDir = content;
-    app.persistentDir = data + "/persistent";
-    app.cacheDir = data + "/cache";
-    if (auto& p = settings->Get("productName"); p.IsString()) app.productName = p.AsString();
-    if (auto& v = settings->Get("version"); v.IsString()) app.version = v.AsString();
-    eng.SetSettings(settings);
-    PModule::InstallPhoneNative(eng, settings);
-    if (auto& astc = settings->Get("supportsAstc"); astc.IsBool()) {
-        auto& dev = eng.Device();
-        dev.supportsAstc4x4 = dev.supportsAstc6x6 = dev.supportsAstc8x8 = astc.AsBool();
-    }
-    // The packaged store, the build's scene list and the shipped catalog. A catalog the settings
-    // name must be there; the default one may be missing.
-    auto& assets = eng.Assets();
-    assets.SetPackagedRoot(content + "/packaged");
-    assets.SetSceneListFile(content + "/scenes.txt");
-    const base::Value& named = settings->Get("catalog");
-    if (!named.IsNull() && !named.IsString()) return Fail("settings.json: \"catalog\" must be a path");
-    const std::string catalog =
-        content + "/" + (named.IsString() ? named.AsString() : "catalog/catalog.json");
-    if (fs::exists(catalog, ec))
-        assets.AddCatalogFile(catalog);
-    else if (named.IsString())
-        return Fail("settings.json: the catalog '" + named.AsString() + "' does not exist in " + content);
-
     std::string first;
-    if (options.lua.empty()) {
-        if (!eng.RegisterScenesFromFolder(content + "/scenes", error)) return Fail(error);
-        first = settings->Get("firstScene").IsString() ? settings->Get("firstScene").AsString() : "GameLogin";
-        if (!eng.HasScene(first)) return Fail("content has no scene '" + first + "'");
-        // A scene that would not build is bad content, found before the run starts.
-        for (const auto& entry : fs::directory_iterator(content + "/scenes", ec)) {
-            if (entry.path().extension() != ".json") continue;
-            engine::NodeTemplate t;
-            if (!engine::LoadNodeTemplateFile(entry.path().string(), t, error)) return Fail(error);
-            const auto problems = engine::CheckNodeTemplate(t);
-            if (!problems.empty())
-                return Fail(
-                    entry.path().filename().string() + ": " + problems.front() +
-                    (problems.size() > 1 ? " (and " + std::to_string(problems.size() - 1) + " more)" : ""));
-        }
-    }
-
-    // Every check has passed: the data folder may be made now.
-    for (const std::string& dir : {data, app.persistentDir, app.cacheDir})
-        if (fs::create_directories(dir, ec); ec) return Fail("cannot create data folder '" + dir + "'");
-    eng.Prefs().SetPath(data + "/prefs.json");
-    eng.Prefs().Load();
+    if (!SetUpEngine(eng, content, data, settings, error) ||
+        (options.lua.empty() && !CheckScenes(eng, content, settings, first, error)) ||
+        !MakeDataFolders(eng, data, error))
+        return Fail(error);
     StartServices();
 
     if (!options.lua.empty()) return RunLua(options, eng, manual.get(), errors);
-    if (!eng.LoadScene(first)) return Fail("cannot load scene '" + first + "'");
-
-    std::printf("pmodule: %s, scene %s, data in %s\n", app.productName.c_str(), first.c_str(), data.c_str());
-    std::fflush(stdout);
-    DemoOutcome outcome;
-    if (options.demo && demo) demo(eng, content, data, outcome);
-    long frames = 0;
-    const Ended ended = RunFrames(options, eng, manual.get(), errors, {}, frames);
-    if (options.demo && !outcome.done && ended == Ended::Frames)
-        std::printf("demo: stopped by the frame cap (--frames %ld) during the step \"%s\"\n", options.frames,
-                    outcome.step.c_str());
-    const bool shot = SaveScreenshot(options, eng);
-    QuitInOrder(eng);
-    std::printf("pmodule: quit after %ld frames\n", frames);
-    int status = Report(ended, errors);
-    if (status == 0 && options.demo) status = outcome.status;
-    if (status == 0 && !shot) status = 1;
-    if (!options.strict) CountErrors(errors);
-    return status;
+    return PlayScenes(options, demo, eng, manual.get(), errors, content, data, first);
 }
 
 int Main(int argc, char** argv, DemoStart demo) {

@@ -1033,7 +1033,7 @@ function PModule.EngineExt.HitWorldPos(camera, screenPoint, layerMask, maxDistan
 ---@param ray engine.Ray
 ---@param layerMask integer
 ---@param maxDistance number
----@return engine.RaycastHit
+---@return engine.RayHit
 function PModule.EngineExt.ScreenPointToRay(camera, ray, layerMask, maxDistance) end
 
 ---@param camera engine.Camera
@@ -1041,7 +1041,7 @@ function PModule.EngineExt.ScreenPointToRay(camera, ray, layerMask, maxDistance)
 ---@param layerMask integer
 ---@param maxDistance number
 ---@param index integer
----@return engine.RaycastHit
+---@return engine.RayHit
 function PModule.EngineExt.ScreenPointToRayList(camera, ray, layerMask, maxDistance, index) end
 
 ---@param x number
@@ -1051,7 +1051,7 @@ function PModule.EngineExt.ScreenPointToRayList(camera, ray, layerMask, maxDista
 ---@param distance number
 ---@param layerMask integer
 ---@param camera engine.Camera
----@return engine.RaycastHit
+---@return engine.RayHit
 function PModule.EngineExt.RaycastSpread(x, y, w, h, distance, layerMask, camera) end
 
 ---@param camera? engine.Camera default nil
@@ -1083,8 +1083,8 @@ function PModule.EngineExt.OverlapsArea(a, b, allowInverse, area) end
 ---@return integer
 function PModule.EngineExt.ScreenPointUpdate(cb, runningFlag, nodeBdl, longtouchTime) end
 
----@overload fun(cb: fun(arg1: integer, arg2: engine.RaycastHit), layerMask: integer, runningFlag?: any[], nodeBdl?: PModule.PNodeBdlBase, camera?: engine.Camera, maxDistance?: number): integer
----@param cb fun(arg1: integer, arg2: engine.RaycastHit)
+---@overload fun(cb: fun(arg1: integer, arg2: engine.RayHit), layerMask: integer, runningFlag?: any[], nodeBdl?: PModule.PNodeBdlBase, camera?: engine.Camera, maxDistance?: number): integer
+---@param cb fun(arg1: integer, arg2: engine.RayHit)
 ---@param layerNames any[]
 ---@param runningFlag? any[] default nil
 ---@param nodeBdl? PModule.PNodeBdlBase default nil
@@ -1769,17 +1769,17 @@ function PModule.GZipCompress.Compress(bytes) end
 function PModule.GZipCompress.Decompress(bytes) end
 
 ---Enumeration: integer values, read-only.
----@enum PModule.SearchOption
-PModule.SearchOption = {
-    TopDirectoryOnly = 0,
-    AllDirectories = 1,
+---@enum PModule.SearchDepth
+PModule.SearchDepth = {
+    TopFolder = 0,
+    AllFolders = 1,
 }
-SearchOption = PModule.SearchOption
+SearchDepth = PModule.SearchDepth
 
 ---Class.
 ---@class PModule.PFileTask
 ---@field IsCompleted boolean read-only
----@field IsFaulted boolean read-only
+---@field HasFailed boolean read-only
 ---@field Error string read-only
 ---@field Result any read-only
 PModule.PFileTask = {}
@@ -2103,7 +2103,7 @@ function PModule.PCacheDataCtr:OnDestroySlt() end
 
 ---Record: `PDynAtlasRect({field = value, ...})` makes one.
 ---@class PModule.PDynAtlasRect
----@field rect engine.RectInt
+---@field rect engine.PixelRect
 ---@field hmin integer
 ---@field wmin integer
 ---@field padding integer
@@ -2111,15 +2111,15 @@ PModule.PDynAtlasRect = {}
 PDynAtlasRect = PModule.PDynAtlasRect
 
 ---@param arr PModule.PDynAtlasRect[]
----@param tar engine.RectInt
+---@param tar engine.PixelRect
 ---@return PModule.PDynAtlasRect[]
 function PModule.PDynAtlasRect.SliceRectArr(arr, tar) end
 
----@param r engine.RectInt
+---@param r engine.PixelRect
 ---@return boolean
 function PModule.PDynAtlasRect:CanInsert(r) end
 
----@param r engine.RectInt
+---@param r engine.PixelRect
 ---@param ret? any[] in and out: also returned
 ---@return boolean, any[]
 function PModule.PDynAtlasRect:CheckSplit(r, ret) end
@@ -2133,7 +2133,7 @@ function PModule.PDynAtlasRect:Expand(oldEdge, newEdge) end
 
 ---Record: `PDynAtlasItem({field = value, ...})` makes one.
 ---@class PModule.PDynAtlasItem
----@field rect engine.RectInt
+---@field rect engine.PixelRect
 ---@field rectf engine.Rect
 ---@field name string
 ---@field pivot engine.Vector2
@@ -3248,9 +3248,9 @@ function PModule.PHttpCtr:ReqCb_Binary(sourcePath, cb, destinationPath, timeout,
 
 ---Class.
 ---@class PModule.WebTask
----@field Status PModule.WebTask+Status read-only
+---@field Status PModule.WebTask.Status read-only
 ---@field IsCompleted boolean read-only
----@field IsFaulted boolean read-only
+---@field HasFailed boolean read-only
 ---@field IsCanceled boolean read-only
 ---@field Result string read-only
 ---@field Error string read-only
@@ -3258,7 +3258,7 @@ PModule.WebTask = {}
 WebTask = PModule.WebTask
 
 ---@param next fun(arg1: PModule.WebTask)
-function PModule.WebTask:ContinueWith(next) end
+function PModule.WebTask:WhenDone(next) end
 
 ---Class: `WebClient({field = value, ...})` makes one.
 ---@class PModule.WebClient
@@ -3274,7 +3274,7 @@ function PModule.WebClient:GetWebRequest(address) end
 ---@return PModule.WebTask
 function PModule.WebClient:DownloadStringTaskAsync(address) end
 
-function PModule.WebClient:CancelAsync() end
+function PModule.WebClient:CancelPending() end
 
 ---Class: `WebClientWithTimeout({field = value, ...})` makes one.
 ---@class PModule.WebClientWithTimeout: PModule.WebClient
@@ -6257,7 +6257,7 @@ function PModule.PScreenCtr:InitSafeArea() end
 
 ---@param alignment? integer default -1
 ---@param immediately? boolean default true
----@return engine.Vector2Int
+---@return engine.Int2
 function PModule.PScreenCtr:ScreenAdjust(alignment, immediately) end
 
 ---@return engine.Canvas
@@ -6275,13 +6275,13 @@ function PModule.PScreenCtr:GetBaseCamera() end
 ---@return engine.CanvasScaler
 function PModule.PScreenCtr:GetCanvasScaler() end
 
----@return engine.Vector2Int
+---@return engine.Int2
 function PModule.PScreenCtr:GetScreenSize() end
 
----@return engine.Vector2Int
+---@return engine.Int2
 function PModule.PScreenCtr:GetScreenSizeModel() end
 
----@return engine.Vector2Int
+---@return engine.Int2
 function PModule.PScreenCtr:GetScreenSizeAdj() end
 
 ---@return engine.Vector4
@@ -6388,6 +6388,16 @@ PModule.PSocketCtr.ConnType = {
     Success = 1,
 }
 ConnType = PModule.PSocketCtr.ConnType
+
+---Enumeration: integer values, read-only.
+---@enum PModule.WebTask.Status
+PModule.WebTask.Status = {
+    Running = 0,
+    Succeeded = 1,
+    Failed = 2,
+    Canceled = 3,
+}
+Status = PModule.WebTask.Status
 
 ---Enumeration: integer values, read-only.
 ---@enum PModule.PNodeCtr.ComponentFlag

@@ -21,14 +21,14 @@ engine.Vector4 = {}
 Vector4 = engine.Vector4
 
 ---Record.
----@class engine.Vector2Int
-engine.Vector2Int = {}
-Vector2Int = engine.Vector2Int
+---@class engine.Int2
+engine.Int2 = {}
+Int2 = engine.Int2
 
 ---Record.
----@class engine.Vector3Int
-engine.Vector3Int = {}
-Vector3Int = engine.Vector3Int
+---@class engine.Int3
+engine.Int3 = {}
+Int3 = engine.Int3
 
 ---Record.
 ---@class engine.Quaternion
@@ -73,8 +73,8 @@ function engine.Component:IsActiveAndEnabled() end
 
 ---Class.
 ---@class engine.Node: engine.Object
----@field activeSelf boolean read-only
----@field activeInHierarchy boolean read-only
+---@field activeFlag boolean read-only
+---@field activeInTree boolean read-only
 ---@field layer integer
 ---@field tag string
 ---@field localPosition engine.Vector3
@@ -116,9 +116,9 @@ function engine.Node:GetSiblingIndex() end
 function engine.Node:SetSiblingIndex(index) end
 
 ---Record.
----@class engine.RectInt
-engine.RectInt = {}
-RectInt = engine.RectInt
+---@class engine.PixelRect
+engine.PixelRect = {}
+PixelRect = engine.PixelRect
 
 ---Record.
 ---@class engine.Ray
@@ -139,10 +139,10 @@ RectTransform = engine.RectTransform
 
 ---@param axis integer
 ---@param size number
-function engine.RectTransform:SetSizeWithCurrentAnchors(axis, size) end
+function engine.RectTransform:SetSizeAlong(axis, size) end
 
 ---@return engine.Vector3[]
-function engine.RectTransform:GetWorldCorners() end
+function engine.RectTransform:WorldCorners() end
 
 ---Enumeration: integer values, read-only.
 ---@enum engine.TextureKind
@@ -188,19 +188,19 @@ function engine.Texture2D.Create(width, height) end
 
 ---@param data string
 ---@return boolean
-function engine.Texture2D:LoadImage(data) end
+function engine.Texture2D:DecodeInPlace(data) end
 
 ---@return string
-function engine.Texture2D:EncodeToPNG() end
+function engine.Texture2D:EncodePng() end
 
 ---@param quality? integer default 75
 ---@return string
-function engine.Texture2D:EncodeToJPG(quality) end
+function engine.Texture2D:EncodeJpeg(quality) end
 
 ---@return string
-function engine.Texture2D:EncodeToTGA() end
+function engine.Texture2D:EncodeTga() end
 
----@param source engine.RectInt
+---@param source engine.PixelRect
 ---@param destX integer
 ---@param destY integer
 ---@return boolean
@@ -218,10 +218,10 @@ RenderTexture = engine.RenderTexture
 ---@param height integer
 ---@param depthBuffer? integer default 0
 ---@return engine.RenderTexture
-function engine.RenderTexture.GetTemporary(width, height, depthBuffer) end
+function engine.RenderTexture.AcquirePooled(width, height, depthBuffer) end
 
 ---@param temp engine.RenderTexture
-function engine.RenderTexture.ReleaseTemporary(temp) end
+function engine.RenderTexture.ReleasePooled(temp) end
 
 ---@param source engine.Texture
 ---@param dest engine.RenderTexture
@@ -428,12 +428,12 @@ ResourceLocationMap = engine.ResourceLocationMap
 ---@field IsValid boolean read-only
 ---@field Status engine.AsyncStatus read-only
 ---@field PercentComplete number read-only
----@field OperationException string read-only
+---@field Error string read-only
 ---@field Result any read-only
 engine.AssetHandle = {}
 AssetHandle = engine.AssetHandle
 
-function engine.AssetHandle:WaitForCompletion() end
+function engine.AssetHandle:CompleteNow() end
 
 ---@return boolean
 function engine.AssetHandle:Release() end
@@ -512,17 +512,17 @@ CameraClear = engine.CameraClear
 ---@field orthographic boolean
 ---@field orthographicSize number
 ---@field fieldOfView number
----@field nearClipPlane number
----@field farClipPlane number
----@field rect engine.Rect
+---@field nearDistance number
+---@field farDistance number
+---@field screenArea engine.Rect
 ---@field depth number
 ---@field renderTarget engine.RenderTexture
----@field cullingMask integer
+---@field visibleLayers integer
 ---@field isMain boolean
 ---@field clearMode engine.CameraClear
 ---@field clearColor engine.Color
 ---@field highDynamicRange boolean
----@field pixelRect engine.Rect read-only
+---@field pixelArea engine.Rect read-only
 ---@field aspect number read-only
 engine.Camera = {}
 Camera = engine.Camera
@@ -532,40 +532,40 @@ function engine.Camera.Main() end
 
 ---@param position engine.Vector3
 ---@return engine.Vector3
-function engine.Camera:WorldToViewportPoint(position) end
+function engine.Camera:WorldToView(position) end
 
 ---@param position engine.Vector3
 ---@return engine.Vector3
-function engine.Camera:ViewportToWorldPoint(position) end
+function engine.Camera:ViewToWorld(position) end
 
 ---@param position engine.Vector3
 ---@return engine.Vector3
-function engine.Camera:ViewportToScreenPoint(position) end
+function engine.Camera:ViewToScreen(position) end
 
 ---@param position engine.Vector3
 ---@return engine.Vector3
-function engine.Camera:ScreenToViewportPoint(position) end
+function engine.Camera:ScreenToView(position) end
 
 ---@param position engine.Vector3
 ---@return engine.Vector3
-function engine.Camera:WorldToScreenPoint(position) end
+function engine.Camera:WorldToScreen(position) end
 
 ---@param position engine.Vector3
 ---@return engine.Vector3
-function engine.Camera:ScreenToWorldPoint(position) end
+function engine.Camera:ScreenToWorld(position) end
 
 ---@param position engine.Vector3
 ---@return engine.Ray
-function engine.Camera:ViewportPointToRay(position) end
+function engine.Camera:RayThroughView(position) end
 
 ---@param position engine.Vector3
 ---@return engine.Ray
-function engine.Camera:ScreenPointToRay(position) end
+function engine.Camera:RayThroughScreen(position) end
 
 ---Record.
----@class engine.RaycastHit
-engine.RaycastHit = {}
-RaycastHit = engine.RaycastHit
+---@class engine.RayHit
+engine.RayHit = {}
+RayHit = engine.RayHit
 
 ---Node component.
 ---@class engine.Collider: engine.Component
@@ -594,31 +594,31 @@ Physics = engine.Physics
 ---@param ray engine.Ray
 ---@param maxDistance? number default inf
 ---@param layerMask? integer default -1
----@return engine.RaycastHit
+---@return engine.RayHit
 function engine.Physics.Raycast(ray, maxDistance, layerMask) end
 
 ---@param ray engine.Ray
 ---@param maxDistance? number default inf
 ---@param layerMask? integer default -1
----@return engine.RaycastHit[]
+---@return engine.RayHit[]
 function engine.Physics.RaycastAll(ray, maxDistance, layerMask) end
 
----Static class: call `LayerMask.Name(...)`.
----@class engine.LayerMask
-engine.LayerMask = {}
-LayerMask = engine.LayerMask
+---Static class: call `LayerNames.Name(...)`.
+---@class engine.LayerNames
+engine.LayerNames = {}
+LayerNames = engine.LayerNames
 
 ---@param layerName string
 ---@return integer
-function engine.LayerMask.NameToLayer(layerName) end
+function engine.LayerNames.LayerOf(layerName) end
 
 ---@param layer integer
 ---@return string
-function engine.LayerMask.LayerToName(layer) end
+function engine.LayerNames.NameOf(layer) end
 
 ---@param layerNames string[]
 ---@return integer
-function engine.LayerMask.GetMask(layerNames) end
+function engine.LayerNames.MaskOf(layerNames) end
 
 ---Class.
 ---@class engine.Ping
@@ -657,7 +657,7 @@ CanvasMode = engine.CanvasMode
 engine.Canvas = {}
 Canvas = engine.Canvas
 
-function engine.Canvas.ForceUpdateCanvases() end
+function engine.Canvas.FollowScreenAll() end
 
 ---Enumeration: integer values, read-only.
 ---@enum engine.CanvasScaleMode
@@ -710,25 +710,25 @@ RectScreen = engine.RectScreen
 ---@param camera engine.Camera
 ---@param worldPoint? engine.Vector3 in and out: also returned
 ---@return boolean, engine.Vector3
-function engine.RectScreen.ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, worldPoint) end
+function engine.RectScreen.ScreenToWorldOnRect(rect, screenPoint, camera, worldPoint) end
 
 ---@param rect engine.RectTransform
 ---@param screenPoint engine.Vector2
 ---@param camera engine.Camera
 ---@param localPoint? engine.Vector2 in and out: also returned
 ---@return boolean, engine.Vector2
-function engine.RectScreen.ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, localPoint) end
+function engine.RectScreen.ScreenToLocalOnRect(rect, screenPoint, camera, localPoint) end
 
 ---@param rect engine.RectTransform
 ---@param screenPoint engine.Vector2
 ---@param camera engine.Camera
 ---@return boolean
-function engine.RectScreen.RectangleContainsScreenPoint(rect, screenPoint, camera) end
+function engine.RectScreen.ContainsScreenPoint(rect, screenPoint, camera) end
 
 ---@param camera engine.Camera
 ---@param worldPoint engine.Vector3
 ---@return engine.Vector2
-function engine.RectScreen.WorldToScreenPoint(camera, worldPoint) end
+function engine.RectScreen.WorldToScreen(camera, worldPoint) end
 
 ---Node component.
 ---@class engine.Graphic: engine.Component
@@ -790,47 +790,47 @@ FillShape = engine.FillShape
 engine.Image = {}
 Image = engine.Image
 
-function engine.Image:SetNativeSize() end
+function engine.Image:SizeToPixels() end
 
 ---Node component.
----@class engine.RawImage: engine.Graphic
+---@class engine.TextureImage: engine.Graphic
 ---@field texture engine.Texture
 ---@field uvRect engine.Rect
-engine.RawImage = {}
-RawImage = engine.RawImage
+engine.TextureImage = {}
+TextureImage = engine.TextureImage
 
-function engine.RawImage:SetNativeSize() end
+function engine.TextureImage:SizeToPixels() end
 
 ---Enumeration: integer values, read-only.
----@enum engine.TextAnchor
-engine.TextAnchor = {
-    UpperLeft = 0,
-    UpperCenter = 1,
-    UpperRight = 2,
-    MiddleLeft = 3,
-    MiddleCenter = 4,
-    MiddleRight = 5,
-    LowerLeft = 6,
-    LowerCenter = 7,
-    LowerRight = 8,
+---@enum engine.TextAlign
+engine.TextAlign = {
+    TopLeft = 0,
+    Top = 1,
+    TopRight = 2,
+    Left = 3,
+    Center = 4,
+    Right = 5,
+    BottomLeft = 6,
+    Bottom = 7,
+    BottomRight = 8,
 }
-TextAnchor = engine.TextAnchor
+TextAlign = engine.TextAlign
 
 ---Enumeration: integer values, read-only.
----@enum engine.HorizontalWrapMode
-engine.HorizontalWrapMode = {
+---@enum engine.HorizontalFit
+engine.HorizontalFit = {
     Wrap = 0,
     Overflow = 1,
 }
-HorizontalWrapMode = engine.HorizontalWrapMode
+HorizontalFit = engine.HorizontalFit
 
 ---Enumeration: integer values, read-only.
----@enum engine.VerticalWrapMode
-engine.VerticalWrapMode = {
+---@enum engine.VerticalFit
+engine.VerticalFit = {
     Truncate = 0,
     Overflow = 1,
 }
-VerticalWrapMode = engine.VerticalWrapMode
+VerticalFit = engine.VerticalFit
 
 ---Node component.
 ---@class engine.TextElement: engine.Graphic
@@ -838,9 +838,9 @@ VerticalWrapMode = engine.VerticalWrapMode
 ---@field font engine.Font
 ---@field fontSize integer
 ---@field lineSpacing number
----@field alignment engine.TextAnchor
----@field horizontalOverflow engine.HorizontalWrapMode
----@field verticalOverflow engine.VerticalWrapMode
+---@field alignment engine.TextAlign
+---@field horizontalOverflow engine.HorizontalFit
+---@field verticalOverflow engine.VerticalFit
 ---@field pixelsPerUnit number read-only
 ---@field preferredWidth number read-only
 ---@field preferredHeight number read-only
@@ -862,7 +862,7 @@ Text = engine.Text
 engine.RichText = {}
 RichText = engine.RichText
 
-function engine.RichText:ForceMeshUpdate() end
+function engine.RichText:LayOutNow() end
 
 ---@param sourceText string
 ---@param syncTextInput? boolean default false
