@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/PDebug.h"
 #include "engine/object/Component.h"
 #include "engine/object/Node.h"
 
@@ -111,12 +110,12 @@ namespace {
 class DemoRunner : public engine::Component {
 public:
     std::shared_ptr<Context> ctx;
-    int* status = nullptr;
 };
 
-engine::Routine RunSteps(std::shared_ptr<Context> ctx, engine::Engine* engine, int* status) {
+engine::Routine RunSteps(std::shared_ptr<Context> ctx, engine::Engine* engine, Outcome* outcome) {
     for (const Step& step : Steps()) {
         ctx->BeginStep(step.name);
+        outcome->step = step.name;
         std::string error;
         try {
             co_await step.run(*ctx);
@@ -125,25 +124,23 @@ engine::Routine RunSteps(std::shared_ptr<Context> ctx, engine::Engine* engine, i
         }
         if (!error.empty()) ctx->Fail(error);
     }
-    *status = ctx->Failures() == 0 ? 0 : 1;
+    ctx->ReleaseAll();
+    outcome->status = ctx->Failures() == 0 ? 0 : 1;
+    outcome->done = true;
     std::printf("demo: done%s\n", ctx->Failures() == 0 ? "" : ", with failures");
     std::fflush(stdout);
-    ctx->ReleaseAll();
     engine->RequestQuit();
 }
 
 }  // namespace
 
-void Start(engine::Engine& engine, const std::string& content, const std::string& data, int& status) {
-    status = 1;  // until the last step has run
-    // The steps tell what happens; the framework's own lines show only when something goes wrong.
-    PModule::PDebuger::PDebug::SetDebugLevel(PModule::PDebuger::DebugLevel::Warning);
+void Start(engine::Engine& engine, const std::string& content, const std::string& data, Outcome& outcome) {
+    outcome = Outcome{};
     auto node = engine::Node::Create("Demo");
     node->KeepAcrossScenes();
     auto runner = node->AddComponent<DemoRunner>();
     runner->ctx = std::make_shared<Context>(engine, content, data);
-    runner->status = &status;
-    runner->StartRoutine(RunSteps(runner->ctx, &engine, &status));
+    runner->StartRoutine(RunSteps(runner->ctx, &engine, &outcome));
 }
 
 }  // namespace player::demo
