@@ -7,8 +7,10 @@
 #include "engine/device/PingBind.h"
 #include "engine/object/Engine.h"
 #include "engine/object/SceneLoading.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -91,11 +93,13 @@ void RegisterEngineTypes() {
     RegisterSceneLoadingTypes();
     RegisterCameraTypes();
     RegisterPhysicsTypes();
+    RegisterMeshColliderTypes();
     RegisterPingTypes();
     RegisterCanvasTypes();
     RegisterGraphicTypes();
     RegisterTextTypes();
     RegisterRendererTypes();
+    RegisterMeshTypes();
     RegisterEventSystemTypes();
     RegisterWebTypes();
 }

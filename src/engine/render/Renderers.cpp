@@ -13,6 +13,24 @@ const MaterialPtr& MeshRenderer::GetMaterial() {
     return shared_;
 }
 
+std::vector<MaterialPtr> MeshRenderer::GetSharedMaterials() const {
+    std::vector<MaterialPtr> all;
+    if (!shared_ && more_.empty()) return all;
+    all.push_back(shared_);
+    all.insert(all.end(), more_.begin(), more_.end());
+    return all;
+}
+
+void MeshRenderer::SetSharedMaterials(std::vector<MaterialPtr> list) {
+    more_.clear();
+    if (list.empty()) {
+        SetSharedMaterial(nullptr);
+        return;
+    }
+    SetSharedMaterial(list.front());
+    more_.assign(list.begin() + 1, list.end());
+}
+
 void RegisterRendererTypes() {
     ComponentClass<SpriteRenderer>("engine.SpriteRenderer", "engine")
         .Base<Component>()
@@ -23,7 +41,8 @@ void RegisterRendererTypes() {
     ComponentClass<MeshRenderer>("engine.MeshRenderer", "engine")
         .Base<Component>()
         .Property("sharedMaterial", &MeshRenderer::GetSharedMaterial, &MeshRenderer::SetSharedMaterial)
-        .Property("material", &MeshRenderer::GetMaterial, &MeshRenderer::SetMaterial);
+        .Property("material", &MeshRenderer::GetMaterial, &MeshRenderer::SetMaterial)
+        .Property("sharedMaterials", &MeshRenderer::GetSharedMaterials, &MeshRenderer::SetSharedMaterials);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
 #include "engine/render/Material.h"
@@ -31,10 +33,14 @@ public:
         shared_ = std::move(m);
         ownsShared_ = true;
     }
+    // One material per part of the mesh; the first is the shared material.
+    std::vector<MaterialPtr> GetSharedMaterials() const;
+    void SetSharedMaterials(std::vector<MaterialPtr> list);
 
 private:
     MaterialPtr shared_;
     bool ownsShared_ = false;
+    std::vector<MaterialPtr> more_;  // the materials after the first
 };
 
 void RegisterRendererTypes();
