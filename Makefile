@@ -8,7 +8,7 @@ DEMO_FRAMES ?= 7200
 # Seconds each fuzz target runs: `make fuzz` for a longer look, CI for a short one.
 FUZZ_SECONDS ?= 60
 # The suites that run work on threads, checked by ThreadSanitizer.
-TSAN_SUITES ?= engine core res net native lua hotfix boot
+TSAN_SUITES ?= engine core res net native lua hotfix scene boot
 
 .PHONY: test demo demo-catalog deps configure build asan tsan fuzz fuzz-build bench clean format format-check
 

@@ -27,6 +27,7 @@ engine::Routine DemoHotFix(Context& ctx);
 engine::Routine LuaStep(Context& ctx);
 engine::Routine NativeStep(Context& ctx);
 engine::Routine ActionStep(Context& ctx);
+engine::Routine MapStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
@@ -35,6 +36,7 @@ const std::vector<Step>& Steps() {
         {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"actions: a sequence and a count run from Lua", ActionStep},
+        {"map: a hexagon grid, and block files parsed on workers reaching a Lua listener", MapStep},
         {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
         {"content update: the remote catalog and a label download", UpdateStep},
         {"hot fix: extraction, store check, background update and the next start", DemoHotFix},
