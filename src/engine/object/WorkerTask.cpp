@@ -16,9 +16,10 @@ struct Finishes {
     std::condition_variable cv;
     std::atomic<std::uint64_t> blockingWaits{0};
 };
+// Never destroyed: workers of a pool still running at exit may finish a task after statics go.
 Finishes& Signal() {
-    static Finishes f;
-    return f;
+    static Finishes* f = new Finishes;
+    return *f;
 }
 
 }  // namespace

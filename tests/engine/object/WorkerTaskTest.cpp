@@ -67,6 +67,7 @@ TEST(WorkerTask, TheDefaultStarterUsesTheSharedPoolAsItIsNow) {
     EXPECT_EQ(WorkerTask::WaitAny({start.StartNew([] {})}), 0);
     engine::TaskPool::ShutdownShared();  // a later start uses the pool made again
     EXPECT_EQ(WorkerTask::WaitAny({start.StartNew([] {})}), 0);
+    engine::TaskPool::ShutdownShared();
 }
 
 }  // namespace
