@@ -1,9 +1,13 @@
 #include "HotFixTrees.h"
 
+#include <openssl/rand.h>
+
 #include <stdexcept>
 
 #include "core/PDataParse.h"
 #include "engine/io/FileUtil.h"
+#include "engine/io/Signature.h"
+#include "res/codec/Base64.h"
 #include "res/codec/PEncode.h"
 #include "res/codec/ZipCompress.h"
 
@@ -73,14 +77,35 @@ std::string MainManifest(const Tree& t) {
         {{"engineVersion", "1"}, {"version", t.version}, {"basicDir", basic}, {"sectionArr", all}})));
 }
 
-void WriteTree(const Tree& t, const std::string& root, bool served) {
+SigningKey NewSigningKey() {
+    base::Bytes seed(engine::kEd25519KeyBytes);
+    if (RAND_bytes(seed.data(), static_cast<int>(seed.size())) != 1)
+        throw std::runtime_error("no random bytes");
+    return {PModule::Base64Encode(seed), PModule::Base64Encode(engine::Ed25519PublicKey(seed))};
+}
+
+void SignFile(const std::string& path, const std::string& privateKey) {
+    std::string data;
+    if (!engine::ReadWholeFile(path, data)) throw std::runtime_error("cannot read " + path);
+    const base::Bytes sig =
+        engine::Ed25519Sign(PModule::Base64Decode(privateKey),
+                            std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
+    if (sig.empty()) throw std::runtime_error("not an Ed25519 private key");
+    Write(path + ".sig", PModule::Base64Encode(sig));
+}
+
+void WriteTree(const Tree& t, const std::string& root, bool served, const std::string& privateKey) {
+    auto unchecked = [&](const std::string& path, const std::string& text) {
+        Write(path, text);
+        if (!privateKey.empty()) SignFile(path, privateKey);
+    };
     for (const Section& s : t.sections) {
-        Write(root + "/" + Rel(s.dir) + "/AssetManifest.txt", SectionManifest(t, s));
+        unchecked(root + "/" + Rel(s.dir) + "/AssetManifest.txt", SectionManifest(t, s));
         for (const File& f : s.files)
             Write(root + "/" + (f.path.empty() ? f.name : f.path), served ? ServedForm(f) : Stored(f));
     }
-    Write(root + "/MRes.txt", "{\"v\":\"" + t.version + "\"}");
-    Write(root + "/AssetManifest.txt", MainManifest(t));
+    unchecked(root + "/MRes.txt", "{\"v\":\"" + t.version + "\"}");
+    unchecked(root + "/AssetManifest.txt", MainManifest(t));
 }
 
 std::string Config(const std::string& clientf, const std::string& client, const std::string& force,

@@ -1,7 +1,8 @@
 #pragma once
 
 // Published and installed content-update trees for the tests and the demo: manifests with real
-// digests, files plain, in bzip2 or scrambled, as a server serves them or a device stores them.
+// digests, files plain, in bzip2 or scrambled, as a server serves them or a device stores them,
+// and signed when a publisher's key is given.
 
 #include <cstdint>
 #include <string>
@@ -52,8 +53,19 @@ std::string Stored(const File& f);
 std::string ServedForm(const File& f);
 std::string SectionManifest(const Tree& t, const Section& s);
 std::string MainManifest(const Tree& t);
-// The tree as a server or the package publishes it (`served`) or as a device holds it.
-void WriteTree(const Tree& t, const std::string& root, bool served);
+// A publisher's Ed25519 key pair, each key the base64 of its raw 32 bytes: the private one signs,
+// the public one goes into the client's setting "hotFixPublicKey".
+struct SigningKey {
+    std::string privateKey;
+    std::string publicKey;
+};
+SigningKey NewSigningKey();
+// Writes "<path>.sig" beside a file: the base64 of the Ed25519 signature of its bytes.
+void SignFile(const std::string& path, const std::string& privateKey);
+// The tree as a server or the package publishes it (`served`) or as a device holds it. With a
+// private key, every manifest and the resource index, the files without a digest of their own,
+// are signed.
+void WriteTree(const Tree& t, const std::string& root, bool served, const std::string& privateKey = {});
 // The configuration text of the update server.
 std::string Config(const std::string& clientf, const std::string& client, const std::string& force,
                    const std::string& normal, const std::string& preload);

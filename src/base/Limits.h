@@ -84,6 +84,12 @@
 #define PM_LIMITS_HOTFIX(X) \
     X(std::int64_t, hotFixFileBytes, 256 * 1024 * 1024, \
       "bytes of one hot-fix file, as served and after decompression") \
+    X(std::int64_t, hotFixInFlightBytes, 64 * 1024 * 1024, \
+      "bytes the hot-fix files being fetched at once may hold together; a larger file is fetched alone") \
+    X(std::int64_t, hotFixManifestBytes, 32 * 1024 * 1024, \
+      "bytes of one hot-fix manifest or other file without a digest of its own (\"MRes.txt\")") \
+    X(std::int64_t, hotFixConfigBytes, 64 * 1024, \
+      "bytes of the hot-fix configuration \"HotFixConfig.txt\" and of one signature file") \
     /* end */
 
 #define PM_LIMITS(X) \

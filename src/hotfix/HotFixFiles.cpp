@@ -1,12 +1,10 @@
 #include "hotfix/HotFixFiles.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/io/FileUtil.h"
-#include "engine/object/Engine.h"
 
 namespace PModule::hotfix {
 
@@ -14,37 +12,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void CrashPoint() {
-    static long seen = 0;
-    engine::Engine* e = engine::Engine::CurrentOrNull();
-    const base::Value* at = e && e->Settings() ? e->Settings()->Find("hotFixCrashAt") : nullptr;
-    if (!at || !at->IsInteger() || at->AsInt64() <= 0) return;
-    if (++seen == at->AsInt64()) {
-        std::fflush(nullptr);
-        std::_Exit(kCrashStatus);
-    }
+std::atomic<OperationHook> hook{nullptr};
+
+void Boundary() {
+    if (OperationHook h = hook.load()) h();
 }
 
 }  // namespace
 
+void SetOperationHook(OperationHook h) {
+    hook.store(h);
+}
+
 bool WriteFile(const std::string& path, std::string_view data) {
-    CrashPoint();
+    Boundary();
     const bool ok = engine::WriteFileAtomic(path, data);
-    CrashPoint();
+    Boundary();
     return ok;
 }
 
 void RemoveFile(const std::string& path) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return;
-    CrashPoint();
+    Boundary();
     fs::remove(path, ec);
 }
 
 void RemoveTree(const std::string& path) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return;
-    CrashPoint();
+    Boundary();
     fs::remove_all(path, ec);
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
 // The update's writes and deletions. Every write lands whole, by a temporary file and a rename.
-// For crash tests, the setting "hotFixCrashAt" (k > 0) ends the process at the k-th operation
-// boundary (before or after a write, before a deletion); off when the setting is absent.
 
 #include <string>
 #include <string_view>
@@ -15,7 +13,10 @@ void RemoveFile(const std::string& path);
 // A file, a link or a folder with all it holds; nothing when there is none.
 void RemoveTree(const std::string& path);
 
-// The process's exit status at a crash point.
-constexpr int kCrashStatus = 86;
+// Called at each operation boundary of the functions above (before and after a write, before a
+// deletion). The crash tests' player installs one that ends the process at a chosen boundary;
+// nothing else does.
+using OperationHook = void (*)();
+void SetOperationHook(OperationHook hook);
 
 }  // namespace PModule::hotfix

@@ -2,10 +2,13 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
 
+#include "base/Limits.h"
+#include "base/Text.h"
 #include "core/MConfig.h"
 #include "core/PCoroutineCtr.h"
 #include "core/PDataParse.h"
@@ -13,11 +16,14 @@
 #include "core/PSltCtr.h"
 #include "core/PUtil.h"
 #include "engine/io/FileUtil.h"
+#include "engine/io/Signature.h"
+#include "engine/io/StaleFiles.h"
 #include "engine/object/Engine.h"
 #include "hotfix/HotFixFiles.h"
 #include "hotfix/HotFixPath.h"
 #include "net/http/MURL.h"
 #include "net/http/PWebCtr.h"
+#include "res/codec/Base64.h"
 #include "res/files/MTCData.h"
 #include "res/files/PFileCtr.h"
 
@@ -91,10 +97,38 @@ bool WellFormedRecord(const base::DictPtr& d) {
            is(MTCDataKey::updateList, [](const Value& v) { return v.IsList(); });
 }
 
+// The signing key the settings name: none without the setting, empty when it is no key (then
+// nothing signed is taken).
+std::optional<base::Bytes> PublicKey() {
+    const Value* v = Setting(PHotFixCtr::kPublicKeySetting);
+    if (!v || v->IsNull()) return std::nullopt;
+    base::Bytes key;
+    try {
+        if (v->IsString()) key = Base64Decode(v->AsString());
+    } catch (const std::exception&) {
+        key.clear();
+    }
+    if (key.size() != engine::kEd25519KeyBytes) {
+        PDebug::LogWarning("PHotFixCtr: the setting \"{0}\" is not the base64 of a 32-byte Ed25519 key",
+                           PHotFixCtr::kPublicKeySetting);
+        key.clear();
+    }
+    return key;
+}
+
+std::uint64_t LimitOf(std::int64_t v) {
+    return static_cast<std::uint64_t>(std::max<std::int64_t>(1, v));
+}
+
 }  // namespace
 
 void PHotFixCtr::OnInitSlt() {
     PSlt::OnInitSlt();
+    // Writes that a kill interrupted leave hidden temporaries beside their targets.
+    engine::SweepStaleStages(DestinationRoot());
+    auto files = PSltCtr::Slt<PFileCtr>();
+    for (const std::string& name : {MConfig::TCDIR, MConfig::TCSDIR, std::string(kExtractBooks)})
+        engine::SweepStaleStages(files->GetTemporaryCachePath(name));
     LoadLocalManifest();
 }
 
@@ -162,6 +196,14 @@ std::string PHotFixCtr::SectionStaging(const std::string& sectionPath) const {
                              true);
 }
 
+std::string PHotFixCtr::Books(const std::string& tCRTPath, const std::string& desRTPath) const {
+    return tCRTPath == desRTPath ? PSltCtr::Slt<PFileCtr>()->GetTemporaryCachePath(kExtractBooks) : tCRTPath;
+}
+
+std::string PHotFixCtr::Staged(const std::string& tCRTPath, const std::string& desRTPath) {
+    return tCRTPath == desRTPath ? desRTPath : hotfix::Join(tCRTPath, kStagedFiles);
+}
+
 std::string PHotFixCtr::BaseAddress() {
     if (const Value* v = Setting(kBaseUrlSetting); v && v->IsString()) return v->AsString();
     return MURL::HFURL_ROOT().empty() ? std::string() : MURL::HFURL_RELEASE();
@@ -212,7 +254,7 @@ base::DictPtr PHotFixCtr::ReadJsonFile(const std::string& path) {
     return v.IsDict() ? v.AsDict() : nullptr;
 }
 
-void PHotFixCtr::SaveMTCData(const base::DictPtr& mTCData, const std::string& tCRTPath, bool recount) {
+void PHotFixCtr::SaveMTCData(const base::DictPtr& mTCData, const std::string& books, bool recount) {
     if (!mTCData) throw HotFixError("no task record to save");
     if (recount) {
         const Value& list = hotfix::Required(mTCData, MTCDataKey::updateList);
@@ -227,8 +269,8 @@ void PHotFixCtr::SaveMTCData(const base::DictPtr& mTCData, const std::string& tC
         if (mTCData->Contains(MTCDataKey::totalSize)) mTCData->Set(MTCDataKey::totalSize, Value(total));
     }
     std::error_code ec;
-    fs::create_directories(tCRTPath, ec);
-    const std::string path = hotfix::Join(tCRTPath, MConfig::TC_NAME);
+    fs::create_directories(books, ec);
+    const std::string path = hotfix::Join(books, MConfig::TC_NAME);
     if (!hotfix::WriteFile(path, PDataParse::JSONStringify(Value(mTCData))))
         throw HotFixError("the task record " + path + " could not be written");
 }
@@ -242,9 +284,9 @@ bool PHotFixCtr::RecordMatches(const base::DictPtr& rec, const Opt& versionNew, 
     return recNew == versionNew && recOld == versionOld;
 }
 
-base::DictPtr PHotFixCtr::LoadMTCData(const std::string& tCRTPath, const Opt& versionNew,
+base::DictPtr PHotFixCtr::LoadMTCData(const std::string& books, const Opt& versionNew,
                                       const Opt& versionOld) {
-    const std::string path = hotfix::Join(tCRTPath, MConfig::TC_NAME);
+    const std::string path = hotfix::Join(books, MConfig::TC_NAME);
     base::DictPtr rec = ReadJsonFile(path);
     if (!RecordMatches(rec, versionNew, versionOld)) return nullptr;
     if (!WellFormedRecord(rec)) {
@@ -261,14 +303,52 @@ engine::RoutineHandle PHotFixCtr::Run(engine::Routine r) {
     return PSltCtr::Slt<PCoroutineCtr>()->StartRoutine(std::move(r));
 }
 
-engine::Routine PHotFixCtr::FetchJson(std::string url, int retries,
-                                      std::function<void(base::DictPtr)> callback) {
-    base::DictPtr got;
-    if (AddressAllowed(url)) {
+engine::Routine PHotFixCtr::FetchBytes(std::string url, int retries, std::uint64_t maxBytes,
+                                       bool mustBeSigned, std::function<void(base::BytesPtr)> callback) {
+    base::BytesPtr got;
+    // The key is read before anything is fetched: with one, nothing unsigned is taken.
+    const std::optional<base::Bytes> key =
+        mustBeSigned && !hotfix::IsLocalAddress(url) ? PublicKey() : std::nullopt;
+    if (AddressAllowed(url) && (!key || !key->empty())) {
         auto web = PSltCtr::Slt<PWebCtr>();
-        co_await web->WebRequestGetJSONCB(
-            url, [&got](const Value& v) { got = v.IsDict() ? v.AsDict() : nullptr; }, retries,
-            &PHotFixCtr::AddressAllowed);
+        co_await web->WebRequestGet(
+            url, [&got](std::shared_ptr<engine::WebResponse> r) { got = r ? r->Data() : nullptr; }, retries,
+            &PHotFixCtr::AddressAllowed, maxBytes);
+        if (got && key) {
+            base::BytesPtr sigText;
+            const std::string sigUrl = url + kSignatureEnding;
+            co_await web->WebRequestGet(
+                sigUrl,
+                [&sigText](std::shared_ptr<engine::WebResponse> r) { sigText = r ? r->Data() : nullptr; },
+                retries, &PHotFixCtr::AddressAllowed, LimitOf(base::GetLimits().hotFixConfigBytes));
+            base::Bytes sig;
+            try {
+                if (sigText)
+                    sig = Base64Decode(
+                        std::string_view(reinterpret_cast<const char*>(sigText->data()), sigText->size()));
+            } catch (const std::exception&) {
+                sig.clear();
+            }
+            if (!engine::Ed25519Verify(*key, *got, sig)) {
+                PDebug::LogWarning("PHotFixCtr: {0} carries no valid signature ({1}); it is not used", url,
+                                   sigUrl);
+                got = nullptr;
+            }
+        }
+    }
+    if (callback) callback(got);
+}
+
+engine::Routine PHotFixCtr::FetchJson(std::string url, int retries, std::uint64_t maxBytes,
+                                      std::function<void(base::DictPtr)> callback) {
+    base::BytesPtr bytes;
+    co_await FetchBytes(url, retries, maxBytes, true, [&bytes](base::BytesPtr b) { bytes = std::move(b); });
+    base::DictPtr got;
+    if (bytes) {
+        // Read as every JSON answer is: as UTF-8 text.
+        std::string_view raw(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        Value v = PDataParse::JSONParse(base::IsValidUtf8(raw) ? std::string(raw) : base::SanitizeUtf8(raw));
+        got = v.IsDict() ? v.AsDict() : nullptr;
     }
     if (callback) callback(got);
 }
@@ -280,7 +360,7 @@ engine::Routine PHotFixCtr::FetchConfig(std::function<void(base::DictPtr)> callb
         if (callback) callback(nullptr);
         co_return;
     }
-    co_await FetchJson(url, 0, std::move(callback));
+    co_await FetchJson(url, 0, LimitOf(base::GetLimits().hotFixConfigBytes), std::move(callback));
 }
 
 PHotFixCtr::Opt PHotFixCtr::LocalVersion() const {

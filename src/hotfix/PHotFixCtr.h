@@ -57,6 +57,13 @@ public:
     std::string DestinationRoot() const;
     std::string MainStaging() const;
     std::string SectionStaging(const std::string& sectionPath) const;
+    // Where an update between these places keeps its task record and its apply mark: the staging
+    // folder, or for an update fetched in place (the extraction) "TCEDir" below the temporary
+    // cache root. Never inside the tree the update mirrors.
+    std::string Books(const std::string& tCRTPath, const std::string& desRTPath) const;
+    // Where an update stages its files: "TCFiles" in the staging folder, or the destination
+    // itself for an update fetched in place.
+    static std::string Staged(const std::string& tCRTPath, const std::string& desRTPath);
     // The update server's base address (setting "hotFixBaseUrl"); empty when not set.
     static std::string BaseAddress();
     static std::string ConfigAddress();
@@ -67,17 +74,26 @@ public:
     static bool AddressAllowed(const std::string& url);
 
     // ---- task records ----
-    // Writes the record to `tCRTPath`/TCData.txt, creating the folder; with `recount`, first sets
+    // Writes the record to `books`/TCData.txt, creating the folder; with `recount`, first sets
     // "totalNum" and "totalSize" from "updateList" (each only when the record has the key).
-    static void SaveMTCData(const base::DictPtr& mTCData, const std::string& tCRTPath, bool recount);
-    // The record of `tCRTPath` when it exists, is a JSON object and is for exactly these versions
-    // (none matches none); null otherwise.
+    static void SaveMTCData(const base::DictPtr& mTCData, const std::string& books, bool recount);
     // A record for exactly these versions, whatever else it holds.
     static bool RecordMatches(const base::DictPtr& rec, const Opt& versionNew, const Opt& versionOld);
-    static base::DictPtr LoadMTCData(const std::string& tCRTPath, const Opt& versionNew,
-                                     const Opt& versionOld);
+    // The record in `books` when it exists, is a JSON object and is for exactly these versions
+    // (none matches none); null otherwise.
+    static base::DictPtr LoadMTCData(const std::string& books, const Opt& versionNew, const Opt& versionOld);
     // A JSON object read from a file; null when there is none or it is no object.
     static base::DictPtr ReadJsonFile(const std::string& path);
+
+    // ---- fetches ----
+    // The bytes at `url`, with `retries`; a body over `maxBytes` is refused as it is announced or
+    // arrives. With the setting "hotFixPublicKey", bytes from off this machine must also carry a
+    // valid Ed25519 signature in "<url>.sig" when `mustBeSigned`. Null when any of it fails.
+    engine::Routine FetchBytes(std::string url, int retries, std::uint64_t maxBytes, bool mustBeSigned,
+                               std::function<void(base::BytesPtr)> callback);
+    // The signed JSON object at `url`; null when it is not fetched, not signed or no object.
+    engine::Routine FetchJson(std::string url, int retries, std::uint64_t maxBytes,
+                              std::function<void(base::DictPtr)> callback);
 
     // ---- decisions ----
     // The configuration, fetched anew with one request and no retry; null when it fails.
@@ -129,8 +145,14 @@ public:
     engine::Routine CopyFile2Des(base::DictPtr item, std::string srcRTPath, std::string desRTPath,
                                  ErrorCb callback);
     // Completes an apply that began in `tCRTPath` and did not end (the process stopped); false
-    // when none had begun.
+    // when none had begun. When staged files have gone missing meanwhile, the mark is dropped
+    // and the record stays: the next update fetches them again before it applies.
     bool FinishBegunApply(const std::string& desRTPath, const std::string& tCRTPath);
+    // How each file of the record stands before an apply: staged and whole, already in the
+    // destination (an apply that a stop interrupted had copied it), or neither.
+    enum class StagedFile { Ready, Installed, Missing };
+    std::vector<StagedFile> CheckStaged(const base::DictPtr& mTCData, const std::string& tCRTPath,
+                                        const std::string& desRTPath) const;
 
     // ---- flows ----
     void Start(BoolCb onHotFixCallback);
@@ -151,8 +173,14 @@ public:
     static constexpr const char* kBaseUrlSetting = "hotFixBaseUrl";
     static constexpr const char* kInsecureSetting = "allowInsecureHttp";
     static constexpr const char* kStoreUrlSetting = "hotFixStoreUrl";
-    // Marks, in a staging folder, an apply that has begun.
+    // The base64 of the raw 32-byte Ed25519 key that signs the configuration and manifests.
+    static constexpr const char* kPublicKeySetting = "hotFixPublicKey";
+    // Marks, beside a task record, an apply that has begun.
     static constexpr const char* kApplyMark = "TCApply.txt";
+    static constexpr const char* kStagedFiles = "TCFiles";
+    static constexpr const char* kExtractBooks = "TCEDir";
+    // The ending of a signature's address and file name.
+    static constexpr const char* kSignatureEnding = ".sig";
 
     // The store page that the store dialog opens (setting "hotFixStoreUrl", else "APP_LINK").
     static std::string StoreLink();
@@ -172,9 +200,16 @@ private:
     std::string LevelKey() const { return HF_LEVEL_Name(hfLevel); }
     void SetLevel(HF_LEVEL level);
     engine::RoutineHandle Run(engine::Routine r);
-    engine::Routine FetchJson(std::string url, int retries, std::function<void(base::DictPtr)> callback);
+    // Fetches the listed entries of "updateList" into `staged`, files up to ten at a time, then
+    // manifests one at a time in list order; `error` is set when one fails.
+    engine::Routine FetchEntries(std::string progressKey, base::ListPtr list,
+                                 std::vector<std::size_t> indices, std::string srcRTPath, std::string staged,
+                                 bool& error);
     void Apply(const base::DictPtr& mTCData, const std::string& progressKey, const std::string& desRTPath,
-               const std::string& tCRTPath);
+               const std::string& tCRTPath, const std::vector<StagedFile>& states);
+
+    // Bytes the files being fetched hold together (the limit "hotFixInFlightBytes").
+    std::uint64_t inFlightBytes_ = 0;
 };
 
 // Registers the update records, the progress table and the controller.

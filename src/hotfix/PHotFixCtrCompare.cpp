@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <system_error>
 
+#include "base/Limits.h"
 #include "core/MConfig.h"
 #include "core/PDebug.h"
 #include "hotfix/HotFixFiles.h"
@@ -42,6 +44,10 @@ base::ListPtr ListOf(const base::DictPtr& rec, const char* key) {
     const Value& v = hotfix::Required(rec, key);
     if (!v.IsList()) throw HotFixError(std::string("\"") + key + "\" is not an array");
     return v.AsList();
+}
+
+std::uint64_t ManifestBytes() {
+    return static_cast<std::uint64_t>(std::max<std::int64_t>(1, base::GetLimits().hotFixManifestBytes));
 }
 
 std::string ManifestOf(const std::string& root, const std::string& rel) {
@@ -115,7 +121,7 @@ engine::Routine PHotFixCtr::HotFixUpdate(std::string srcManifestPath, std::strin
         hfProgress->SetHFState(key, static_cast<int>(HF_STATE::VER_CMP));
         FinishBegunApply(desRTPath, tCRTPath);
         base::DictPtr src;
-        co_await FetchJson(srcManifestPath, isForce ? 999 : 0,
+        co_await FetchJson(srcManifestPath, isForce ? 999 : 0, ManifestBytes(),
                            [&src](base::DictPtr d) { src = std::move(d); });
         if (!src) {
             PDebug::LogWarning("HotFixUpdate Error: srcManifestPath {0} not exist", srcManifestPath);
@@ -141,10 +147,10 @@ engine::Routine PHotFixCtr::HotFixUpdate(std::string srcManifestPath, std::strin
             if (!goOn && desRTPath == tCRTPath) {
                 // A tree fetched in place whose process stopped after its last manifest landed:
                 // its record still holds the removals, which are applied now.
-                base::DictPtr rest = ReadJsonFile(hotfix::Join(tCRTPath, MConfig::TC_NAME));
+                const std::string books = Books(tCRTPath, desRTPath);
+                base::DictPtr rest = ReadJsonFile(hotfix::Join(books, MConfig::TC_NAME));
                 const Opt old = rest ? hotfix::TextOrNone(rest, MTCDataKey::versionOld) : std::nullopt;
-                rest =
-                    rest ? LoadMTCData(tCRTPath, hotfix::TextOrNone(des, MHFMainKey::version), old) : nullptr;
+                rest = rest ? LoadMTCData(books, hotfix::TextOrNone(des, MHFMainKey::version), old) : nullptr;
                 if (rest) {
                     PDebug::Log("MTCData is exist, update continue from MTCData.");
                     co_await CommitMTCData(key, rest, srcRTPath, desRTPath, tCRTPath, true,
@@ -211,7 +217,7 @@ engine::Routine PHotFixCtr::CompareMnfstMain(base::DictPtr srcManifest, base::Di
     }
     AddUpdateItem(MConfig::MRES_NAME, rec);
     AddUpdateItem(MConfig::MANIFEST_NAME, rec);
-    SaveMTCData(rec, tCRTPath, true);
+    SaveMTCData(rec, Books(tCRTPath, desRTPath), true);
     co_await CommitMTCData(key, rec, srcRTPath, desRTPath, tCRTPath, isForce, onEnd);
     if (callback) callback(error);
 }
@@ -244,7 +250,7 @@ engine::Routine PHotFixCtr::CompareMnfstSection(base::DictPtr srcManifest, base:
         if (callback) callback(true);
         co_return;
     }
-    SaveMTCData(rec, tCRTPath, true);
+    SaveMTCData(rec, Books(tCRTPath, desRTPath), true);
     co_await CommitMTCData(key, rec, srcRTPath, desRTPath, tCRTPath, true, onEnd);
     if (callback) callback(error);
 }
@@ -270,7 +276,7 @@ engine::Routine PHotFixCtr::ContinueMTCData(std::string progressKey, Opt srcVers
                                             std::string srcRTPath, std::string desRTPath,
                                             std::string tCRTPath, bool isForce,
                                             std::function<void(base::DictPtr, bool)> callback) {
-    base::DictPtr rec = LoadMTCData(tCRTPath, srcVersion, desVersion);
+    base::DictPtr rec = LoadMTCData(Books(tCRTPath, desRTPath), srcVersion, desVersion);
     if (!rec) {
         if (callback) callback(nullptr, false);
         co_return;
@@ -329,7 +335,8 @@ engine::Routine PHotFixCtr::CompareSectionDir(std::string srcRTPath, std::string
                                               ErrorCb callback) {
     const std::string rel = hotfix::RelPath(pathRelative, true);
     base::DictPtr src;
-    co_await FetchJson(ManifestOf(srcRTPath, rel), 0, [&src](base::DictPtr d) { src = std::move(d); });
+    co_await FetchJson(ManifestOf(srcRTPath, rel), 0, ManifestBytes(),
+                       [&src](base::DictPtr d) { src = std::move(d); });
     if (!src) {
         if (callback) callback(true);
         co_return;
@@ -388,7 +395,7 @@ engine::Routine PHotFixCtr::CopyAllFiles2Des(std::string srcRTPath, std::string 
     if (!srcHFDic) {
         const std::string url = ManifestOf(srcRTPath, hotfix::RelPath(pathRelative, true));
         base::DictPtr src;
-        co_await FetchJson(url, 0, [&src](base::DictPtr d) { src = std::move(d); });
+        co_await FetchJson(url, 0, ManifestBytes(), [&src](base::DictPtr d) { src = std::move(d); });
         if (!src) {
             PDebug::LogWarning("CopyAllFiles2Des Error: {0} Don't Exist", url);
             if (callback) callback(true);
@@ -420,7 +427,7 @@ engine::Routine PHotFixCtr::DelDir(std::string desRTPath, std::string pathRelati
                                    std::function<void(bool, Opt)> callback) {
     const std::string url = ManifestOf(desRTPath, pathRelative);
     base::DictPtr des;
-    co_await FetchJson(url, 0, [&des](base::DictPtr d) { des = std::move(d); });
+    co_await FetchJson(url, 0, ManifestBytes(), [&des](base::DictPtr d) { des = std::move(d); });
     if (!des) {
         PDebug::LogWarning("DelDir Error: {0} Don't Exist", url);
         if (callback) callback(false, pathRelative);

@@ -386,15 +386,27 @@ TEST_F(HelpTest, TimeOutsRetryWithoutLimitAndAnAbortCallsNobody) {
     Assets().SetRequestTimeout(10);
     const std::string path = content.ServedPath("remote_basic_hd");
     server.Server().SetKnob(path, Knob::Stall);
-    auto f = Download({"basic"}, "hd", -1);
-    // Every stalled attempt moves half the stalled bundle, enough to go on.
+    std::int64_t moved = 0;
+    auto f = Download({"basic"}, "hd", -1, [&moved](float, std::int64_t bytes, std::int64_t, int) {
+        moved = std::max(moved, bytes);
+    });
+    // Every stalled attempt moves half the stalled bundle, enough to go on once it has arrived.
+    // The waits hold the clock, so only the steps of 11 seconds time an attempt out.
+    auto held = [&](int answered) {
+        return world.StepUntil(
+            [&] {
+                return server.Server().Count(path) == answered && server.Server().StallsHeld() == 1 &&
+                       moved >= AddressableHelp::kRetryMinBytes;
+            },
+            20, 0);
+    };
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        ASSERT_TRUE(Until(
-            [&] { return server.Server().Count(path) == attempt - 1 && server.Server().StallsHeld() == 1; }));
+        ASSERT_TRUE(held(attempt - 1));
         world.Step(11);
         server.Server().ReleaseStalls();
+        moved = 0;
     }
-    ASSERT_TRUE(Until([&] { return server.Server().Count(path) == 3 && server.Server().StallsHeld() == 1; }));
+    ASSERT_TRUE(held(3));
     EXPECT_EQ(f->calls, 0);
     EXPECT_TRUE(Logged("DownloadDependenciesAsync failed, dlError:Request timeout"));
     EXPECT_EQ(help->GetCurrentDownNumber(), 1);

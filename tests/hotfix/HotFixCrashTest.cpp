@@ -9,7 +9,6 @@
 
 #include "HotFixFixture.h"
 #include "HotFixTree.h"
-#include "hotfix/HotFixFiles.h"
 
 namespace {
 
@@ -18,6 +17,9 @@ using hftest::File;
 using hftest::Form;
 using hftest::Section;
 using hftest::Tree;
+
+// The exit status of the crash tests' player at its crash point.
+constexpr int kCrashStatus = 86;
 
 std::map<std::string, std::string> Contents(const std::string& root) {
     std::map<std::string, std::string> out;
@@ -29,7 +31,7 @@ std::map<std::string, std::string> Contents(const std::string& root) {
 }
 
 // The player extracts its package and applies a forced update from the test's server; a run that
-// the crash setting ends at any file operation is followed by a clean run on the same folders.
+// the crash player ends at any file operation is followed by a clean run on the same folders.
 class HotFixCrash : public hftest::HotFixTest {
 public:
     const Tree packaged{"1.0.0.1",
@@ -57,16 +59,19 @@ public:
     std::string Content() const { return tmp / "content"; }
     std::string Dest() const { return tmp / "run/persistent/Crash Test"; }
 
-    // The player's exit status.
-    int Player(long crashAt) {
+    // The exit status of the crash tests' player, told to stop at the k-th file operation (none
+    // for 0), or of the shipped player.
+    int Player(long crashAt, const char* player = PM_CRASH_PLAYER_PATH, bool crashSetting = false) {
         auto s = base::MakeDict({{"productName", "Crash Test"},
                                  {"scrambleKey", hftest::ScrambleKey()},
                                  {"hotFixBaseUrl", server.Url("/hf")}});
-        if (crashAt > 0) s->Set("hotFixCrashAt", static_cast<std::int64_t>(crashAt));
+        // The switch the shipped player once read from the content's settings.
+        if (crashSetting) s->Set("hotFixCrashAt", static_cast<std::int64_t>(crashAt));
         test::WriteFile(Content() + "/settings.json", PModule::PDataParse::JSONStringify(base::Value(s)));
-        const std::string cmd = std::string("'") + PM_PLAYER_PATH + "' --content '" + Content() +
-                                "' --data '" + (tmp / "run") + "' --fixed-dt 0.05 --frames 50000000 --lua '" +
-                                (tmp / "update.lua") + "' > '" + (tmp / "player.log") + "' 2>&1";
+        const std::string cmd = "PM_CRASH_AT=" + std::to_string(crashAt) + " '" + player + "' --content '" +
+                                Content() + "' --data '" + (tmp / "run") +
+                                "' --fixed-dt 0.05 --frames 50000000 --lua '" + (tmp / "update.lua") +
+                                "' > '" + (tmp / "player.log") + "' 2>&1";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -86,13 +91,13 @@ TEST_F(HotFixCrash, AfterAStopAtAnyFileOperationTheNextStartEndsOnTheNewTree) {
         fs::remove_all(tmp / "run");
         const int first = Player(k);
         if (first == 0) break;  // past the last operation
-        ASSERT_EQ(first, PModule::hotfix::kCrashStatus) << test::ReadFile(tmp / "player.log");
+        ASSERT_EQ(first, kCrashStatus) << test::ReadFile(tmp / "player.log");
         ++crashes;
         // Files already staged with their digest are not fetched again.
         std::map<std::string, int> before;
         for (const auto& f : {"a/x.txt", "a/n.txt", "c/z.txt"})
             before[f] = Fetches(std::string("HotFix_Normal/") + f);
-        const auto staged = Contents(tmp / "run/cache/Crash Test/TCDir");
+        const auto staged = Contents(tmp / "run/cache/Crash Test/TCDir/TCFiles");
         ASSERT_EQ(Player(0), 0) << test::ReadFile(tmp / "player.log");
         EXPECT_EQ(Contents(Dest()), expected);
         EXPECT_FALSE(fs::exists(tmp / "run/cache/Crash Test/TCDir"));
@@ -103,6 +108,13 @@ TEST_F(HotFixCrash, AfterAStopAtAnyFileOperationTheNextStartEndsOnTheNewTree) {
         }
     }
     EXPECT_GT(crashes, 20);
+}
+
+TEST_F(HotFixCrash, TheShippedPlayerHasNoCrashSwitch) {
+    ASSERT_EQ(Player(1, PM_PLAYER_PATH, true), 0) << test::ReadFile(tmp / "player.log");
+    test::TempDir d;
+    hftest::WriteTree(published, d.Path(), false);
+    EXPECT_EQ(Contents(Dest()), Contents(d.Path()));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -34,6 +37,8 @@ public:
     std::string Staging(const std::string& rel = {}) {
         return Cache("TCDir" + (rel.empty() ? "" : "/" + rel));
     }
+    // Where a staged file lies.
+    std::string StagedFile(const std::string& rel) { return Staging("TCFiles/" + rel); }
 
     Outcome Update(bool isForce, bool onlyBasic = false, double dt = 0) {
         Outcome o;
@@ -86,7 +91,7 @@ TEST_F(HotFixUpdate, AFreshDestinationFetchesEveryFileThenAppliesFromTheFinished
     EXPECT_EQ(rec->Get("totalNum").AsInt(), 7);
     EXPECT_TRUE(rec->Get("versionOld").IsNull());
     EXPECT_FALSE(fs::exists(Data("AssetManifest.txt"))) << "a background fetch applies nothing";
-    EXPECT_EQ(test::ReadFile(Staging("pack/b/s.lua")), hftest::Stored(t.sections[1].files[0]));
+    EXPECT_EQ(test::ReadFile(StagedFile("pack/b/s.lua")), hftest::Stored(t.sections[1].files[0]));
 
     console.Clear();
     EXPECT_EQ(Update(true), (Outcome{true, true, false}));
@@ -302,8 +307,11 @@ TEST_F(HotFixUpdate, AnInterruptedFetchResumesWithOnlyWhatIsMissing) {
     auto h = Run(Ctr()->HotFixUpdate(Channel() + "/AssetManifest.txt", Data("AssetManifest.txt"), Channel(),
                                      Data(), Staging(), nullptr, false, false, std::nullopt));
     // Stop it while the missing file is being retried, as a quit would.
-    ASSERT_TRUE(
-        Until([&] { return Fetches("HotFix_Normal/a/3.txt") >= 1 && fs::exists(Staging("a/2.txt")); }));
+    // Both files it finds again must have landed.
+    ASSERT_TRUE(Until([&] {
+        return Fetches("HotFix_Normal/a/3.txt") >= 1 && fs::exists(StagedFile("a/1.txt")) &&
+               fs::exists(StagedFile("a/2.txt"));
+    }));
     h.Stop();
     PModule::PSltCtr::Slt<PModule::PCoroutineCtr>()->StopCRTQueueAll();
     auto rec = PHotFixCtr::ReadJsonFile(Staging("TCData.txt"));
@@ -354,10 +362,10 @@ TEST_F(HotFixUpdate, TenFetchesRunAtOnceAndTheCountsFollowTheFilesThatLanded) {
     auto staged = [&] {
         std::int64_t sum = 0;
         for (const auto& f : s.files)
-            if (fs::exists(Staging(f.name))) sum += static_cast<std::int64_t>(f.content.size());
+            if (fs::exists(StagedFile(f.name))) sum += static_cast<std::int64_t>(f.content.size());
         return sum;
     };
-    while (h.IsRunning() && !fs::exists(Staging("a/AssetManifest.txt"))) {
+    while (h.IsRunning() && !fs::exists(StagedFile("a/AssetManifest.txt"))) {
         world.Step(1.0);
         ASSERT_EQ(item->curSize, staged());
     }
@@ -422,6 +430,116 @@ TEST_F(HotFixUpdate, TheExtractionPlacesFilesInPlaceAndItsManifestsOnlyAfterThem
     EXPECT_EQ(o, (Outcome{true, true, false}));
     got = Contents(Data());
     EXPECT_EQ(got, Expected(t));
+}
+
+// The staging folder lies under a cache the system may purge: before an apply, every staged file
+// is checked, what is missing or changed is fetched again, and an apply that cannot get it
+// reports an error and changes nothing.
+TEST_F(HotFixUpdate, StagedFilesThatWentOrChangedAreFetchedAgainBeforeTheApply) {
+    const Tree v1{"1.0.0.1", {"/a"}, {Section{"/a", {File{"a/x.txt", "one"}, File{"a/y.txt", "why"}}}}};
+    const Tree v2{
+        "1.0.0.2",
+        {"/a"},
+        {Section{"/a", {File{"a/x.txt", "two"}, File{"a/y.txt", std::string(2000, 'y'), Form::Bzip}}}}};
+    struct Case {
+        const char* name;
+        const char* file;  // fetched again
+        std::function<void(HotFixUpdate&)> spoil;
+        bool serverLost = false;  // the server no longer has the file either
+    };
+    const std::vector<Case> cases = {
+        {"a staged file deleted", "a/x.txt", [](HotFixUpdate& t) { fs::remove(t.StagedFile("a/x.txt")); }},
+        {"a staged file overwritten", "a/y.txt",
+         [](HotFixUpdate& t) { test::WriteFile(t.StagedFile("a/y.txt"), std::string(2000, 'z')); }},
+        {"a staged manifest overwritten", "a/AssetManifest.txt",
+         [](HotFixUpdate& t) {
+             test::WriteFile(t.StagedFile("a/AssetManifest.txt"), R"({"version":"9.9.9.9"})");
+         }},
+        {"a begun apply whose staged file went", "a/y.txt",
+         [](HotFixUpdate& t) {
+             test::WriteFile(t.Staging(PHotFixCtr::kApplyMark), "");
+             test::WriteFile(t.Data("a/x.txt"), "two");
+             fs::remove(t.StagedFile("a/y.txt"));
+         }},
+        {"a staged file deleted that the server lost", nullptr,
+         [](HotFixUpdate& t) { fs::remove(t.StagedFile("a/y.txt")); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Data());
+        fs::remove_all(Served(""));
+        fs::remove_all(Cache(""));
+        hftest::WriteTree(v1, Data(), false);
+        hftest::WriteTree(v2, ChannelDir(), true);
+        ASSERT_EQ(Update(false), (Outcome{true, true, false}));
+        c.spoil(*this);
+        if (c.serverLost) fs::remove(ChannelDir("a/y.txt"));
+        const auto before = Contents(Data());
+        const int fetched = c.file ? Fetches(std::string("HotFix_Normal/") + c.file) : 0;
+        console.Clear();
+        const Outcome o = Update(true, false, 1.0);
+        if (c.serverLost) {
+            EXPECT_TRUE(o.error);
+            EXPECT_EQ(Contents(Data()), before) << "nothing of a partial apply";
+            continue;
+        }
+        EXPECT_EQ(o, (Outcome{true, true, false})) << console.Text();
+        EXPECT_EQ(Contents(Data()), Expected(v2));
+        EXPECT_EQ(Fetches(std::string("HotFix_Normal/") + c.file), fetched + 1);
+        EXPECT_FALSE(fs::exists(Staging()));
+    }
+}
+
+// The task record and the apply mark lie outside the tree they stage, so content files with their
+// names are installed with their own bytes, and a staged one marks nothing.
+TEST_F(HotFixUpdate, ContentNamedLikeTheBookkeepingIsInstalledWithItsOwnBytes) {
+    const Tree t{"1.0.0.2",
+                 {"/a"},
+                 {Section{"/a",
+                          {File{"a/x.txt", "ex"}, File{"TCData.txt", "content, not a record"},
+                           File{"TCApply.txt", "content, not a mark"}}}}};
+    hftest::WriteTree(t, ChannelDir(), true);
+    EXPECT_EQ(Update(false), (Outcome{true, true, false}));
+    auto rec = PHotFixCtr::ReadJsonFile(Staging("TCData.txt"));
+    ASSERT_TRUE(rec);
+    EXPECT_TRUE(rec->Get("updateFinish").AsBool());
+    EXPECT_FALSE(fs::exists(Staging(PHotFixCtr::kApplyMark)));
+    EXPECT_EQ(Update(true), (Outcome{true, true, false}));
+    EXPECT_EQ(Contents(Data()), Expected(t));
+
+    // The extraction fetches in place; its record lies outside the tree too.
+    fs::remove_all(Data());
+    const std::string pkg = tmp / "pkg";
+    hftest::WriteTree(t, pkg, true);
+    Outcome o;
+    RunToEnd(Ctr()->HotFixUpdate(
+        pkg + "/AssetManifest.txt", Data("AssetManifest.txt"), pkg, Data(), Data(),
+        [&o](bool n, bool e) {
+            o = {true, n, e};
+        },
+        true, false, std::nullopt));
+    EXPECT_EQ(o, (Outcome{true, true, false}));
+    EXPECT_EQ(Contents(Data()), Expected(t));
+}
+
+// Writes that a kill interrupted leave hidden temporaries beside their targets; the update sweeps
+// those whose writer is gone when it starts, and leaves those of live writers alone.
+TEST_F(HotFixUpdate, TemporariesOfDeadWritersAreSweptAtStart) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child), self = std::to_string(getpid());
+    const std::vector<std::string> gone = {Data(".x.txt." + dead + "_0.tmp"),
+                                           Data("a/.y.bin." + dead + "_7.tmp"),
+                                           Cache("TCDir/TCFiles/a/.z.txt." + dead + "_2.tmp")};
+    const std::vector<std::string> kept = {Data(".w.txt." + self + "_0.tmp"), Data(".v.txt.1_0.tmp"),
+                                           Data("a/plain." + dead + "_0.tmp"), Data("a/y.bin")};
+    for (const auto& f : gone) test::WriteFile(f, "torn");
+    for (const auto& f : kept) test::WriteFile(f, "kept");
+    Ctr();
+    for (const auto& f : gone) EXPECT_FALSE(fs::exists(f)) << f;
+    for (const auto& f : kept) EXPECT_TRUE(fs::exists(f)) << f;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "engine/assets/AssetCatalog.h"
+#include "engine/io/StaleFiles.h"
 
 namespace engine {
 
@@ -50,6 +51,8 @@ void BundleCache::SetFolder(std::string folder) {
     if (folder_.empty()) return;
     std::error_code ec;
     fs::create_directories(folder_, ec);
+    // Downloads that a kill interrupted left their parts behind; those of live writers stay.
+    SweepDeadWriters(folder_ + "/" + kStaging, ".part", false, false);
 }
 
 bool BundleCache::Ready() const {

@@ -159,6 +159,9 @@ public:
     float UploadProgress() const;
     // Body bytes received for the last answer (kept in Data() or given to the sink).
     std::uint64_t DownloadedBytes() const { return received_; }
+    // The request failed because its body, announced or received, passed the size bound: asking
+    // again would get the same answer.
+    bool BodyTooLarge() const { return tooLarge_; }
 
     // `url` as an absolute address: a scheme and, for http and https, a host; a bare absolute
     // path becomes a "file://" address. Characters that may not stand in an address are
@@ -189,6 +192,7 @@ private:
     WebBodySink sink_;
     AddressCheck addressCheck_;
     std::uint64_t received_ = 0;
+    bool tooLarge_ = false;
     WebContent content_ = WebContent::Bytes;
     int audioType_ = 0;
     std::function<void(WebRequest&)> completed_;

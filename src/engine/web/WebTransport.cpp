@@ -36,6 +36,7 @@ struct WebJob {
     std::mutex mu;
     bool done = false;
     bool ok = false;
+    bool tooLarge = false;
     std::string error;
     base::Bytes bytes;
     TexturePtr texture;
@@ -173,11 +174,13 @@ void ReadFileJob(WebJob& job, const std::string& path, std::uint64_t cap) {
     std::string error;
     base::Bytes bytes;
     bool ok = false;
+    bool tooLarge = false;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         struct stat st {};
         if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
             error = "not a file: " + path;
         } else if (static_cast<std::uint64_t>(st.st_size) > cap) {
+            tooLarge = true;
             error = "file exceeds the body size limit of " + std::to_string(cap) + " bytes: " + path;
         } else {
             bytes.resize(static_cast<std::size_t>(st.st_size));
@@ -190,6 +193,7 @@ void ReadFileJob(WebJob& job, const std::string& path, std::uint64_t cap) {
     }
     std::lock_guard lock(job.mu);
     job.ok = ok;
+    job.tooLarge = tooLarge;
     job.error = std::move(error);
     job.bytes = std::move(bytes);
     job.done = true;
@@ -597,6 +601,7 @@ void WebTransport::Pump() {
             auto job = std::move(t.read);
             std::lock_guard lock(job->mu);
             if (!job->ok) {
+                t.overflow = job->tooLarge;
                 t.Settle(WebResult::ConnectionError, job->error);
             } else {
                 const bool taken = t.sink ? TakeBody(t, job->bytes.data(), job->bytes.size())
@@ -635,6 +640,7 @@ void WebTransport::Pump() {
         if (!keep || !keep->transfer_ || !keep->transfer_->settled) continue;
         WebResult result = keep->transfer_->result;
         std::string error = std::move(keep->transfer_->error);
+        keep->tooLarge_ = result != WebResult::Success && keep->transfer_->overflow;
         auto cb = std::move(keep->completed_);
         keep->Finish(result, std::move(error));
         if (cb) cb(*keep);

@@ -49,6 +49,8 @@ engine::Routine Attempt(Op op, std::string url, Build build, Deliver deliver, in
         co_return;
     }
     const std::string error = request->Error();
+    // The same answer would come again.
+    if (request->BodyTooLarge()) reconnectNum = 0;
     request.reset();
     if (op.errorOnEveryAttempt) ErrorLine(op, url, error);
     if (reconnectNum > 0) {
@@ -148,8 +150,12 @@ Build CheckedGet(std::string url, engine::AddressCheck check) {
 }  // namespace
 
 engine::Routine PWebCtr::WebRequestGet(std::string url, ResponseCb callback, int reconnectNum,
-                                       engine::AddressCheck check) {
-    Build build = CheckedGet(url, std::move(check));
+                                       engine::AddressCheck check, std::uint64_t maxBodyBytes) {
+    Build build = [inner = CheckedGet(url, std::move(check)), maxBodyBytes] {
+        auto r = inner();
+        r->SetMaxBodyBytes(maxBodyBytes);
+        return r;
+    };
     return Attempt({"WebRequestGet"}, std::move(url), std::move(build), ToResponse(std::move(callback)),
                    reconnectNum);
 }

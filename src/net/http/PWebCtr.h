@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,9 +29,10 @@ public:
 
     // The routines, not started. reconnectNum is the number of retries; 0 or less is one attempt.
     // A caller that judged `url` by a policy passes the policy as `check`: every redirect is
-    // judged by it too.
+    // judged by it too. `maxBodyBytes` (0: the limits' bound) ends a longer answer as soon as it
+    // is announced or received; such an answer is not asked for again.
     engine::Routine WebRequestGet(std::string url, ResponseCb callback, int reconnectNum = 0,
-                                  engine::AddressCheck check = nullptr);
+                                  engine::AddressCheck check = nullptr, std::uint64_t maxBodyBytes = 0);
     engine::Routine WebRequestGetJSONCB(std::string url, JsonCb callback, int reconnectNum = 0,
                                         engine::AddressCheck check = nullptr);
     // A form, fields in the dictionary's order; a null form calls back null at once.
