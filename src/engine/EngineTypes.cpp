@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderers.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -100,6 +101,7 @@ void RegisterEngineTypes() {
     RegisterTextTypes();
     RegisterRendererTypes();
     RegisterMeshTypes();
+    RegisterRenderPipelineTypes();
     RegisterEventSystemTypes();
     RegisterWebTypes();
 }

@@ -3,8 +3,10 @@
 #include "scene/map/BigMapResNode.h"
 #include "scene/map/Metrics.h"
 #include "scene/map/MultithreadingJson.h"
+#include "scene/map/OutlineMeshesInLayerFeature.h"
 #include "scene/map/PGraphicAlgorithm.h"
 #include "scene/map/ProceduralMesh.h"
+#include "scene/map/ScriptableRendererExt.h"
 #include "scene/map/SlgMapCtr.h"
 
 namespace PModule {
@@ -19,6 +21,8 @@ void RegisterMapTypes() {
     RegisterBigMapResNodeTypes();
     RegisterProceduralMeshTypes();
     RegisterMultithreadingJsonTypes();
+    RegisterRendererExtTypes();
+    RegisterOutlineFeatureTypes();
 }
 
 }  // namespace PModule
