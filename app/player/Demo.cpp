@@ -25,6 +25,7 @@ engine::Routine DemoSocket(Context& ctx);
 engine::Routine DemoKcp(Context& ctx);
 engine::Routine DemoHotFix(Context& ctx);
 engine::Routine LuaStep(Context& ctx);
+engine::Routine DemoNodes(Context& ctx);
 engine::Routine NativeStep(Context& ctx);
 engine::Routine ActionStep(Context& ctx);
 engine::Routine MapStep(Context& ctx);
@@ -34,6 +35,7 @@ const std::vector<Step>& Steps() {
         {"resources: quality, catalog and packaged store", DemoRes},
         {"preloading a label, a node template and a catalog scene", DemoPreload},
         {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
+        {"node bundles, sound, animator frame events and the screen layout", DemoNodes},
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"actions: a sequence and a count run from Lua", ActionStep},
         {"map: a hexagon grid, and block files parsed on workers reaching a Lua listener", MapStep},

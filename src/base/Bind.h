@@ -589,6 +589,18 @@ private:
     std::shared_ptr<MethodInfo> last_;
 };
 
+// Records that are values (they derive from Object for the registry) cross it as copies:
+// template <> struct Conv<MyRecord> : CopiedRecordConv<MyRecord> {};
+template <class T>
+struct CopiedRecordConv {
+    static T From(const Value& v) {
+        auto p = v.As<T>();
+        return p ? *p : T();
+    }
+    static Value To(const T& r) { return Value(std::make_shared<T>(r)); }
+    static TypeRef Type() { return detail::NamedRef<T>(); }
+};
+
 // Registers an enumeration with its names.
 template <class E>
 ClassBuilder<E> RegisterEnum(std::string fullName, std::vector<std::pair<std::string, std::int64_t>> values,

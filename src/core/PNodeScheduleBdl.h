@@ -98,6 +98,7 @@ public:
     void UnscheduleAllSchedule();
 
     void DestroyBdl() override;
+    bool OnePerNode() const override { return true; }
 
 private:
     using LinkPtr = std::shared_ptr<PNodeScheduleLink>;

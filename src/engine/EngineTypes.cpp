@@ -2,6 +2,7 @@
 
 #include "engine/object/TypeBinding.h"
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/anim/SkeletonColorTarget.h"
 #include "engine/assets/AssetKinds.h"
 #include "engine/device/PingBind.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraRenderData.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderers.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiInputTypes.h"
 #include "engine/web/WebRequest.h"
 
 namespace engine {
@@ -104,6 +107,9 @@ void RegisterEngineTypes() {
     RegisterRenderPipelineTypes();
     RegisterEventSystemTypes();
     RegisterWebTypes();
+    RegisterAnimTypes();
+    RegisterUiInputTypes();
+    RegisterCameraRenderTypes();
 }
 
 }  // namespace engine

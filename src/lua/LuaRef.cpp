@@ -91,6 +91,23 @@ bool LuaTable::Set(const std::string& key, const base::Value& value, const base:
     return ok;
 }
 
+std::vector<base::FunctionPtr> LuaTable::GetFunctions(std::span<const char* const> keys) const {
+    std::vector<base::FunctionPtr> out(keys.size());
+    if (!Usable() || !core_->OnMainThread()) return out;
+    LuaProtected(
+        *core_,
+        [&](lua_State* L) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                lua_getfield(L, -1, keys[i]);
+                if (lua_isfunction(L, -1)) out[i] = LuaCore::Of(L)->binding->Read(L, -1).AsFunction();
+                lua_pop(L, 1);
+            }
+        },
+        nullptr);
+    return out;
+}
+
 bool LuaTable::HasFunction(const std::string& key) const {
     bool found = false;
     if (!Usable() || !core_->OnMainThread()) return false;

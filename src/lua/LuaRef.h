@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/TypeRegistry.h"
 #include "base/Value.h"
@@ -63,6 +64,9 @@ public:
     bool Set(const std::string& key, const base::Value& value, const base::TypeRef* type = nullptr);
     // True when the field holds a function.
     bool HasFunction(const std::string& key) const;
+    // The functions of several fields in one entry into the state; null for a field that holds
+    // no function (or when the state is gone).
+    std::vector<base::FunctionPtr> GetFunctions(std::span<const char* const> keys) const;
     // Calls the table's function `key` with the table as its first argument, then `args`; the
     // first result, or null when there is no such function or it raised (logged).
     base::Value CallMethod(const std::string& key, std::span<const base::Value> args = {});

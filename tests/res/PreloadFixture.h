@@ -68,16 +68,17 @@ inline engine::PackSpec PreloadCatalog() {
           Entry("spark.png", test::PngBytes(2, 2), {"fx"}, "engine.Sprite"), Entry("fx.txt", "fx", {"fx"}),
           Entry("Arena.scene", R"({"name":"Arena","nodes":[{"name":"Floor"},{"name":"Sky"}]})",
                 {"scenes"})}});
-    s.bundles.push_back(
-        {"kinds",
-         "kinds.bundle",
-         false,
-         {Entry("warm.shadervariants", "variants", {"kinds"}), Entry("run.anim", "keys", {"kinds"}),
-          Entry("hero.controller", "states", {"kinds"}), Entry("game.inputactions", "{}", {"kinds"}),
-          Entry("beep.wav", test::WavBytes(1, 8000, 80), {"kinds"}),
-          Entry("glow.mat", R"({"shader": "Standard/UI"})", {"kinds"}),
-          Entry("cfg.asset", R"({"speed": 3})", {"kinds"}, "engine.DataAsset"),
-          Entry("fog.shader", "fog source", {"kinds"}), atlas}});
+    s.bundles.push_back({"kinds",
+                         "kinds.bundle",
+                         false,
+                         {Entry("warm.shadervariants", "variants", {"kinds"}),
+                          Entry("run.anim", R"({"length": 1})", {"kinds"}),
+                          Entry("hero.controller", R"({"layers": []})", {"kinds"}),
+                          Entry("game.inputactions", "{}", {"kinds"}),
+                          Entry("beep.wav", test::WavBytes(1, 8000, 80), {"kinds"}),
+                          Entry("glow.mat", R"({"shader": "Standard/UI"})", {"kinds"}),
+                          Entry("cfg.asset", R"({"speed": 3})", {"kinds"}, "engine.DataAsset"),
+                          Entry("fog.shader", "fog source", {"kinds"}), atlas}});
     return s;
 }
 

@@ -1,5 +1,11 @@
 #include "support/AssetFixtures.h"
 
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include <stb_image_write.h>
@@ -48,6 +54,61 @@ std::string WavBytes(int channels, int rate, int frames) {
     u32(data);
     out.append(data, '\0');
     return out;
+}
+
+namespace {
+
+struct SoundOut {
+    std::string bytes;
+    sf_count_t pos = 0;
+};
+
+sf_count_t OutLength(void* ud) {
+    return static_cast<sf_count_t>(static_cast<SoundOut*>(ud)->bytes.size());
+}
+sf_count_t OutSeek(sf_count_t offset, int whence, void* ud) {
+    auto* o = static_cast<SoundOut*>(ud);
+    const sf_count_t base = whence == SEEK_CUR ? o->pos : whence == SEEK_END ? OutLength(ud) : 0;
+    if (base + offset < 0) return -1;
+    o->pos = base + offset;
+    return o->pos;
+}
+sf_count_t OutRead(void* ptr, sf_count_t count, void* ud) {
+    auto* o = static_cast<SoundOut*>(ud);
+    const sf_count_t n = std::clamp<sf_count_t>(OutLength(ud) - o->pos, 0, count);
+    std::memcpy(ptr, o->bytes.data() + o->pos, static_cast<std::size_t>(n));
+    o->pos += n;
+    return n;
+}
+sf_count_t OutWrite(const void* ptr, sf_count_t count, void* ud) {
+    auto* o = static_cast<SoundOut*>(ud);
+    const auto end = static_cast<std::size_t>(o->pos + count);
+    if (o->bytes.size() < end) o->bytes.resize(end);
+    std::memcpy(o->bytes.data() + o->pos, ptr, static_cast<std::size_t>(count));
+    o->pos += count;
+    return count;
+}
+sf_count_t OutTell(void* ud) {
+    return static_cast<SoundOut*>(ud)->pos;
+}
+
+}  // namespace
+
+std::string OggBytes(int channels, int rate, int frames) {
+    SoundOut out;
+    SF_VIRTUAL_IO io{&OutLength, &OutSeek, &OutRead, &OutWrite, &OutTell};
+    SF_INFO info{};
+    info.channels = channels;
+    info.samplerate = rate;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* f = sf_open_virtual(&io, SFM_WRITE, &info, &out);
+    if (!f) return {};
+    std::vector<float> samples(static_cast<std::size_t>(frames * channels));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.1f * std::sin(static_cast<float>(i) * 0.05f);
+    sf_writef_float(f, samples.data(), frames);
+    sf_close(f);
+    return out.bytes;
 }
 
 engine::PackEntry Entry(std::string address, std::string data, std::vector<std::string> labels,

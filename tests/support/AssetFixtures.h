@@ -15,6 +15,9 @@ std::string PngBytes(int w, int h, std::uint8_t r = 255, std::uint8_t g = 0, std
 // A 16-bit PCM WAV of `frames` frames of silence.
 std::string WavBytes(int channels, int rate, int frames);
 
+// An Ogg Vorbis sound of `frames` frames of a quiet tone, written by libsndfile.
+std::string OggBytes(int channels, int rate, int frames);
+
 // An entry whose content is given inline.
 engine::PackEntry Entry(std::string address, std::string data, std::vector<std::string> labels = {},
                         std::string type = {});

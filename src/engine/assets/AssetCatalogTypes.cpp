@@ -1,5 +1,6 @@
 #include <span>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AudioClip.h"
 #include "engine/assets/AssetBind.h"
 #include "engine/assets/AssetBundle.h"
@@ -10,6 +11,7 @@
 #include "engine/object/TypeBinding.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/InputActions.h"
 
 namespace engine {
 
@@ -84,6 +86,18 @@ void AddPlainKind(std::vector<std::string> extensions) {
                      }});
 }
 
+// Kinds whose class reads its own file format (T::Read(bytes, name, error)).
+template <class T>
+void AddReadKind(std::vector<std::string> extensions) {
+    AssetKinds::Add(
+        {T_<T>(), std::move(extensions), {}, [](const AssetSource& s, Out& out, std::string& error) {
+             auto made = T::Read(s.bytes, s.name, error);
+             if (!made) return false;
+             out.push_back(std::move(made));
+             return true;
+         }});
+}
+
 // {"shader": "Standard/UI", "colors": {"_Color": [r, g, b, a]}, "floats": {"_Glow": 0.5}}
 std::shared_ptr<Material> ReadMaterial(const nlohmann::json& j, std::string& error) {
     auto m = std::make_shared<Material>();
@@ -147,14 +161,17 @@ void RegisterClasses() {
         .Base<PlainAsset>()
         .NoFactory();
     ClassBuilder<AnimationClip>("engine.AnimationClip", TypeKind::Asset, "engine")
-        .Base<PlainAsset>()
-        .NoFactory();
+        .Base<Object>()
+        .NoFactory()
+        .Property("content", [](const AnimationClip& a) { return a.Content(); });
     ClassBuilder<AnimatorController>("engine.AnimatorController", TypeKind::Asset, "engine")
-        .Base<PlainAsset>()
-        .NoFactory();
+        .Base<Object>()
+        .NoFactory()
+        .Property("content", [](const AnimatorController& a) { return a.Content(); });
     ClassBuilder<InputActionAsset>("engine.InputActionAsset", TypeKind::Asset, "engine")
-        .Base<PlainAsset>()
-        .NoFactory();
+        .Base<Object>()
+        .NoFactory()
+        .Property("content", [](const InputActionAsset& a) { return a.Content(); });
     // Registered here too so that its kind can name it; its members come with the web types.
     ClassBuilder<AudioClip>("engine.AudioClip", TypeKind::Asset, "engine").Base<Object>().NoFactory();
     ClassBuilder<TemplateAsset>("engine.TemplateAsset", TypeKind::Asset, "engine").Base<Object>().NoFactory();
@@ -320,9 +337,9 @@ void RegisterKinds() {
                          return true;
                      }});
     AddPlainKind<ShaderVariantCollection>({"shadervariants"});
-    AddPlainKind<AnimationClip>({"anim"});
-    AddPlainKind<AnimatorController>({"controller"});
-    AddPlainKind<InputActionAsset>({"inputactions"});
+    AddReadKind<AnimationClip>({"anim"});
+    AddReadKind<AnimatorController>({"controller"});
+    AddReadKind<InputActionAsset>({"inputactions"});
     // The bytes tell the format.
     AssetKinds::Add({T_<AudioClip>(),
                      {"wav", "ogg", "mp3", "aif", "aiff"},

@@ -111,18 +111,8 @@ private:
 class ShaderVariantCollection : public PlainAsset {
     using PlainAsset::PlainAsset;
 };
-// A clip of keyed node properties (".anim").
-class AnimationClip : public PlainAsset {
-    using PlainAsset::PlainAsset;
-};
-// The state machine an animator plays (".controller").
-class AnimatorController : public PlainAsset {
-    using PlainAsset::PlainAsset;
-};
-// The input actions and bindings of a game (".inputactions").
-class InputActionAsset : public PlainAsset {
-    using PlainAsset::PlainAsset;
-};
+// Clips and animator controllers are in engine/anim/AnimationClip.h, input actions in
+// engine/ui/InputActions.h.
 
 using TextAssetPtr = std::shared_ptr<TextAsset>;
 using SpriteAtlasPtr = std::shared_ptr<SpriteAtlas>;

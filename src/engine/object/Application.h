@@ -52,6 +52,9 @@ struct ScreenInfo {
     float dpi = 440;
     bool keyboardVisible = false;
     Rect safeArea{0, 0, 1080, 1920};
+    // Seconds without input before the screen sleeps: -1 never, -2 the system's own setting.
+    int sleepTimeout = -2;
+    bool multiTouchEnabled = true;
 };
 
 }  // namespace engine

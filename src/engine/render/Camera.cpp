@@ -115,6 +115,8 @@ Ray Camera::ScreenPointToRay(Vector3 screen) const {
 }
 
 void RegisterCameraTypes() {
+    base::RegisterEnum<CameraClear>("engine.CameraClear",
+                                    {{"Sky", 1}, {"Flat", 2}, {"DepthOnly", 3}, {"None", 4}}, "engine");
     ComponentClass<Camera>("engine.Camera", "engine")
         .Base<Component>()
         .Field("orthographic", &Camera::orthographic)
@@ -126,6 +128,9 @@ void RegisterCameraTypes() {
         .Field("depth", &Camera::depth)
         .Field("cullingMask", &Camera::cullingMask)
         .Field("isMain", &Camera::isMain)
+        .Field("clearMode", &Camera::clearMode)
+        .Field("clearColor", &Camera::clearColor)
+        .Field("highDynamicRange", &Camera::highDynamicRange)
         .Property("pixelRect", &Camera::PixelRect)
         .Property("aspect", &Camera::Aspect)
         .Method("WorldToViewportPoint", &Camera::WorldToViewportPoint)

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// What a camera clears its target to before it draws.
+enum class CameraClear { Sky = 1, Flat = 2, DepthOnly = 3, None = 4 };
+
 // A camera on a node: it looks along the node's forward (+Z) with the node's up, from the
 // node's world position (the node's scale plays no part). Screen points are pixels with the
 // origin at the bottom left; their z is the distance in front of the camera along its forward.
@@ -23,6 +26,9 @@ public:
     int cullingMask = -1;
     // The main camera is the first enabled, active camera with this flag.
     bool isMain = false;
+    CameraClear clearMode = CameraClear::Sky;
+    Color clearColor{0.19f, 0.3f, 0.47f, 0.0f};
+    bool highDynamicRange = true;
 
     // The camera's part of the screen, in pixels.
     Rect PixelRect() const;

@@ -133,7 +133,12 @@ void CanvasScaler::OnEnable() {
 }
 
 float CanvasScaler::ScaleFor(float w, float h) const {
+    if (scaleMode == CanvasScaleMode::FixedPixels) return 1.0f;
     if (!(w > 0) || !(h > 0) || !(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1.0f;
+    if (matchMode == ScreenMatch::Expand)
+        return std::min(w / referenceResolution.x, h / referenceResolution.y);
+    if (matchMode == ScreenMatch::Shrink)
+        return std::max(w / referenceResolution.x, h / referenceResolution.y);
     const float m = Scalar::Clamp01(matchWidthOrHeight);
     const float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
     return std::exp2(Scalar::LerpUnbounded(lw, lh, m));
@@ -225,12 +230,19 @@ void RegisterCanvasTypes() {
         .Field("overrideSorting", &Canvas::overrideSorting)
         .Field("scaleFactor", &Canvas::scaleFactor)
         .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit)
+        .Field("gammaVertexColors", &Canvas::gammaVertexColors)
         .Property("isRootCanvas", &Canvas::IsRootCanvas)
         .Property("rootCanvas", [](Canvas& c) { return Ref<Canvas>::FromRaw(c.RootCanvas()); })
         .Property("eventCamera", [](Canvas& c) { return Ref<Camera>::FromRaw(c.EventCamera()); })
         .Static("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases);
+    base::RegisterEnum<CanvasScaleMode>("engine.CanvasScaleMode", {{"FixedPixels", 0}, {"FollowScreen", 1}},
+                                        "engine");
+    base::RegisterEnum<ScreenMatch>("engine.ScreenMatch",
+                                    {{"WidthOrHeight", 0}, {"Expand", 1}, {"Shrink", 2}}, "engine");
     ComponentClass<CanvasScaler>("engine.CanvasScaler", "engine")
         .Base<Component>()
+        .Field("scaleMode", &CanvasScaler::scaleMode)
+        .Field("matchMode", &CanvasScaler::matchMode)
         .Field("referenceResolution", &CanvasScaler::referenceResolution)
         .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
         .Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit);

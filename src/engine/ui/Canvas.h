@@ -27,6 +27,7 @@ public:
     bool overrideSorting = false;  // a nested canvas with its own sorting order
     float scaleFactor = 1.0f;
     float referencePixelsPerUnit = 100.0f;
+    bool gammaVertexColors = false;
 
     // No canvas above this one.
     bool IsRootCanvas() const;
@@ -51,11 +52,17 @@ public:
     void OnDisable() override;
 };
 
-// Computes the scale factor of the canvas on its node from the screen size against a
-// reference resolution, matching the width (weight 0), the height (1) or between, on a
-// logarithmic scale.
+enum class CanvasScaleMode { FixedPixels = 0, FollowScreen = 1 };
+enum class ScreenMatch { WidthOrHeight = 0, Expand = 1, Shrink = 2 };
+
+// Computes the scale factor of the canvas on its node. Scaling with the screen size compares the
+// screen with a reference resolution: matching the width (weight 0), the height (1) or between
+// on a logarithmic scale, or the smaller (expand) or larger (shrink) of the two ratios. A
+// constant pixel size keeps the factor at 1.
 class CanvasScaler : public Component {
 public:
+    CanvasScaleMode scaleMode = CanvasScaleMode::FollowScreen;
+    ScreenMatch matchMode = ScreenMatch::WidthOrHeight;
     Vector2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.0f;
     float referencePixelsPerUnit = 100.0f;

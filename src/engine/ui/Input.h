@@ -49,6 +49,10 @@ public:
     // Takes the next step of every finger; the engine calls this at the start of each frame.
     void BeginFrame();
 
+    // Whether the list of active touches is switched on for the framework's readers (it is
+    // kept either way).
+    bool enhancedTouch = false;
+
 private:
     enum class Kind { Press, Move, Release, Cancel };
     struct Step {

@@ -102,15 +102,6 @@ void RegisterAtlasTypes();
 
 namespace base {
 // The atlas records cross the registry as copies.
-template <class T>
-struct CopiedRecordConv {
-    static T From(const Value& v) {
-        auto p = v.As<T>();
-        return p ? *p : T();
-    }
-    static Value To(const T& r) { return Value(std::make_shared<T>(r)); }
-    static TypeRef Type() { return detail::NamedRef<T>(); }
-};
 template <>
 struct Conv<PModule::PDynAtlasRect> : CopiedRecordConv<PModule::PDynAtlasRect> {};
 template <>

@@ -1,5 +1,7 @@
 #include "scene/action/ActionTypes.h"
 
+#include "scene/node/PEffectPausers.h"
+
 #include "base/Bind.h"
 #include "engine/object/TypeBinding.h"
 #include "scene/action/PActionBdl.h"
@@ -16,6 +18,7 @@
 #include "scene/action/PScaleTo.h"
 #include "scene/action/PSequence.h"
 #include "scene/action/PShake.h"
+#include "scene/node/PEffectPausers.h"
 
 // Member and point lists cross as lists: a script's table becomes a fresh list of the action's
 // own, and reading the field gives a copy.
@@ -722,6 +725,11 @@ void RegisterActionTypes() {
     RegisterOtherKinds();
     RegisterHostAndFacade();
     RegisterUtil();
+    // Node bundles pause and resume the actions under them with the rest of their effects.
+    PEffectPausers::Add(
+        {[](engine::Node& n) -> std::shared_ptr<engine::Component> { return n.GetComponent<PActionBdl>(); },
+         [](engine::Component& c) { static_cast<PActionBdl&>(c).PauseAll(); },
+         [](engine::Component& c) { static_cast<PActionBdl&>(c).ResumeAll(); }});
 }
 
 }  // namespace PModule

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AudioClip.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/object/Engine.h"
@@ -164,8 +165,8 @@ TEST(PlainKinds, EveryKindLoadsFromItsFileUnderItsName) {
         {"kinds",
          "kinds.bundle",
          false,
-         {Entry("warm.shadervariants", "variants"), Entry("run.anim", "keys"),
-          Entry("hero.controller", "states"), Entry("game.inputactions", "{\"maps\":[]}"),
+         {Entry("warm.shadervariants", "variants"), Entry("run.anim", R"({"length": 0.5})"),
+          Entry("hero.controller", R"({"layers": []})"), Entry("game.inputactions", "{\"maps\":[]}"),
           Entry("beep.wav", test::WavBytes(1, 8000, 80)),
           Entry("glow.mat",
                 R"({"shader": "Standard/UI", "colors": {"_Color": [1, 0, 0]}, "floats": {"_Glow": 2}})")}});
@@ -202,7 +203,7 @@ TEST(PlainKinds, EveryKindLoadsFromItsFileUnderItsName) {
     EXPECT_EQ(mat.Result()->GetFloat("_Glow"), 2);
     auto clip = a.LoadAsset<engine::AnimationClip>("run.anim");
     clip.Untyped().WaitForCompletion();
-    EXPECT_EQ(clip.Result()->Content(), "keys");
+    EXPECT_EQ(clip.Result()->length, 0.5f);
 
     // A material file that does not read stops the pack.
     engine::PackSpec bad;
