@@ -15,6 +15,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderers.h"
+#include "engine/render/TextureArray.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -105,6 +106,7 @@ void RegisterEngineTypes() {
     RegisterRendererTypes();
     RegisterMeshTypes();
     RegisterRenderPipelineTypes();
+    RegisterTextureArrayTypes();
     RegisterEventSystemTypes();
     RegisterWebTypes();
     RegisterAnimTypes();

@@ -7,6 +7,7 @@ std::shared_ptr<Material> Material::CopyOf(const Material& other) {
     m->colors_ = other.colors_;
     m->floats_ = other.floats_;
     m->textures_ = other.textures_;
+    m->arrays_ = other.arrays_;
     m->SetName(other.GetName());
     return m;
 }

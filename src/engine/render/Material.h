@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class TextureArray;
+
 // A shader name with a bag of named values. Nothing draws on the CPU, so a material only
 // holds what scripts and components set; copying one makes an instance of its own.
 class Material : public Object {
@@ -38,12 +40,20 @@ public:
     void SetInt(const std::string& name, int v) { floats_[name] = static_cast<float>(v); }
     AnyTexturePtr GetTexture(const std::string& name) const;
     void SetTexture(const std::string& name, AnyTexturePtr t) { textures_[name] = std::move(t); }
+    std::shared_ptr<TextureArray> GetTextureArray(const std::string& name) const {
+        auto it = arrays_.find(name);
+        return it == arrays_.end() ? nullptr : it->second;
+    }
+    void SetTextureArray(const std::string& name, std::shared_ptr<TextureArray> a) {
+        arrays_[name] = std::move(a);
+    }
 
 private:
     std::string shader_;
     std::map<std::string, Color> colors_;
     std::map<std::string, float> floats_;
     std::map<std::string, AnyTexturePtr> textures_;
+    std::map<std::string, std::shared_ptr<TextureArray>> arrays_;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

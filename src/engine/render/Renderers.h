@@ -5,6 +5,7 @@
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParameterBlock.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -36,8 +37,12 @@ public:
     // One material per part of the mesh; the first is the shared material.
     std::vector<MaterialPtr> GetSharedMaterials() const;
     void SetSharedMaterials(std::vector<MaterialPtr> list);
+    // The renderer's own shader values over its material (a copy of the block is kept).
+    void SetParameters(const ParameterBlock& block) { parameters_ = block; }
+    const ParameterBlock& GetParameters() const { return parameters_; }
 
 private:
+    ParameterBlock parameters_;
     MaterialPtr shared_;
     bool ownsShared_ = false;
     std::vector<MaterialPtr> more_;  // the materials after the first

@@ -1,6 +1,7 @@
 #include "scene/map/MapTypes.h"
 
 #include "scene/map/BigMapResNode.h"
+#include "scene/map/InstancedSpriteRenderer.h"
 #include "scene/map/Metrics.h"
 #include "scene/map/MultithreadingJson.h"
 #include "scene/map/OutlineMeshesInLayerFeature.h"
@@ -23,6 +24,7 @@ void RegisterMapTypes() {
     RegisterMultithreadingJsonTypes();
     RegisterRendererExtTypes();
     RegisterOutlineFeatureTypes();
+    RegisterInstancedSpriteTypes();
 }
 
 }  // namespace PModule
