@@ -1,5 +1,6 @@
 // The triangle tests of the geometry helpers over a million random cases, against the same
-// formulas written out in a plain loop in the same run.
+// formulas written out in a plain loop in the same run; the outline shader's passes at three
+// frame sizes (time per pixel should stay level).
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "engine/render/RenderTexture.h"
+#include "scene/map/OutlineShader.h"
 #include "scene/map/PGraphicAlgorithm.h"
 
 namespace {
@@ -136,5 +139,36 @@ void BM_RayPointsPlainLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(cases.size()));
 }
 BENCHMARK(BM_RayPointsPlainLoop)->Unit(benchmark::kMillisecond);
+
+// The flood of a four-pixel outline as the feature schedules it (start, steps 4.5, 2.5, 1.5), the
+// outline and the copy onto the picture, around a disc of a quarter of the frame's width.
+void BM_OutlinePasses(benchmark::State& state) {
+    using PModule::OutlineShader;
+    const int n = static_cast<int>(state.range(0));
+    engine::RenderTexture silhouette(n, n), nearest(n, n), pingPong(n, n), outline(n, n), picture(n, n);
+    const int c = n / 2, r = n / 8;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            if ((x - c) * (x - c) + (y - c) * (y - c) <= r * r)
+                silhouette.SetPixel(x, y, {255, 255, 255, 255});
+    engine::Material m;
+    m.SetColor("_OutlineColor", {1, 0, 0, 1});
+    m.SetFloat("_OutlineWidth", 4);
+    for (auto _ : state) {
+        OutlineShader::JumpFloodInit(silhouette, pingPong, m);
+        engine::RenderTexture* from = &pingPong;
+        engine::RenderTexture* to = &nearest;
+        for (float step : {4.5f, 2.5f, 1.5f}) {
+            m.SetFloat("_JumpFloodStepWidth", step);
+            OutlineShader::JumpFlood(*from, *to, m);
+            std::swap(from, to);
+        }
+        OutlineShader::Outline(*from, outline, m);
+        OutlineShader::BlitToTarget(outline, picture, m);
+        benchmark::DoNotOptimize(picture.Pixels().data());
+    }
+    state.SetItemsProcessed(state.iterations() * n * n);
+}
+BENCHMARK(BM_OutlinePasses)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace
