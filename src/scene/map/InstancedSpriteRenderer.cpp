@@ -39,6 +39,15 @@ int InstancedSpriteRenderer::LayerOf(const engine::Texture2D* texture) {
     return it == layers.end() ? -1 : it->second;
 }
 
+engine::Color InstancedSpriteRenderer::Shade(const engine::TextureArray& textures,
+                                             const engine::ParameterBlock& block, engine::Vector2 quadUv) {
+    const float layer = block.GetFloat("_TextureIndex");
+    if (!(layer >= 0) || layer >= static_cast<float>(textures.Depth())) return engine::Color::clear;
+    const Vector4 part = block.GetVector("_NewUV");
+    return textures.SampleBilinear(static_cast<int>(layer + 0.5f), part.z + quadUv.x * part.x,
+                                   part.w + quadUv.y * part.y);
+}
+
 void InstancedSpriteRenderer::Start() {
     TrySetUp();
 }

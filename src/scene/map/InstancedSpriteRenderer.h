@@ -35,6 +35,12 @@ public:
     engine::Vector4 PivotParam() const { return pivotParam; }
     engine::Vector4 UvRect() const { return uvRect; }
 
+    // The quad's shader on the CPU: the colour at a point of the quad (0 to 1 from its bottom-left
+    // corner), read from the layer "_TextureIndex" of the array at the part "_NewUV" of the
+    // texture.
+    static engine::Color Shade(const engine::TextureArray& textures, const engine::ParameterBlock& block,
+                               engine::Vector2 quadUv);
+
     // The array of the current engine (none before the first instance starts), and the layer a
     // texture went to (-1 when it has none).
     static engine::TextureArrayPtr TextureArrayOf();

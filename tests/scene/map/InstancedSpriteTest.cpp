@@ -172,3 +172,38 @@ TEST_F(InstancedSprites, StressComponentsCloneTheTemplate) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each channel a function of the pixel, so that a wrong part or layer shows.
+std::shared_ptr<engine::Texture2D> Gradient(int w, int h, std::uint8_t blue) {
+    auto t = std::make_shared<engine::Texture2D>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            t->SetPixel(x, y,
+                        {static_cast<std::uint8_t>(x * 255 / (w - 1)),
+                         static_cast<std::uint8_t>(y * 255 / (h - 1)), blue, 255});
+    return t;
+}
+
+TEST_F(InstancedSprites, TheQuadShaderShowsTheSpritesPixelsFromItsLayer) {
+    auto first = Gradient(64, 32, 10), second = Gradient(64, 32, 200);
+    Show("a", engine::Sprite::Create(first, Rect(0, 0, 64, 32), {0.5f, 0.5f}));
+    const Rect part(8, 4, 40, 20);
+    auto [n, inst] = Show("b", engine::Sprite::Create(second, part, {0, 0}));
+    auto array = InstancedSpriteRenderer::TextureArrayOf();
+    const auto& block = inst->Quad()->GetComponent<engine::MeshRenderer>()->GetParameters();
+    // At each pixel centre of the sprite, the quad shows what the sprite renderer would sample.
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const Vector2 q((x + 0.5f) / 40, (y + 0.5f) / 20);
+            const engine::Color got = InstancedSpriteRenderer::Shade(*array, block, q);
+            const engine::Color want =
+                second->GetPixelBilinear((part.x + x + 0.5f) / 64, (part.y + y + 0.5f) / 32);
+            ASSERT_NEAR(got.r, want.r, 1 / 255.0f) << x << "," << y;
+            ASSERT_NEAR(got.g, want.g, 1 / 255.0f) << x << "," << y;
+            ASSERT_NEAR(got.b, want.b, 1 / 255.0f) << x << "," << y;
+        }
+}
+
+}  // namespace
