@@ -20,6 +20,8 @@
 #include "engine/io/Json.h"
 #include "engine/object/Engine.h"
 #include "engine/object/TypeBinding.h"
+#include "engine/render/Renderer.h"
+#include "lua/LuaEnv.h"
 #include "lua/LuaScript.h"
 #include "native/PAppCtr.h"
 #include "native/PhoneNative.h"
@@ -31,9 +33,33 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 
+// The frame loop quits at its next turn; a script hanging the frame now is stopped by the Lua
+// state's instruction hook.
 void OnSignal(int) {
     g_stop = 1;
+    PModule::LuaEnv::Interrupt();
 }
+
+// SIGINT and SIGTERM ask for the orderly quit from start-up on; the handlers before are back
+// when the run ends.
+class StopSignals {
+public:
+    StopSignals() {
+        g_stop = 0;
+        oldInt_ = std::signal(SIGINT, OnSignal);
+        oldTerm_ = std::signal(SIGTERM, OnSignal);
+    }
+    ~StopSignals() {
+        std::signal(SIGINT, oldInt_);
+        std::signal(SIGTERM, oldTerm_);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    void (*oldInt_)(int);
+    void (*oldTerm_)(int);
+};
 
 // The application hears first that it quits (its controller posts the quit event and destroys
 // every singleton); singletons still there go next, before the engine whose objects they hold.
@@ -66,8 +92,6 @@ void StartServices() {
 // Steps frames until `done` says so, the game quits or --frames runs out; the frames run.
 long RunFrames(const Options& options, engine::Engine& eng, engine::ManualClock* manual,
                const std::function<bool()>& done) {
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     const double frameTime = 1.0 / std::max(1, eng.Application().frameRate);
     double last = eng.GetClock().Now();
     long frame = 0;
@@ -90,6 +114,21 @@ long RunFrames(const Options& options, engine::Engine& eng, engine::ManualClock*
         eng.RunFrame(dt);
     }
     return frame;
+}
+
+// The last frame (drawn now if it was not) as a PNG; false with a message on standard error.
+bool SaveScreenshot(const Options& options, engine::Engine& eng) {
+    if (options.screenshot.empty()) return true;
+    const engine::RenderTexture& screen = eng.Service<engine::Renderer>().Screen();
+    engine::Texture2D copy(screen.Width(), screen.Height());
+    copy.MutablePixels() = screen.Pixels();
+    const auto png = copy.EncodeToPNG();
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    if (png.empty() || !engine::WriteFileAtomic(options.screenshot, bytes)) {
+        std::fprintf(stderr, "pmodule: cannot write the screenshot '%s'\n", options.screenshot.c_str());
+        return false;
+    }
+    return true;
 }
 
 // The script in place of the first scene; its status is the player's.
@@ -115,6 +154,7 @@ int RunLua(const Options& options, engine::Engine& eng, engine::ManualClock* man
             status = script.ExitCode();
         }
     }
+    if (!SaveScreenshot(options, eng) && status == 0) status = 1;
     QuitInOrder(eng);
     return status;
 }
@@ -140,6 +180,7 @@ int RunDemoPlayer(char** argv) {
 
 const char* Usage() {
     return "usage: pmodule --content DIR [--data DIR] [--frames N] [--fixed-dt S] [--demo] [--lua FILE]\n"
+           "               [--screenshot FILE]\n"
            "  --content DIR  the content folder: settings.json, scenes/*.json, packaged resources\n"
            "  --data DIR     persistent data, caches and preferences (default ./pmodule-data)\n"
            "  --frames N     stop after N frames (default: until the game quits or Ctrl-C)\n"
@@ -147,6 +188,7 @@ const char* Usage() {
            "  --demo         play the bundled demo (content/demo unless --content is given)\n"
            "  --lua FILE     run the Lua script FILE instead of the first scene; its result is the\n"
            "                 exit status (124 when --frames runs out first)\n"
+           "  --screenshot FILE  write the last frame as a PNG file at the end\n"
            "  --help         print this text and exit\n";
 }
 
@@ -188,6 +230,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.demo = true;
         } else if (a == "--lua") {
             if (!value(out.lua)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -205,6 +249,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
 
 int Run(const Options& options, DemoStart demo) {
     namespace fs = std::filesystem;
+    StopSignals signals;
     std::error_code ec;
     if (!fs::is_directory(options.content, ec))
         return Fail("content folder '" + options.content + "' does not exist");
@@ -277,8 +322,10 @@ int Run(const Options& options, DemoStart demo) {
     int demoStatus = 0;
     if (options.demo && demo) demo(eng, content, data, demoStatus);
     long frame = RunFrames(options, eng, manual.get(), {});
+    const bool shot = SaveScreenshot(options, eng);
     QuitInOrder(eng);
     std::printf("pmodule: quit after %ld frames\n", frame);
+    if (!shot) return 1;
     return options.demo ? demoStatus : 0;
 }
 

@@ -23,6 +23,7 @@ struct LineState {
     bool open = false;
     std::vector<Vector3> points;
     std::vector<ImmediateLines::Batch> drawn;
+    std::uint64_t ended = 0;
 };
 
 LineState& State() {
@@ -110,10 +111,15 @@ void ImmediateLines::End() {
     b.points = std::move(s.points);
     s.points.clear();
     s.drawn.push_back(std::move(b));
+    ++s.ended;
 }
 
 const std::vector<ImmediateLines::Batch>& ImmediateLines::Drawn() {
     return State().drawn;
+}
+
+std::uint64_t ImmediateLines::BatchesEnded() {
+    return State().ended;
 }
 
 void ImmediateLines::ClearDrawn() {

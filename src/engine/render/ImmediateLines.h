@@ -44,6 +44,8 @@ public:
     // The batches drawn in the latest frame that drew lines (since the last ClearDrawn), in order.
     static const std::vector<Batch>& Drawn();
     static void ClearDrawn();
+    // How many batches have ended since the engine started (the latest are at the end of Drawn).
+    static std::uint64_t BatchesEnded();
 };
 
 }  // namespace engine

@@ -10,19 +10,26 @@
 
 namespace engine {
 
-// A sprite drawn in the world with a colour.
+// A sprite drawn in the world with a colour. Sprites draw by sorting order, then the farther
+// first.
 class SpriteRenderer : public Component {
 public:
     SpritePtr sprite;
     Color color = Color::white;
     bool flipX = false;
     bool flipY = false;
+    int sortingOrder = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // A mesh drawn with a material. The shared material may serve many renderers; the first use
 // of the renderer's own material makes it a copy that belongs to this renderer alone.
 class MeshRenderer : public Component {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
     const MaterialPtr& GetSharedMaterial() const { return shared_; }
     void SetSharedMaterial(MaterialPtr m) {
         shared_ = std::move(m);

@@ -3,6 +3,7 @@
 #include "engine/device/Console.h"
 #include "engine/object/Engine.h"
 #include "engine/object/TypeBinding.h"
+#include "engine/render/Shaders.h"
 
 namespace PModule {
 
@@ -160,6 +161,17 @@ void DynamicBatchCombine::OnEnable() {
 }
 
 void RegisterInstancedSpriteTypes() {
+    engine::ShaderProgram quad;
+    quad.fragment = [](engine::Fragment& f) {
+        const engine::TextureArray* textures =
+            f.material ? f.material->GetTextureArray("_Textures").get() : nullptr;
+        if (!textures || !f.parameters) {
+            f.color = engine::Color::clear;
+            return;
+        }
+        f.color = InstancedSpriteRenderer::Shade(*textures, *f.parameters, f.uv) * f.vertexColor;
+    };
+    engine::ShaderLibrary::Register(InstancedSpriteRenderer::kShader, std::move(quad));
     engine::ComponentClass<InstancedSpriteRenderer>("PModule.InstancedSpriteRenderer")
         .Base<engine::Component>()
         .Field("quadMesh", &InstancedSpriteRenderer::quadMesh)

@@ -21,6 +21,8 @@ namespace PModule {
 class InstancedSpriteRenderer : public engine::Component {
 public:
     static constexpr int kLayers = 15;
+    // The quad's shader program.
+    static constexpr const char* kShader = "PModule/InstancedSprite";
 
     engine::MeshPtr quadMesh;
     engine::MaterialPtr mat;

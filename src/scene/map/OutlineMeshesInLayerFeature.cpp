@@ -6,6 +6,7 @@
 #include "base/Bind.h"
 #include "engine/object/TypeBinding.h"
 #include "engine/render/Camera.h"
+#include "scene/map/OutlineShader.h"
 
 namespace PModule {
 
@@ -181,6 +182,7 @@ void OutlineMeshesInLayerFeature::JumpFloodPass::OnCameraCleanup(CommandList& cm
 }
 
 void RegisterOutlineFeatureTypes() {
+    OutlineShader::Register();
     using F = OutlineMeshesInLayerFeature;
     using S = F::ObjectOutlineSettings;
     base::ClassBuilder<S>("PModule.OutlineMeshesInLayerFeature.ObjectOutlineSettings", base::TypeKind::Plain)

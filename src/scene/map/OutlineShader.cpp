@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/render/Shaders.h"
+
 namespace PModule {
 
 using engine::Color;
@@ -142,6 +144,22 @@ OutlineShader::BlitPass OutlineShader::PassOf(int pass) {
         default:
             return nullptr;
     }
+}
+
+namespace {
+
+void Silhouette(engine::Fragment& f) {
+    f.color = Color(1, 1, 1, 1);
+}
+void NoPass(const engine::Texture&, engine::RenderTexture&, const engine::Material&) {}
+
+}  // namespace
+
+void OutlineShader::Register() {
+    engine::ShaderProgram p;
+    p.fragment = &Silhouette;
+    for (int i = 0; i <= 6; ++i) p.passes.push_back(PassOf(i) ? PassOf(i) : &NoPass);
+    engine::ShaderLibrary::Register(kName, std::move(p));
 }
 
 }  // namespace PModule

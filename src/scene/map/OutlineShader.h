@@ -43,6 +43,9 @@ public:
     // The whole-image pass of a number (2 to 6); null for the two mesh passes and the rest.
     static BlitPass PassOf(int pass);
 
+    // The program under kName: the mesh passes fill the silhouette, the rest as above.
+    static void Register();
+
     static constexpr std::uint16_t kNone = 0xFFFF;
     static engine::Color32 Encode(int x, int y) {
         return {static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(x & 0xFF),
