@@ -66,6 +66,7 @@ void InstancedSpriteRenderer::Update() {
 }
 
 bool InstancedSpriteRenderer::TrySetUp() {
+    if (setUp_) return true;
     auto sr = GetComponent<engine::SpriteRenderer>();
     if (!sr || !sr->sprite || !sr->sprite->Texture()) return false;
     spriteRenderer = sr;
