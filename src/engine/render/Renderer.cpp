@@ -176,7 +176,7 @@ public:
         for (MeshRenderer* r : list) {
             const Node* n = r->GetNode();
             if (!n || !r->IsActiveAndEnabled() || !MeshOf(r) || !Camera::SeesLayer(cam, n->GetLayer()) ||
-                (layerMask & (1 << (n->GetLayer() & 31))) == 0)
+                ((static_cast<unsigned>(layerMask) >> (n->GetLayer() & 31)) & 1u) == 0)
                 continue;
             out.push_back({this, r, 0, Camera::DepthOf(cam, n->GetPosition())});
         }
