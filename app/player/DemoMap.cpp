@@ -58,7 +58,7 @@ end
 
 using engine::Vector3;
 
-std::shared_ptr<engine::Texture2D> Checker(engine::Color32 a, engine::Color32 b) {
+std::shared_ptr<engine::Texture2D> Checker(engine::Rgba8 a, engine::Rgba8 b) {
     auto t = std::make_shared<engine::Texture2D>(16, 16);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) t->SetPixel(x, y, ((x / 4 + y / 4) % 2) ? a : b);
@@ -74,7 +74,7 @@ std::pair<int, int> DrawMapPicture(engine::Node& grid, const std::vector<Vector3
     std::vector<std::shared_ptr<Node>> made;
     Vector3 lo(1e9f, 0, 1e9f), hi(-1e9f, 0, -1e9f);
     for (const Vector3& p : outline) {
-        const Vector3 w = grid.LocalToWorldMatrix().MultiplyPoint3x4(p);
+        const Vector3 w = grid.LocalToWorldMatrix().TransformPoint(p);
         lo = {std::min(lo.x, w.x), 0, std::min(lo.z, w.z)};
         hi = {std::max(hi.x, w.x), 0, std::max(hi.z, w.z)};
     }
@@ -125,7 +125,7 @@ std::pair<int, int> DrawMapPicture(engine::Node& grid, const std::vector<Vector3
     for (int i = 0; i < 4; ++i) {
         auto n = Node::Create("Sprite" + std::to_string(i));
         n->SetPosition({hi.x + span * (0.1f + 0.1f * static_cast<float>(i)), 0, centre.z - span * 0.25f});
-        n->SetRotation(engine::Quaternion::Euler(90, 0, 0));
+        n->SetRotation(engine::Quaternion::FromEuler(90, 0, 0));
         n->AddComponent<engine::SpriteRenderer>()->sprite =
             engine::Sprite::Create(textures[i % 2], {0, 0, 16, 16}, {0.5f, 0.5f}, 16 / (span * 0.08f));
         auto inst = n->AddComponent<PModule::InstancedSpriteRenderer>();
@@ -138,7 +138,7 @@ std::pair<int, int> DrawMapPicture(engine::Node& grid, const std::vector<Vector3
     auto target = std::make_shared<engine::RenderTexture>(320, 240);
     auto camNode = Node::Create("MapCamera");
     camNode->SetPosition({centre.x + span * 0.3f, 50, centre.z});
-    camNode->SetRotation(engine::Quaternion::Euler(90, 0, 0));
+    camNode->SetRotation(engine::Quaternion::FromEuler(90, 0, 0));
     auto cam = camNode->AddComponent<engine::Camera>();
     cam->orthographic = true;
     cam->orthographicSize = span * 0.6f;
@@ -149,13 +149,13 @@ std::pair<int, int> DrawMapPicture(engine::Node& grid, const std::vector<Vector3
     engine::Renderer::Current().DrawFrame();
 
     int lines = 0, rings = 0;
-    for (const engine::Color32 c : target->Pixels()) {
-        lines += c == engine::Color32(255, 255, 255, 255);
-        rings += c == engine::Color32(255, 153, 0, 255);
+    for (const engine::Rgba8 c : target->Pixels()) {
+        lines += c == engine::Rgba8(255, 255, 255, 255);
+        rings += c == engine::Rgba8(255, 153, 0, 255);
     }
     engine::Texture2D copy(target->Width(), target->Height());
     copy.MutablePixels() = target->Pixels();
-    const auto png = copy.EncodeToPNG();
+    const auto png = copy.EncodePng();
     const bool saved = !png.empty() &&
                        engine::WriteFileAtomic(path, {reinterpret_cast<const char*>(png.data()), png.size()});
     engine::RenderPipelineAsset::SetCurrent(previous);

@@ -7,18 +7,18 @@
 
 namespace engine {
 
-bool MeshCollider::IntersectRay(const Ray& ray, float maxDistance, RaycastHit& hit) const {
+bool MeshCollider::IntersectRay(const Ray& ray, float maxDistance, RayHit& hit) const {
     const Node* n = GetNode();
     if (!n || !sharedMesh) return false;
-    const Matrix4x4 toWorld = n->LocalToWorldMatrix();
+    const Matrix4 toWorld = n->LocalToWorldMatrix();
     const auto& v = sharedMesh->Vertices();
     const auto& t = sharedMesh->Triangles();
     bool found = false;
     float best = maxDistance;
     for (std::size_t k = 0; k + 2 < t.size(); k += 3) {
-        const Vector3 a = toWorld.MultiplyPoint3x4(v[static_cast<std::size_t>(t[k])]);
-        const Vector3 b = toWorld.MultiplyPoint3x4(v[static_cast<std::size_t>(t[k + 1])]);
-        const Vector3 c = toWorld.MultiplyPoint3x4(v[static_cast<std::size_t>(t[k + 2])]);
+        const Vector3 a = toWorld.TransformPoint(v[static_cast<std::size_t>(t[k])]);
+        const Vector3 b = toWorld.TransformPoint(v[static_cast<std::size_t>(t[k + 1])]);
+        const Vector3 c = toWorld.TransformPoint(v[static_cast<std::size_t>(t[k + 2])]);
         const Vector3 e1 = b - a, e2 = c - a;
         const Vector3 normal = Vector3::Cross(e1, e2);
         const float facing = Vector3::Dot(ray.direction, normal);

@@ -12,7 +12,7 @@ class MeshCollider : public Collider {
 public:
     MeshPtr sharedMesh;
     bool convex = false;
-    bool IntersectRay(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+    bool IntersectRay(const Ray& ray, float maxDistance, RayHit& hit) const override;
 };
 
 void RegisterMeshColliderTypes();

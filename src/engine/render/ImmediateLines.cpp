@@ -16,8 +16,8 @@ struct LineState {
     std::vector<std::pair<std::uint32_t, std::function<void(Camera&)>>> hooks;
     std::uint32_t nextHook = 0;
     const Camera* camera = nullptr;
-    Matrix4x4 matrix;
-    std::vector<Matrix4x4> saved;
+    Matrix4 matrix;
+    std::vector<Matrix4> saved;
     MaterialPtr material;
     int pass = 0;
     bool open = false;
@@ -60,7 +60,7 @@ void ImmediateLines::AfterCamera(Camera& camera) {
     s.camera = nullptr;
     s.open = false;
     s.saved.clear();
-    s.matrix = Matrix4x4::identity;
+    s.matrix = Matrix4::identity;
 }
 
 void ImmediateLines::PushMatrix() {

@@ -23,7 +23,7 @@ public:
         const Camera* camera = nullptr;  // the camera whose hooks drew it
         MaterialPtr material;
         int pass = 0;
-        Matrix4x4 matrix;
+        Matrix4 matrix;
         std::vector<Vector3> points;  // two per line
     };
 

@@ -1,5 +1,7 @@
 #include "engine/render/MeshFilter.h"
 
+#include <algorithm>
+
 #include "engine/object/TypeBinding.h"
 #include "engine/render/Renderers.h"
 
@@ -55,8 +57,8 @@ void Mesh::RecalculateBounds() {
     }
     Vector3 mn = vertices_.front(), mx = vertices_.front();
     for (const auto& v : vertices_) {
-        mn = Vector3::Min(mn, v);
-        mx = Vector3::Max(mx, v);
+        mn = {std::min(mn.x, v.x), std::min(mn.y, v.y), std::min(mn.z, v.z)};
+        mx = {std::max(mx.x, v.x), std::max(mx.y, v.y), std::max(mx.z, v.z)};
     }
     bounds_.SetMinMax(mn, mx);
 }

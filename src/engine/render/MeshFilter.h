@@ -10,6 +10,17 @@
 
 namespace engine {
 
+// The box around a mesh's corners, by its centre and half sizes.
+struct Bounds {
+    Vector3 center;
+    Vector3 extents;
+    constexpr Vector3 size() const { return extents * 2.0f; }
+    constexpr void SetMinMax(Vector3 mn, Vector3 mx) {
+        extents = (mx - mn) * 0.5f;
+        center = mn + extents;
+    }
+};
+
 // A mesh built at run time: corner positions, triangles as index triples, per-corner normals and
 // texture coordinates, and the box around the corners. Indices always refer to existing corners:
 // triangles that would point past new corners are dropped with them, and a triangle list that

@@ -11,11 +11,11 @@
 namespace engine {
 
 RasterPassContext::RasterPassContext(Renderer& renderer, const Camera& camera, RasterTarget& target,
-                                     RectInt viewport)
+                                     PixelRect viewport)
     : renderer_(renderer), camera_(camera), cameraTarget_(target), viewport_(viewport) {}
 
 RasterPassContext::~RasterPassContext() {
-    for (auto& [id, t] : temporaries_) RenderTexture::ReleaseTemporary(t.texture);
+    for (auto& [id, t] : temporaries_) RenderTexture::ReleasePooled(t.texture);
 }
 
 void RasterPassContext::ApplyGlobals(Material& material) const {
@@ -64,10 +64,10 @@ void RasterPassContext::Execute(const CommandList& list) {
         switch (c.op) {
             case CommandList::Op::GetTemporary: {
                 auto it = temporaries_.find(c.a);
-                if (it != temporaries_.end()) RenderTexture::ReleaseTemporary(it->second.texture);
+                if (it != temporaries_.end()) RenderTexture::ReleasePooled(it->second.texture);
                 Temporary t;
                 t.texture =
-                    RenderTexture::GetTemporary(std::max(1, c.desc.width), std::max(1, c.desc.height));
+                    RenderTexture::AcquirePooled(std::max(1, c.desc.width), std::max(1, c.desc.height));
                 if (!t.texture) {
                     temporaries_.erase(c.a);
                     break;
@@ -79,7 +79,7 @@ void RasterPassContext::Execute(const CommandList& list) {
             case CommandList::Op::Release: {
                 auto it = temporaries_.find(c.a);
                 if (it == temporaries_.end()) break;
-                RenderTexture::ReleaseTemporary(it->second.texture);
+                RenderTexture::ReleasePooled(it->second.texture);
                 temporaries_.erase(it);
                 break;
             }
@@ -88,10 +88,10 @@ void RasterPassContext::Execute(const CommandList& list) {
                 break;
             case CommandList::Op::Clear:
                 if (target_ == kCameraColor) {
-                    cameraTarget_.Clear(Color32(c.color), viewport_);
+                    cameraTarget_.Clear(Rgba8(c.color), viewport_);
                 } else if (auto it = temporaries_.find(target_); it != temporaries_.end()) {
                     it->second.target->Clear(
-                        Color32(c.color), {0, 0, it->second.texture->Width(), it->second.texture->Height()});
+                        Rgba8(c.color), {0, 0, it->second.texture->Width(), it->second.texture->Height()});
                 }
                 break;
             case CommandList::Op::DrawRenderers: {
@@ -99,7 +99,7 @@ void RasterPassContext::Execute(const CommandList& list) {
                 if (target_ == kCameraColor) {
                     renderer_.DrawMeshes(camera_, cameraTarget_, viewport_, c.layerMask, c.material.get());
                 } else if (auto it = temporaries_.find(target_); it != temporaries_.end()) {
-                    const RectInt whole{0, 0, it->second.texture->Width(), it->second.texture->Height()};
+                    const PixelRect whole{0, 0, it->second.texture->Width(), it->second.texture->Height()};
                     renderer_.DrawMeshes(camera_, *it->second.target, whole, c.layerMask, c.material.get());
                 }
                 break;
@@ -136,8 +136,8 @@ void DrawLines(DrawView& view, const ImmediateLines::Batch& batch) {
     const int indices[6] = {0, 1, 2, 2, 3, 0};
     for (std::size_t i = 0; i + 1 < batch.points.size(); i += 2) {
         RasterVertex a, b;
-        if (!view.Project(batch.matrix.MultiplyPoint3x4(batch.points[i]), a) ||
-            !view.Project(batch.matrix.MultiplyPoint3x4(batch.points[i + 1]), b))
+        if (!view.Project(batch.matrix.TransformPoint(batch.points[i]), a) ||
+            !view.Project(batch.matrix.TransformPoint(batch.points[i + 1]), b))
             continue;
         // A rectangle one pixel across around the segment, half a pixel longer at each end.
         float dx = b.x - a.x, dy = b.y - a.y;

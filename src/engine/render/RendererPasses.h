@@ -22,7 +22,7 @@ class Renderer;
 // The camera's colour target is its part of the target it draws into.
 class RasterPassContext : public PassContext {
 public:
-    RasterPassContext(Renderer& renderer, const Camera& camera, RasterTarget& target, RectInt viewport);
+    RasterPassContext(Renderer& renderer, const Camera& camera, RasterTarget& target, PixelRect viewport);
     ~RasterPassContext() override;
     RasterPassContext(const RasterPassContext&) = delete;
     RasterPassContext& operator=(const RasterPassContext&) = delete;
@@ -43,7 +43,7 @@ private:
     Renderer& renderer_;
     const Camera& camera_;
     RasterTarget& cameraTarget_;
-    RectInt viewport_;
+    PixelRect viewport_;
     std::map<int, Temporary> temporaries_;
     int target_ = kCameraColor;
     std::map<std::string, Color> colors_;

@@ -13,9 +13,8 @@ std::shared_ptr<TextureArray> TextureArray::Create(int width, int height, int de
     auto a = std::make_shared<TextureArray>();
     a->width_ = width;
     a->height_ = height;
-    a->layers_.assign(
-        static_cast<std::size_t>(depth),
-        std::vector<Color32>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)));
+    a->layers_.assign(static_cast<std::size_t>(depth),
+                      std::vector<Rgba8>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)));
     return a;
 }
 

@@ -21,7 +21,7 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Depth() const { return static_cast<int>(layers_.size()); }
-    const std::vector<Color32>& Layer(int layer) const { return layers_[static_cast<std::size_t>(layer)]; }
+    const std::vector<Rgba8>& Layer(int layer) const { return layers_[static_cast<std::size_t>(layer)]; }
     // Bilinear, coordinates clamped to the edge pixels; transparent black outside the layers.
     Color SampleBilinear(int layer, float u, float v) const;
 
@@ -29,7 +29,7 @@ private:
     friend bool CopyTexture(const Texture& source, TextureArray& dest, int destLayer);
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::vector<Color32>> layers_;
+    std::vector<std::vector<Rgba8>> layers_;
 };
 
 using TextureArrayPtr = std::shared_ptr<TextureArray>;

@@ -21,6 +21,25 @@ struct SpriteArray {
     int nextLayer = 0;
 };
 
+Vector3 InsideUnitSphere() {
+    for (;;) {
+        const Vector3 p(engine::Random::Range(-1.0f, 1.0f), engine::Random::Range(-1.0f, 1.0f),
+                        engine::Random::Range(-1.0f, 1.0f));
+        if (p.LengthSquared() <= 1) return p;
+    }
+}
+
+// The rotation that turns the forward axis (+z) along a direction; none for a zero direction.
+engine::Quaternion Along(Vector3 dir) {
+    const float len = dir.Length();
+    if (!(len > 1e-6f)) return engine::Quaternion::identity;
+    const Vector3 d = dir * (1.0f / len), f(0, 0, 1);
+    const float c = Vector3::Dot(f, d);
+    if (c < -0.999999f) return {0, 1, 0, 0};  // half a turn about y
+    const Vector3 a = Vector3::Cross(f, d);
+    return engine::Quaternion::Normalize({a.x, a.y, a.z, 1 + c});
+}
+
 SpriteArray& Shared() {
     return engine::Engine::Current().Service<SpriteArray>();
 }
@@ -143,8 +162,8 @@ void GPUInstance::Start() {
     for (int i = 0; i < instanceCount; ++i) {
         auto copy = e.Clone(template_.get(), nullptr);
         if (!copy) return;
-        copy->SetPosition(engine::Random::insideUnitSphere() * range);
-        copy->SetRotation(engine::Quaternion::RotationAlong(engine::Random::insideUnitSphere()));
+        copy->SetPosition(InsideUnitSphere() * range);
+        copy->SetRotation(Along(InsideUnitSphere()));
         const float s = engine::Random::Range(-2.0f, 2.0f);
         copy->SetLocalScale({s, s, s});
     }
@@ -156,8 +175,8 @@ void DynamicBatchCombine::OnEnable() {
     for (int i = 0; i < 1000; ++i) {
         auto copy = e.Clone(template_.get(), nullptr);
         if (!copy) return;
-        copy->SetPosition(engine::Random::insideUnitSphere());
-        copy->SetRotation(engine::Quaternion::RotationAlong(engine::Random::insideUnitSphere()));
+        copy->SetPosition(InsideUnitSphere());
+        copy->SetRotation(Along(InsideUnitSphere()));
     }
 }
 

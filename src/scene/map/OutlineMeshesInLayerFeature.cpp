@@ -115,6 +115,15 @@ OutlineMeshesInLayerFeature::JumpFloodPass::JumpFloodPass(Ids ids,
     stage = settings_->renderPassEvent;
 }
 
+namespace {
+
+// The sRGB curve, from display values to linear light.
+float GammaToLinear(float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+}  // namespace
+
 int OutlineMeshesInLayerFeature::JumpFloodPass::FloodSteps(float width, float diagonal) {
     if (!(width > 0)) return -1;
     const float w = std::min(width, std::max(diagonal, 0.0f));
@@ -139,7 +148,7 @@ void OutlineMeshesInLayerFeature::JumpFloodPass::Execute(engine::PassContext& co
     float w = settings_->outlinePixelWidth;
     if (!(w >= 0)) w = 0;  // negative or not a number: no outline
     const engine::Color c = settings_->outlineColor;
-    const engine::Color lin = engine::Color(c.r, c.g, c.b, 1).ToLinear();
+    const engine::Color lin(GammaToLinear(c.r), GammaToLinear(c.g), GammaToLinear(c.b), 1);
     cmd->SetGlobalColor(ids_.color, engine::Color(lin.r, lin.g, lin.b, c.a * engine::Scalar::Clamp01(w)));
     cmd->SetGlobalFloat(ids_.width, std::max(w, 1.0f));
     const float diagonal = std::sqrt(static_cast<float>(camera.width) * static_cast<float>(camera.width) +

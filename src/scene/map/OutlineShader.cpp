@@ -10,7 +10,7 @@
 namespace PModule {
 
 using engine::Color;
-using engine::Color32;
+using engine::Rgba8;
 
 namespace {
 
@@ -30,13 +30,13 @@ void Flood(const engine::Texture& source, engine::RenderTexture& target, int ste
            const int (&offsets)[N][2]) {
     if (!SameSize(source, target)) return;
     const int w = source.Width(), h = source.Height();
-    std::vector<Color32> copy;
+    std::vector<Rgba8> copy;
     if (&source == &target) copy = source.Pixels();
     const auto& in = &source == &target ? copy : source.Pixels();
     auto& out = target.MutablePixels();
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            Color32 best = in[static_cast<std::size_t>(y) * w + x];
+            Rgba8 best = in[static_cast<std::size_t>(y) * w + x];
             std::int64_t bestD = std::numeric_limits<std::int64_t>::max();
             int sx = 0, sy = 0;
             if (OutlineShader::Decode(best, sx, sy))
@@ -44,7 +44,7 @@ void Flood(const engine::Texture& source, engine::RenderTexture& target, int ste
             for (const auto& o : offsets) {
                 const std::int64_t qx = x + std::int64_t{o[0]} * stepX, qy = y + std::int64_t{o[1]} * stepY;
                 if (qx < 0 || qy < 0 || qx >= w || qy >= h) continue;
-                const Color32 c = in[static_cast<std::size_t>(qy) * w + static_cast<std::size_t>(qx)];
+                const Rgba8 c = in[static_cast<std::size_t>(qy) * w + static_cast<std::size_t>(qx)];
                 if (!OutlineShader::Decode(c, sx, sy)) continue;
                 const std::int64_t d = std::int64_t{sx - x} * (sx - x) + std::int64_t{sy - y} * (sy - y);
                 if (d < bestD) {
@@ -55,6 +55,11 @@ void Flood(const engine::Texture& source, engine::RenderTexture& target, int ste
             out[static_cast<std::size_t>(y) * w + x] = best;
         }
     }
+}
+
+// The sRGB curve, from linear light to display values.
+float LinearToGamma(float c) {
+    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
 }
 
 constexpr int kRing[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
@@ -72,7 +77,7 @@ void OutlineShader::JumpFloodInit(const engine::Texture& silhouette, engine::Ren
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * w + x;
-            out[i] = in[i].r >= 128 ? Encode(x, y) : Color32{0xFF, 0xFF, 0xFF, 0xFF};
+            out[i] = in[i].r >= 128 ? Encode(x, y) : Rgba8{0xFF, 0xFF, 0xFF, 0xFF};
         }
 }
 
@@ -103,14 +108,14 @@ void OutlineShader::Outline(const engine::Texture& nearest, engine::RenderTextur
         for (int x = 0; x < w; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * w + x;
             int sx = 0, sy = 0;
-            out[i] = Color32{};
+            out[i] = Rgba8{};
             // No point found, or the pixel is inside a mesh.
             if (!Decode(in[i], sx, sy) || (sx == x && sy == y)) continue;
             const float d = std::sqrt(static_cast<float>(sx - x) * static_cast<float>(sx - x) +
                                       static_cast<float>(sy - y) * static_cast<float>(sy - y));
             const float f = engine::Scalar::Clamp01(width + 1 - d);
             if (f <= 0) continue;
-            out[i] = Color32(Color(color.r, color.g, color.b, color.a * f));
+            out[i] = Rgba8(Color(color.r, color.g, color.b, color.a * f));
         }
 }
 
@@ -121,11 +126,12 @@ void OutlineShader::BlitToTarget(const engine::Texture& outline, engine::RenderT
     auto& out = target.MutablePixels();
     for (std::size_t i = 0; i < in.size(); ++i) {
         if (in[i].a == 0) continue;
-        const Color src = Color(in[i]).ToGamma();
+        const Color lin(in[i]);
+        const Color src(LinearToGamma(lin.r), LinearToGamma(lin.g), LinearToGamma(lin.b), lin.a);
         const Color dst(out[i]);
         const float a = src.a;
-        out[i] = Color32(Color(src.r * a + dst.r * (1 - a), src.g * a + dst.g * (1 - a),
-                               src.b * a + dst.b * (1 - a), a + dst.a * (1 - a)));
+        out[i] = Rgba8(Color(src.r * a + dst.r * (1 - a), src.g * a + dst.g * (1 - a),
+                             src.b * a + dst.b * (1 - a), a + dst.a * (1 - a)));
     }
 }
 

@@ -47,11 +47,11 @@ public:
     static void Register();
 
     static constexpr std::uint16_t kNone = 0xFFFF;
-    static engine::Color32 Encode(int x, int y) {
+    static engine::Rgba8 Encode(int x, int y) {
         return {static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(x & 0xFF),
                 static_cast<std::uint8_t>(y >> 8), static_cast<std::uint8_t>(y & 0xFF)};
     }
-    static bool Decode(engine::Color32 c, int& x, int& y) {
+    static bool Decode(engine::Rgba8 c, int& x, int& y) {
         x = (c.r << 8) | c.g;
         y = (c.b << 8) | c.a;
         return x != kNone;

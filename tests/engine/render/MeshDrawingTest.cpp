@@ -11,8 +11,8 @@
 
 namespace {
 
-using engine::Color32;
 using engine::Node;
+using engine::Rgba8;
 using engine::Vector3;
 
 // A 20 × 20 screen and an orthographic camera over it, one pixel a unit, from z = -10.
@@ -31,7 +31,7 @@ struct MeshScene : ::testing::Test {
         cam->clearColor = {0, 0, 0, 1};
     }
     engine::Renderer& R() { return w.Engine().Service<engine::Renderer>(); }
-    Color32 At(int x, int y) { return R().Screen().Pixels()[static_cast<std::size_t>(y * 20 + x)]; }
+    Rgba8 At(int x, int y) { return R().Screen().Pixels()[static_cast<std::size_t>(y * 20 + x)]; }
     // A square of `size` units at (x, y) on a layer, with texture coordinates 0 to 1.
     std::shared_ptr<engine::MeshRenderer> Square(float x, float y, float size, engine::MaterialPtr m,
                                                  int layer = 0) {
@@ -58,18 +58,18 @@ engine::MaterialPtr Coloured(engine::Color c, std::string shader = {}) {
 TEST_F(MeshScene, MeshRenderersDrawTheirTrianglesWhileEnabled) {
     auto r = Square(-4, -4, 4, Coloured({0, 1, 0, 1}));
     w.Step();
-    EXPECT_EQ(At(6, 6), Color32(0, 255, 0, 255));
-    EXPECT_EQ(At(9, 9), Color32(0, 255, 0, 255));
-    EXPECT_EQ(At(10, 10), Color32(0, 0, 0, 255));
+    EXPECT_EQ(At(6, 6), Rgba8(0, 255, 0, 255));
+    EXPECT_EQ(At(9, 9), Rgba8(0, 255, 0, 255));
+    EXPECT_EQ(At(10, 10), Rgba8(0, 0, 0, 255));
     r->SetEnabled(false);
     w.Step();
-    EXPECT_EQ(At(6, 6), Color32(0, 0, 0, 255));
+    EXPECT_EQ(At(6, 6), Rgba8(0, 0, 0, 255));
     // Hidden from the camera by its layer, or without a mesh.
     r->SetEnabled(true);
     r->GetNode()->SetLayer(4);
-    cam->cullingMask = ~(1 << 4);
+    cam->visibleLayers = ~(1 << 4);
     w.Step();
-    EXPECT_EQ(At(6, 6), Color32(0, 0, 0, 255));
+    EXPECT_EQ(At(6, 6), Rgba8(0, 0, 0, 255));
 }
 
 TEST_F(MeshScene, TheRenderersOwnValuesAndTheMeshCoordinatesReachTheShader) {
@@ -135,7 +135,7 @@ TEST_F(MeshScene, PipelinePassesRunAfterEachCameraInItsRectangle) {
                           const float k = m.GetFloat("_Half");
                           for (std::size_t i = 0; i < dst.Pixels().size(); ++i) {
                               const engine::Color s(src.Pixels()[i]);
-                              dst.MutablePixels()[i] = Color32(engine::Color(s.r * k, 0.2f, s.b * k, 1));
+                              dst.MutablePixels()[i] = Rgba8(engine::Color(s.r * k, 0.2f, s.b * k, 1));
                           }
                       }}});
     auto feature = std::make_shared<CopyFeature>();
@@ -145,15 +145,15 @@ TEST_F(MeshScene, PipelinePassesRunAfterEachCameraInItsRectangle) {
     auto asset = std::make_shared<engine::RenderPipelineAsset>();
     asset->m_RendererDataList = {data};
     engine::RenderPipelineAsset::SetCurrent(asset);
-    cam->rect = {0.5f, 0, 0.5f, 1};  // the right half of the screen
+    cam->screenArea = {0.5f, 0, 0.5f, 1};  // the right half of the screen
     Square(0, -2, 3, Coloured({0, 1, 0, 1}), 2);
     w.Step();
     // The square (layer 2, pixels 15 to 17 across) is white in the temporary target, the rest
     // blue; both at half.
-    EXPECT_EQ(At(16, 9), Color32(128, 51, 128, 255));
-    EXPECT_EQ(At(10, 10), Color32(0, 51, 128, 255));
-    EXPECT_EQ(At(19, 19), Color32(0, 51, 128, 255));
-    EXPECT_EQ(At(5, 5), Color32(0, 0, 0, 255)) << "outside the camera's rectangle";
+    EXPECT_EQ(At(16, 9), Rgba8(128, 51, 128, 255));
+    EXPECT_EQ(At(10, 10), Rgba8(0, 51, 128, 255));
+    EXPECT_EQ(At(19, 19), Rgba8(0, 51, 128, 255));
+    EXPECT_EQ(At(5, 5), Rgba8(0, 0, 0, 255)) << "outside the camera's rectangle";
     EXPECT_EQ(engine::RenderPipelineAsset::Current(), asset);
     engine::RenderPipelineAsset::SetCurrent(nullptr);
 }
@@ -171,7 +171,7 @@ TEST_F(MeshScene, LinesOfTheCameraHooksAreDrawnOnePixelWide) {
     int lit = 0;
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) {
-            const bool on = At(x, y) == Color32(255, 255, 0, 255);
+            const bool on = At(x, y) == Rgba8(255, 255, 0, 255);
             lit += on;
             if (on) {
                 EXPECT_EQ(y, 10) << x;

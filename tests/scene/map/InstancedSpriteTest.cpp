@@ -17,7 +17,7 @@ using engine::Vector3;
 using engine::Vector4;
 using PModule::InstancedSpriteRenderer;
 
-std::shared_ptr<engine::Texture2D> Filled(int w, int h, engine::Color32 c) {
+std::shared_ptr<engine::Texture2D> Filled(int w, int h, engine::Rgba8 c) {
     auto t = std::make_shared<engine::Texture2D>(w, h);
     for (auto& p : t->MutablePixels()) p = c;
     return t;
@@ -67,7 +67,7 @@ TEST_F(InstancedSprites, TexturesShareOneArrayLayerEachAndTheChildQuadCarriesThe
     EXPECT_EQ(array->Width(), 200);
     EXPECT_EQ(array->Height(), 100);
     EXPECT_EQ(array->Depth(), 15);
-    EXPECT_EQ(array->Layer(1)[0], (engine::Color32{0, 0, 255, 255}));
+    EXPECT_EQ(array->Layer(1)[0], (engine::Rgba8{0, 0, 255, 255}));
     EXPECT_EQ(mat->GetTextureArray("_Textures"), array);
 
     // The sprite renderer is off and the quad "<name>_mesh" draws instead, on the node's layer.

@@ -20,8 +20,8 @@
 
 namespace {
 
-using engine::Color32;
 using engine::Node;
+using engine::Rgba8;
 using engine::Vector2;
 using engine::Vector3;
 
@@ -41,14 +41,14 @@ struct Drawing : ::testing::Test {
         world.Engine().Screen().height = h;
         auto n = Node::Create("camera");
         n->SetPosition(at);
-        if (topDown) n->SetRotation(engine::Quaternion::Euler(90, 0, 0));
+        if (topDown) n->SetRotation(engine::Quaternion::FromEuler(90, 0, 0));
         camera = n->AddComponent<engine::Camera>();
         camera->orthographic = true;
         camera->orthographicSize = static_cast<float>(h) / 2;
         camera->clearMode = engine::CameraClear::Flat;
         camera->clearColor = {0, 0, 0, 1};
     }
-    std::vector<Color32> Frame() {
+    std::vector<Rgba8> Frame() {
         world.Step();
         return world.Engine().Service<engine::Renderer>().Screen().Pixels();
     }
@@ -97,14 +97,14 @@ TEST_F(OutlineOnScreen, MeshesOnTheLayerGetARingOfTheWidthOutsideTheirSilhouette
     Polygon({14, 6}, 5, 5, 0, blue);  // on another layer: no outline
     outline->SetActive(false);
     const auto plain = Frame();
-    const Color32 red{255, 0, 0, 255}, mesh{0, 0, 255, 255};
+    const Rgba8 red{255, 0, 0, 255}, mesh{0, 0, 255, 255};
     auto silhouette = [&](int x, int y) {
         return x < 30 && plain[static_cast<std::size_t>(y) * w + x] == mesh;  // the outlined one
     };
     outline->SetActive(true);
     for (float width : {1.0f, 3.0f}) {
         outline->settings->outlinePixelWidth = width;
-        std::vector<Color32> pictures[2];
+        std::vector<Rgba8> pictures[2];
         for (bool separable : {true, false}) {
             outline->settings->useSeperableAxisMethod = separable;
             outline->Create();
@@ -119,8 +119,8 @@ TEST_F(OutlineOnScreen, MeshesOnTheLayerGetARingOfTheWidthOutsideTheirSilhouette
                 for (int v = 0; v < h; ++v)
                     for (int u = 0; u < w; ++u)
                         if (silhouette(u, v)) d = std::min(d, std::hypot(float(u - x), float(v - y)));
-                const Color32 p = px[static_cast<std::size_t>(y) * w + x];
-                const Color32 before = plain[static_cast<std::size_t>(y) * w + x];
+                const Rgba8 p = px[static_cast<std::size_t>(y) * w + x];
+                const Rgba8 before = plain[static_cast<std::size_t>(y) * w + x];
                 if (d == 0 || d >= width + 1) {
                     ASSERT_EQ(p, before) << width << " at " << x << "," << y;
                 } else if (d <= width) {
@@ -176,7 +176,7 @@ TEST_F(Drawing, InstancedSpritesShowThePixelsOfPlainSprites) {
     const auto instanced = Frame();
     int lit = 0;
     for (std::size_t i = 0; i < plain.size(); ++i) {
-        const Color32 a = plain[i], b = instanced[i];
+        const Rgba8 a = plain[i], b = instanced[i];
         ASSERT_LE(std::abs(a.r - b.r), 1) << i % w << "," << i / w;
         ASSERT_LE(std::abs(a.g - b.g), 1) << i % w << "," << i / w;
         ASSERT_LE(std::abs(a.b - b.b), 1) << i % w << "," << i / w;
@@ -208,8 +208,8 @@ TEST_F(Drawing, TheGridOutlineSeenFromAboveLiesOnCellEdgesOnly) {
     ASSERT_EQ(drawn.size(), 1u);
     std::vector<std::pair<Vector3, Vector3>> segments;
     for (std::size_t i = 0; i + 1 < drawn[0].points.size(); i += 2)
-        segments.push_back({drawn[0].matrix.MultiplyPoint3x4(drawn[0].points[i]),
-                            drawn[0].matrix.MultiplyPoint3x4(drawn[0].points[i + 1])});
+        segments.push_back({drawn[0].matrix.TransformPoint(drawn[0].points[i]),
+                            drawn[0].matrix.TransformPoint(drawn[0].points[i + 1])});
     const auto rot = camera->GetNode()->GetRotation();
     const Vector3 right = rot * Vector3(1, 0, 0), up = rot * Vector3(0, 1, 0),
                   eye = camera->GetNode()->GetPosition();
@@ -226,7 +226,7 @@ TEST_F(Drawing, TheGridOutlineSeenFromAboveLiesOnCellEdgesOnly) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const Vector3 p = eye + right * (x + 0.5f - w / 2.0f) + up * (y + 0.5f - h / 2.0f);
-            const bool on = px[static_cast<std::size_t>(y) * w + x] != Color32(0, 0, 0, 255);
+            const bool on = px[static_cast<std::size_t>(y) * w + x] != Rgba8(0, 0, 0, 255);
             if (on) {
                 ++lit;
                 ASSERT_LE(distance(p), 1.0f) << x << "," << y;
@@ -242,7 +242,7 @@ TEST_F(Drawing, TheGridOutlineSeenFromAboveLiesOnCellEdgesOnly) {
         bool seen = false;
         for (int v = y - 1; v <= y + 1; ++v)
             for (int u = x - 1; u <= x + 1; ++u)
-                seen |= px[static_cast<std::size_t>(v) * w + u] != Color32(0, 0, 0, 255);
+                seen |= px[static_cast<std::size_t>(v) * w + u] != Rgba8(0, 0, 0, 255);
         EXPECT_TRUE(seen) << x << "," << y;
     }
     EXPECT_GT(lit, 60);

@@ -189,7 +189,7 @@ TEST(Metrics, RaysHitTheTileCollider) {
     Metrics4_90 sq(2);
     auto tile = sq.CreateTile({nullptr, true, false});
     tile->SetPosition({6, 0, -4});
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     ASSERT_TRUE(engine::Physics::Raycast(engine::Ray({6.5f, 10, -4.5f}, Vector3::down), hit));
     EXPECT_FLOAT_EQ(hit.distance, 10);
     EXPECT_EQ(hit.collider.Get()->GetNode(), tile.get());

@@ -13,9 +13,9 @@
 
 namespace {
 
-using engine::Color32;
 using engine::CommandList;
 using engine::RenderTexture;
+using engine::Rgba8;
 using Op = engine::CommandList::Op;
 using PModule::OutlineMeshesInLayerFeature;
 using PModule::OutlineShader;
@@ -43,7 +43,7 @@ public:
                     target_ = c.a;
                     break;
                 case Op::Clear:
-                    for (auto& p : At(target_)->MutablePixels()) p = Color32(c.color);
+                    for (auto& p : At(target_)->MutablePixels()) p = Rgba8(c.color);
                     break;
                 case Op::DrawRenderers: {
                     RenderTexture* t = At(target_);
@@ -107,8 +107,8 @@ struct OutlinePixels : ::testing::Test {
     }
 
     // The camera's picture (grey) after the outline of `inside` at a width, by one method.
-    std::vector<Color32> Draw(int w, int h, const std::function<bool(int, int)>& inside, float width,
-                              bool separable) {
+    std::vector<Rgba8> Draw(int w, int h, const std::function<bool(int, int)>& inside, float width,
+                            bool separable) {
         outline->settings->outlinePixelWidth = width;
         outline->settings->useSeperableAxisMethod = separable;
         outline->Create();
@@ -139,7 +139,7 @@ TEST_F(OutlinePixels, AConvexMeshGetsARingOfTheWidthAndBothMethodsDrawOnePicture
         [](int x, int y) { return (x - 20) * (x - 20) + (y - 18) * (y - 18) <= 64; },
         [](int x, int y) { return x + y >= 30 && x - y <= 14 && y - x <= 6 && 2 * x + y <= 78; },
     };
-    const Color32 grey{128, 128, 128, 255}, red{255, 0, 0, 255};
+    const Rgba8 grey{128, 128, 128, 255}, red{255, 0, 0, 255};
     for (std::size_t s = 0; s < shapes.size(); ++s) {
         for (float width : {1.0f, 4.0f, 6.5f}) {
             const auto sep = Draw(w, h, shapes[s], width, true);
@@ -148,7 +148,7 @@ TEST_F(OutlinePixels, AConvexMeshGetsARingOfTheWidthAndBothMethodsDrawOnePicture
             int ring = 0;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
-                    const Color32 p = sep[static_cast<std::size_t>(y) * w + x];
+                    const Rgba8 p = sep[static_cast<std::size_t>(y) * w + x];
                     const float d = BruteDistance(x, y, w, h, shapes[s]);
                     if (d == 0 || d >= width + 1) {
                         ASSERT_EQ(p, grey) << "shape " << s << " width " << width << " at " << x << "," << y;
@@ -165,7 +165,7 @@ TEST_F(OutlinePixels, AConvexMeshGetsARingOfTheWidthAndBothMethodsDrawOnePicture
 TEST_F(OutlinePixels, WidthsOfNothingShowNothingAndHugeWidthsStayBounded) {
     const int w = 24, h = 16;
     auto dot = [](int x, int y) { return x >= 10 && x <= 12 && y >= 6 && y <= 8; };
-    const std::vector<Color32> untouched(static_cast<std::size_t>(w) * h, Color32{128, 128, 128, 255});
+    const std::vector<Rgba8> untouched(static_cast<std::size_t>(w) * h, Rgba8{128, 128, 128, 255});
     for (float width : {0.0f, -3.0f, NAN}) {
         EXPECT_EQ(Draw(w, h, dot, width, true), untouched) << width;
         EXPECT_EQ(Draw(w, h, dot, width, false), untouched) << width;
@@ -175,7 +175,7 @@ TEST_F(OutlinePixels, WidthsOfNothingShowNothingAndHugeWidthsStayBounded) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             EXPECT_EQ(all[static_cast<std::size_t>(y) * w + x],
-                      dot(x, y) ? Color32(128, 128, 128, 255) : Color32(255, 0, 0, 255));
+                      dot(x, y) ? Rgba8(128, 128, 128, 255) : Rgba8(255, 0, 0, 255));
 }
 
 TEST_F(OutlinePixels, AHalfPixelWidthDrawsAtHalfStrengthAndTheColourIsGivenInGammaSpace) {
@@ -184,11 +184,11 @@ TEST_F(OutlinePixels, AHalfPixelWidthDrawsAtHalfStrengthAndTheColourIsGivenInGam
     outline->settings->outlineColor = {0.5f, 0.25f, 1, 1};
     const auto px = Draw(w, h, dot, 0.5f, true);
     // The neighbour at one pixel: half the colour over grey; the one at two: nothing.
-    const Color32 n = px[8 * w + 9];
+    const Rgba8 n = px[8 * w + 9];
     EXPECT_NEAR(n.r, (0.5f * 0.5f + 128 / 255.0f * 0.5f) * 255, 1.5f);
     EXPECT_NEAR(n.g, (0.25f * 0.5f + 128 / 255.0f * 0.5f) * 255, 1.5f);
     EXPECT_NEAR(n.b, (1.0f * 0.5f + 128 / 255.0f * 0.5f) * 255, 1.5f);
-    EXPECT_EQ(px[8 * w + 10], Color32(128, 128, 128, 255));
+    EXPECT_EQ(px[8 * w + 10], Rgba8(128, 128, 128, 255));
 }
 
 }  // namespace

@@ -164,10 +164,10 @@ TEST(BigMapResNode, SwitchesEntriesByGridId) {
     res->SetResState(3, 1);  // no such id
     EXPECT_EQ(res->stateList, (std::vector<int>{0, 0, 0, 0, 0}));
     res->SetResState(9, 5);
-    EXPECT_TRUE(b->ActiveSelf());
+    EXPECT_TRUE(b->ActiveFlag());
     EXPECT_EQ(res->stateList[1], 5);
     res->SetResState(7, 0);  // the first entry of the id
-    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_FALSE(a->ActiveFlag());
     EXPECT_EQ(res->stateList, (std::vector<int>{0, 5, 0, 0, 0}));
     engine::DestroyImmediate(c.get());
     res->SetResState(11, 3);  // a destroyed node is left alone, the state is kept
@@ -176,7 +176,7 @@ TEST(BigMapResNode, SwitchesEntriesByGridId) {
     EXPECT_EQ(res->stateList[4], 4);
     res->stateList.clear();
     res->SetResState(9, 0);  // beyond stateList: the node still switches
-    EXPECT_FALSE(b->ActiveSelf());
+    EXPECT_FALSE(b->ActiveFlag());
 }
 
 TEST(ProceduralMesh, OneDiamondPerLocation) {
@@ -248,7 +248,7 @@ TEST_F(MapLua, ScriptsFillTheListsAndBuildQuads) {
         m = Metrics4_90.New(2)
         pos = m:GetPositon(3, 2)
     )");
-    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_FALSE(a->ActiveFlag());
     EXPECT_EQ(res->stateList, (std::vector<int>{1, 0}));
     EXPECT_EQ(res->resDic.count(8), 1u);
     EXPECT_EQ(pm->mesh->VertexCount(), 8);
