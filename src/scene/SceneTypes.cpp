@@ -2,6 +2,7 @@
 
 #include "scene/action/ActionTypes.h"
 #include "scene/anim/SceneAnimTypes.h"
+#include "scene/map/MapTypes.h"
 #include "scene/node/NodeTypes.h"
 #include "scene/screen/ScreenTypes.h"
 #include "scene/ui/UiTypes.h"
@@ -18,6 +19,7 @@ void RegisterSceneTypes() {
     RegisterSceneAnimTypes();
     RegisterScreenTypes();
     RegisterUiTypes();
+    RegisterMapTypes();
 }
 
 }  // namespace PModule
