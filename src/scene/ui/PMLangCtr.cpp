@@ -156,6 +156,12 @@ std::string PMLangCtr::GetTextInner(const std::string& listName, const std::stri
     if (args.empty()) return it->second;
     // Content texts meet script arguments here: the formatter never throws, and a placeholder
     // past the arguments (or any malformed item) stays as written.
+    constexpr std::size_t kOnStack = 8;
+    if (args.size() <= kOnStack) {
+        base::Value values[kOnStack];
+        for (std::size_t i = 0; i < args.size(); ++i) values[i] = args[i];
+        return base::Format(it->second, std::span<const base::Value>(values, args.size()));
+    }
     std::vector<base::Value> values(args.begin(), args.end());
     return base::Format(it->second, std::span<const base::Value>(values));
 }
