@@ -1,4 +1,5 @@
-// The generic JSON reader and writer against nlohmann::ordered_json on the same catalog-like text.
+// The generic JSON reader and writer against RapidJSON's DOM and writer (and nlohmann's ordered
+// tree) on the same 4 MB documents: a catalog-like one and a number-heavy one.
 
 #include <benchmark/benchmark.h>
 
@@ -6,27 +7,35 @@
 #include <cstdio>
 #include <string>
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <nlohmann/json.hpp>
 
 #include "core/PDataParse.h"
+#include "engine/io/Json.h"
 
 namespace {
 
-// About 1 MB: arrays of entry objects with keys, addresses, numbers, booleans, nested arrays and
-// some non-ASCII text, written the way servers send it (compact).
+constexpr std::size_t kSize = 4u << 20;
+
+std::uint32_t Next(std::uint32_t& seed) {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+}
+
+// Arrays of entry objects with keys, addresses, numbers, booleans, nested arrays and some
+// non-ASCII text, written the way servers send it (compact).
 const std::string& Catalog() {
     static const std::string text = [] {
         std::uint32_t seed = 12345;
-        auto next = [&seed] {
-            seed = seed * 1664525u + 1013904223u;
-            return seed >> 8;
-        };
+        auto next = [&seed] { return Next(seed); };
         const char* titles[] = {
             "Sword",           "Shield", "\xE5\x90\x8D\xE5\xAD\x97", "caf\xC3\xA9", "\xE2\x9C\x93 ready",
             "\xF0\x9F\x8E\xAE"};
         const char* labels[] = {"hd", "ld", "ui", "map", "audio", "spine"};
         std::string s = R"({"version":"1.4.2","buildTime":1767225600123,"entries":[)";
-        for (int i = 0; s.size() < 1000000; ++i) {
+        for (int i = 0; s.size() < kSize; ++i) {
             if (i) s += ',';
             std::string n = std::to_string(i);
             s += R"({"key":"Assets/Bundles/UI/Panel_)" + n + R"(.prefab","address":"ui/panel_)" + n +
@@ -54,28 +63,100 @@ const std::string& Catalog() {
     return text;
 }
 
-void BM_PDataParse_JSONParse(benchmark::State& state) {
-    const std::string& text = Catalog();
+// Map cells and curves: objects of a few integers and rows of doubles with full digits.
+const std::string& Numbers() {
+    static const std::string text = [] {
+        std::uint32_t seed = 777;
+        std::string s = R"({"cells":[)";
+        char buf[64];
+        for (int i = 0; s.size() < kSize; ++i) {
+            if (i) s += ',';
+            std::snprintf(buf, sizeof buf, R"({"x":%d,"y":%d,"h":[)",
+                          static_cast<int>(Next(seed) % 4096) - 2048, static_cast<int>(Next(seed) % 4096));
+            s += buf;
+            for (int k = 0; k < 8; ++k) {
+                if (k) s += ',';
+                const double d = (static_cast<double>(Next(seed)) - 8388608.0) / 3.7;
+                std::snprintf(buf, sizeof buf, k % 2 ? "%.17g" : "%.3f", d);
+                s += buf;
+            }
+            s += "]}";
+        }
+        s += "]}";
+        return s;
+    }();
+    return text;
+}
+
+const std::string& Doc(int which) {
+    return which == 0 ? Catalog() : Numbers();
+}
+
+void Label(benchmark::State& state) {
+    state.SetLabel(state.range(0) == 0 ? "catalog" : "numbers");
+}
+
+void BM_JSONParse(benchmark::State& state) {
+    const std::string& text = Doc(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         base::Value v = PModule::PDataParse::JSONParse(text);
         benchmark::DoNotOptimize(v);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    Label(state);
 }
-BENCHMARK(BM_PDataParse_JSONParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JSONParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_Nlohmann_OrderedParse(benchmark::State& state) {
-    const std::string& text = Catalog();
+void BM_RapidJsonParse(benchmark::State& state) {
+    const std::string& text = Doc(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        rapidjson::Document d;
+        d.Parse(text.data(), text.size());
+        benchmark::DoNotOptimize(d);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    Label(state);
+}
+BENCHMARK(BM_RapidJsonParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_NlohmannOrderedParse(benchmark::State& state) {
+    const std::string& text = Doc(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto j = nlohmann::ordered_json::parse(text);
         benchmark::DoNotOptimize(j);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    Label(state);
 }
-BENCHMARK(BM_Nlohmann_OrderedParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannOrderedParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_PDataParse_JSONStringify(benchmark::State& state) {
-    base::Value v = PModule::PDataParse::JSONParse(Catalog());
+// The engine's bounded reader of catalogs and asset files, against the same library unbounded.
+void BM_EngineParseJsonBounded(benchmark::State& state) {
+    const std::string& text = Doc(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        nlohmann::json j;
+        std::string error;
+        if (!engine::ParseJsonBounded(text, j, error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(j);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    Label(state);
+}
+BENCHMARK(BM_EngineParseJsonBounded)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_NlohmannParse(benchmark::State& state) {
+    const std::string& text = Doc(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto j = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(j);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    Label(state);
+}
+BENCHMARK(BM_NlohmannParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_JSONStringify(benchmark::State& state) {
+    base::Value v = PModule::PDataParse::JSONParse(Doc(static_cast<int>(state.range(0))));
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::string out = PModule::PDataParse::JSONStringify(v);
@@ -83,11 +164,31 @@ void BM_PDataParse_JSONStringify(benchmark::State& state) {
         benchmark::DoNotOptimize(out);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    Label(state);
 }
-BENCHMARK(BM_PDataParse_JSONStringify)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JSONStringify)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_Nlohmann_OrderedDump(benchmark::State& state) {
-    auto j = nlohmann::ordered_json::parse(Catalog());
+// The writer into a string, as JSONStringify hands one back.
+void BM_RapidJsonWrite(benchmark::State& state) {
+    const std::string& text = Doc(static_cast<int>(state.range(0)));
+    rapidjson::Document d;
+    d.Parse(text.data(), text.size());
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        rapidjson::StringBuffer sb;
+        rapidjson::Writer<rapidjson::StringBuffer> w(sb);
+        d.Accept(w);
+        std::string out(sb.GetString(), sb.GetSize());
+        bytes = out.size();
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    Label(state);
+}
+BENCHMARK(BM_RapidJsonWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_NlohmannOrderedDump(benchmark::State& state) {
+    auto j = nlohmann::ordered_json::parse(Doc(static_cast<int>(state.range(0))));
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::string out = j.dump(-1, ' ', true);
@@ -95,7 +196,8 @@ void BM_Nlohmann_OrderedDump(benchmark::State& state) {
         benchmark::DoNotOptimize(out);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    Label(state);
 }
-BENCHMARK(BM_Nlohmann_OrderedDump)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannOrderedDump)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

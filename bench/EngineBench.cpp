@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/object/Engine.h"
 #include "engine/object/SceneFormat.h"
 
@@ -25,6 +28,50 @@ void BM_FrameUpdates(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_FrameUpdates)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+
+// The reference of the figure above: objects of a component's size with one virtual update and
+// their counter where the component has its own (after the base's fields), each in its own heap
+// block beside a node-sized one, as components lie beside their nodes.
+struct Plain {
+    virtual ~Plain() = default;
+    virtual void Update() = 0;
+};
+struct PlainTicker final : Plain {
+    char base[sizeof(engine::Component) - sizeof(void*)] = {};
+    int ticks = 0;
+    void Update() override { ++ticks; }
+};
+static_assert(sizeof(PlainTicker) == sizeof(Ticker));
+
+void BM_FrameUpdatesReference(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::shared_ptr<Plain>> owned;
+    std::vector<std::shared_ptr<char[]>> beside;
+    std::vector<Plain*> list;
+    for (int i = 0; i < n; ++i) {
+        beside.push_back(std::make_shared<char[]>(sizeof(engine::Node)));
+        owned.push_back(std::make_shared<PlainTicker>());
+        list.push_back(owned.back().get());
+    }
+    for (auto _ : state)
+        for (Plain* p : list) p->Update();
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_FrameUpdatesReference)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
+
+// The engine's own share: the very components of BM_FrameUpdates, called by a plain loop.
+void BM_FrameUpdatesSameComponentsPlainLoop(benchmark::State& state) {
+    auto clock = std::make_shared<engine::ManualClock>();
+    engine::Engine e(engine::EngineOptions{clock, nullptr});
+    const int n = static_cast<int>(state.range(0));
+    std::vector<engine::Component*> list;
+    for (int i = 0; i < n; ++i) list.push_back(engine::Node::Create("n")->AddComponent<Ticker>().get());
+    for (auto _ : state)
+        for (engine::Component* c : list) c->Update();
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FrameUpdatesSameComponentsPlainLoop)->RangeMultiplier(10)->Range(1000, 100000);
 
 engine::Routine WaitOneFrame() {
     co_await engine::NextFrame{};

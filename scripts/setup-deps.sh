@@ -24,6 +24,8 @@ PACKAGES=(
   libsndfile1-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # references of the benchmarks: JSON (never linked into the product) and the Lua interpreter
+  rapidjson-dev lua5.4
   # reference tools used by tests (digests and codecs compared against them)
   coreutils xxhash gzip bzip2 openssl zip
 )

@@ -1,14 +1,17 @@
 #include "Player.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "Demo.h"
 #include "boot/Boot.h"
 #include "core/PMTDispatcher.h"
 #include "core/PSltCtr.h"
@@ -116,6 +119,23 @@ int RunLua(const Options& options, engine::Engine& eng, engine::ManualClock* man
     return status;
 }
 
+// The game player links none of the demo's servers: a --demo run becomes the demo player
+// beside this executable, with the same arguments.
+int RunDemoPlayer(char** argv) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    const std::string path = (self.parent_path() / kDemoPlayer).string();
+    std::vector<char*> args{const_cast<char*>(path.c_str())};
+    for (char** a = argv + 1; *a; ++a) args.push_back(*a);
+    args.push_back(nullptr);
+    std::fflush(stdout);
+    ::execv(path.c_str(), args.data());
+    std::fprintf(stderr, "pmodule: cannot start the demo player %s: %s\n", path.c_str(),
+                 std::strerror(errno));
+    return 2;
+}
+
 }  // namespace
 
 const char* Usage() {
@@ -183,7 +203,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     return true;
 }
 
-int Run(const Options& options) {
+int Run(const Options& options, DemoStart demo) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(options.content, ec))
@@ -255,14 +275,14 @@ int Run(const Options& options) {
     std::printf("pmodule: %s, scene %s, data in %s\n", app.productName.c_str(), first.c_str(), data.c_str());
     std::fflush(stdout);
     int demoStatus = 0;
-    if (options.demo) demo::Start(eng, content, data, demoStatus);
+    if (options.demo && demo) demo(eng, content, data, demoStatus);
     long frame = RunFrames(options, eng, manual.get(), {});
     QuitInOrder(eng);
     std::printf("pmodule: quit after %ld frames\n", frame);
     return options.demo ? demoStatus : 0;
 }
 
-int Main(int argc, char** argv) {
+int Main(int argc, char** argv, DemoStart demo) {
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     Options options;
@@ -275,8 +295,9 @@ int Main(int argc, char** argv) {
         std::fputs(Usage(), stdout);
         return 0;
     }
+    if (options.demo && !demo) return RunDemoPlayer(argv);
     try {
-        return Run(options);
+        return Run(options, demo);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pmodule: %s\n", e.what());
         return 1;

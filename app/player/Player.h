@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Engine;
+}
+
 namespace player {
 
 struct Options {
@@ -24,11 +28,19 @@ const char* Usage();
 // Parses the command line. False with a one-line message on a bad option.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
 
+// Starts the demo's steps once the first scene runs (the demo player has one; the game player
+// has none and hands --demo runs to the demo player beside it).
+using DemoStart = void (*)(engine::Engine& engine, const std::string& content, const std::string& data,
+                           int& status);
+
+// The file name of the demo player, beside the game player.
+inline constexpr const char* kDemoPlayer = "pmodule-demo";
+
 // Runs the player: settings, scenes, the first scene, frames, a clean quit. Returns the exit
 // status: 0 on success, 2 on bad input (message on standard error). With a Lua script, no scene
 // is loaded: the status is the script's (its returned integer, 0 for nothing or true, 1 for
 // false or an error) or kLuaUnfinished when --frames ran out first.
-int Run(const Options& options);
-int Main(int argc, char** argv);
+int Run(const Options& options, DemoStart demo = nullptr);
+int Main(int argc, char** argv, DemoStart demo = nullptr);
 
 }  // namespace player

@@ -238,8 +238,12 @@ long Dict::IndexOf(std::string_view key) const {
             if (entries_[static_cast<std::size_t>(e)].first == key) return e;
         }
     }
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].first == key) return static_cast<long>(i);
+    // Keys of one length often differ in their first byte: that test spares most full compares.
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const std::string& k = entries_[i].first;
+        if (k.size() == key.size() && (key.empty() || (k[0] == key[0] && k.compare(key) == 0)))
+            return static_cast<long>(i);
+    }
     return -1;
 }
 

@@ -157,6 +157,10 @@ public:
     Dict(Dict&&) noexcept = default;
     Dict& operator=(Dict&&) noexcept = default;
     void Reserve(std::size_t n) { entries_.reserve(n); }
+    // Gives back reserved room well beyond the entries held.
+    void ReleaseSpare() {
+        if (entries_.capacity() > 2 * entries_.size() + 4) entries_.shrink_to_fit();
+    }
 
     std::size_t Size() const { return entries_.size(); }
     bool Empty() const { return entries_.empty(); }

@@ -8,7 +8,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <deque>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <system_error>
 
@@ -135,15 +137,51 @@ private:
         return true;
     }
 
+    // One pass over the token: plain integers of up to 18 digits are read on the way; any other
+    // token is typed by what the pass saw.
     bool ReadNumber(Value& out) {
-        std::string_view tok = Token();
-        const char* b = tok.data();
-        const char* e = b + tok.size();
-        bool point = false, exponent = false;
-        for (char c : tok) {
-            point |= c == '.';
-            exponent |= (c == 'e') | (c == 'E');
+        const char* b = p_;
+        const char* q = p_;
+        const bool negative = *q == '-';
+        q += negative;
+        const char* digits = q;
+        std::uint64_t magnitude = 0;
+        while (q < end_ && static_cast<unsigned char>(*q - '0') < 10) {
+            magnitude = magnitude * 10 + static_cast<unsigned>(*q - '0');
+            ++q;
         }
+        const auto count = q - digits;
+        if ((q == end_ || Is(*q, kDelimiter)) && count > 0 && count <= 18) {
+            p_ = q;
+            const auto i =
+                negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+            if (i >= INT32_MIN && i <= INT32_MAX)
+                out.Raw().emplace<std::int32_t>(static_cast<std::int32_t>(i));
+            else
+                out.Raw().emplace<std::int64_t>(i);
+            return true;
+        }
+        // A fraction or an exponent: the double's text ends where the conversion stops, when a
+        // delimiter follows; anything else takes the general path below.
+        if (q < end_ && (*q == '.' || (*q | 0x20) == 'e')) {
+            double d = 0;
+            auto [ptr, ec] = std::from_chars(b, end_, d);
+            if (ptr > q && (ptr == end_ || Is(*ptr, kDelimiter)) &&
+                (ec == std::errc() ||
+                 ReadDouble(std::string_view(b, static_cast<std::size_t>(ptr - b)), d))) {
+                p_ = ptr;
+                out.Raw().emplace<double>(d);
+                return true;
+            }
+        }
+        bool point = false, exponent = false;
+        while (q < end_ && !Is(*q, kDelimiter)) {
+            point |= *q == '.';
+            exponent |= (*q | 0x20) == 'e';
+            ++q;
+        }
+        p_ = q;
+        const std::string_view tok(b, static_cast<std::size_t>(q - b));
         if (point) {
             double d = 0;
             if (!ReadDouble(tok, d)) return Fail("Invalid number '" + std::string(tok) + "'", b);
@@ -151,8 +189,8 @@ private:
             return true;
         }
         std::int64_t i = 0;
-        auto [ptr, ec] = std::from_chars(b, e, i);
-        if (ec == std::errc() && ptr == e) {
+        auto [ptr, ec] = std::from_chars(b, q, i);
+        if (ec == std::errc() && ptr == q) {
             if (i >= INT32_MIN && i <= INT32_MAX)
                 out.Raw().emplace<std::int32_t>(static_cast<std::int32_t>(i));
             else
@@ -162,7 +200,7 @@ private:
         // An exponent, or more digits than 64 bits hold: the number's value as a double rather
         // than a silent 0.
         double d = 0;
-        if ((exponent || (ec == std::errc::result_out_of_range && ptr == e)) && ReadDouble(tok, d)) {
+        if ((exponent || (ec == std::errc::result_out_of_range && ptr == q)) && ReadDouble(tok, d)) {
             out.Raw().emplace<double>(d);
             return true;
         }
@@ -181,25 +219,23 @@ private:
 
     // After the opening quote.
     bool ReadString(std::string& s) {
-        const char* q = static_cast<const char*>(std::memchr(p_, '"', static_cast<std::size_t>(end_ - p_)));
-        if (!q) return false;
-        const char* bs = static_cast<const char*>(std::memchr(p_, '\\', static_cast<std::size_t>(q - p_)));
-        if (!bs) {
+        const char* q = StopAt(p_);
+        if (q == end_) return false;
+        if (*q == '"') {
             s.assign(p_, q);
             p_ = q + 1;
             return true;
         }
-        s.reserve(static_cast<std::size_t>(q - p_));
-        s.assign(p_, bs);
-        p_ = bs;
+        s.assign(p_, q);
+        p_ = q;
         return ReadEscaped(s);
     }
 
     // A key without escapes is a view into the text; one with escapes is decoded into scratch_.
     bool ReadKey(std::string_view& key) {
-        const char* q = static_cast<const char*>(std::memchr(p_, '"', static_cast<std::size_t>(end_ - p_)));
-        if (!q) return false;
-        if (!std::memchr(p_, '\\', static_cast<std::size_t>(q - p_))) {
+        const char* q = StopAt(p_);
+        if (q == end_) return false;
+        if (*q == '"') {
             key = std::string_view(p_, static_cast<std::size_t>(q - p_));
             p_ = q + 1;
             return true;
@@ -208,6 +244,23 @@ private:
         if (!ReadString(scratch_)) return false;
         key = scratch_;
         return true;
+    }
+
+    // The first quote or backslash from `p` on, or the end; sixteen bytes at a time.
+    const char* StopAt(const char* p) const {
+#if defined(__SSE2__)
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        while (end_ - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const int hits =
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+            if (hits) return p + __builtin_ctz(static_cast<unsigned>(hits));
+            p += 16;
+        }
+#endif
+        while (p < end_ && *p != '"' && *p != '\\') ++p;
+        return p;
     }
 
     bool ReadEscaped(std::string& s) {
@@ -294,16 +347,20 @@ private:
         return true;
     }
 
+    // A container is built in place, with room for as many members as the previous container
+    // of its depth had (documents repeat their shapes); room well beyond what it holds in the
+    // end is given back.
     bool ReadObject(Value& out, int depth) {
         if (depth > maxDepth_) return Fail(dataparse_detail::TooDeep("JSON"));
         ++p_;
-        auto dict = std::make_shared<base::Dict>();
         SkipSpace();
+        auto dict = std::make_shared<base::Dict>();
         if (p_ < end_ && *p_ == '}') {
             ++p_;
             out = std::move(dict);
             return true;
         }
+        dict->Reserve(Hint(memberHints_, depth));
         while (true) {
             if (p_ == end_ || *p_ != '"') return false;
             ++p_;
@@ -324,6 +381,8 @@ private:
             }
             if (*p_ != '}') return false;
             ++p_;
+            Hint(memberHints_, depth) = dict->Size();  // deeper levels may have moved the hints
+            dict->ReleaseSpare();
             out = std::move(dict);
             return true;
         }
@@ -333,18 +392,15 @@ private:
         if (depth > maxDepth_) return Fail(dataparse_detail::TooDeep("JSON"));
         ++p_;
         SkipSpace();
+        auto list = std::make_shared<base::List>();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
-            out = std::make_shared<base::List>();
+            out = std::move(list);
             return true;
         }
-        // Elements gather in a buffer kept per depth, so the list is allocated once at its size.
-        if (elements_.size() <= static_cast<std::size_t>(depth))
-            elements_.resize(static_cast<std::size_t>(depth) + 1);
-        std::vector<Value>& items = elements_[static_cast<std::size_t>(depth)];
-        items.clear();
+        list->reserve(Hint(elementHints_, depth));
         while (true) {
-            if (!ReadValue(items.emplace_back(), depth)) return false;
+            if (!ReadValue(list->emplace_back(), depth)) return false;
             SkipSpace();
             if (p_ == end_) return false;
             if (*p_ == ',') {
@@ -354,11 +410,17 @@ private:
             }
             if (*p_ != ']') return false;
             ++p_;
-            out = std::make_shared<base::List>(std::make_move_iterator(items.begin()),
-                                               std::make_move_iterator(items.end()));
-            items.clear();
+            Hint(elementHints_, depth) = list->size();
+            if (list->capacity() > 2 * list->size() + 4) list->shrink_to_fit();
+            out = std::move(list);
             return true;
         }
+    }
+
+    static std::size_t& Hint(std::vector<std::size_t>& hints, int depth) {
+        if (hints.size() <= static_cast<std::size_t>(depth))
+            hints.resize(static_cast<std::size_t>(depth) + 1);
+        return hints[static_cast<std::size_t>(depth)];
     }
 
     const char* begin_;
@@ -366,7 +428,7 @@ private:
     const char* end_;
     std::string error_;
     std::string scratch_;
-    std::deque<std::vector<Value>> elements_;  // growing keeps references to earlier buffers valid
+    std::vector<std::size_t> memberHints_, elementHints_;
 };
 
 // ---- the generic writer ----
@@ -493,30 +555,76 @@ private:
         return true;
     }
 
-    // The round-trip form, unless it is plain digits that read back as an integer of another
-    // value (large doubles print rounded digits): then the exponent form, which reads back as
-    // the same double.
+    // The round-trip form (the shortest digits; fixed notation for magnitudes from 1E-04 up to
+    // the larger of 1E+17 and the digit count, else d.dddE+XX), unless it is plain digits that
+    // read back as an integer of another value (large doubles print rounded digits): then the
+    // exponent form, which reads back as the same double.
     void WriteDouble(double d) {
         // JSON has no words for these: an overflowing number reads back as infinity everywhere,
         // and there is no number at all that reads as NaN.
         if (std::isnan(d)) return Put("null", 4);
         if (std::isinf(d)) return d > 0 ? Put("1E+400", 6) : Put("-1E+400", 7);
-        std::string text = base::FormatRoundTrip(d);
-        if (text.find_first_not_of("-0123456789") == std::string::npos) {
-            std::int64_t i = 0;
-            auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), i);
-            const bool same = ec == std::errc() && ptr == text.data() + text.size() && d >= -9.2e18 &&
-                              d <= 9.2e18 && static_cast<std::int64_t>(d) == i;
-            if (ec == std::errc() && !same) {
-                char buf[40];
-                auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
-                text.assign(buf, r.ptr);
-                const std::size_t e = text.find('e');
-                text[e] = 'E';
-                if (text.find('.') == std::string::npos) text.insert(e, ".0");
-            }
+        Reserve(48);
+        if (d == 0) {
+            if (std::signbit(d)) *cur_++ = '-';
+            *cur_++ = '0';
+            return;
         }
-        Put(text.data(), text.size());
+        // "-d.ddde-XX": the digits and the decimal exponent.
+        char sci[40];
+        char* const sciEnd = std::to_chars(sci, sci + sizeof sci, d, std::chars_format::scientific).ptr;
+        const char* p = sci;
+        if (*p == '-') ++p;
+        char digits[24];
+        int count = 0;
+        for (; *p != 'e'; ++p)
+            if (*p != '.') digits[count++] = *p;
+        int exp = 0;
+        std::from_chars(p + 1 + (p[1] == '+'), sciEnd, exp);
+        const int scale = exp + 1;  // the value is 0.digits x 10^scale
+        char* const start = cur_;
+        if (d < 0) *cur_++ = '-';
+        if (scale > std::max(count, 17) || scale < -3) {
+            *cur_++ = digits[0];
+            if (count > 1) {
+                *cur_++ = '.';
+                cur_ = std::copy(digits + 1, digits + count, cur_);
+            }
+            *cur_++ = 'E';
+            *cur_++ = exp < 0 ? '-' : '+';
+            const int e = exp < 0 ? -exp : exp;
+            if (e < 10) *cur_++ = '0';
+            cur_ = std::to_chars(cur_, lim_, e).ptr;
+            return;
+        }
+        if (scale <= 0) {
+            *cur_++ = '0';
+            *cur_++ = '.';
+            cur_ = std::fill_n(cur_, -scale, '0');
+            cur_ = std::copy(digits, digits + count, cur_);
+            return;
+        }
+        const int whole = std::min(count, scale);
+        cur_ = std::copy(digits, digits + whole, cur_);
+        if (count > scale) {
+            *cur_++ = '.';
+            cur_ = std::copy(digits + whole, digits + count, cur_);
+            return;
+        }
+        cur_ = std::fill_n(cur_, scale - count, '0');
+        // Plain digits, below 1E+17: they must read back as this very value.
+        std::int64_t i = 0;
+        std::from_chars(start, cur_, i);
+        if (static_cast<std::int64_t>(d) == i) return;
+        cur_ = start;
+        for (const char* c = sci; c != sciEnd; ++c) *cur_++ = *c == 'e' ? 'E' : *c;
+        if (count == 1) {
+            char* e = std::find(start, cur_, 'E');
+            std::memmove(e + 2, e, static_cast<std::size_t>(cur_ - e));
+            e[0] = '.';
+            e[1] = '0';
+            cur_ += 2;
+        }
     }
 
     template <class I>

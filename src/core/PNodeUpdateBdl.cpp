@@ -59,15 +59,24 @@ std::uint32_t PNodeUpdateBdl::ScheduleUpdate(UpdateCb callback, int type, int oi
     const std::uint32_t id = NextId();
     const int ch = ChannelOf(type);
     Channel& c = channels_[ch];
-    PNodeUpdateItem item{id, std::move(callback), oid, std::move(interruptCb), t, false, false};
-    if (c.active) {
+    PNodeUpdateItem item;
+    item.id = id;
+    item.t = t;
+    item.cb = std::move(callback);
+    item.oid = oid;
+    item.cbEnd = std::move(interruptCb);
+    if (c.inUse) {
         c.adds.push_back(std::move(item));
+        c.changed = true;
         where_[id] =
             Where{static_cast<std::uint8_t>(ch), true, static_cast<std::uint32_t>(c.adds.size() - 1)};
     } else {
-        c.active = std::make_shared<ItemList>();
-        c.active->push_back(std::move(item));
+        c.active.clear();
+        c.active.push_back(std::move(item));
+        c.inUse = true;
+        ++c.generation;
         where_[id] = Where{static_cast<std::uint8_t>(ch), false, 0};
+        ListenToChannelsInUse();
     }
     if (!GetEnabled()) SetEnabled(true);
     return id;
@@ -82,7 +91,7 @@ const PNodeUpdateBdl::Where* PNodeUpdateBdl::Locate(std::uint32_t id, int ch) co
 
 PNodeUpdateItem& PNodeUpdateBdl::ItemAt(const Where& w) {
     Channel& c = channels_[w.channel];
-    return w.pending ? c.adds[w.pos] : (*c.active)[w.pos];
+    return w.pending ? c.adds[w.pos] : c.active[w.pos];
 }
 
 bool PNodeUpdateBdl::UnscheduleUpdate(std::uint32_t id, int type, bool isNormalEnd) {
@@ -91,14 +100,15 @@ bool PNodeUpdateBdl::UnscheduleUpdate(std::uint32_t id, int type, bool isNormalE
         const int last = type == 0 ? 2 : first;
         for (int ch = first; ch <= last; ++ch) {
             Channel& c = channels_[ch];
-            if (!c.active) continue;
+            if (!c.inUse) continue;
             ItemList taken = std::move(c.adds);
             c.adds.clear();
             for (const auto& a : taken)
                 if (a.id) where_.erase(a.id);
             // The first removal asked for keeps its end flag.
-            for (auto& item : *c.active)
+            for (auto& item : c.active)
                 if (c.removes.insert(item.id).second) item.isNormalEnd = isNormalEnd;
+            c.changed = true;
             DicRunCbEnd(taken, false);
         }
         return true;
@@ -108,6 +118,7 @@ bool PNodeUpdateBdl::UnscheduleUpdate(std::uint32_t id, int type, bool isNormalE
     Channel& c = channels_[w->channel];
     if (!w->pending) {
         if (c.removes.insert(id).second) ItemAt(*w).isNormalEnd = isNormalEnd;
+        c.changed = true;
         return true;
     }
     PNodeUpdateItem taken = std::move(c.adds[w->pos]);
@@ -120,7 +131,7 @@ bool PNodeUpdateBdl::UnscheduleUpdate(std::uint32_t id, int type, bool isNormalE
 
 bool PNodeUpdateBdl::IsScheduleUpdate(std::uint32_t id, int type) const {
     const int ch = ChannelOf(type);
-    if (id == 0) return static_cast<bool>(channels_[ch].active);
+    if (id == 0) return channels_[ch].inUse;
     const Where* w = Locate(id, ch);
     return w && !w->pending;
 }
@@ -143,20 +154,37 @@ void PNodeUpdateBdl::UnscheduleAllUpdate() {
     SetEnabled(false);
     // Everything is detached before any end callback runs: a callback that schedules anew
     // keeps what it scheduled, and none ends twice.
-    std::shared_ptr<ItemList> actives[3];
+    ItemList actives[3];
+    bool had[3];
     ItemList adds[3];
     for (int ch = 0; ch < 3; ++ch) {
         Channel& c = channels_[ch];
+        had[ch] = c.inUse;
         actives[ch] = std::move(c.active);
-        c.active.reset();
+        c.active.clear();
+        if (c.inUse) ++c.generation;
+        c.inUse = false;
         adds[ch] = std::move(c.adds);
         c.adds.clear();
         c.removes.clear();
     }
     where_.clear();
-    for (auto& a : actives)
-        if (a) DicRunCbEnd(*a, false);
+    ListenToChannelsInUse();
+    for (int ch = 0; ch < 3; ++ch)
+        if (had[ch]) DicRunCbEnd(actives[ch], false);
     for (auto& a : adds) DicRunCbEnd(a, false);
+    for (int ch = 0; ch < 3; ++ch)
+        if (had[ch]) Retire(std::move(actives[ch]));
+}
+
+void PNodeUpdateBdl::Retire(ItemList list) {
+    if (running_ > 0) retired_.push_back(std::move(list));
+}
+
+void PNodeUpdateBdl::ListenToChannelsInUse() {
+    SetFrameCallbacks((channels_[0].inUse ? engine::Callbacks::Update : 0u) |
+                      (channels_[1].inUse ? engine::Callbacks::LateUpdate : 0u) |
+                      (channels_[2].inUse ? engine::Callbacks::FixedUpdate : 0u));
 }
 
 void PNodeUpdateBdl::DestroyBdl() {
@@ -167,7 +195,7 @@ void PNodeUpdateBdl::DestroyBdl() {
 }
 
 void PNodeUpdateBdl::SwitchOffWhenEmpty() {
-    if (!channels_[0].active && !channels_[1].active && !channels_[2].active) SetEnabled(false);
+    if (!channels_[0].inUse && !channels_[1].inUse && !channels_[2].inUse) SetEnabled(false);
 }
 
 void PNodeUpdateBdl::Awake() {
@@ -199,7 +227,7 @@ void PNodeUpdateBdl::MergeAdds(Channel& c, int ch) {
                adds.end());
     if (adds.empty()) return;
     std::stable_sort(adds.begin(), adds.end(), ByOid);
-    ItemList& list = *c.active;
+    ItemList& list = c.active;
     // The list is sorted; items up to the first new one keep their places.
     const auto firstMoved = std::upper_bound(list.begin(), list.end(), adds.front(), ByOid) - list.begin();
     const auto old = static_cast<std::ptrdiff_t>(list.size());
@@ -208,44 +236,64 @@ void PNodeUpdateBdl::MergeAdds(Channel& c, int ch) {
     Reindex(list, ch, static_cast<std::size_t>(firstMoved));
 }
 
+// Carries out the pending removals at the start of a run; false when the run ends there (the
+// channel emptied, or an end callback replaced its list).
+bool PNodeUpdateBdl::RemovePending(Channel& c, int ch) {
+    const std::uint32_t generation = c.generation;
+    ItemList& list = c.active;
+    ItemList ended;
+    std::size_t firstGone = list.size();
+    for (std::size_t i = list.size(); i-- > 0 && !c.removes.empty();) {
+        if (!c.removes.erase(list[i].id)) continue;
+        ended.push_back(std::move(list[i]));
+        list[i].id = 0;
+        firstGone = i;
+    }
+    c.removes.clear();
+    list.erase(std::remove_if(list.begin(), list.end(), [](const PNodeUpdateItem& a) { return a.id == 0; }),
+               list.end());
+    for (const auto& e : ended) where_.erase(e.id);
+    Reindex(list, ch, firstGone);
+    // The items are out of every list before their end callbacks run, so those callbacks
+    // may change this channel freely.
+    for (auto& e : ended) RunCbEnd(e);
+    if (c.generation != generation) return false;
+    if (c.active.empty()) {
+        if (c.adds.empty()) {
+            c.inUse = false;
+            ++c.generation;
+            ListenToChannelsInUse();
+            SwitchOffWhenEmpty();
+        }
+        return false;
+    }
+    return true;
+}
+
 void PNodeUpdateBdl::RunChannel(int ch, int type, float dt) {
     Channel& c = channels_[ch];
-    if (!c.active || paused) return;
-    // A callback may destroy the node, which would otherwise free this component mid-walk.
-    auto keepSelf = shared_from_this();
-    std::shared_ptr<ItemList> held = c.active;
-    if (!c.adds.empty()) MergeAdds(c, ch);
-    if (!c.removes.empty()) {
-        ItemList& list = *held;
-        ItemList ended;
-        std::size_t firstGone = list.size();
-        for (std::size_t i = list.size(); i-- > 0 && !c.removes.empty();) {
-            if (!c.removes.erase(list[i].id)) continue;
-            ended.push_back(std::move(list[i]));
-            list[i].id = 0;
-            firstGone = i;
+    if (!c.inUse || paused) return;
+    // The engine keeps a component destroyed during its walk until the walk ends, and a list
+    // dropped by a callback is retired (its buffer moved, not freed) until this run ends, so
+    // nothing is held or copied per run.
+    ++running_;
+    struct EndRun {
+        PNodeUpdateBdl& self;
+        ~EndRun() {
+            if (--self.running_ == 0 && !self.retired_.empty()) self.retired_.clear();
         }
-        c.removes.clear();
-        list.erase(
-            std::remove_if(list.begin(), list.end(), [](const PNodeUpdateItem& a) { return a.id == 0; }),
-            list.end());
-        for (const auto& e : ended) where_.erase(e.id);
-        Reindex(list, ch, firstGone);
-        // The items are out of every list before their end callbacks run, so those callbacks
-        // may change this channel freely.
-        for (auto& e : ended) RunCbEnd(e);
-        if (c.active != held) return;
-        if (held->empty()) {
-            if (c.adds.empty()) {
-                c.active.reset();
-                SwitchOffWhenEmpty();
-            }
-            return;
-        }
+    } endRun{*this};
+    if (c.changed) {
+        c.changed = false;
+        if (!c.adds.empty()) MergeAdds(c, ch);
+        if (!c.removes.empty() && !RemovePending(c, ch)) return;
     }
-    const std::size_t n = held->size();
+    // The buffer stays in place through the walk: additions and removals wait for the next run,
+    // and a dropped list is retired.
+    PNodeUpdateItem* const items = c.active.data();
+    const std::size_t n = c.active.size();
     for (std::size_t i = 0; i < n; ++i) {
-        PNodeUpdateItem& item = (*held)[i];
+        PNodeUpdateItem& item = items[i];
         if (item.isPause) continue;
         Guarded("PNodeUpdateBdl.callback", [&] { item.cb(dt, item.id); });
         if (item.t > 0) {

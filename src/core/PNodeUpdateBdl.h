@@ -12,15 +12,17 @@
 
 namespace PModule {
 
-// One registered per-frame callback.
+// One registered per-frame callback. What a run reads comes first, so one cache line holds it;
+// the registry lists the fields in the record's own order (id, cb, oid, cbEnd, t, isNormalEnd,
+// isPause).
 struct PNodeUpdateItem {
     std::uint32_t id = 0;
+    bool isPause = false;
+    bool isNormalEnd = false;
+    float t = 0;                                              // lifetime in seconds; 0 or less: no limit
     std::function<void(float, std::uint32_t)> cb;             // (dt, id)
     int oid = 0;                                              // lower runs first
     std::function<void(std::uint32_t, std::uint32_t)> cbEnd;  // (id, isNormalEnd)
-    float t = 0;                                              // lifetime in seconds; 0 or less: no limit
-    bool isNormalEnd = false;
-    bool isPause = false;
 };
 
 // Per-frame callbacks of one node in three channels: type 1 every frame (Update), 2 after the
@@ -64,8 +66,11 @@ public:
 private:
     using ItemList = std::vector<PNodeUpdateItem>;
     struct Channel {
-        std::shared_ptr<ItemList> active;  // none while the channel is empty
-        ItemList adds;                     // pending; a cancelled one keeps its slot with id 0
+        bool inUse = false;            // false: the channel has no list ("none")
+        bool changed = false;          // additions or removals may be pending
+        std::uint32_t generation = 0;  // counts the lists the channel has had
+        ItemList active;               // the list, in running order, while in use
+        ItemList adds;                 // pending; a cancelled one keeps its slot with id 0
         std::unordered_set<std::uint32_t> removes;
     };
     // Where a callback is: its channel, whether it is still a pending addition, its slot.
@@ -78,16 +83,24 @@ private:
     static int ChannelOf(int type) { return type == 1 ? 0 : type == 2 ? 1 : 2; }
     void RunChannel(int ch, int type, float dt);
     void MergeAdds(Channel& c, int ch);
+    bool RemovePending(Channel& c, int ch);
     void Reindex(const ItemList& list, int ch, std::size_t from);
     // The callback `id` in channel `ch` (any channel for -1).
     const Where* Locate(std::uint32_t id, int ch) const;
     PNodeUpdateItem& ItemAt(const Where& w);
     void SwitchOffWhenEmpty();
+    // Asks the engine for the callbacks of the channels in use only.
+    void ListenToChannelsInUse();
+    // A list dropped while a run may still walk it lives on until the runs end.
+    void Retire(ItemList list);
     std::uint32_t NextId();
 
-    PAutoId ids{1, 0xFFFFFFFEu};
-    Channel channels_[3];  // per-frame, late, fixed step
+    // What a run reads first.
     bool paused = false;
+    int running_ = 0;  // channel runs in progress
+    std::vector<ItemList> retired_;
+    Channel channels_[3];  // per-frame, late, fixed step
+    PAutoId ids{1, 0xFFFFFFFEu};
     std::unordered_map<std::uint32_t, Where> where_;
 };
 

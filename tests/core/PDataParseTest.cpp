@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -337,6 +339,52 @@ TEST_F(PDataParseTest, ParseAndWriteRoundTrip) {
     std::string expected = text;
     expected.replace(expected.find("\\/"), 2, "/");
     EXPECT_EQ(written, expected);
+}
+
+// Containers of one level are read with room for the previous one's size: larger, smaller and
+// empty neighbours, and repeated keys among them, come back exactly.
+TEST_F(PDataParseTest, NeighbouringContainersOfChangingSizesRoundTrip) {
+    std::string text = "[";
+    for (int size : {3, 1, 0, 30, 2, 26, 0, 5}) {
+        text += text.size() > 1 ? "," : "";
+        text += "{";
+        for (int k = 0; k < size; ++k)
+            text += (k ? ",\"k" : "\"k") + std::to_string(k) + "\":[" + std::string(k % 4, '7') + "]";
+        text += "}";
+    }
+    text += "]";
+    EXPECT_EQ(PDataParse::JSONStringify(PDataParse::JSONParse(text)), text);
+    const Value v = PDataParse::JSONParse(R"([{"a":1,"b":2,"c":3},{"b":4,"b":5},{"c":6,"a":7,"c":8,"d":9}])");
+    EXPECT_EQ(PDataParse::JSONStringify(v), R"([{"a":1,"b":2,"c":3},{"b":5},{"c":8,"a":7,"d":9}])");
+}
+
+// Doubles are written from their shortest digits without going through text: the same text as
+// the round-trip form, unless those digits would read back as another integer, and always the
+// same double when read back.
+TEST_F(PDataParseTest, EveryDoubleWritesItsRoundTripTextAndReadsBackTheSame) {
+    std::uint64_t seed = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i) {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        double d;
+        if (i % 2) {
+            std::memcpy(&d, &seed, sizeof d);  // any bit pattern
+        } else {
+            // Near the switches between forms: whole numbers and small fractions of every size.
+            const int e = static_cast<int>(seed % 44) - 8;
+            d = std::ldexp(static_cast<double>(seed >> 40), e * 2) / ((seed >> 8) % 3 ? 1 : 1000);
+        }
+        if (!std::isfinite(d)) continue;
+        const std::string json = PDataParse::JSONStringify(d);
+        const Value back = PDataParse::JSONParse("[" + json + "]").AsList()->at(0);
+        ASSERT_EQ(back.AsDouble(), d) << json;
+        const std::string text = base::FormatRoundTrip(d);
+        if (json != text) {
+            ASSERT_EQ(text.find_first_not_of("-0123456789"), std::string::npos) << json << " " << text;
+            ASSERT_NE(json.find('E'), std::string::npos) << json;
+        }
+    }
 }
 
 TEST_F(PDataParseTest, ThreadsParseAndWriteIndependently) {

@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "HttpServer.h"
 #include "Player.h"
+#include "support/HttpFixture.h"
 #include "support/World.h"
 
 namespace {
@@ -150,6 +153,34 @@ TEST(Player, ALuaScriptRunsInPlaceOfTheSceneAndGivesTheExitStatus) {
     o.data = dir / "data";
     o.lua = dir / "missing.lua";
     EXPECT_EQ(player::Run(o), 2);
+}
+
+// The game player loads libcurl and libsndfile when a request first needs them (the demo player
+// and the other suites link them): a sound fetched over HTTP by a script goes through both.
+TEST(Player, TheGamePlayerFetchesAndDecodesASoundThroughItsOnDemandLibraries) {
+    test::TempDir dir;
+    servers::HttpServer server;
+    const std::string wav = test::WavBytes(1, 8000, 800);
+    server.Routes().Get("/clip.wav", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(wav, "audio/wav");
+    });
+    ASSERT_TRUE(server.Start());
+    test::WriteFile(dir / "content/settings.json", "{}");
+    const std::string script = dir / "clip.lua";
+    test::WriteFile(script,
+                    "local clip\n"
+                    "PSltCtr.Slt('PHttpCtr', true):LoadAudioClip('http://127.0.0.1:" +
+                        std::to_string(server.Port()) +
+                        "/clip.wav', function(_, c) clip = c or false end, 0, 10, 0)\n"
+                        "while clip == nil do coroutine.yield() end\n"
+                        "assert(clip, 'no clip')\n"
+                        "print(clip.samples, clip.frequency)\n"
+                        "return 0\n");
+    const std::string out = dir / "out.txt";
+    const std::string command = std::string(PM_PLAYER_PATH) + " --content " + (dir / "content") + " --data " +
+                                (dir / "data") + " --frames 3000 --lua " + script + " > " + out + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << test::ReadFile(out);
+    EXPECT_EQ(test::ReadFile(out), "800\t8000\n");
 }
 
 }  // namespace

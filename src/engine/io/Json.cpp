@@ -1,8 +1,37 @@
 #include "engine/io/Json.h"
 
+#include <cstdint>
+
 #include "base/Limits.h"
 
 namespace engine {
+
+namespace {
+
+// Whether no container of the text lies deeper than `limit` (strings skipped). Malformed text
+// may count wrong; the parser reports it either way.
+bool NestedWithin(std::string_view text, std::int64_t limit) {
+    std::int64_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit) return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 bool ParseJsonBounded(std::string_view text, nlohmann::json& out, std::string& error) {
     const auto maxDepth = base::GetLimits().jsonDepth;
@@ -11,8 +40,12 @@ bool ParseJsonBounded(std::string_view text, nlohmann::json& out, std::string& e
         if (depth > maxDepth) tooDeep = true;
         return !tooDeep;
     };
+    // A text within the bound (a quick scan says so) is read without a callback per event, which
+    // costs about as much as the reading itself.
+    const bool within = NestedWithin(text, maxDepth);
     try {
-        out = nlohmann::json::parse(text.begin(), text.end(), cb);
+        out = within ? nlohmann::json::parse(text.begin(), text.end())
+                     : nlohmann::json::parse(text.begin(), text.end(), cb);
     } catch (const nlohmann::json::exception& e) {
         error = e.what();
         return false;

@@ -40,6 +40,12 @@ void Component::SetEnabled(bool enabled) {
         e.Deactivate(this);
 }
 
+void Component::SetFrameCallbacks(unsigned mask) {
+    if (frameCallbacks_ == mask) return;
+    frameCallbacks_ = mask;
+    if (Engine* e = Engine::CurrentOrNull()) e->Relist(this);
+}
+
 RoutineHandle Component::StartRoutine(Routine r) {
     if (!r.Valid() || !IsLive() || !node_ || !node_->ActiveInHierarchy() || node_->IsDestroyed()) return {};
     Engine* e = Engine::CurrentOrNull();

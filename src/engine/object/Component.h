@@ -71,6 +71,11 @@ public:
 
     unsigned CallbackMask() const { return callbackMask_; }
     void SetCallbackMask(unsigned mask) { callbackMask_ = mask; }
+    // Of the callbacks the class overrides, those the frame loop calls now (all at first). A
+    // callback left out keeps the component's place in its list, so turning it back on keeps the
+    // order of the calls.
+    unsigned FrameCallbacks() const { return frameCallbacks_; }
+    void SetFrameCallbacks(unsigned mask);
 
     // Detects at compile time which per-frame callbacks T overrides.
     template <class T>
@@ -98,6 +103,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     unsigned callbackMask_ = Callbacks::All;
+    unsigned frameCallbacks_ = Callbacks::All;
     // Slots in the engine's per-frame lists, -1 when not listed.
     int updateSlot_ = -1;
     int lateSlot_ = -1;

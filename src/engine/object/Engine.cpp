@@ -67,43 +67,65 @@ void Engine::SetSettings(base::DictPtr s) {
 
 // ---- per-frame lists ----
 
-void Engine::List::Add(Component* c, int& slot) {
+void Engine::List::Add(Component* c, int& slot, bool isDue) {
     if (slot >= 0) return;
     slot = static_cast<int>(items.size());
-    items.push_back(c);
+    items.push_back({c, isDue});
+    due += isDue;
 }
 
 void Engine::List::Remove(int& slot) {
     if (slot < 0) return;
-    items[static_cast<std::size_t>(slot)] = nullptr;
+    Entry& e = items[static_cast<std::size_t>(slot)];
+    due -= e.due;
+    e = {nullptr, false};
     ++holes;
     slot = -1;
+}
+
+void Engine::List::SetDue(int slot, bool isDue) {
+    if (slot < 0) return;
+    Entry& e = items[static_cast<std::size_t>(slot)];
+    due += static_cast<std::size_t>(isDue) - static_cast<std::size_t>(e.due);
+    e.due = isDue;
 }
 
 void Engine::List::Compact(int Component::*slotMember) {
     if (iterating || holes == 0 || holes * 4 < items.size()) return;
     std::size_t w = 0;
     for (std::size_t r = 0; r < items.size(); ++r) {
-        Component* c = items[r];
-        if (!c) continue;
-        c->*slotMember = static_cast<int>(w);
-        items[w++] = c;
+        Entry e = items[r];
+        if (!e.c) continue;
+        e.c->*slotMember = static_cast<int>(w);
+        items[w++] = e;
     }
     items.resize(w);
     holes = 0;
 }
 
 void Engine::Register(Component* c) {
-    unsigned m = c->callbackMask_;
-    if (m & Callbacks::Update) updates_.Add(c, c->updateSlot_);
-    if (m & Callbacks::LateUpdate) lates_.Add(c, c->lateSlot_);
-    if (m & Callbacks::FixedUpdate) fixeds_.Add(c, c->fixedSlot_);
+    const unsigned m = c->callbackMask_;
+    const unsigned want = c->started_ ? c->frameCallbacks_ : 0;
+    if (m & Callbacks::Update) updates_.Add(c, c->updateSlot_, want & Callbacks::Update);
+    if (m & Callbacks::LateUpdate) lates_.Add(c, c->lateSlot_, want & Callbacks::LateUpdate);
+    if (m & Callbacks::FixedUpdate) fixeds_.Add(c, c->fixedSlot_, want & Callbacks::FixedUpdate);
 }
 
 void Engine::Unregister(Component* c) {
     updates_.Remove(c->updateSlot_);
     lates_.Remove(c->lateSlot_);
     fixeds_.Remove(c->fixedSlot_);
+}
+
+void Engine::Relist(Component* c) {
+    const unsigned want = c->started_ ? c->frameCallbacks_ : 0;
+    updates_.SetDue(c->updateSlot_, want & Callbacks::Update);
+    lates_.SetDue(c->lateSlot_, want & Callbacks::LateUpdate);
+    fixeds_.SetDue(c->fixedSlot_, want & Callbacks::FixedUpdate);
+}
+
+void Engine::KeepThroughWalk(std::shared_ptr<Component> c) {
+    if (walking_ > 0) keptThroughWalk_.push_back(std::move(c));
 }
 
 // ---- errors ----
@@ -200,27 +222,38 @@ void Engine::StartPass() {
             c->startQueued_ = false;
             if (!c->IsLive() || c->started_ || !c->enabledCalled_) continue;
             c->started_ = true;
+            Relist(c.get());
             CallSafe(c.get(), "Start", &Component::Start);
         }
     }
 }
 
-void Engine::RunList(List& list, int Component::*slot, void (Component::*fn)(), const char* what) {
+template <class Call>
+void Engine::RunList(List& list, int Component::*slot, Call call, const char* what) {
+    if (list.due == 0) {
+        list.Compact(slot);
+        return;
+    }
     ++list.iterating;
+    ++walking_;
     // Components added during the walk wait for the next frame.
-    std::size_t n = list.items.size();
+    const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list.items[i];
-        if (!c || !c->started_) continue;
+        const Entry e = list.items[i];
+        if (!e.due) continue;
         try {
-            (c->*fn)();
-        } catch (const std::exception& e) {
-            ReportError(c->TypeName() + "." + what, e.what());
+            call(e.c);
+        } catch (const std::exception& ex) {
+            ReportError(e.c->TypeName() + "." + what, ex.what());
         } catch (...) {
-            ReportError(c->TypeName() + "." + what, "unknown error");
+            ReportError(e.c->TypeName() + "." + what, "unknown error");
         }
     }
     --list.iterating;
+    if (--walking_ == 0 && !keptThroughWalk_.empty()) {
+        auto kept = std::move(keptThroughWalk_);
+        keptThroughWalk_.clear();
+    }
     list.Compact(slot);
 }
 
@@ -359,7 +392,8 @@ void Engine::RunFrame(double dt) {
         ++fixedStepCount_;
         time_.inFixedStep = true;
         time_.frameDelta = time_.fixedStep;
-        RunList(fixeds_, &Component::fixedSlot_, &Component::FixedUpdate, "FixedUpdate");
+        RunList(
+            fixeds_, &Component::fixedSlot_, [](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
         RunWaits(fixedWaits_, true);
         time_.inFixedStep = false;
         time_.frameDelta = frameDelta;
@@ -369,10 +403,12 @@ void Engine::RunFrame(double dt) {
     native_->Messages().Deliver(*this);
     native_->PopUps().Deliver();
     RunHooks(FramePhase::BeforeUpdate);
-    RunList(updates_, &Component::updateSlot_, &Component::Update, "Update");
+    RunList(
+        updates_, &Component::updateSlot_, [](Component* c) { c->Update(); }, "Update");
     RunHooks(FramePhase::AfterUpdate);
     RunWaits(frameWaits_, false);
-    RunList(lates_, &Component::lateSlot_, &Component::LateUpdate, "LateUpdate");
+    RunList(
+        lates_, &Component::lateSlot_, [](Component* c) { c->LateUpdate(); }, "LateUpdate");
     RunHooks(FramePhase::AfterLateUpdate);
     inFrame_ = false;
     RunWaits(endWaits_, false);
@@ -430,6 +466,7 @@ void Engine::DestroyComponentNow(Component* c) {
         auto& list = n->components_;
         list.erase(std::remove(list.begin(), list.end(), keep), list.end());
     }
+    KeepThroughWalk(std::move(keep));
 }
 
 void Engine::DestroyNodeNow(Node* root) {
@@ -465,6 +502,8 @@ void Engine::DestroyNodeNow(Node* root) {
     for (auto& n : subtree) {
         n->MarkDestroyed();
         n->activeInHierarchy_ = false;
+        if (walking_ > 0)
+            for (auto& c : n->components_) KeepThroughWalk(c);
         n->components_.clear();
     }
     // Children made during the callbacks go too.

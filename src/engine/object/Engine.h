@@ -195,12 +195,20 @@ private:
     friend class Component;
     friend struct RoutineState;
 
+    // A per-frame list keeps what its walk tests beside the pointer, so the walk reads a
+    // component only to call it.
+    struct Entry {
+        Component* c;
+        bool due;  // started, and the callback is wanted now
+    };
     struct List {
-        std::vector<Component*> items;
+        std::vector<Entry> items;
         std::size_t holes = 0;
+        std::size_t due = 0;  // entries whose callback a walk makes
         int iterating = 0;
-        void Add(Component* c, int& slot);
+        void Add(Component* c, int& slot, bool due);
         void Remove(int& slot);
+        void SetDue(int slot, bool due);
         void Compact(int Component::*slotMember);
     };
     struct WaitEntry {
@@ -220,12 +228,18 @@ private:
     void StartPass();
     void Register(Component* c);
     void Unregister(Component* c);
+    // Brings the due flags of a listed component up to date.
+    void Relist(Component* c);
+    // Keeps a component destroyed during a walk until the walk ends, since the walk (or the
+    // component's own callback) may still be inside it.
+    void KeepThroughWalk(std::shared_ptr<Component> c);
     void DestroyComponentNow(Component* c);
     void DestroyNodeNow(Node* n);
     void CallSafe(Component* c, const char* what, void (Component::*fn)());
     template <class F>
     void CallSafe(Component* c, const char* what, F&& f);
-    void RunList(List& list, int Component::*slot, void (Component::*fn)(), const char* what);
+    template <class Call>
+    void RunList(List& list, int Component::*slot, Call call, const char* what);
     void RunWaits(std::vector<WaitEntry>& waits, bool fixed);
     void RunHooks(FramePhase phase);
     // The live nodes held, so that callbacks may destroy any of them while the walk goes on.
@@ -262,6 +276,8 @@ private:
     std::shared_ptr<NameResolver> resolver_;
 
     List updates_, lates_, fixeds_;
+    int walking_ = 0;
+    std::vector<std::shared_ptr<Component>> keptThroughWalk_;
     std::vector<std::shared_ptr<Component>> startQueue_;
     std::vector<WaitEntry> frameWaits_, endWaits_, fixedWaits_;
     std::vector<WaitEntry> spareWaits_;  // an emptied list's storage, for the next pass

@@ -198,6 +198,53 @@ TEST(Lifecycle, DestroyingASiblingDuringUpdateSkipsIt) {
     EXPECT_EQ(j.Joined(), "a:update b:disable b:destroy a:late");
 }
 
+// The component is not freed under its own running callback, nor under the walk, when that
+// callback destroys its node; it goes once the walk is over.
+TEST(Lifecycle, AComponentThatDestroysItsOwnNodeInItsUpdateLivesUntilTheWalkEnds) {
+    Journal j;  // outlives the world, whose shutdown still calls back
+    test::World w;
+    auto node = Node::Create("self");
+    std::weak_ptr<Probe> weak = node->AddComponent<Probe>(&j, "s");
+    auto other = Node::Create("other")->AddComponent<Probe>(&j, "o");
+    w.Step();
+    bool aliveAfterDestroy = false;
+    weak.lock()->onUpdate = [&] {
+        engine::DestroyImmediate(node.get());
+        node.reset();
+        aliveAfterDestroy = !weak.expired();
+    };
+    j.events.clear();
+    w.Step();
+    EXPECT_TRUE(aliveAfterDestroy);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(j.Joined(), "s:update s:disable s:destroy o:update o:late");
+}
+
+// A component may leave callbacks out for a while (the frame loop then skips it without reading
+// it) and keeps its place among the others when it takes them back.
+TEST(Lifecycle, CallbacksLeftOutAndTakenBackKeepTheComponentsPlace) {
+    Journal j;  // outlives the world, whose shutdown still calls back
+    test::World w;
+    auto a = Node::Create("a")->AddComponent<Probe>(&j, "a");
+    auto b = Node::Create("b")->AddComponent<Probe>(&j, "b");
+    auto c = Node::Create("c")->AddComponent<Probe>(&j, "c");
+    w.Step();
+    b->SetFrameCallbacks(engine::Callbacks::Update);
+    j.events.clear();
+    w.Step();
+    EXPECT_EQ(j.Joined(), "a:update b:update c:update a:late c:late");
+    b->SetFrameCallbacks(engine::Callbacks::All);
+    j.events.clear();
+    w.Step();
+    EXPECT_EQ(j.Joined(), "a:update b:update c:update a:late b:late c:late");
+    // What is left out before the start stays out after it.
+    auto d = Node::Create("d")->AddComponent<Probe>(&j, "d");
+    d->SetFrameCallbacks(engine::Callbacks::LateUpdate);
+    j.events.clear();
+    w.Step();
+    EXPECT_EQ(j.Joined(), "d:start a:update b:update c:update a:late b:late c:late d:late");
+}
+
 TEST(Lifecycle, PauseFocusAndQuitReachActiveComponents) {
     struct App : engine::Component {
         std::vector<std::string>* log;

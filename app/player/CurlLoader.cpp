@@ -1,0 +1,204 @@
+// The game player's libcurl, loaded at the first request (see LibraryLoader.h): a run that makes
+// no request never maps libcurl and the thirty-odd libraries it needs. The player exports none
+// of these definitions, so libcurl's own calls stay inside libcurl.
+
+#define CURL_DISABLE_TYPECHECK
+#include <curl/curl.h>
+
+#include <cstdarg>
+
+#include "LibraryLoader.h"
+
+namespace {
+
+struct Curl {
+// clang-format off
+#define PM_CURL_FUNCTIONS(X) \
+    X(curl_global_init) X(curl_easy_init) X(curl_easy_cleanup) X(curl_easy_setopt) X(curl_easy_getinfo) \
+    X(curl_easy_strerror) X(curl_slist_append) X(curl_slist_free_all) X(curl_multi_init) X(curl_multi_cleanup) \
+    X(curl_multi_add_handle) X(curl_multi_remove_handle) X(curl_multi_perform) X(curl_multi_poll) \
+    X(curl_multi_info_read) X(curl_mime_init) X(curl_mime_free) X(curl_mime_addpart) X(curl_mime_name) \
+    X(curl_mime_data) X(curl_mime_filename) X(curl_mime_type) X(curl_easy_pause) X(curl_free) X(curl_url) \
+    X(curl_url_cleanup) X(curl_url_get) X(curl_url_set)
+// clang-format on
+#define PM_CURL_POINTER(name) decltype(&::name) name = nullptr;
+    PM_CURL_FUNCTIONS(PM_CURL_POINTER)
+#undef PM_CURL_POINTER
+};
+
+const Curl& Lib() {
+    static const Curl lib = [] {
+        Curl c;
+        if (void* handle = player::OpenLibrary("libcurl.so.4")) {
+#define PM_CURL_LOOKUP(name) \
+    c.name = reinterpret_cast<decltype(c.name)>(player::LibraryFunction(handle, #name));
+            PM_CURL_FUNCTIONS(PM_CURL_LOOKUP)
+#undef PM_CURL_LOOKUP
+        }
+        return c;
+    }();
+    return lib;
+}
+
+}  // namespace
+
+extern "C" {
+
+CURLcode curl_global_init(long flags) {
+    auto f = Lib().curl_global_init;
+    return f ? f(flags) : CURLE_FAILED_INIT;
+}
+
+CURL* curl_easy_init() {
+    auto f = Lib().curl_easy_init;
+    return f ? f() : nullptr;
+}
+
+void curl_easy_cleanup(CURL* handle) {
+    if (auto f = Lib().curl_easy_cleanup) f(handle);
+}
+
+// Every option takes one argument, whose type the option's number range gives.
+CURLcode curl_easy_setopt(CURL* handle, CURLoption option, ...) {
+    auto f = Lib().curl_easy_setopt;
+    if (!f) return CURLE_FAILED_INIT;
+    va_list ap;
+    va_start(ap, option);
+    CURLcode r;
+    if (option < CURLOPTTYPE_OBJECTPOINT)
+        r = f(handle, option, va_arg(ap, long));
+    else if (option < CURLOPTTYPE_FUNCTIONPOINT)
+        r = f(handle, option, va_arg(ap, void*));
+    else if (option < CURLOPTTYPE_OFF_T)
+        r = f(handle, option, va_arg(ap, void (*)()));
+    else if (option < CURLOPTTYPE_BLOB)
+        r = f(handle, option, va_arg(ap, curl_off_t));
+    else
+        r = f(handle, option, va_arg(ap, void*));
+    va_end(ap);
+    return r;
+}
+
+// Every item is read through a pointer.
+CURLcode curl_easy_getinfo(CURL* handle, CURLINFO info, ...) {
+    auto f = Lib().curl_easy_getinfo;
+    if (!f) return CURLE_FAILED_INIT;
+    va_list ap;
+    va_start(ap, info);
+    const CURLcode r = f(handle, info, va_arg(ap, void*));
+    va_end(ap);
+    return r;
+}
+
+const char* curl_easy_strerror(CURLcode code) {
+    auto f = Lib().curl_easy_strerror;
+    return f ? f(code) : "libcurl is not available";
+}
+
+curl_slist* curl_slist_append(curl_slist* list, const char* text) {
+    auto f = Lib().curl_slist_append;
+    return f ? f(list, text) : nullptr;
+}
+
+void curl_slist_free_all(curl_slist* list) {
+    if (auto f = Lib().curl_slist_free_all) f(list);
+}
+
+CURLM* curl_multi_init() {
+    auto f = Lib().curl_multi_init;
+    return f ? f() : nullptr;
+}
+
+CURLMcode curl_multi_cleanup(CURLM* multi) {
+    auto f = Lib().curl_multi_cleanup;
+    return f ? f(multi) : CURLM_INTERNAL_ERROR;
+}
+
+CURLMcode curl_multi_add_handle(CURLM* multi, CURL* handle) {
+    auto f = Lib().curl_multi_add_handle;
+    return f ? f(multi, handle) : CURLM_INTERNAL_ERROR;
+}
+
+CURLMcode curl_multi_remove_handle(CURLM* multi, CURL* handle) {
+    auto f = Lib().curl_multi_remove_handle;
+    return f ? f(multi, handle) : CURLM_INTERNAL_ERROR;
+}
+
+CURLMcode curl_multi_perform(CURLM* multi, int* running) {
+    auto f = Lib().curl_multi_perform;
+    return f ? f(multi, running) : CURLM_INTERNAL_ERROR;
+}
+
+CURLMcode curl_multi_poll(CURLM* multi, curl_waitfd extra[], unsigned int count, int timeoutMs, int* ready) {
+    auto f = Lib().curl_multi_poll;
+    return f ? f(multi, extra, count, timeoutMs, ready) : CURLM_INTERNAL_ERROR;
+}
+
+CURLMsg* curl_multi_info_read(CURLM* multi, int* left) {
+    auto f = Lib().curl_multi_info_read;
+    return f ? f(multi, left) : nullptr;
+}
+
+curl_mime* curl_mime_init(CURL* handle) {
+    auto f = Lib().curl_mime_init;
+    return f ? f(handle) : nullptr;
+}
+
+void curl_mime_free(curl_mime* mime) {
+    if (auto f = Lib().curl_mime_free) f(mime);
+}
+
+curl_mimepart* curl_mime_addpart(curl_mime* mime) {
+    auto f = Lib().curl_mime_addpart;
+    return f ? f(mime) : nullptr;
+}
+
+CURLcode curl_mime_name(curl_mimepart* part, const char* name) {
+    auto f = Lib().curl_mime_name;
+    return f ? f(part, name) : CURLE_FAILED_INIT;
+}
+
+CURLcode curl_mime_data(curl_mimepart* part, const char* data, size_t size) {
+    auto f = Lib().curl_mime_data;
+    return f ? f(part, data, size) : CURLE_FAILED_INIT;
+}
+
+CURLcode curl_mime_filename(curl_mimepart* part, const char* name) {
+    auto f = Lib().curl_mime_filename;
+    return f ? f(part, name) : CURLE_FAILED_INIT;
+}
+
+CURLcode curl_mime_type(curl_mimepart* part, const char* type) {
+    auto f = Lib().curl_mime_type;
+    return f ? f(part, type) : CURLE_FAILED_INIT;
+}
+
+CURLcode curl_easy_pause(CURL* handle, int bitmask) {
+    auto f = Lib().curl_easy_pause;
+    return f ? f(handle, bitmask) : CURLE_FAILED_INIT;
+}
+
+void curl_free(void* p) {
+    if (auto f = Lib().curl_free) f(p);
+}
+
+CURLU* curl_url() {
+    auto f = Lib().curl_url;
+    return f ? f() : nullptr;
+}
+
+void curl_url_cleanup(CURLU* url) {
+    if (auto f = Lib().curl_url_cleanup) f(url);
+}
+
+CURLUcode curl_url_get(CURLU* url, CURLUPart what, char** part, unsigned int flags) {
+    auto f = Lib().curl_url_get;
+    return f ? f(url, what, part, flags) : CURLUE_BAD_HANDLE;
+}
+
+CURLUcode curl_url_set(CURLU* url, CURLUPart what, const char* part, unsigned int flags) {
+    auto f = Lib().curl_url_set;
+    return f ? f(url, what, part, flags) : CURLUE_BAD_HANDLE;
+}
+
+}  // extern "C"

@@ -1,0 +1,119 @@
+// The sound-file and font libraries of the game player, loaded at their first use (see
+// LibraryLoader.h): a run that decodes no clip and lays out no text never maps libsndfile, its
+// codecs, FreeType and the image and compression libraries FreeType needs.
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <sndfile.h>
+
+#include "LibraryLoader.h"
+
+namespace {
+
+// clang-format off
+#define PM_SNDFILE_FUNCTIONS(X) X(sf_open_virtual) X(sf_close) X(sf_error) X(sf_readf_float) X(sf_strerror)
+#define PM_FREETYPE_FUNCTIONS(X) \
+    X(FT_Init_FreeType) X(FT_Done_FreeType) X(FT_New_Memory_Face) X(FT_Done_Face) X(FT_Select_Charmap) \
+    X(FT_Get_Char_Index) X(FT_Load_Glyph)
+// clang-format on
+#define PM_POINTER(name) decltype(&::name) name = nullptr;
+#define PM_LOOKUP(name) \
+    lib.name = reinterpret_cast<decltype(lib.name)>(player::LibraryFunction(handle, #name));
+
+struct SndFile {
+    PM_SNDFILE_FUNCTIONS(PM_POINTER)
+};
+struct FreeType {
+    PM_FREETYPE_FUNCTIONS(PM_POINTER)
+};
+
+const SndFile& SndFileLib() {
+    static const SndFile lib = [] {
+        SndFile lib;
+        if (void* handle = player::OpenLibrary("libsndfile.so.1")) {
+            PM_SNDFILE_FUNCTIONS(PM_LOOKUP)
+        }
+        return lib;
+    }();
+    return lib;
+}
+
+const FreeType& FreeTypeLib() {
+    static const FreeType lib = [] {
+        FreeType lib;
+        if (void* handle = player::OpenLibrary("libfreetype.so.6")) {
+            PM_FREETYPE_FUNCTIONS(PM_LOOKUP)
+        }
+        return lib;
+    }();
+    return lib;
+}
+
+constexpr const char* kNoSndFile = "libsndfile is not available";
+
+}  // namespace
+
+extern "C" {
+
+SNDFILE* sf_open_virtual(SF_VIRTUAL_IO* io, int mode, SF_INFO* info, void* user) {
+    auto f = SndFileLib().sf_open_virtual;
+    return f ? f(io, mode, info, user) : nullptr;
+}
+
+int sf_close(SNDFILE* file) {
+    auto f = SndFileLib().sf_close;
+    return f ? f(file) : 0;
+}
+
+int sf_error(SNDFILE* file) {
+    auto f = SndFileLib().sf_error;
+    return f ? f(file) : SF_ERR_SYSTEM;
+}
+
+sf_count_t sf_readf_float(SNDFILE* file, float* frames, sf_count_t count) {
+    auto f = SndFileLib().sf_readf_float;
+    return f ? f(file, frames, count) : 0;
+}
+
+const char* sf_strerror(SNDFILE* file) {
+    auto f = SndFileLib().sf_strerror;
+    return f ? f(file) : kNoSndFile;
+}
+
+FT_Error FT_Init_FreeType(FT_Library* library) {
+    auto f = FreeTypeLib().FT_Init_FreeType;
+    return f ? f(library) : FT_Err_Cannot_Open_Resource;
+}
+
+FT_Error FT_Done_FreeType(FT_Library library) {
+    auto f = FreeTypeLib().FT_Done_FreeType;
+    return f ? f(library) : FT_Err_Invalid_Library_Handle;
+}
+
+FT_Error FT_New_Memory_Face(FT_Library library, const FT_Byte* base, FT_Long size, FT_Long index,
+                            FT_Face* face) {
+    auto f = FreeTypeLib().FT_New_Memory_Face;
+    return f ? f(library, base, size, index, face) : FT_Err_Invalid_Library_Handle;
+}
+
+FT_Error FT_Done_Face(FT_Face face) {
+    auto f = FreeTypeLib().FT_Done_Face;
+    return f ? f(face) : FT_Err_Invalid_Face_Handle;
+}
+
+FT_Error FT_Select_Charmap(FT_Face face, FT_Encoding encoding) {
+    auto f = FreeTypeLib().FT_Select_Charmap;
+    return f ? f(face, encoding) : FT_Err_Invalid_Face_Handle;
+}
+
+FT_UInt FT_Get_Char_Index(FT_Face face, FT_ULong code) {
+    auto f = FreeTypeLib().FT_Get_Char_Index;
+    return f ? f(face, code) : 0;
+}
+
+FT_Error FT_Load_Glyph(FT_Face face, FT_UInt glyph, FT_Int32 flags) {
+    auto f = FreeTypeLib().FT_Load_Glyph;
+    return f ? f(face, glyph, flags) : FT_Err_Invalid_Face_Handle;
+}
+
+}  // extern "C"
