@@ -26,6 +26,7 @@ engine::Routine DemoKcp(Context& ctx);
 engine::Routine DemoHotFix(Context& ctx);
 engine::Routine LuaStep(Context& ctx);
 engine::Routine DemoNodes(Context& ctx);
+engine::Routine DemoPanels(Context& ctx);
 engine::Routine NativeStep(Context& ctx);
 engine::Routine ActionStep(Context& ctx);
 
@@ -35,6 +36,7 @@ const std::vector<Step>& Steps() {
         {"preloading a label, a node template and a catalog scene", DemoPreload},
         {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
         {"node bundles, sound, animator frame events and the screen layout", DemoNodes},
+        {"panels: a Lua-bound panel, a covering tip box answered by a tap, the policy box", DemoPanels},
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"actions: a sequence and a count run from Lua", ActionStep},
         {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},

@@ -253,6 +253,10 @@ void LuaCore::DrainUnrefs() {
     for (int r : refs) luaL_unref(L, LUA_REGISTRYINDEX, r);
 }
 
+namespace {
+thread_local std::uint64_t t_failedCalls = 0;
+}  // namespace
+
 bool LuaProtectedCall(LuaCore& core, LuaProtectedFn fn, void* ctx, std::string* error) {
     lua_State* L = core.L;
     if (!L) {
@@ -284,8 +288,13 @@ bool LuaProtectedCall(LuaCore& core, LuaProtectedFn fn, void* ctx, std::string* 
     }
     lua_settop(L, base);
     --core.depth;
+    if (status != LUA_OK) ++t_failedCalls;
     if (core.depth == 0 && core.closePending) CloseNow(core);
     return status == LUA_OK;
+}
+
+std::uint64_t LuaFailedCalls() {
+    return t_failedCalls;
 }
 
 // ---- environment ----

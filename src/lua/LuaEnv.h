@@ -72,4 +72,8 @@ private:
     std::shared_ptr<LuaCore> core_;
 };
 
+// How many calls into Lua on this thread ended in an error (logged where they were made), so that
+// a caller can tell whether the scripts it ran raised.
+std::uint64_t LuaFailedCalls();
+
 }  // namespace PModule

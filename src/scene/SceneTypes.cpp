@@ -4,6 +4,7 @@
 #include "scene/anim/SceneAnimTypes.h"
 #include "scene/node/NodeTypes.h"
 #include "scene/screen/ScreenTypes.h"
+#include "scene/ui/UiTypes.h"
 #include "scene/ui/LangTypes.h"
 
 namespace PModule {
@@ -13,6 +14,7 @@ void RegisterSceneTypes() {
     RegisterNodeTypes();
     RegisterSceneAnimTypes();
     RegisterScreenTypes();
+    RegisterUiTypes();
     RegisterLangTypes();
 }
 

@@ -250,6 +250,8 @@ private:
     // Destroys the roots of a scene (the ones kept across scenes only when asked).
     void DestroyRoots(Scene& s, bool survivorsToo);
     void BuildNode(const NodeDesc& d, Node* node);
+    using PendingProperties = std::pair<std::shared_ptr<Component>, const ComponentDesc*>;
+    void BuildTree(const NodeDesc& d, Node* node, std::vector<PendingProperties>& pending);
 
     static std::atomic<Engine*> current_;
     const std::thread::id mainThread_ = std::this_thread::get_id();

@@ -5,6 +5,7 @@
 #include "base/Limits.h"
 #include "engine/io/FileUtil.h"
 #include "engine/io/Json.h"
+#include "engine/object/Node.h"
 
 namespace engine {
 
@@ -38,6 +39,29 @@ struct Parser {
         for (const auto& e : *it)
             if (!e.is_number()) return Fail(std::string("\"") + key + "\" must be 3 numbers");
         out = Vector3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+        return true;
+    }
+
+    // A reference is {"$ref": path} with an optional "$component" type name, nothing else.
+    bool References(const json& j) {
+        if (j.is_array()) {
+            for (const auto& e : j)
+                if (!References(e)) return false;
+            return true;
+        }
+        if (!j.is_object()) return true;
+        if (auto r = j.find("$ref"); r != j.end()) {
+            if (!r->is_string()) return Fail("\"$ref\" must be a path string");
+            for (const auto& [key, value] : j.items()) {
+                if (key == "$ref") continue;
+                if (key != "$component") return Fail("a reference holds only \"$ref\" and \"$component\"");
+                if (!value.is_string() || value.get<std::string>().empty())
+                    return Fail("\"$component\" must be a type name");
+            }
+            return true;
+        }
+        for (const auto& [key, value] : j.items())
+            if (!References(value)) return false;
         return true;
     }
 
@@ -86,6 +110,7 @@ struct Parser {
                 }
                 if (auto p = c.find("properties"); p != c.end()) {
                     if (!p->is_object()) return Fail("\"properties\" must be an object");
+                    if (!References(*p)) return false;
                     cd.properties = JsonToValue(*p).AsDict();
                 }
                 d.components.push_back(std::move(cd));
@@ -103,7 +128,67 @@ struct Parser {
     }
 };
 
+const base::TypeInfo* NamedType(const base::TypeRef& t) {
+    return t.form == base::TypeRef::Form::Named ? t.type : nullptr;
+}
+
+base::Value Reference(const base::Dict& d, Node& root, std::vector<std::string>& errors) {
+    const std::string path = d.Get("$ref").AsString();
+    Node* n = path.empty() ? &root : root.Find(path);
+    if (!n) {
+        errors.push_back("no node '" + path + "' below '" + root.GetName() + "'");
+        return {};
+    }
+    const base::Value* typeName = d.Find("$component");
+    if (!typeName) return base::Value(n->SharedAs<base::Object>());
+    const base::TypeInfo* type = base::TypeRegistry::Instance().Find(typeName->AsString());
+    std::shared_ptr<Component> c = type ? n->GetComponent(type) : nullptr;
+    if (!c) {
+        errors.push_back("no '" + typeName->AsString() + "' on '" + path + "'");
+        return {};
+    }
+    return base::Value(std::static_pointer_cast<base::Object>(c));
+}
+
 }  // namespace
+
+base::Value ResolveTemplateValue(const base::Value& v, const base::TypeRef& type, Node& root,
+                                 std::vector<std::string>& errors) {
+    if (const base::DictPtr& d = v.AsDict()) {
+        if (d->Contains("$ref")) return Reference(*d, root, errors);
+        const base::TypeInfo* t = NamedType(type);
+        if (t && t->kind == base::TypeKind::Record && t->factory) {
+            base::ObjectPtr record = t->Create();
+            if (record) {
+                const base::Value self(record);
+                for (const auto& [key, value] : *d) {
+                    const base::FieldInfo* f =
+                        t->FindField(key, base::Bind::Instance | base::Bind::Public | base::Bind::NonPublic);
+                    if (!f || !f->set) {
+                        errors.push_back("'" + t->fullName + "' has no settable field '" + key + "'");
+                        continue;
+                    }
+                    f->Set(self, ResolveTemplateValue(value, f->type, root, errors));
+                }
+                return self;
+            }
+        }
+        // A plain dictionary keeps its keys; references inside it are resolved all the same.
+        auto out = std::make_shared<base::Dict>();
+        out->Reserve(d->Size());
+        for (const auto& [key, value] : *d) out->Append(key, ResolveTemplateValue(value, {}, root, errors));
+        return base::Value(std::move(out));
+    }
+    if (const base::ListPtr& l = v.AsList()) {
+        const base::TypeRef elem =
+            type.form == base::TypeRef::Form::Array && !type.args.empty() ? type.args[0] : base::TypeRef{};
+        auto out = std::make_shared<base::List>();
+        out->reserve(l->size());
+        for (const base::Value& e : *l) out->push_back(ResolveTemplateValue(e, elem, root, errors));
+        return base::Value(std::move(out));
+    }
+    return v;
+}
 
 bool ParseNodeTemplate(std::string_view text, NodeTemplate& out, std::string& error) {
     // Reading and building the tree recurse per level: the nesting is bounded while parsing.
