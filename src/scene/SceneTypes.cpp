@@ -4,8 +4,9 @@
 #include "scene/anim/SceneAnimTypes.h"
 #include "scene/node/NodeTypes.h"
 #include "scene/screen/ScreenTypes.h"
-#include "scene/ui/UiTypes.h"
 #include "scene/ui/LangTypes.h"
+#include "scene/ui/UiSetterTypes.h"
+#include "scene/ui/UiTypes.h"
 
 namespace PModule {
 
@@ -15,6 +16,7 @@ void RegisterSceneTypes() {
     RegisterSceneAnimTypes();
     RegisterScreenTypes();
     RegisterUiTypes();
+    RegisterUiSetterTypes();
     RegisterLangTypes();
 }
 

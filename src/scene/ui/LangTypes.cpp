@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "core/PSltCtr.h"
 #include "engine/object/TypeBinding.h"
+#include "scene/ui/PMLangBdl.h"
 #include "scene/ui/PMLangCtr.h"
 #include "scene/ui/SensitiveWordsLibrary.h"
 
@@ -69,8 +70,81 @@ void RegisterLangCtr() {
         .Params({"str", "resType", "args"})
         .Method("GetLoginTips", &L::GetLoginTips)
         .Params({"fileName"})
+        .Method("ChangeText", &L::ChangeText, {3, null})
+        .Params({"tr", "nodeName", "listName", "id", "resType", "args"})
+        .Method("ChangeTextTmp", &L::ChangeTextTmp, {3, null})
+        .Params({"tr", "nodeName", "listName", "id", "resType", "args"})
+        .Method("ChangeTextSplit", &L::ChangeTextSplit, {2})
+        .Params({"tr", "nodeName", "str", "resType"})
+        .Method("ChangeTextSplitByArgs", &L::ChangeTextSplitByArgs, {2, null})
+        .Params({"tr", "str", "resType", "args"})
+        .Method("ChangeImage",
+                [](L& l, engine::Image* img, std::string fileName, int resType, std::string suffix,
+                   bool resize) { l.ChangeImage(img, fileName, resType, suffix, resize); },
+                {3, std::string(), true})
+        .Params({"img", "fileName", "resType", "suffix", "resize"})
+        .Method("ChangeImage",
+                [](L& l, engine::Node* tr, std::string nodeName, std::string fileName, int resType,
+                   std::string suffix,
+                   bool resize) { l.ChangeImage(tr, nodeName, fileName, resType, suffix, resize); },
+                {3, std::string(), true})
+        .Params({"tr", "nodeName", "fileName", "resType", "suffix", "resize"})
+        .Method("ChangeBtnImg", &L::ChangeBtnImg, {std::string(), std::string(), 3, std::string()})
+        .Params({"tr", "nodeName", "imgName1", "imgName2", "imgName3", "resType", "suffix"})
+        .Method("ChangeAudio", &L::ChangeAudio, {2})
+        .Params({"tr", "nodeName", "audioName", "resType"})
         .Method("GetResName", &L::GetResName, {2})
-        .Params({"resName", "resType"});
+        .Params({"resName", "resType"})
+        .Method("GetMLangBdl", &L::GetMLangBdl)
+        .Params({"pnlName", "nodeName"})
+        .Method("Bind2MLangBdl", [](L& l, PMLangBdl* bdl, std::string itemName,
+                                    engine::Node* tr) { return l.Bind2MLangBdl(bdl, itemName, tr); })
+        .Params({"bdl", "itemName", "tr"})
+        .Method("Bind2MLangBdl",
+                [](L& l, std::string pnlName, std::string nodeName, std::string itemName, engine::Node* tr) {
+                    return l.Bind2MLangBdl(pnlName, nodeName, itemName, tr);
+                })
+        .Params({"pnlName", "nodeName", "itemName", "tr"});
+}
+
+void RegisterLangBdl() {
+    using B = PMLangBdl;
+    engine::ComponentClass<B>("PModule.PMLangBdl")
+        .Base<PNodeBdlBase>()
+        .Field("injections", &B::injections)
+        .Method("InitLang", &B::InitLang)
+        .Method("OnChangeLangId", &B::OnChangeLangId)
+        .Params({"nname", "nid", "args"})
+        .Method("ChangeText",
+                [](B& b, std::shared_ptr<Injection> v) {
+                    if (v) b.ChangeText(*v);
+                })
+        .Params({"v"})
+        .Method("ChangeImage",
+                [](B& b, std::shared_ptr<Injection> v) {
+                    if (v) b.ChangeImage(*v);
+                })
+        .Params({"v"})
+        .Method("ChangeBtnImg",
+                [](B& b, std::shared_ptr<Injection> v) {
+                    if (v) b.ChangeBtnImg(*v);
+                })
+        .Params({"v"})
+        .Method("ChangeTextSplit",
+                [](B& b, std::shared_ptr<Injection> v) {
+                    if (v) b.ChangeTextSplit(*v);
+                })
+        .Params({"v"})
+        .Method("ChangeAudio",
+                [](B& b, std::shared_ptr<Injection> v) {
+                    if (v) b.ChangeAudio(*v);
+                })
+        .Params({"v"})
+        // A node is both the transform and the scene object here: one form serves both.
+        .Method("Bind2MLangBdl", &B::Bind2MLangBdl)
+        .Params({"itemName", "tr"})
+        .Method("Unbind2MLangBdl", &B::Unbind2MLangBdl)
+        .Params({"itemName", "tr"});
 }
 
 void RegisterWordFilter() {
@@ -111,6 +185,7 @@ void RegisterLangTypes() {
     if (done) return;
     done = true;
     RegisterLangCtr();
+    RegisterLangBdl();
     RegisterWordFilter();
 }
 
