@@ -13,7 +13,9 @@
 #include <thread>
 
 #include "boot/Boot.h"
+#include "core/NotifyKey.h"
 #include "core/PMTDispatcher.h"
+#include "core/PNotifyCtr.h"
 #include "core/PSltCtr.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/io/FileUtil.h"
@@ -21,6 +23,7 @@
 #include "engine/object/Engine.h"
 #include "engine/object/TypeBinding.h"
 #include "lua/LuaScript.h"
+#include "lua/PLuaCtr.h"
 #include "native/PAppCtr.h"
 #include "native/PhoneNative.h"
 #include "res/manager/TMP_ResCtr.h"
@@ -54,13 +57,33 @@ bool ParseNumber(const std::string& s, double& out) {
     return !s.empty() && end && *end == '\0';
 }
 
-// The singletons that must run from the first frame: work finishing on other threads (file and
-// socket callbacks) lands through the dispatcher, the application controller hears the engine's
-// notifications, and the font switch is rolled back at restart and shut-down.
+// A script run has no first scene and so no start-up: the singletons that must run from the
+// first frame are made here. Work finishing on other threads (file and socket callbacks) lands
+// through the dispatcher, the application controller hears the engine's notifications, and the
+// font switch is rolled back at shut-down.
 void StartServices() {
     PModule::PSltCtr::Slt<PModule::PMTDispatcher>(true);
     PModule::PSltCtr::Slt<PModule::PAppCtr>(true);
     PModule::PSltCtr::Slt<PModule::TMP_ResCtr>(true);
+}
+
+constexpr const char* kLoginPanel = "LoginLayerInner";
+
+// Until the game's login flow takes over, the player goes on from the login panel that start-up
+// opens: each time the first scene loads (at launch and after each restart), it listens on the
+// new run's bus and runs `onLogin` once the panel is fully open (state 2).
+std::uint32_t WatchLogin(engine::Engine& eng, const std::string& firstScene, std::function<void()> onLogin) {
+    return eng.SceneLoaded().Add([firstScene, onLogin](engine::Scene* scene, engine::SceneLoadMode) {
+        if (!scene || scene->GetName() != firstScene) return;
+        auto bus = PModule::PSltCtr::Slt<PModule::PNotifyCtr>(true);
+        if (!bus) return;
+        bus->AddNotify(PModule::NotifyKey::ui_ppnlctr_panelon,
+                       [onLogin](const std::string&, std::uint32_t, const base::Args& a) {
+                           if (a && a->size() > 2 && (*a)[0].IsString() &&
+                               (*a)[0].AsString() == kLoginPanel && (*a)[2].IsInt() && (*a)[2].AsInt() == 2)
+                               onLogin();
+                       });
+    });
 }
 
 // Steps frames until `done` says so, the game quits or --frames runs out; the frames run.
@@ -258,25 +281,46 @@ int Run(const Options& options, DemoStart demo) {
     if (fs::exists(catalog, ec)) assets.AddCatalogFile(catalog);
     eng.Prefs().SetPath(data + "/prefs.json");
     eng.Prefs().Load();
-    StartServices();
 
     std::string error;
     if (!options.lua.empty()) {
         if (!fs::is_regular_file(options.lua, ec))
             return Fail("cannot read the script '" + options.lua + "'");
+        StartServices();
         return RunLua(options, eng, manual.get());
     }
     if (!eng.RegisterScenesFromFolder(content + "/scenes", error)) return Fail(error);
     std::string first =
         settings->Get("firstScene").IsString() ? settings->Get("firstScene").AsString() : "GameLogin";
     if (!eng.HasScene(first)) return Fail("content has no scene '" + first + "'");
+    // The first scene's entry node starts the framework. Once the login panel is open, the demo
+    // player runs its steps (once); the game starts the scripts' "Main" (on every run).
+    int demoStatus = 0;
+    std::function<void()> onLogin;
+    if (options.demo && demo) {
+        demoStatus = 1;
+        auto started = std::make_shared<bool>(false);
+        onLogin = [&eng, &content, &data, &demoStatus, demo, started] {
+            if (*started) return;
+            *started = true;
+            demo(eng, content, data, demoStatus);
+        };
+    } else {
+        onLogin = [] {
+            // Start-up silenced the framework's log: the player says what happens itself.
+            std::printf("pmodule: %s is open, the scripts start\n", kLoginPanel);
+            std::fflush(stdout);
+            if (auto lua = PModule::PSltCtr::Slt<PModule::PLuaCtr>(true); lua && !lua->InitPLuaCtr())
+                std::fprintf(stderr, "pmodule: the scripts did not start\n");
+        };
+    }
+    const std::uint32_t watch = WatchLogin(eng, first, std::move(onLogin));
     if (!eng.LoadScene(first)) return Fail("cannot load scene '" + first + "'");
 
     std::printf("pmodule: %s, scene %s, data in %s\n", app.productName.c_str(), first.c_str(), data.c_str());
     std::fflush(stdout);
-    int demoStatus = 0;
-    if (options.demo && demo) demo(eng, content, data, demoStatus);
     long frame = RunFrames(options, eng, manual.get(), {});
+    eng.SceneLoaded().Remove(watch);
     QuitInOrder(eng);
     std::printf("pmodule: quit after %ld frames\n", frame);
     return options.demo ? demoStatus : 0;

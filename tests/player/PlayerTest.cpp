@@ -116,6 +116,22 @@ Captured Capture(const test::TempDir& dir, F&& f) {
     return c;
 }
 
+// The first scene's entry node starts the game; the scripts start once the login panel is open.
+TEST(Player, TheGameStartsFromTheEntryNodeOfTheFirstScene) {
+    test::TempDir dir;
+    player::Options o;
+    o.content =
+        std::string(std::getenv("PM_SOURCE_DIR") ? std::getenv("PM_SOURCE_DIR") : ".") + "/content/demo";
+    o.data = dir / "data";
+    o.frames = 10;
+    o.fixedDt = 0.02;
+    Captured r = Capture(dir, [&] { return player::Run(o); });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("pmodule: LoginLayerInner is open, the scripts start\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.err.find("did not start"), std::string::npos) << r.err;
+}
+
 TEST(Player, ALuaScriptRunsInPlaceOfTheSceneAndGivesTheExitStatus) {
     test::TempDir dir;
     test::WriteFile(dir / "content/settings.json", "{}");
