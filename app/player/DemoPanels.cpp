@@ -121,7 +121,8 @@ engine::Routine DemoPanels(Context& ctx) {
     if (auto box = policy ? policy->GetComponent<Bp_policy_inner>() : nullptr)
         box->SetEndCallback([&accepted](int a, int age) { accepted = {a, age}; });
     if (policy) {
-        co_await Tap(policy->Find("Image_Bg/Node_AgeBtn")->GetChild(3));
+        engine::Node* ages = policy->Find("Image_Bg/Node_AgeBtn");
+        co_await Tap(ages && ages->GetChildCount() > 3 ? ages->GetChild(3) : nullptr);
         co_await Tap(policy->Find("Image_Bg/Button_1"));
     }
     ctx.Say("policy accepted: " + std::to_string(accepted.first) + ", age range " +

@@ -22,6 +22,7 @@
 #include "engine/io/Json.h"
 #include "engine/object/Engine.h"
 #include "engine/object/TypeBinding.h"
+#include "lua/LuaEnv.h"
 #include "lua/LuaScript.h"
 #include "lua/PLuaCtr.h"
 #include "native/PAppCtr.h"
@@ -34,9 +35,33 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 
+// The frame loop quits at its next turn; a script hanging the frame now is stopped by the Lua
+// state's instruction hook.
 void OnSignal(int) {
     g_stop = 1;
+    PModule::LuaEnv::Interrupt();
 }
+
+// SIGINT and SIGTERM ask for the orderly quit from start-up on; the handlers before are back
+// when the run ends.
+class StopSignals {
+public:
+    StopSignals() {
+        g_stop = 0;
+        oldInt_ = std::signal(SIGINT, OnSignal);
+        oldTerm_ = std::signal(SIGTERM, OnSignal);
+    }
+    ~StopSignals() {
+        std::signal(SIGINT, oldInt_);
+        std::signal(SIGTERM, oldTerm_);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    void (*oldInt_)(int);
+    void (*oldTerm_)(int);
+};
 
 // The application hears first that it quits (its controller posts the quit event and destroys
 // every singleton); singletons still there go next, before the engine whose objects they hold.
@@ -89,8 +114,6 @@ std::uint32_t WatchLogin(engine::Engine& eng, const std::string& firstScene, std
 // Steps frames until `done` says so, the game quits or --frames runs out; the frames run.
 long RunFrames(const Options& options, engine::Engine& eng, engine::ManualClock* manual,
                const std::function<bool()>& done) {
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     const double frameTime = 1.0 / std::max(1, eng.Application().frameRate);
     double last = eng.GetClock().Now();
     long frame = 0;
@@ -228,6 +251,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
 
 int Run(const Options& options, DemoStart demo) {
     namespace fs = std::filesystem;
+    StopSignals signals;
     std::error_code ec;
     if (!fs::is_directory(options.content, ec))
         return Fail("content folder '" + options.content + "' does not exist");

@@ -197,4 +197,58 @@ TEST_F(Boxes, ThePolicyBoxReportsTheAgeAcceptsOrQuitsAndOpensItsPages) {
     EXPECT_EQ(ends.size(), 2u);
 }
 
+TEST_F(Boxes, APolicyTemplateWithTwoAgeButtonsAndUnderlinedLinks) {
+    auto settings = std::make_shared<base::Dict>();
+    settings->Set("privacyPolicyUrl", "https://example.com/p");
+    settings->Set("termsOfServiceUrl", "https://example.com/t");
+    world.Engine().SetSettings(settings);
+    const std::string rect =
+        R"({"type": "engine.RectTransform", "properties": {"sizeDelta": {"x": 200, "y": 80},
+        "anchoredPosition": {"x": %X%, "y": %Y%}}})";
+    auto at = [&](int x, int y) {
+        std::string r = rect;
+        r.replace(r.find("%X%"), 3, std::to_string(x));
+        r.replace(r.find("%Y%"), 3, std::to_string(y));
+        return r;
+    };
+    const std::string button = R"(, {"type": "engine.Image"}, {"type": "engine.Button"})";
+    Template("Policy2",
+             R"({"name": "Node_AgeBtn", "components": [)" + at(0, 0) + R"(], "children": [
+                  {"name": "Age0", "components": [)" +
+                 at(-300, 0) + button + R"(]},
+                  {"name": "Age1", "components": [)" +
+                 at(300, 0) + button + R"(]}]},
+                {"name": "Chosen", "components": [)" +
+                 at(0, 300) + R"(]},
+                {"name": "Text_Content", "components": [)" +
+                 at(0, -300) + R"(, {"type": "engine.Text",
+                  "properties": {"text": "Read the terms and the policy."}}, {"type": "Velk.UI.UnderLineText2"}]},
+                {"name": "Button_1", "components": [)" +
+                 at(0, 600) + R"(, {"type": "engine.Image"}]})",
+             R"({"type": "engine.RectTransform"}, {"type": "PModule.Bp_policy_inner"})");
+    auto record = Inner("Bp_policy_inner")->Clone();
+    record->fileName = "Policy2";
+    auto node = pnl->PanelOn(record);
+    ASSERT_TRUE(node);
+    std::vector<std::pair<int, int>> ends;
+    node->GetComponent<Bp_policy_inner>()->SetEndCallback([&](int a, int b) { ends.emplace_back(a, b); });
+    engine::Node* chosen = node->Find("Chosen");
+    const engine::Vector3 placed = chosen->GetPosition();
+    EXPECT_NE(placed, node->Find("Node_AgeBtn/Age0")->GetPosition());
+    EXPECT_NE(placed, node->Find("Node_AgeBtn/Age1")->GetPosition());
+
+    // The underlined ranges: 1 the privacy page, 2 the terms, anything else nothing.
+    auto underline = node->Find("Text_Content")->GetComponent<PModule::UnderLineText2>();
+    ASSERT_TRUE(underline);
+    for (int range : {1, 2, 3, 0}) underline->ClickRange(range);
+    EXPECT_EQ(world.Engine().Native().Urls().Opened(),
+              (std::vector<std::string>{"https://example.com/p", "https://example.com/t"}));
+
+    world.Step();
+    EXPECT_EQ(chosen->GetPosition(), placed) << "no third age button: the marker stays";
+    Tap(node->Find("Button_1"));
+    EXPECT_EQ(ends, (std::vector<std::pair<int, int>>{{1, 2}}));
+    EXPECT_FALSE(pnl->CheckExistByName("Bp_policy_inner"));
+}
+
 }  // namespace

@@ -67,6 +67,19 @@ TEST_F(Pausing, CoveringPanelsPauseThePausableOnesBelowThemUntilTheyGo) {
     EXPECT_EQ(Paused(), "U- X- W-");
 }
 
+TEST_F(Pausing, ASubPanelOfAPausedHostOpensPausedAndResumesWithIt) {
+    Open("U", 2);
+    Open("V", 3);
+    auto sub = Record("W", 1, 0, "PanelRec");
+    sub->panelName = "S";
+    sub->unique = 0;
+    sub->rootNode = engine::Ref<engine::Node>::FromRaw(pnl->GetPanelByName("U")->Find("Inner"));
+    ASSERT_TRUE(pnl->PanelOn(sub));
+    EXPECT_EQ(Paused(), "U+ S+ V-");
+    pnl->PanelOffByName("V");
+    EXPECT_EQ(Paused(), "U- S-");
+}
+
 TEST_F(Pausing, QueriesAndWholePanelChanges) {
     Open("U", 2, 6, 1);
     auto second = Open("U", 2, 7, 2);
@@ -97,6 +110,10 @@ TEST_F(Pausing, QueriesAndWholePanelChanges) {
     EXPECT_FALSE(lowU->Find("Inner")->GetComponent<engine::UiRaycaster>()->GetEnabled());
     pnl->SetPanelColor("Z", engine::Color::red);  // no such panel: nothing
     EXPECT_FALSE(pnl->CheckPanelColor("U"));
+    pnl->SetPanelColor("U", engine::Color::red);
+    EXPECT_TRUE(pnl->CheckPanelColor(lowU->GetObjectId())) << "the lower one keeps its colours";
+    EXPECT_FALSE(pnl->CheckPanelColor(pnl->GetPanelsByName("U")[1]->GetObjectId()));
+    pnl->RollbackPanelColor("U");
 
     // The scene's own name, without its folders and extension.
     engine::Scene* active = world.Engine().GetActiveScene();
@@ -104,10 +121,27 @@ TEST_F(Pausing, QueriesAndWholePanelChanges) {
     EXPECT_TRUE(pnl->CheckExistScene("Scenes/Sub/" + active->GetName() + ".scene"));
     EXPECT_FALSE(pnl->CheckExistScene("Other"));
 
+    // A scene loaded through the controller names every later panel event.
+    pnl->PanelOnScene("Arena", nullptr, 2);
+    Events();
+    Open("W", 2);
+    EXPECT_EQ(pnl->eventArgs->at(1).AsString(), "Arena");
+    pnl->PanelOffByName("W");
+
     console.Clear();
     pnl->Debug2ShowPanelsOn();
     EXPECT_EQ(console.Lines(), (std::vector<std::string>{"U", "U", "V"}));
     (void)second;
+
+    // Closes from a node inside a panel or from one of its components; nothing outside panels.
+    auto loose = engine::Node::Create("Loose");
+    EXPECT_FALSE(pnl->PanelOffByChild(loose.get()));
+    EXPECT_FALSE(pnl->PanelOffByChild(nullptr));
+    EXPECT_TRUE(pnl->PanelOffByChild(pnl->GetPanelByName("V")->Find("Inner")));
+    auto caster = lowU->Find("Inner")->GetComponent<engine::UiRaycaster>();
+    EXPECT_FALSE(pnl->PanelOffByComponent(caster.get())) << "a component below the panel's node";
+    EXPECT_TRUE(pnl->PanelOffByComponent(lowU->GetComponent<PModule::PNodeBdl>().get()));
+    EXPECT_EQ(Stack(), "U");
 }
 
 TEST_F(Pausing, BulkClosesByNameGroupLayerAndExceptions) {
