@@ -193,6 +193,11 @@ TEST_F(Startup, RestartWaitsForDownloadsThenStartsAfresh) {
     EXPECT_EQ(first, 2);
     world.Steps(10, 0.05);  // 0.5 s of game time: two more polls
     EXPECT_EQ(polls(), first + 2);
+    // The wait has no limit; every tenth poll says so.
+    EXPECT_EQ(console.Text().find("polls: 10"), std::string::npos);
+    world.Steps(40, 0.05);
+    EXPECT_NE(console.Text().find("RestartGame waits for downloads, polls: 10"), std::string::npos);
+    EXPECT_EQ(console.Text().find("polls: 20"), std::string::npos);
     EXPECT_TRUE(Open("LoginLayerInner"));
     EXPECT_TRUE(steps.empty());
     EXPECT_NE(console.Text().find("RestartGame"), std::string::npos);
