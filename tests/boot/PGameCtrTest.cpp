@@ -16,6 +16,7 @@
 #include "core/PSltCtr.h"
 #include "core/PSys.h"
 #include "core/PTimeCtr.h"
+#include "engine/anim/Animator.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/object/Engine.h"
 #include "hotfix/AddressableHelp.h"
@@ -29,6 +30,7 @@
 #include "res/manager/TMP_ResCtr.h"
 #include "scene/screen/PScreenCtr.h"
 #include "scene/ui/PPnlCtr.h"
+#include "scene/ui/PnlData.h"
 #include "support/AssetFixtures.h"
 #include "support/FakeNative.h"
 #include "support/HttpFixture.h"
@@ -260,6 +262,43 @@ TEST_F(Startup, ARestartLeavesNothingOfTheOldRunReachable) {
     EXPECT_EQ(screen->GetCanvasStatic(), canvasStatic);
     EXPECT_FALSE(canvas.IsLive());
     EXPECT_NE(screen->GetCanvas(), nullptr);
+    EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
+}
+
+// A restart while a panel plays its in-animation: the panel goes with the rest and its late
+// completion reaches nobody.
+TEST_F(Startup, ARestartDuringAPanelsAnimationEndsItCleanly) {
+    StartGame();
+    std::string error;
+    auto controller = engine::AnimatorController::Read(R"({
+      "clips": [{"name": "open", "length": 1}],
+      "layers": [{"default": "idle", "states": [{"name": "idle"}, {"name": "open", "clip": "open"}]}]})",
+                                                       "panel", error);
+    ASSERT_TRUE(controller) << error;
+    auto node = engine::Node::Create("Anim");
+    node->AddComponent<engine::Animator>()->SetController(controller);
+    auto d = std::make_shared<PnlData>();
+    d->panelName = "Anim";
+    d->layerId = 6;
+    d->panelNode = node;
+    d->animIn = "open";
+    int animInDone = 0;
+    d->animInCb = [&](auto, auto) { ++animInDone; };
+    auto pnl = PSltCtr::Slt<PPnlCtr>(false);
+    ASSERT_NE(pnl->PanelOn(d), nullptr);
+    pnl.reset();
+    world.Steps(6, 0.05);
+    EXPECT_EQ(animInDone, 0);
+    engine::Ref<engine::Node> anim(node);
+    node.reset();
+
+    std::weak_ptr<PGameCtr> game = PSltCtr::Slt<PGameCtr>(false);
+    game.lock()->RestartGame();
+    ASSERT_TRUE(world.StepUntil([&] { return game.expired() && Open("LoginLayerInner"); }, 10));
+    world.Steps(40, 0.05);  // past the clip's end
+    EXPECT_FALSE(anim.IsLive());
+    EXPECT_FALSE(Open("Anim"));
+    EXPECT_EQ(animInDone, 0);
     EXPECT_TRUE(world.Errors().empty()) << world.Errors().front();
 }
 
