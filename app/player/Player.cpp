@@ -27,6 +27,7 @@
 #include "lua/PLuaCtr.h"
 #include "native/PAppCtr.h"
 #include "native/PhoneNative.h"
+#include "res/manager/PResCtr.h"
 #include "res/manager/TMP_ResCtr.h"
 
 namespace player {
@@ -93,6 +94,7 @@ void StartServices() {
 }
 
 constexpr const char* kLoginPanel = "LoginLayerInner";
+constexpr const char* kGameRun = "GameRun";
 
 // Until the game's login flow takes over, the player goes on from the login panel that start-up
 // opens: each time the first scene loads (at launch and after each restart), it listens on the
@@ -334,15 +336,22 @@ int Run(const Options& options, DemoStart demo) {
             // Start-up silenced the framework's log: the player says what happens itself.
             std::printf("pmodule: %s is open, the scripts start\n", kLoginPanel);
             std::fflush(stdout);
-            if (auto lua = PModule::PSltCtr::Slt<PModule::PLuaCtr>(true); lua && !lua->InitPLuaCtr())
+            auto lua = PModule::PSltCtr::Slt<PModule::PLuaCtr>(true);
+            if (!lua || !lua->InitPLuaCtr()) {
                 std::fprintf(stderr, "pmodule: the scripts did not start\n");
+                return;
+            }
+            // The content's run after the login panel, when it ships one.
+            if (auto res = PModule::PSltCtr::Slt<PModule::PResCtr>(true);
+                res && res->GetSrcByteArr(kGameRun + std::string(".lua.txt")))
+                lua->Require(kGameRun, kGameRun);
         };
     }
     const std::uint32_t watch = WatchLogin(eng, first, std::move(onLogin));
-    if (!eng.LoadScene(first)) return Fail("cannot load scene '" + first + "'");
-
     std::printf("pmodule: %s, scene %s, data in %s\n", app.productName.c_str(), first.c_str(), data.c_str());
     std::fflush(stdout);
+    if (!eng.LoadScene(first)) return Fail("cannot load scene '" + first + "'");
+
     long frame = RunFrames(options, eng, manual.get(), {});
     eng.SceneLoaded().Remove(watch);
     QuitInOrder(eng);
