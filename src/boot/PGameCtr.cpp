@@ -71,6 +71,11 @@ void PGameCtr::RestartGame() {
     auto routines = PSltCtr::Slt<PCoroutineCtr>(true);
     if (!help || !routines) return;
     help->SetNoNewDownload(true);
+    // Without downloads the routine runs to its end inside StartCRT, and this controller goes
+    // with the other singletons: it stays alive until the call returns, and a restart asked for
+    // meanwhile finds one under way.
+    auto keep = shared_from_this();
+    restarting_ = true;
     restarting_ = routines->StartCRT(RestartRoutine(), 0, nullptr, nullptr) != 0;
 }
 
