@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInputTypes.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/web/WebRequest.h"
 
 namespace engine {
@@ -98,6 +99,7 @@ void RegisterEngineTypes() {
     RegisterCanvasTypes();
     RegisterGraphicTypes();
     RegisterTextTypes();
+    RegisterUiLayoutTypes();
     RegisterRendererTypes();
     RegisterEventSystemTypes();
     RegisterWebTypes();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Value.h"
+#include "core/EngineExt.h"
 #include "core/PSlt.h"
 #include "engine/math/Math.h"
 #include "engine/object/Node.h"
@@ -31,6 +32,7 @@ public:
     using LayerMap = std::map<int, NodeRef>;
     using DataFilter = std::function<bool(const PnlDataPtr&)>;
     using DoneCb = std::function<void()>;
+    using CpntFilter = std::function<bool(engine::Component*)>;
 
     std::vector<PnlItemPtr> panelItems;
     std::shared_ptr<LayerMap> layerNodes;
@@ -102,12 +104,25 @@ public:
                                       base::ListPtr idxArr = nullptr) const;
     engine::Node* GetChildNodeById(int instanceId, const std::string& nodeName) const;
     engine::Node* GetChildNodeByIdPath(int instanceId, const std::vector<std::string>& nodeNames) const;
-    std::shared_ptr<engine::Component> GetCpntByName(
-        const std::string& pnlName, const std::string& nodeName, const std::string& cpntName,
-        const std::function<bool(engine::Component*)>& func = nullptr) const;
-    std::shared_ptr<engine::Component> GetCpntById(
-        int instanceId, const std::string& nodeName, const std::string& cpntName,
-        const std::function<bool(engine::Component*)>& func = nullptr) const;
+    std::shared_ptr<engine::Component> GetCpntByName(const std::string& pnlName, const std::string& nodeName,
+                                                     const std::string& cpntName,
+                                                     const CpntFilter& func = nullptr) const;
+    std::shared_ptr<engine::Component> GetCpntById(int instanceId, const std::string& nodeName,
+                                                   const std::string& cpntName,
+                                                   const CpntFilter& func = nullptr) const;
+    // The same for a component type known to C++.
+    template <class T>
+    std::shared_ptr<T> GetCpntByName(const std::string& pnlName, const std::string& nodeName = "",
+                                     const EngineExt::Filter<T>& func = nullptr) const {
+        engine::Node* panel = GetPanelByName(pnlName);
+        return panel ? EngineExt::GetCpnt<T>(panel, nodeName, func) : nullptr;
+    }
+    template <class T>
+    std::shared_ptr<T> GetCpntById(int instanceId, const std::string& nodeName = "",
+                                   const EngineExt::Filter<T>& func = nullptr) const {
+        engine::Node* panel = GetPanelById(instanceId);
+        return panel ? EngineExt::GetCpnt<T>(panel, nodeName, func) : nullptr;
+    }
     float GetPanelAlpha(const std::string& pnlName) const;
     float GetPanelAlpha(int instanceId) const;
 

@@ -179,9 +179,17 @@ void RegisterController() {
         .Params({"instanceId", "nodeName"})
         .Method("GetChildNodeById", &C::GetChildNodeByIdPath)
         .Params({"instanceId", "nodeNames"})
-        .Method("GetCpntByName", &C::GetCpntByName, {null})
+        .Method("GetCpntByName",
+                [](C& c, std::string pnl, std::string node, std::string type, C::CpntFilter f) {
+                    return c.GetCpntByName(pnl, node, type, f);
+                },
+                {null})
         .Params({"pnlName", "nodeName", "cpntName", "func"})
-        .Method("GetCpntById", &C::GetCpntById, {null})
+        .Method("GetCpntById",
+                [](C& c, int id, std::string node, std::string type, C::CpntFilter f) {
+                    return c.GetCpntById(id, node, type, f);
+                },
+                {null})
         .Params({"instanceId", "nodeName", "cpntName", "func"})
         .Method("GetPanelAlpha", [](C& c, std::string name) { return c.GetPanelAlpha(name); })
         .Params({"pnlName"})

@@ -99,6 +99,10 @@ TEST_F(Pausing, QueriesAndWholePanelChanges) {
     EXPECT_EQ(pnl->GetChildNodeByName("U", "Inner"), lowU->Find("Inner"));
     EXPECT_EQ(pnl->GetChildNodeByNames({"V", "Inner"}), pnl->GetPanelByName("V")->Find("Inner"));
     EXPECT_EQ(pnl->GetCpntByName("U", "", "engine.UiRaycaster")->GetNode(), lowU->Find("Inner"));
+    EXPECT_EQ(pnl->GetCpntByName<engine::UiRaycaster>("U")->GetNode(), lowU->Find("Inner"));
+    EXPECT_EQ(pnl->GetCpntById<engine::UiRaycaster>(lowU->GetObjectId(), "Inner")->GetNode(),
+              lowU->Find("Inner"));
+    EXPECT_EQ(pnl->GetCpntByName<engine::UiRaycaster>("Z"), nullptr);
     EXPECT_EQ(pnl->GetBindSrcByName("Z"), nullptr);
     EXPECT_EQ(pnl->GetChildNodeByName("Z", "Inner"), nullptr);
 
