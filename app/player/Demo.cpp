@@ -29,6 +29,7 @@ engine::Routine DemoPanels(Context& ctx);
 engine::Routine NativeStep(Context& ctx);
 engine::Routine ActionStep(Context& ctx);
 engine::Routine MapStep(Context& ctx);
+engine::Routine StartupStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
@@ -46,6 +47,7 @@ const std::vector<Step>& Steps() {
         {"hot fix: extraction, store check, background update and the next start", DemoHotFix},
         {"sockets: frames with the game server over TCP", DemoSocket},
         {"UDP datagrams and a KCP connection", DemoKcp},
+        {"start-up and restart: the game run, then the login scene anew", StartupStep},
         {"native bridges", NativeStep},
     };
     return steps;

@@ -5,6 +5,8 @@
 #include "scene/map/MapTypes.h"
 #include "scene/node/NodeTypes.h"
 #include "scene/screen/ScreenTypes.h"
+#include "scene/ui/LangTypes.h"
+#include "scene/ui/UiSetterTypes.h"
 #include "scene/ui/UiTypes.h"
 
 namespace PModule {
@@ -20,6 +22,8 @@ void RegisterSceneTypes() {
     RegisterScreenTypes();
     RegisterUiTypes();
     RegisterMapTypes();
+    RegisterUiSetterTypes();
+    RegisterLangTypes();
 }
 
 }  // namespace PModule
