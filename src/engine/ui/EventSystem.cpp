@@ -7,6 +7,7 @@
 #include "engine/object/Engine.h"
 #include "engine/object/TypeBinding.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiLayout.h"
 
 namespace engine {
 
@@ -36,12 +37,32 @@ struct Candidate {
 struct WalkState {
     bool raycasterOn = false;
     bool groupsAllow = true;
+    bool outsideClip = false;  // a clip or mask above keeps the point out
     int sortingOrder = 0;
 };
 
+// Whether a clip or a mask on the node keeps a point out of what lies below it.
+bool ClipsOut(Node* n, Vector2 p, Camera* cam) {
+    auto rt = n->GetComponent<RectTransform>();
+    if (!rt) return false;
+    bool clips = false;
+    for (const auto& c : n->GetComponents<RectClip>()) clips = clips || c->GetEnabled();
+    Graphic* shape = nullptr;
+    for (const auto& m : n->GetComponents<StencilMask>())
+        if (m->GetEnabled())
+            for (const auto& g : n->GetComponents<Graphic>())
+                if (g->GetEnabled()) {
+                    shape = g.get();
+                    break;
+                }
+    if (!clips && !shape) return false;
+    if (!RectScreen::ContainsScreenPoint(*rt, p, cam)) return true;
+    return shape && !shape->IsRaycastLocationValid(p, cam);
+}
+
 void Visit(Node* n, WalkState st, Vector2 p, Camera* cam, float rank, int canvasIndex, int& depth,
            std::vector<Candidate>& out) {
-    if (!n->ActiveInHierarchy()) return;
+    if (!n->ActiveInTree()) return;
     for (const auto& c : n->GetComponents<Canvas>()) {
         if (!c->GetEnabled()) continue;
         auto rc = n->GetComponent<UiRaycaster>();
@@ -55,11 +76,13 @@ void Visit(Node* n, WalkState st, Vector2 p, Camera* cam, float rank, int canvas
     }
     for (const auto& g : n->GetComponents<Graphic>()) {
         const int d = depth++;
-        if (!st.raycasterOn || !st.groupsAllow || !g->raycastTarget || !g->IsActiveAndEnabled()) continue;
+        if (!st.raycasterOn || !st.groupsAllow || st.outsideClip || !g->raycastTarget ||
+            !g->IsActiveAndEnabled())
+            continue;
         RectTransform* rt = g->GetRectTransform();
         if (!rt) continue;
         Vector3 world;
-        if (!RectScreen::ScreenPointToWorldPointInRectangle(*rt, p, cam, world)) continue;
+        if (!RectScreen::ScreenToWorldOnRect(*rt, p, cam, world)) continue;
         const Vector3 local = n->InverseTransformPoint(world);
         if (!rt->GetRect().Contains(Vector2(local.x, local.y))) continue;
         float distance = 0;
@@ -82,6 +105,7 @@ void Visit(Node* n, WalkState st, Vector2 p, Camera* cam, float rank, int canvas
         c.canvasIndex = canvasIndex;
         out.push_back(std::move(c));
     }
+    if (!st.outsideClip && !n->Children().empty()) st.outsideClip = ClipsOut(n, p, cam);
     for (const auto& child : n->Children()) Visit(child.get(), st, p, cam, rank, canvasIndex, depth, out);
 }
 
@@ -96,7 +120,7 @@ std::vector<UiRaycastResult> EventSystem::RaycastAll(Vector2 p) const {
         Canvas* c = canvases[i];
         if (!c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
         Camera* cam = c->EventCamera();
-        if (cam && !cam->PixelRect().Contains(p)) continue;
+        if (cam && !cam->PixelArea().Contains(p)) continue;
         const float rank = cam ? cam->depth : std::numeric_limits<float>::infinity();
         WalkState st;
         st.sortingOrder = c->sortingOrder;

@@ -57,7 +57,7 @@ Rect RectTransform::GetRect() const {
     return Rect(-pivot_ * size, size);
 }
 
-std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+std::array<Vector3, 4> RectTransform::WorldCorners() const {
     const Rect r = GetRect();
     std::array<Vector3, 4> c = {Vector3(r.xMin(), r.yMin(), 0), Vector3(r.xMin(), r.yMax(), 0),
                                 Vector3(r.xMax(), r.yMax(), 0), Vector3(r.xMax(), r.yMin(), 0)};
@@ -67,18 +67,24 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 }
 
 void RectTransform::Awake() {
-    if (!knownSize_) knownSize_ = GetRect().size();
+    if (!knownRect_) knownRect_ = GetRect();
 }
 
 void RectTransform::NoteSize() {
-    const Vector2 size = GetRect().size();
-    const bool changed = knownSize_ && !(*knownSize_ == size);
-    knownSize_ = size;
-    if (!changed) return;
+    const Rect r = GetRect();
+    const bool resized = knownRect_ && !(knownRect_->size() == r.size());
+    const bool moved = knownRect_ && !resized && !(knownRect_->position() == r.position());
+    knownRect_ = r;
+    if (!resized && !moved) return;
     Node* n = GetNode();
     if (!n) return;
     for (const auto& c : n->Components())
-        if (auto* o = dynamic_cast<RectSizeObserver*>(c.get()); o && c->IsLive()) o->OnRectSizeChanged();
+        if (auto* o = dynamic_cast<RectSizeObserver*>(c.get()); o && c->IsLive()) {
+            if (resized)
+                o->OnRectSizeChanged();
+            else
+                o->OnRectMoved();
+        }
 }
 
 template <class F>
@@ -124,7 +130,7 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     SetGeometry(&RectTransform::sizeDelta_, v);
 }
 
-void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+void RectTransform::SetSizeAlong(int axis, float size) {
     if (axis != 0 && axis != 1) return;
     const Rect p = ParentRect();
     Vector2 d = sizeDelta_;
@@ -192,9 +198,9 @@ void RegisterRectTransformType() {
         b, "anchoredPosition");
     AddVectorProperty<&RectTransform::GetAnchoredPosition3D, &RectTransform::SetAnchoredPosition3D>(
         b, "anchoredPosition3D");
-    b.Method("SetSizeWithCurrentAnchors", &RectTransform::SetSizeWithCurrentAnchors).Params({"axis", "size"});
-    b.Method("GetWorldCorners", [](RectTransform& r) {
-        const auto c = r.GetWorldCorners();
+    b.Method("SetSizeAlong", &RectTransform::SetSizeAlong).Params({"axis", "size"});
+    b.Method("WorldCorners", [](RectTransform& r) {
+        const auto c = r.WorldCorners();
         return std::vector<Vector3>(c.begin(), c.end());
     });
     b.Property("rect", [](RectTransform& r) {

@@ -8,11 +8,13 @@
 
 namespace engine {
 
-// Implemented by components that want to hear when the rectangle of their node changes size.
+// Implemented by components that want to hear when the rectangle of their node changes size,
+// or (OnRectMoved) moves around its pivot without changing size.
 class RectSizeObserver {
 public:
     virtual ~RectSizeObserver() = default;
     virtual void OnRectSizeChanged() = 0;
+    virtual void OnRectMoved() {}
 };
 
 // The rectangle placement of a UI node inside its parent's rectangle.
@@ -40,7 +42,7 @@ public:
     const Vector2& GetSizeDelta() const { return sizeDelta_; }
     void SetSizeDelta(Vector2 v);
     // Sets the size along one axis (0 x, 1 y) through the size delta, keeping the anchors.
-    void SetSizeWithCurrentAnchors(int axis, float size);
+    void SetSizeAlong(int axis, float size);
 
     // Zero, and ignored when written, while the component is on no node.
     Vector2 GetAnchoredPosition() const;
@@ -52,7 +54,7 @@ public:
     // In the node's local space, relative to the pivot.
     Rect GetRect() const;
     // The rectangle's corners in world space: bottom left, top left, top right, bottom right.
-    std::array<Vector3, 4> GetWorldCorners() const;
+    std::array<Vector3, 4> WorldCorners() const;
 
     void Awake() override;
 
@@ -66,7 +68,7 @@ private:
     void NoteSize();
     void SetGeometry(Vector2 RectTransform::*field, Vector2 v);
 
-    std::optional<Vector2> knownSize_;
+    std::optional<Rect> knownRect_;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -5,16 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/Signal.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
 
 namespace engine {
 
+// The glyph quads of a layout as a mesh: positions divided by `pixelsPerUnit` (layout pixels to
+// rectangle units), each glyph drawn from its font's glyph texture rendered at its layout size
+// times `rasterScale` (screen pixels per layout pixel), one part per glyph page. A glyph that
+// does not render keeps its quad, transparent, so quads stay in the layout's order.
+void BuildGlyphMesh(VertexList& mesh, const TextLayoutResult& layout, float pixelsPerUnit, float rasterScale);
+
 // What the plain and the rich text share: the text, its font and layout settings, and the
 // layout for the element's rectangle, made again only when something it depends on changed.
-class TextElement : public Graphic, public RectSizeObserver {
+// Its mesh is the layout's glyph quads.
+class TextElement : public Graphic {
 public:
     const std::string& GetText() const { return text_; }
     virtual void SetText(std::string text);
@@ -25,12 +31,12 @@ public:
     void SetFontSize(int s) { Change(fontSize_, s); }
     float GetLineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float v) { Change(lineSpacing_, v); }
-    TextAnchor GetAlignment() const { return alignment_; }
-    void SetAlignment(TextAnchor a) { Change(alignment_, a); }
-    HorizontalWrapMode GetHorizontalOverflow() const { return hOverflow_; }
-    void SetHorizontalOverflow(HorizontalWrapMode m) { Change(hOverflow_, m); }
-    VerticalWrapMode GetVerticalOverflow() const { return vOverflow_; }
-    void SetVerticalOverflow(VerticalWrapMode m) { Change(vOverflow_, m); }
+    TextAlign GetAlignment() const { return alignment_; }
+    void SetAlignment(TextAlign a) { Change(alignment_, a); }
+    HorizontalFit GetHorizontalOverflow() const { return hOverflow_; }
+    void SetHorizontalOverflow(HorizontalFit m) { Change(hOverflow_, m); }
+    VerticalFit GetVerticalOverflow() const { return vOverflow_; }
+    void SetVerticalOverflow(VerticalFit m) { Change(vOverflow_, m); }
     void SetColor(Color c) override;
 
     // Layout pixels per unit of the element's rectangle.
@@ -47,19 +53,30 @@ public:
     float PreferredHeight();
     // How many times the layout was made.
     std::uint64_t LayoutCount() const { return layouts_; }
-    // Told after each new layout.
-    Signal<>& LayoutRebuilt() { return rebuilt_; }
 
-    void OnRectSizeChanged() override { dirty_ = true; }
+    void OnRectSizeChanged() override {
+        dirty_ = true;
+        MarkMeshDirty();
+    }
+    // The page of the first glyph (lines drawn with a glyph's texel come out of it).
+    AnyTexturePtr MainTexture() const override;
+    LayoutValues GetLayoutValues() override;
 
 protected:
     template <class T>
     void Change(T& field, T value) {
         if (field == value) return;
         field = std::move(value);
-        dirty_ = true;
+        MarkDirty();
     }
-    void MarkDirty() { dirty_ = true; }
+    void MarkDirty() {
+        dirty_ = true;
+        MarkLayoutDirty();
+        MarkMeshDirty();
+    }
+    void PopulateMesh(VertexList& mesh) override;
+    // Screen pixels per layout pixel, which glyphs are rendered at.
+    virtual float RasterScale() const { return 1.0f; }
 
 private:
     Vector2 Extents() const;
@@ -68,16 +85,15 @@ private:
     FontPtr font_;
     int fontSize_ = 14;
     float lineSpacing_ = 1.0f;
-    TextAnchor alignment_ = TextAnchor::UpperLeft;
-    HorizontalWrapMode hOverflow_ = HorizontalWrapMode::Wrap;
-    VerticalWrapMode vOverflow_ = VerticalWrapMode::Truncate;
+    TextAlign alignment_ = TextAlign::TopLeft;
+    HorizontalFit hOverflow_ = HorizontalFit::Wrap;
+    VerticalFit vOverflow_ = VerticalFit::Truncate;
 
     bool dirty_ = true;
     Vector2 builtExtents_;
     float builtPpu_ = 0;
     TextLayoutResult layout_;
     std::uint64_t layouts_ = 0;
-    Signal<> rebuilt_;
 };
 
 // A plain UI text. Its layout is made at the canvas's scale factor, so glyphs get the screen's
@@ -103,6 +119,7 @@ using FontListPtr = std::shared_ptr<FontList>;
 class RichText : public TextElement {
 public:
     float PixelsPerUnit() const override { return 1.0f; }
+    float RasterScale() const override;
     bool InterpretsMarkup() const override { return true; }
     std::shared_ptr<const std::vector<FontPtr>> FallbackFonts() const override { return GlobalFallbacks(); }
     using TextElement::SetText;
@@ -114,7 +131,7 @@ public:
     // Null installs a new empty list.
     static void SetGlobalFallbacks(FontListPtr list);
     // Lays the text out now.
-    void ForceMeshUpdate();
+    void LayOutNow();
     // The link under a point of the rectangle (local units), -1 when none; `id` gets its id.
     int FindLinkAt(Vector2 localPoint, std::string* id = nullptr);
     int FindLinkAtScreenPoint(Vector2 screenPoint, const Camera* camera, std::string* id = nullptr);

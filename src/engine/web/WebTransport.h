@@ -56,6 +56,14 @@ private:
     void GiveBackEasy(void* easy);
     void FreeIdleEasy();
     static constexpr std::size_t kIdleEasy = 16;
+    // The steps of a pump.
+    void RunDueTimers(double now);
+    void ResumeHeldBack(double now);
+    void Transfer();  // network progress, within a frame's budget
+    void FinishRead(WebRequest& r);
+    void FinishDecode(WebRequest& r);
+    void Advance(WebRequest& r, double now);  // finished reads and decodes, then time-outs
+    void Deliver(const std::vector<std::weak_ptr<base::Object>>& done);
 
     struct Timer {
         std::uint64_t id;
