@@ -16,8 +16,10 @@ for bin in "${bins[@]}"; do
     work="build/fuzz-corpus/$target"
     mkdir -p "$work"
     log="build/fuzz-artifacts/$target.log"
+    # Absolute paths: a target may change its working folder while an input runs.
     "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="build/fuzz-artifacts/$target-" "$work" "tests/fuzz/corpus/$target" >"$log" 2>&1
+        -artifact_prefix="$PWD/build/fuzz-artifacts/$target-" "$PWD/$work" "$PWD/tests/fuzz/corpus/$target" \
+        >"$log" 2>&1
     rc=$?
     runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)"
     if [[ $rc -ne 0 ]]; then

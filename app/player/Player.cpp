@@ -20,6 +20,7 @@
 #include "engine/io/Json.h"
 #include "engine/object/Engine.h"
 #include "engine/object/TypeBinding.h"
+#include "lua/LuaEnv.h"
 #include "lua/LuaScript.h"
 #include "native/PAppCtr.h"
 #include "native/PhoneNative.h"
@@ -31,9 +32,33 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 
+// The frame loop quits at its next turn; a script hanging the frame now is stopped by the Lua
+// state's instruction hook.
 void OnSignal(int) {
     g_stop = 1;
+    PModule::LuaEnv::Interrupt();
 }
+
+// SIGINT and SIGTERM ask for the orderly quit from start-up on; the handlers before are back
+// when the run ends.
+class StopSignals {
+public:
+    StopSignals() {
+        g_stop = 0;
+        oldInt_ = std::signal(SIGINT, OnSignal);
+        oldTerm_ = std::signal(SIGTERM, OnSignal);
+    }
+    ~StopSignals() {
+        std::signal(SIGINT, oldInt_);
+        std::signal(SIGTERM, oldTerm_);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    void (*oldInt_)(int);
+    void (*oldTerm_)(int);
+};
 
 // The application hears first that it quits (its controller posts the quit event and destroys
 // every singleton); singletons still there go next, before the engine whose objects they hold.
@@ -66,8 +91,6 @@ void StartServices() {
 // Steps frames until `done` says so, the game quits or --frames runs out; the frames run.
 long RunFrames(const Options& options, engine::Engine& eng, engine::ManualClock* manual,
                const std::function<bool()>& done) {
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     const double frameTime = 1.0 / std::max(1, eng.Application().frameRate);
     double last = eng.GetClock().Now();
     long frame = 0;
@@ -205,6 +228,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
 
 int Run(const Options& options, DemoStart demo) {
     namespace fs = std::filesystem;
+    StopSignals signals;
     std::error_code ec;
     if (!fs::is_directory(options.content, ec))
         return Fail("content folder '" + options.content + "' does not exist");

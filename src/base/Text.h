@@ -87,6 +87,9 @@ std::string ToUtf8(std::u16string_view utf16);
 std::string Utf16Substring(std::string_view utf8, std::size_t start, std::size_t length);
 bool IsValidUtf8(std::string_view s);
 std::string SanitizeUtf8(std::string_view s);
+// `s` when it has at most `max` bytes; otherwise its head, cut where a UTF-8 character begins,
+// followed by "..." and the full length, so that outside text never fills a log line.
+std::string Abbreviate(std::string_view s, std::size_t max = 256);
 // Appends `raw` as a JSON string literal: quoted, with the escapes JSON needs, other bytes as they
 // are (ill-formed UTF-8 replaced first).
 void AppendJsonString(std::string& out, std::string_view raw);

@@ -16,6 +16,10 @@
 namespace PModule {
 
 void RegisterCoreTypes() {
+    // Registering twice would add every method a second time.
+    static bool done = false;
+    if (done) return;
+    done = true;
     engine::RegisterEngineTypes();
     PDebug::RegisterTypes();
     PSltCtr::RegisterTypes();

@@ -1,7 +1,9 @@
 #include "base/Bind.h"
 #include "core/PNodeScheduleBdl.h"
 #include "core/PSlt.h"
+#include "engine/web/WebRequest.h"
 #include "hotfix/PHotFixCtr.h"
+#include "res/files/ScriptPaths.h"
 
 namespace PModule {
 
@@ -128,17 +130,26 @@ using D = base::DictPtr;
 using Dirs = std::vector<std::string>;
 using S = std::string;
 
+// Paths and addresses from scripts: what is read stays in the folders scripts may read (or is
+// remote), what is written in the folders they may write.
+const std::string& Src(const std::string& path) {
+    return engine::ScriptAddress(path);
+}
+const std::string& Dst(const std::string& path) {
+    return ScriptPaths::Write(path);
+}
+
 // The steps of the comparison, the download and the decisions.
 template <class B, class P>
 void RegisterSteps(B& b, const P& privateLast) {
     using C = PHotFixCtr;
     using ErrCb = C::ErrorCb;
     b.Method("SaveMTCData", [](C&, D rec, S path, bool recount) {
-         C::SaveMTCData(rec, path, recount);
+         C::SaveMTCData(rec, Dst(path), recount);
      }).Params({"mTCData", "tCRTPath", "recount"});
     privateLast();
     b.Method("LoadMTCData", [](C&, S path, C::Opt n, C::Opt o) {
-         return C::LoadMTCData(path, n, o);
+         return C::LoadMTCData(ScriptPaths::Read(path), n, o);
      }).Params({"tCRTPath", "versionNew", "versionOld"});
     privateLast();
     b.Method("CheckHotFixCfg", [](C& c, std::function<void(bool, bool)> cb, D cfg, bool force) {
@@ -146,7 +157,7 @@ void RegisterSteps(B& b, const P& privateLast) {
      }).Params({"callback", "cfgData", "forceFlag"});
     privateLast();
     b.Method("IsPreloadResNeedUpdate", [](C& c, S path, C::BoolCb cb) {
-         return Obj(c.IsPreloadResNeedUpdate(path, cb));
+         return Obj(c.IsPreloadResNeedUpdate(ScriptPaths::Read(path), cb));
      }).Params({"tCRTPath", "callback"});
     privateLast();
     b.Method("IsSectionNewest", &C::IsSectionNewest).Params({"dirName"});
@@ -154,21 +165,23 @@ void RegisterSteps(B& b, const P& privateLast) {
     b.Method("HotFixUpdate",
              [](C& c, S src, S des, S srcRT, S desRT, S tcRT, std::function<void(bool, bool)> cb, bool force,
                 bool onlyBasic, C::Opt section) {
-                 return Obj(c.HotFixUpdate(src, des, srcRT, desRT, tcRT, cb, force, onlyBasic, section));
+                 return Obj(c.HotFixUpdate(Src(src), Dst(des), Src(srcRT), Dst(desRT), Dst(tcRT), cb, force,
+                                           onlyBasic, section));
              })
         .Params({"srcManifestPath", "desManifestPath", "srcRTPath", "desRTPath", "tCRTPath", "callback",
                  "isForce", "onlyBasic", "sectionRelPath"});
     privateLast();
     b.Method("CompareMnfstMain",
              [](C& c, D src, D des, S srcRT, S desRT, S tcRT, bool force, bool onlyBasic, ErrCb cb) {
-                 return Obj(c.CompareMnfstMain(src, des, srcRT, desRT, tcRT, force, onlyBasic, cb));
+                 return Obj(
+                     c.CompareMnfstMain(src, des, Src(srcRT), Dst(desRT), Dst(tcRT), force, onlyBasic, cb));
              })
         .Params({"srcManifest", "desManifest", "srcRTPath", "desRTPath", "tCRTPath", "isForce", "onlyBasic",
                  "callback"});
     privateLast();
     b.Method("CompareMnfstSection",
              [](C& c, D src, D des, S srcRT, S desRT, S tcRT, S rel, ErrCb cb) {
-                 return Obj(c.CompareMnfstSection(src, des, srcRT, desRT, tcRT, rel, cb));
+                 return Obj(c.CompareMnfstSection(src, des, Src(srcRT), Dst(desRT), Dst(tcRT), rel, cb));
              })
         .Params({"srcManifest", "desManifest", "srcRTPath", "desRTPath", "tCRTPath", "sectionRelPath",
                  "callback"});
@@ -176,37 +189,37 @@ void RegisterSteps(B& b, const P& privateLast) {
     b.Method("ContinueMTCData",
              [](C& c, S key, C::Opt sv, C::Opt dv, S srcRT, S desRT, S tcRT, bool force,
                 std::function<void(D, bool)> cb) {
-                 return Obj(c.ContinueMTCData(key, sv, dv, srcRT, desRT, tcRT, force, cb));
+                 return Obj(c.ContinueMTCData(key, sv, dv, Src(srcRT), Dst(desRT), Dst(tcRT), force, cb));
              })
         .Params({"progressKey", "srcVersion", "desVersion", "srcRTPath", "desRTPath", "tCRTPath", "isForce",
                  "callback"});
     privateLast();
     b.Method("AddDirs", [](C& c, Dirs d, S srcRT, D rec, ErrCb cb) {
-         return Obj(c.AddDirs(d, srcRT, rec, cb));
+         return Obj(c.AddDirs(d, Src(srcRT), rec, cb));
      }).Params({"dirs", "srcRTPath", "mTCData", "callback"});
     privateLast();
     b.Method("CompareDirs", [](C& c, Dirs d, S srcRT, S desRT, D rec, ErrCb cb) {
-         return Obj(c.CompareDirs(d, srcRT, desRT, rec, cb));
+         return Obj(c.CompareDirs(d, Src(srcRT), Dst(desRT), rec, cb));
      }).Params({"dirs", "srcRTPath", "desRTPath", "mTCData", "callback"});
     privateLast();
     b.Method("DelDirs", [](C& c, Dirs d, S desRT, D rec) {
-         return Obj(c.DelDirs(d, desRT, rec));
+         return Obj(c.DelDirs(d, Dst(desRT), rec));
      }).Params({"dirs", "desRTPath", "mTCData"});
     privateLast();
     b.Method("CompareSectionDir", [](C& c, S srcRT, S desRT, S rel, D rec, ErrCb cb) {
-         return Obj(c.CompareSectionDir(srcRT, desRT, rel, rec, cb));
+         return Obj(c.CompareSectionDir(Src(srcRT), Dst(desRT), rel, rec, cb));
      }).Params({"srcRTPath", "desRTPath", "pathRelative", "mTCData", "callback"});
     privateLast();
     b.Method("CompareHFDic", [](C& c, D src, D des, S srcRT, S rel, D rec, ErrCb cb) {
-         return Obj(c.CompareHFDic(src, des, srcRT, rel, rec, cb));
+         return Obj(c.CompareHFDic(src, des, Src(srcRT), rel, rec, cb));
      }).Params({"srcHFDic", "desHFDic", "srcRTPath", "pathRelative", "mTCData", "callback"});
     privateLast();
     b.Method("CopyAllFiles2Des", [](C& c, S srcRT, S rel, D dic, D rec, ErrCb cb) {
-         return Obj(c.CopyAllFiles2Des(srcRT, rel, dic, rec, cb));
+         return Obj(c.CopyAllFiles2Des(Src(srcRT), rel, dic, rec, cb));
      }).Params({"srcRTPath", "pathRelative", "srcHFDic", "mTCData", "callback"});
     privateLast();
     b.Method("DelDir", [](C& c, S desRT, S rel, D rec, std::function<void(bool, C::Opt)> cb) {
-         return Obj(c.DelDir(desRT, rel, rec, cb));
+         return Obj(c.DelDir(Dst(desRT), rel, rec, cb));
      }).Params({"desRTPath", "pathRelative", "mTCData", "callback"});
     privateLast();
     b.Method("AddUpdateItem", [](C&, S rel, D rec) {
@@ -218,11 +231,11 @@ void RegisterSteps(B& b, const P& privateLast) {
      }).Params({"key", "src", "des"});
     privateLast();
     b.Method("CommitMTCData", [](C& c, S key, D rec, S srcRT, S desRT, S tcRT, bool force, ErrCb cb) {
-         return Obj(c.CommitMTCData(key, rec, srcRT, desRT, tcRT, force, cb));
+         return Obj(c.CommitMTCData(key, rec, Src(srcRT), Dst(desRT), Dst(tcRT), force, cb));
      }).Params({"progressKey", "mTCData", "srcRTPath", "desRTPath", "tCRTPath", "isForce", "callback"});
     privateLast();
     b.Method("CopyFile2Des", [](C& c, D item, S srcRT, S desRT, ErrCb cb) {
-         return Obj(c.CopyFile2Des(item, srcRT, desRT, cb));
+         return Obj(c.CopyFile2Des(item, Src(srcRT), Dst(desRT), cb));
      }).Params({"item", "srcRTPath", "desRTPath", "callback"});
     privateLast();
 }

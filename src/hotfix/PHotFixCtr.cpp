@@ -299,8 +299,11 @@ base::DictPtr PHotFixCtr::LoadMTCData(const std::string& books, const Opt& versi
 
 // ---- decisions ----
 
-engine::RoutineHandle PHotFixCtr::Run(engine::Routine r) {
-    return PSltCtr::Slt<PCoroutineCtr>()->StartRoutine(std::move(r));
+engine::RoutineHandle PHotFixCtr::Run(engine::Routine r, const BoolCb& refused) {
+    if (auto coroutines = PSltCtr::Slt<PCoroutineCtr>()) return coroutines->StartRoutine(std::move(r));
+    PDebug::LogWarning("PHotFixCtr: no routine controller, the update does not run");
+    if (refused) refused(false);
+    return {};
 }
 
 engine::Routine PHotFixCtr::FetchBytes(std::string url, int retries, std::uint64_t maxBytes,

@@ -199,7 +199,9 @@ private:
                       std::function<void()> onLater);
     std::string LevelKey() const { return HF_LEVEL_Name(hfLevel); }
     void SetLevel(HF_LEVEL level);
-    engine::RoutineHandle Run(engine::Routine r);
+    // Starts a flow on the routine controller. Once the singletons are being torn down there is
+    // none: the flow does not run and `refused` is told false instead.
+    engine::RoutineHandle Run(engine::Routine r, const BoolCb& refused = {});
     // Fetches the listed entries of "updateList" into `staged`, files up to ten at a time, then
     // manifests one at a time in list order; `error` is set when one fails.
     engine::Routine FetchEntries(std::string progressKey, base::ListPtr list,

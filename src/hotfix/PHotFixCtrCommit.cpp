@@ -200,6 +200,7 @@ engine::Routine PHotFixCtr::FetchEntries(std::string progressKey, base::ListPtr 
     std::vector<std::size_t> files, manifests;
     for (std::size_t i : indices) (IsManifestEntry((*list)[i]) ? manifests : files).push_back(i);
     auto coroutines = PSltCtr::Slt<PCoroutineCtr>();
+    if (!coroutines) throw HotFixError("no routine queue");
     for (const auto* part : {&files, &manifests}) {
         if (part->empty() || error) continue;
         auto run = std::make_shared<FetchRun>();

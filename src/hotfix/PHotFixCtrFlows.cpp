@@ -85,7 +85,7 @@ void PHotFixCtr::OfferRestart(const char* title, const char* message, std::funct
 
 void PHotFixCtr::OnExtractResource(BoolCb extractCallback, bool onlyExtract) {
     PDebug::Log("OnExtractResource");
-    Run(ExtractFlow(std::move(extractCallback), onlyExtract));
+    Run(ExtractFlow(extractCallback, onlyExtract), extractCallback);
 }
 
 engine::Routine PHotFixCtr::ExtractFlow(BoolCb extractCallback, bool onlyExtract) {
@@ -135,8 +135,9 @@ engine::Routine PHotFixCtr::CheckAppStore(BoolCb extractCallback) {
             ShowStoreDialog(true, nullptr);
             break;
         case StoreAnswer::Optional:
-            ShowStoreDialog(
-                false, [this, keep, extractCallback, cfg] { Run(OnUpdateResource(extractCallback, cfg)); });
+            ShowStoreDialog(false, [this, keep, extractCallback, cfg] {
+                Run(OnUpdateResource(extractCallback, cfg), extractCallback);
+            });
             break;
         case StoreAnswer::None:
             co_await OnUpdateResource(std::move(extractCallback), cfg);
@@ -214,7 +215,7 @@ void PHotFixCtr::OnPreloadResource(BoolCb callback) {
         Call(callback, false);
         return;
     }
-    Run(PreloadFlow(std::move(callback)));
+    Run(PreloadFlow(callback), callback);
 }
 
 engine::Routine PHotFixCtr::PreloadFlow(BoolCb callback) {
@@ -254,7 +255,7 @@ bool PHotFixCtr::CheckResourceSection(const std::string& dirName, BoolCb callbac
         Call(callback, false);
         return false;
     }
-    Run(SectionFlow(dirName, std::move(callback)));
+    Run(SectionFlow(dirName, callback), callback);
     return false;
 }
 

@@ -18,10 +18,13 @@ const char kObjTag = 0;
 const char kListTag = 0;
 const char kFnTag = 0;
 const char kEvtTag = 0;
+const char kBytesTag = 0;
 const char kCacheKey = 0;
+const char kMetaKindsKey = 0;
 const char kListMetaKey = 0;
 const char kFnMetaKey = 0;
 const char kEvtMetaKey = 0;
+const char kBytesMetaKey = 0;
 const char kJsonArrayKey = 0;
 const char kJsonObjectKey = 0;
 const char kNullKey = 0;
@@ -43,12 +46,46 @@ int CallGroup(lua_State* L) {
     return BindingOf(L).Call(L, *static_cast<Group*>(lua_touserdata(L, lua_upvalueindex(1))));
 }
 
-// The finalizer and the equality of a kind of box.
-template <class B, B* (*To)(lua_State*, int)>
-int BoxGc(lua_State* L) {
-    if (B* box = To(L, 1)) box->~B();
+// The collector takes a box out of the weak cache before it finalizes it, and a closing state
+// finalizes everything: a box still cached is alive, so a script called its finalizer.
+bool StillCached(lua_State* L, const void* key) {
+    if (!key || LuaCore::Of(L)->closing) return false;
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kCacheKey) != LUA_TTABLE) {
+        lua_pop(L, 1);
+        return false;
+    }
+    lua_rawgetp(L, -1, key);
+    const bool same = lua_rawequal(L, -1, 1);
+    lua_pop(L, 2);
+    return same;
+}
+
+// Finalizers drop what a box holds and nothing else; the box itself stays valid memory.
+int ObjGc(lua_State* L) {
+    if (ObjBox* box = ToObj(L, 1); box && !StillCached(L, box->obj.get())) box->obj.reset();
     return 0;
 }
+int ListGc(lua_State* L) {
+    if (ListBox* box = ToList(L, 1); box && !StillCached(L, box->list.get())) box->list.reset();
+    return 0;
+}
+int FnGc(lua_State* L) {
+    if (FnBox* box = ToFn(L, 1); box && !StillCached(L, box)) box->fn.reset();
+    return 0;
+}
+int BytesGc(lua_State* L) {
+    if (BytesBox* box = ToBytes(L, 1); box && !StillCached(L, box)) box->bytes.reset();
+    return 0;
+}
+int EvtGc(lua_State* L) {
+    if (EvtBox* box = ToEvt(L, 1); box && !StillCached(L, box)) {
+        box->self.reset();
+        box->event = nullptr;
+    }
+    return 0;
+}
+
+// The equality of a kind of box.
 template <class B, B* (*To)(lua_State*, int), auto Held>
 int BoxEq(lua_State* L) {
     B* a = To(L, 1);
@@ -91,6 +128,10 @@ int InstanceIndex(lua_State* L) {
     }
     ObjBox* box = ToObj(L, 1);
     if (!box) return 0;
+    if (!box->obj) {  // released by a hand-called finalizer: reads as destroyed
+        lua_pushnil(L);
+        return 1;
+    }
     if (t == LUA_TLIGHTUSERDATA) {
         const auto* m = static_cast<const Member*>(lua_touserdata(L, -1));
         lua_pop(L, 1);
@@ -143,7 +184,7 @@ int NewIndex(lua_State* L, bool instance) {
     if (m->what != Member::What::Field || m->field->isStatic == instance)
         return luaL_error(L, "'%s' has no %sfield '%s'", ClassName(tb), kind, key);
     if (!m->field->set) return luaL_error(L, "field '%s' of '%s' is read-only", key, ClassName(tb));
-    if (box && !box->obj->IsLive()) return 0;  // writes to a destroyed object go nowhere
+    if (box && (!box->obj || !box->obj->IsLive())) return 0;  // writes to a destroyed object go nowhere
     return WriteField(L, b, tb, key, *m, box ? base::Value(box->obj) : base::Value());
 }
 
@@ -158,6 +199,7 @@ int ClassNewIndex(lua_State* L) {
 
 int ClassIndex(lua_State* L) {
     TypeBinding* tb = UpTb(L);
+    luaL_checktype(L, 1, LUA_TTABLE);  // the class table, which caches what was found
     if (lua_type(L, 2) != LUA_TSTRING) return 0;
     std::size_t len = 0;
     const char* key = lua_tolstring(L, 2, &len);
@@ -227,6 +269,7 @@ int EnumNewIndex(lua_State* L) {
 
 int EnumPairs(lua_State* L) {
     lua_pushcfunction(L, [](lua_State* S) -> int {
+        luaL_checktype(S, 1, LUA_TTABLE);
         lua_settop(S, 2);
         return lua_next(S, 1) ? 2 : 0;
     });
@@ -240,8 +283,9 @@ int EnumPairs(lua_State* L) {
 int EvtChange(lua_State* L, bool add) {
     EvtBox* box = ToEvt(L, 1);
     const char* verb = add ? "Add" : "Remove";
-    if (!box)
+    if (!box || !box->event)
         return luaL_error(L, "calling '%s' on bad self (event expected, got %s)", verb, luaL_typename(L, 1));
+    const std::string label = box->Label();
     LuaBinding& b = BindingOf(L);
     base::FunctionPtr fn;
     if (lua_isfunction(L, 2))
@@ -249,19 +293,18 @@ int EvtChange(lua_State* L, bool add) {
     else if (FnBox* f = ToFn(L, 2))
         fn = f->fn;
     if (!fn)
-        return luaL_error(L, "bad argument #1 to '%s:%s' (function expected, got %s)", box->label.c_str(),
-                          verb, TypeNameAt(L, 2).c_str());
+        return luaL_error(L, "bad argument #1 to '%s:%s' (function expected, got %s)", label.c_str(), verb,
+                          TypeNameAt(L, 2).c_str());
     if (box->self && !box->self->IsLive()) return 0;
     const auto& op = add ? box->event->add : box->event->remove;
-    if (!op)
-        return luaL_error(L, "event '%s' cannot %s handlers", box->label.c_str(), add ? "add" : "remove");
+    if (!op) return luaL_error(L, "event '%s' cannot %s handlers", label.c_str(), add ? "add" : "remove");
     std::string failure;
     try {
         op(box->self ? base::Value(box->self) : base::Value(), base::Value(fn));
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    if (!failure.empty()) return luaL_error(L, "%s:%s: %s", box->label.c_str(), verb, failure.c_str());
+    if (!failure.empty()) return luaL_error(L, "%s:%s: %s", label.c_str(), verb, failure.c_str());
     return 0;
 }
 
@@ -285,7 +328,8 @@ int EvtIndex(lua_State* L) {
 
 int EvtToString(lua_State* L) {
     EvtBox* box = ToEvt(L, 1);
-    lua_pushfstring(L, "event %s", box ? box->label.c_str() : "?");
+    const std::string label = box && box->event ? box->Label() : "?";
+    lua_pushfstring(L, "event %s", label.c_str());
     return 1;
 }
 
@@ -295,7 +339,7 @@ int ListIndex(lua_State* L) {
     ListBox* box = ToList(L, 1);
     int isInt = 0;
     lua_Integer i = lua_tointegerx(L, 2, &isInt);
-    if (!box || !isInt || i < 1 || static_cast<std::size_t>(i) > box->list->size()) {
+    if (!box || !box->list || !isInt || i < 1 || static_cast<std::size_t>(i) > box->list->size()) {
         lua_pushnil(L);
         return 1;
     }
@@ -307,7 +351,7 @@ int ListIndex(lua_State* L) {
 // shrinks from Lua, so an answer slot the sender sized stays in place.
 int ListNewIndex(lua_State* L) {
     ListBox* box = ToList(L, 1);
-    if (!box) return 0;
+    if (!box || !box->list) return 0;
     int isInt = 0;
     lua_Integer i = lua_tointegerx(L, 2, &isInt);
     const std::size_t n = box->list->size();
@@ -324,14 +368,15 @@ int ListNewIndex(lua_State* L) {
 
 int ListLen(lua_State* L) {
     ListBox* box = ToList(L, 1);
-    lua_pushinteger(L, box ? static_cast<lua_Integer>(box->list->size()) : 0);
+    lua_pushinteger(L, box && box->list ? static_cast<lua_Integer>(box->list->size()) : 0);
     return 1;
 }
 
 int ListNext(lua_State* L) {
     ListBox* box = ToList(L, 1);
-    if (!box) return 0;
+    if (!box || !box->list) return 0;
     lua_Integer i = lua_isnil(L, 2) ? 0 : lua_tointeger(L, 2);
+    if (i < 0) return 0;
     while (static_cast<std::size_t>(i) < box->list->size()) {
         const base::Value& v = (*box->list)[static_cast<std::size_t>(i)];
         ++i;
@@ -352,7 +397,48 @@ int ListPairs(lua_State* L) {
 
 int ListToString(lua_State* L) {
     ListBox* box = ToList(L, 1);
-    lua_pushfstring(L, "array(%d)", box ? static_cast<int>(box->list->size()) : 0);
+    lua_pushfstring(L, "array(%d)", box && box->list ? static_cast<int>(box->list->size()) : 0);
+    return 1;
+}
+
+// ---- explicit byte arrays ----
+
+// base.Bytes(s): the bytes of a string (or a copy of another byte array) as a value that
+// always takes a parameter's byte-array form.
+int BytesNew(lua_State* L) {
+    base::BytesPtr bytes;
+    if (BytesBox* other = ToBytes(L, 1)) {
+        bytes = base::MakeBytes(other->bytes ? *other->bytes : base::Bytes());
+    } else {
+        std::size_t len = 0;
+        const auto* s = reinterpret_cast<const std::uint8_t*>(luaL_checklstring(L, 1, &len));
+        bytes = base::MakeBytes(base::Bytes(s, s + len));
+    }
+    PushBytesValue(L, bytes);
+    return 1;
+}
+
+// tostring(b): the bytes themselves, as a Lua string.
+int BytesToString(lua_State* L) {
+    BytesBox* box = ToBytes(L, 1);
+    if (!box || !box->bytes) {
+        lua_pushliteral(L, "");
+        return 1;
+    }
+    lua_pushlstring(L, reinterpret_cast<const char*>(box->bytes->data()), box->bytes->size());
+    return 1;
+}
+
+int BytesLen(lua_State* L) {
+    BytesBox* box = ToBytes(L, 1);
+    lua_pushinteger(L, box && box->bytes ? static_cast<lua_Integer>(box->bytes->size()) : 0);
+    return 1;
+}
+
+int BytesEq(lua_State* L) {
+    BytesBox* a = ToBytes(L, 1);
+    BytesBox* b = ToBytes(L, 2);
+    lua_pushboolean(L, a && b && a->bytes && b->bytes && *a->bytes == *b->bytes);
     return 1;
 }
 
@@ -392,8 +478,7 @@ int IsLiveFn(lua_State* L) {
 void MakeMeta(lua_State* L, const void* key, const void* tag, const char* name,
               std::initializer_list<std::pair<const char*, lua_CFunction>> fns) {
     lua_createtable(L, 0, static_cast<int>(fns.size()) + 2);
-    lua_pushboolean(L, 1);
-    lua_rawsetp(L, -2, tag);
+    OwnMetatable(L, tag);
     lua_pushstring(L, name);
     lua_setfield(L, -2, "__name");
     for (const auto& [n, f] : fns) {
@@ -468,6 +553,7 @@ void PushClassTable(lua_State* L, TypeBinding* tb) {
     SetClosure(L, "__tostring", ClassToString, tb);
     lua_pushstring(L, t->fullName.c_str());
     lua_setfield(L, -2, "__name");
+    OwnMetatable(L, nullptr);
     lua_setmetatable(L, -2);
 }
 
@@ -518,10 +604,10 @@ void PushMember(lua_State* L, LuaBinding& b, const Member& m, const base::Object
         }
         case Member::What::Event: {
             void* p = lua_newuserdatauv(L, sizeof(EvtBox), 0);
-            new (p) EvtBox{self, m.event,
-                           (m.event->owner ? m.event->owner->shortName + "." : "") + m.event->name};
+            new (p) EvtBox{self, m.event};
             lua_rawgetp(L, LUA_REGISTRYINDEX, &kEvtMetaKey);
             lua_setmetatable(L, -2);
+            CacheBox(L, p);
             return;
         }
     }
@@ -536,12 +622,49 @@ void SetClosure(lua_State* L, const char* field, lua_CFunction fn, void* up) {
 }
 
 void* TestBox(lua_State* L, int idx, const void* tag) {
-    if (lua_type(L, idx) != LUA_TUSERDATA) return nullptr;
-    if (!lua_getmetatable(L, idx)) return nullptr;
-    lua_rawgetp(L, -1, tag);
-    const bool ok = lua_toboolean(L, -1);
+    if (lua_type(L, idx) != LUA_TUSERDATA || !lua_getmetatable(L, idx)) return nullptr;
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kMetaKindsKey) != LUA_TTABLE) {
+        lua_pop(L, 2);
+        return nullptr;
+    }
+    lua_insert(L, -2);
+    lua_rawget(L, -2);
+    const bool ok = lua_touserdata(L, -1) == tag;
     lua_pop(L, 2);
     return ok ? lua_touserdata(L, idx) : nullptr;
+}
+
+void OwnMetatable(lua_State* L, const void* tag) {
+    lua_pushboolean(L, 0);
+    lua_setfield(L, -2, "__metatable");
+    if (!tag) return;
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kMetaKindsKey);
+    lua_pushvalue(L, -2);
+    lua_pushlightuserdata(L, const_cast<void*>(tag));
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+// Boxes that no cache shares are listed under their own address, so that their finalizer can
+// tell the collector from a script. The new box is on top of the stack.
+void CacheBox(lua_State* L, const void* box) {
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kCacheKey);
+    lua_pushvalue(L, -2);
+    lua_rawsetp(L, -2, box);
+    lua_pop(L, 1);
+}
+
+void PushBytesValue(lua_State* L, const base::BytesPtr& bytes) {
+    void* p = lua_newuserdatauv(L, sizeof(BytesBox), 0);
+    new (p) BytesBox{bytes ? bytes : base::MakeBytes()};
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kBytesMetaKey);
+    lua_setmetatable(L, -2);
+    CacheBox(L, p);
+}
+
+std::string EvtBox::Label() const {
+    if (!event) return "?";
+    return (event->owner ? event->owner->shortName + "." : "") + event->name;
 }
 
 std::string TypeNameAt(lua_State* L, int idx) {
@@ -551,6 +674,7 @@ std::string TypeNameAt(lua_State* L, int idx) {
         return box->obj && box->obj->IsLive() ? n : "destroyed " + n;
     }
     if (ToList(L, idx)) return "array";
+    if (ToBytes(L, idx)) return "base.Bytes";
     return luaL_typename(L, idx);
 }
 
@@ -560,8 +684,7 @@ void PushInstanceMeta(lua_State* L, TypeBinding* tb) {
         return;
     }
     lua_createtable(L, 0, 8);
-    lua_pushboolean(L, 1);
-    lua_rawsetp(L, -2, &kObjTag);
+    OwnMetatable(L, &kObjTag);
     lua_pushstring(L, ClassName(tb));
     lua_setfield(L, -2, "__name");
     lua_pushlightuserdata(L, tb);
@@ -569,7 +692,7 @@ void PushInstanceMeta(lua_State* L, TypeBinding* tb) {
     lua_pushcclosure(L, Guarded<InstanceIndex>, 2);
     lua_setfield(L, -2, "__index");
     SetClosure(L, "__newindex", Guarded<InstanceNewIndex>, tb);
-    lua_pushcfunction(L, (BoxGc<ObjBox, ToObj>));
+    lua_pushcfunction(L, ObjGc);
     lua_setfield(L, -2, "__gc");
     lua_pushcfunction(L, (BoxEq<ObjBox, ToObj, &ObjBox::obj>));
     lua_setfield(L, -2, "__eq");
@@ -681,6 +804,9 @@ const Member* LuaBinding::FindMember(TypeBinding& tb, std::string_view name, boo
 }
 
 void LuaBinding::Install(lua_State* L) {
+    // The binding's metatables, each with the kind of box it makes; never reachable from Lua.
+    lua_newtable(L);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kMetaKindsKey);
     // One userdata per object or list: a cache with weak values, keyed by the C++ address.
     lua_newtable(L);
     lua_createtable(L, 0, 1);
@@ -695,12 +821,14 @@ void LuaBinding::Install(lua_State* L) {
               {"__len", ListLen},
               {"__pairs", ListPairs},
               {"__eq", BoxEq<ListBox, ToList, &ListBox::list>},
-              {"__gc", BoxGc<ListBox, ToList>},
+              {"__gc", ListGc},
               {"__tostring", ListToString}});
-    MakeMeta(L, &kFnMetaKey, &kFnTag, "function",
-             {{"__call", Guarded<FnCall>}, {"__gc", BoxGc<FnBox, ToFn>}});
+    MakeMeta(L, &kFnMetaKey, &kFnTag, "function", {{"__call", Guarded<FnCall>}, {"__gc", FnGc}});
     MakeMeta(L, &kEvtMetaKey, &kEvtTag, "event",
-             {{"__index", Guarded<EvtIndex>}, {"__gc", BoxGc<EvtBox, ToEvt>}, {"__tostring", EvtToString}});
+             {{"__index", Guarded<EvtIndex>}, {"__gc", EvtGc}, {"__tostring", EvtToString}});
+
+    MakeMeta(L, &kBytesMetaKey, &kBytesTag, "base.Bytes",
+             {{"__tostring", BytesToString}, {"__len", BytesLen}, {"__eq", BytesEq}, {"__gc", BytesGc}});
 
     lua_pushlightuserdata(L, const_cast<char*>(&kNullKey));
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kNullKey);
@@ -745,6 +873,12 @@ void LuaBinding::Install(lua_State* L) {
     }
     lua_pushcfunction(L, IsLiveFn);
     lua_setglobal(L, "IsLive");
+    // The built-in types' table holds the maker of explicit byte arrays.
+    if (PushNamespace(L, "base")) {
+        lua_pushcfunction(L, Guarded<BytesNew>);
+        lua_setfield(L, -2, "Bytes");
+        lua_pop(L, 1);
+    }
 }
 
 }  // namespace PModule

@@ -87,37 +87,46 @@ struct TypeBinding {
     std::unordered_map<std::string, std::unique_ptr<Member>> statics;
 };
 
-// Userdata boxes. Each kind's metatables carry its tag under a light userdata key.
+// Userdata boxes. A box is known by its metatable's identity (one of the binding's own, listed in
+// the registry), never by a mark a script could copy. Finalizing a box only drops what it holds,
+// so one a script finalized by hand stays safe to touch.
 struct ObjBox {
-    base::ObjectPtr obj;
+    base::ObjectPtr obj;  // null once released
     TypeBinding* tb;
 };
 struct ListBox {
-    base::ListPtr list;
+    base::ListPtr list;  // null once released
 };
 struct FnBox {
-    base::FunctionPtr fn;
+    base::FunctionPtr fn;  // null once released
+};
+struct BytesBox {
+    base::BytesPtr bytes;  // null once released
 };
 struct EvtBox {
-    base::ObjectPtr self;  // null for an event of the class
-    const base::EventInfo* event;
-    std::string label;
+    base::ObjectPtr self;          // null for an event of the class
+    const base::EventInfo* event;  // null once released
+    std::string Label() const;
 };
 
+// The kinds of box, as the values of the registry's table of binding metatables.
 extern const char kObjTag;
 extern const char kListTag;
 extern const char kFnTag;
 extern const char kEvtTag;
+extern const char kBytesTag;
 // Registry keys.
 extern const char kCacheKey;
+extern const char kMetaKindsKey;
 extern const char kListMetaKey;
 extern const char kFnMetaKey;
 extern const char kEvtMetaKey;
+extern const char kBytesMetaKey;
 extern const char kJsonArrayKey;
 extern const char kJsonObjectKey;
 extern const char kNullKey;
 
-// The box at `idx` when its metatable carries `tag`, else null.
+// The box at `idx` when its metatable is one the binding made for that kind, else null.
 void* TestBox(lua_State* L, int idx, const void* tag);
 inline ObjBox* ToObj(lua_State* L, int idx) {
     return static_cast<ObjBox*>(TestBox(L, idx, &kObjTag));
@@ -131,6 +140,20 @@ inline FnBox* ToFn(lua_State* L, int idx) {
 inline EvtBox* ToEvt(lua_State* L, int idx) {
     return static_cast<EvtBox*>(TestBox(L, idx, &kEvtTag));
 }
+inline BytesBox* ToBytes(lua_State* L, int idx) {
+    return static_cast<BytesBox*>(TestBox(L, idx, &kBytesTag));
+}
+
+// Lists the metatable on top of the stack as the binding's own for boxes of `tag` (null: a
+// metatable of no box kind) and hides it from scripts (`__metatable`).
+void OwnMetatable(lua_State* L, const void* tag);
+
+// Pushes a byte array as the explicit bytes value scripts make with base.Bytes.
+void PushBytesValue(lua_State* L, const base::BytesPtr& bytes);
+
+// Lists the box on top of the stack, which no cache shares, under its own address (see the
+// finalizers).
+void CacheBox(lua_State* L, const void* box);
 
 // A C function whose C++ exceptions become Lua errors, so that none crosses a Lua frame. Lua's own
 // errors are no std::exception and pass through.

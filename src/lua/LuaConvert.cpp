@@ -302,6 +302,7 @@ void LuaBinding::PushValue(lua_State* L, const base::Value& v, int depth) {
             new (p) FnBox{f};
             lua_rawgetp(L, LUA_REGISTRYINDEX, &kFnMetaKey);
             lua_setmetatable(L, -2);
+            CacheBox(L, p);
             return;
         }
         default:
@@ -414,6 +415,7 @@ base::Value LuaBinding::ReadValue(lua_State* L, int idx, int depth) {
             }
             if (ListBox* box = ToList(L, idx)) return base::Value(box->list);
             if (FnBox* box = ToFn(L, idx)) return base::Value(box->fn);
+            if (BytesBox* box = ToBytes(L, idx)) return base::Value(box->bytes);
             return {};
         default:
             return {};
@@ -497,6 +499,10 @@ base::Value LuaBinding::ReadSlot(lua_State* L, int idx, const Slot& s) {
             }
             break;
         case Kind::String:
+            if (BytesBox* box = ToBytes(L, idx)) {  // the same bytes, as text
+                if (!box->bytes) return base::Value(std::string());
+                return base::Value(std::string(box->bytes->begin(), box->bytes->end()));
+            }
             if (t == LUA_TNUMBER) {
                 lua_pushvalue(L, idx);
                 std::size_t len = 0;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -32,6 +33,7 @@ struct LuaCore : std::enable_shared_from_this<LuaCore> {
     lua_State* L = nullptr;  // null once closed
     std::uint64_t generation = 0;
     bool retired = false;  // destroyed: no call from C++ enters it any more
+    bool closing = false;  // lua_close is finalizing everything
     int depth = 0;         // calls from C++ into the state now on the stack
     bool closePending = false;
     std::thread::id mainThread;
@@ -45,7 +47,19 @@ struct LuaCore : std::enable_shared_from_this<LuaCore> {
     std::unique_ptr<LuaBinding> binding;
     std::string warning;  // a warning being assembled from its pieces
 
+    // What the outermost call from C++ found when it entered: a quit asked for later stops it.
+    unsigned entryStops = 0;
+    bool entryQuit = false;
+    bool stopping = false;  // the stop hook raised in this call
+    // The status a script gave to `os.exit`.
+    std::optional<int> exitCode;
+
     bool Usable() const { return L && !retired; }
+    // True when a quit was asked for (by the application or a signal) since the outermost call
+    // from C++ into the state began.
+    bool StopAsked() const;
+    // Records the quit requests as the outermost call enters.
+    void MarkEntry();
     bool OnMainThread() const { return std::this_thread::get_id() == mainThread; }
 
     // Registry references released by C++ holders; any thread may queue one, the main thread

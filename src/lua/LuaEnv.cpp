@@ -20,6 +20,8 @@ namespace PModule {
 namespace {
 
 std::atomic<std::uint64_t> g_generation{0};
+std::atomic<unsigned> g_stops{0};  // interrupts so far; lock-free, so a signal handler may count
+static_assert(std::atomic<unsigned>::is_always_lock_free);
 
 void* Alloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
     auto* core = static_cast<LuaCore*>(ud);
@@ -83,23 +85,12 @@ void CloseNow(LuaCore& core) {
     if (!L) return;
     core.retired = true;  // finalizers that reach C++ find nothing to call
     core.closePending = false;
+    core.closing = true;
     lua_close(L);
     core.L = nullptr;
     core.binding.reset();
     core.DrainUnrefs();
 }
-
-// Script text-only loading: the mode argument of load and loadfile is always "t".
-constexpr const char* kSandbox = R"(
-local load, loadfile, error = load, loadfile, error
-_G.load = function(chunk, name, mode, ...) return load(chunk, name, "t", ...) end
-_G.loadfile = function(name, mode, ...) return loadfile(name, "t", ...) end
-_G.dofile = function(name)
-  local f, e = loadfile(name, "t")
-  if not f then error(e, 2) end
-  return f()
-end
-)";
 
 int Print(lua_State* L) {
     int n = lua_gettop(L);
@@ -163,8 +154,126 @@ int CustomLoader(lua_State* L) {
     return 2;
 }
 
+// Chunks compile from text only, whatever mode is asked for: `load(chunk [, name [, mode
+// [, env]]])`, the chunk a string or a function giving its pieces.
+int TextLoad(lua_State* L) {
+    std::size_t len = 0;
+    const char* text = lua_tolstring(L, 1, &len);
+    const bool withEnv = !lua_isnone(L, 4);
+    int status;
+    if (text) {
+        const char* name = luaL_optstring(L, 2, text);
+        status = luaL_loadbufferx(L, text, len, name, "t");
+    } else {
+        const char* name = luaL_optstring(L, 2, "=(load)");
+        luaL_checktype(L, 1, LUA_TFUNCTION);
+        luaL_Buffer b;
+        luaL_buffinit(L, &b);
+        for (;;) {
+            lua_pushvalue(L, 1);
+            lua_call(L, 0, 1);
+            if (lua_isnil(L, -1)) {
+                lua_pop(L, 1);
+                break;
+            }
+            if (lua_type(L, -1) != LUA_TSTRING) return luaL_error(L, "reader function must return a string");
+            if (lua_rawlen(L, -1) == 0) {
+                lua_pop(L, 1);
+                break;
+            }
+            luaL_addvalue(&b);
+        }
+        luaL_pushresult(&b);
+        std::size_t n = 0;
+        const char* pieces = lua_tolstring(L, -1, &n);
+        status = luaL_loadbufferx(L, pieces, n, name, "t");
+    }
+    if (status != LUA_OK) {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;  // nil and the message
+    }
+    if (withEnv) {
+        lua_pushvalue(L, 4);
+        if (!lua_setupvalue(L, -2, 1)) lua_pop(L, 1);
+    }
+    return 1;
+}
+
+// `os.exit([code])` asks the application to quit in order (its quit event, preferences saved)
+// and ends the running script; the code is the player's exit status.
+int Exit(lua_State* L) {
+    int code = EXIT_SUCCESS;
+    if (lua_isboolean(L, 1))
+        code = lua_toboolean(L, 1) ? EXIT_SUCCESS : EXIT_FAILURE;
+    else
+        code = static_cast<int>(luaL_optinteger(L, 1, EXIT_SUCCESS));
+    LuaCore* core = LuaCore::Of(L);
+    if (core && !core->exitCode) core->exitCode = code;
+    if (engine::Engine* e = engine::Engine::CurrentOrNull()) e->RequestQuit();
+    return luaL_error(L, "os.exit: the application quits");
+}
+
+constexpr int kHookInstructions = 10000;
+
+// Every few thousand instructions: a quit asked for while the call from C++ runs stops it, so a
+// script that never returns cannot hang the frame. Once stopping, the hook runs at every
+// instruction, so an error caught by the script is raised again at the first instruction after
+// its `pcall`, up to the outermost call.
+void StopHook(lua_State* L, lua_Debug*) {
+    LuaCore* core = LuaCore::Of(L);
+    if (!core || !core->StopAsked()) return;
+    if (!core->stopping) {
+        core->stopping = true;
+        if (core->L && core->L != L) lua_sethook(core->L, StopHook, LUA_MASKCOUNT, 1);
+    }
+    lua_sethook(L, StopHook, LUA_MASKCOUNT, 1);
+    luaL_error(L, "the script was stopped: the application quits");
+}
+
+// The fields of `lib` named in `keep`, as a new table on the stack.
+void PushSubset(lua_State* L, lua_CFunction open, std::initializer_list<const char*> keep) {
+    lua_pushcfunction(L, open);
+    lua_call(L, 0, 1);
+    lua_createtable(L, 0, static_cast<int>(keep.size()));
+    for (const char* name : keep) {
+        lua_getfield(L, -2, name);
+        lua_setfield(L, -2, name);
+    }
+    lua_remove(L, -2);
+}
+
+// The global `name` and package.loaded[name], the table on top of the stack (popped).
+void SetLibrary(lua_State* L, const char* name) {
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+    lua_pushvalue(L, -2);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 1);
+    lua_setglobal(L, name);
+}
+
+// A whitelist: the base, coroutine, table, string, math and utf8 libraries and `require`; of
+// `os` only the clock and dates (and an orderly exit); of `debug` only tracebacks. No files, no
+// processes, no environment, no binary chunks, nothing that reaches into other functions.
 void Sandbox(lua_State* L) {
-    luaL_openlibs(L);
+    const std::pair<const char*, lua_CFunction> libs[] = {
+        {LUA_GNAME, luaopen_base},          {LUA_LOADLIBNAME, luaopen_package},
+        {LUA_COLIBNAME, luaopen_coroutine}, {LUA_TABLIBNAME, luaopen_table},
+        {LUA_STRLIBNAME, luaopen_string},   {LUA_MATHLIBNAME, luaopen_math},
+        {LUA_UTF8LIBNAME, luaopen_utf8},
+    };
+    for (const auto& [name, open] : libs) {
+        luaL_requiref(L, name, open, 1);
+        lua_pop(L, 1);
+    }
+    lua_pushcfunction(L, TextLoad);
+    lua_setglobal(L, "load");
+    lua_pushnil(L);
+    lua_setglobal(L, "loadfile");
+    lua_pushnil(L);
+    lua_setglobal(L, "dofile");
+    lua_pushcfunction(L, luabind::Guarded<Print>);
+    lua_setglobal(L, "print");
 
     lua_getglobal(L, "package");
     lua_pushliteral(L, "");
@@ -173,6 +282,8 @@ void Sandbox(lua_State* L) {
     lua_setfield(L, -2, "cpath");
     lua_pushnil(L);
     lua_setfield(L, -2, "loadlib");
+    lua_pushnil(L);
+    lua_setfield(L, -2, "searchpath");
     // Searchers: the preload table, then the framework's loader; no files, no native libraries.
     lua_getfield(L, -1, "searchers");
     lua_createtable(L, 2, 0);
@@ -183,20 +294,14 @@ void Sandbox(lua_State* L) {
     lua_setfield(L, -3, "searchers");
     lua_pop(L, 2);
 
-    lua_getglobal(L, "os");
-    lua_pushnil(L);
-    lua_setfield(L, -2, "execute");
-    lua_pop(L, 1);
-    lua_getglobal(L, "io");
-    lua_pushnil(L);
-    lua_setfield(L, -2, "popen");
-    lua_pop(L, 1);
+    PushSubset(L, luaopen_os, {"time", "clock", "date", "difftime"});
+    lua_pushcfunction(L, Exit);
+    lua_setfield(L, -2, "exit");
+    SetLibrary(L, LUA_OSLIBNAME);
+    PushSubset(L, luaopen_debug, {"traceback"});
+    SetLibrary(L, LUA_DBLIBNAME);
 
-    lua_pushcfunction(L, luabind::Guarded<Print>);
-    lua_setglobal(L, "print");
-
-    if (luaL_loadbufferx(L, kSandbox, std::strlen(kSandbox), "=sandbox", "t") != LUA_OK) lua_error(L);
-    lua_call(L, 0, 0);
+    lua_sethook(L, StopHook, LUA_MASKCOUNT, kHookInstructions);
 }
 
 // Walks `path` from the globals and leaves the value on the stack (nil when a step is missing).
@@ -232,6 +337,23 @@ void PushPath(lua_State* L, std::string_view path) {
 LuaCore::LuaCore() = default;
 LuaCore::~LuaCore() = default;
 
+void LuaCore::MarkEntry() {
+    if (stopping && L) {
+        stopping = false;
+        lua_sethook(L, StopHook, LUA_MASKCOUNT, kHookInstructions);
+    }
+    entryStops = g_stops.load(std::memory_order_relaxed);
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    entryQuit = e && e->QuitRequested();
+}
+
+bool LuaCore::StopAsked() const {
+    if (g_stops.load(std::memory_order_relaxed) != entryStops) return true;
+    if (entryQuit) return false;
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    return e && e->QuitRequested();
+}
+
 LuaCore* LuaCore::Of(lua_State* L) {
     return *static_cast<LuaCore**>(lua_getextraspace(L));
 }
@@ -266,6 +388,7 @@ bool LuaProtectedCall(LuaCore& core, LuaProtectedFn fn, void* ctx, std::string* 
     // The call may drop the last owner of the environment; the core stays until it returns.
     std::shared_ptr<LuaCore> keep = core.shared_from_this();
     const int base = lua_gettop(L);
+    if (core.depth == 0) core.MarkEntry();
     ++core.depth;
     core.DrainUnrefs();
     Job job{fn, ctx};
@@ -429,6 +552,10 @@ void LuaEnv::Retire() {
         e->RemoveFrameHook(*hookId);
         if (self->core_->depth == 0) CloseNow(*self->core_);
     });
+}
+
+void LuaEnv::Interrupt() noexcept {
+    g_stops.fetch_add(1, std::memory_order_relaxed);
 }
 
 void LuaEnv::Close() {

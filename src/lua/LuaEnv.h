@@ -66,6 +66,12 @@ public:
     // Closes the state now. Inside a call into it, the close waits until that call returns.
     void Close();
 
+    // Stops whatever script runs now in any state, as a quit request does; later calls run. Safe
+    // in a signal handler.
+    static void Interrupt() noexcept;
+    // The status a script asked for with `os.exit`, if it did.
+    std::optional<int> ExitRequested() const { return core_->exitCode; }
+
 private:
     explicit LuaEnv(std::shared_ptr<LuaCore> core) : core_(std::move(core)) {}
     bool Setup(const LuaEnvOptions& options);

@@ -1,6 +1,7 @@
-// The "rapidjson" module: JSON text to Lua tables and back, over the framework's JSON reader.
-//   decode(text)            -> value (objects and arrays are tables marked as such, null is
-//                              rapidjson.null, integers stay integers)
+// The "rapidjson" module: JSON text to Lua tables and back.
+//   decode(text)            -> value of strict JSON text (objects and arrays are tables marked as
+//                              such, null is rapidjson.null, integers stay integers); raises on
+//                              anything else
 //   encode(value, options)  -> text; options: pretty, sort_keys, empty_table_as_array
 //   null, object([t]), array([t]), isobject(v), isarray(v)
 //   load(path), dump(value, path, options): files of the persistent or cache folder only
@@ -11,12 +12,12 @@
 #include <cmath>
 #include <filesystem>
 #include <lua.hpp>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "base/Limits.h"
 #include "base/Text.h"
-#include "core/PDataParse.h"
 #include "core/PSltCtr.h"
 #include "engine/io/FileStage.h"
 #include "lua/LuaBind.h"
@@ -48,48 +49,6 @@ void PushMark(lua_State* L, const void* key, const char* name) {
     lua_setfield(L, -2, "__name");
     lua_pushvalue(L, -1);
     lua_rawsetp(L, LUA_REGISTRYINDEX, key);
-}
-
-// Decoded values; `marks` is the stack index of the array mark, the object mark follows it.
-void PushJson(lua_State* L, const base::Value& v, int depth, int marks) {
-    if (v.IsNull()) {
-        PushNull(L);
-        return;
-    }
-    if (PushScalar(L, v)) return;
-    switch (v.Kind()) {
-        case base::ValueKind::List: {
-            if (depth > DataDepthLimit())
-                luaL_error(L, "rapidjson.decode: nesting deeper than %d levels", DataDepthLimit());
-            luaL_checkstack(L, 4, "nesting too deep");
-            const base::List& l = *v.AsList();
-            lua_createtable(L, static_cast<int>(std::min<std::size_t>(l.size(), INT32_MAX)), 0);
-            for (std::size_t i = 0; i < l.size(); ++i) {
-                PushJson(L, l[i], depth + 1, marks);
-                lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
-            }
-            lua_pushvalue(L, marks);
-            lua_setmetatable(L, -2);
-            return;
-        }
-        case base::ValueKind::Dict: {
-            if (depth > DataDepthLimit())
-                luaL_error(L, "rapidjson.decode: nesting deeper than %d levels", DataDepthLimit());
-            luaL_checkstack(L, 4, "nesting too deep");
-            const base::Dict& d = *v.AsDict();
-            lua_createtable(L, 0, static_cast<int>(std::min<std::size_t>(d.Size(), INT32_MAX)));
-            for (const auto& [k, e] : d) {
-                lua_pushlstring(L, k.data(), k.size());
-                PushJson(L, e, depth + 1, marks);
-                lua_rawset(L, -3);
-            }
-            lua_pushvalue(L, marks + 1);
-            lua_setmetatable(L, -2);
-            return;
-        }
-        default:
-            BindingOf(L).Push(L, v);
-    }
 }
 
 // Pushes both marks; the index of the first.
@@ -181,7 +140,7 @@ struct Encoder {
                 }
                 break;
             case LUA_TUSERDATA:
-                if (ListBox* box = ToList(L, idx)) {
+                if (ListBox* box = ToList(L, idx); box && box->list) {
                     base::ListPtr keep = box->list;
                     Array(keep, level);
                     return;
@@ -327,19 +286,106 @@ void ReadOptions(lua_State* L, int idx, Encoder& e) {
     lua_pop(L, 3);
 }
 
-int Decode(lua_State* L, std::string_view text) {
-    base::Value v = PDataParse::JSONParse(text);
-    if (v.IsNull()) {
-        const auto b = text.find_first_not_of(" \t\r\n");
-        const auto e = text.find_last_not_of(" \t\r\n");
-        if (b != std::string_view::npos && text.substr(b, e - b + 1) == "null") {
-            PushNull(L);
-            return 1;
-        }
-        return luaL_error(L, "rapidjson.decode: not a JSON text");
+// Strict JSON (RFC 8259) read straight into Lua values: every container is on the stack while
+// it is filled, each with its mark.
+class DecodeSax : public nlohmann::json_sax<nlohmann::json> {
+public:
+    DecodeSax(lua_State* L, int marks) : L_(L), marks_(marks), limit_(DataDepthLimit()) {}
+
+    bool null() override {
+        PushNull(L_);
+        return Put();
     }
+    bool boolean(bool v) override {
+        lua_pushboolean(L_, v);
+        return Put();
+    }
+    bool number_integer(number_integer_t v) override {
+        lua_pushinteger(L_, static_cast<lua_Integer>(v));
+        return Put();
+    }
+    bool number_unsigned(number_unsigned_t v) override {
+        // Above the largest Lua integer, the nearest float.
+        if (v <= static_cast<number_unsigned_t>(LUA_MAXINTEGER))
+            lua_pushinteger(L_, static_cast<lua_Integer>(v));
+        else
+            lua_pushnumber(L_, static_cast<lua_Number>(v));
+        return Put();
+    }
+    bool number_float(number_float_t v, const string_t&) override {
+        lua_pushnumber(L_, static_cast<lua_Number>(v));
+        return Put();
+    }
+    bool string(string_t& v) override {
+        lua_pushlstring(L_, v.data(), v.size());
+        return Put();
+    }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override { return Open(false); }
+    bool key(string_t& k) override {
+        lua_pushlstring(L_, k.data(), k.size());
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(true); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+        if (error_.empty()) error_ = "syntax error at byte " + std::to_string(position);
+        return false;
+    }
+
+    const std::string& Error() const { return error_; }
+
+private:
+    struct Open_ {
+        bool array;
+        lua_Integer n;
+    };
+
+    bool Open(bool array) {
+        if (static_cast<int>(open_.size()) >= limit_) {
+            error_ = "nesting deeper than " + std::to_string(limit_) + " levels";
+            return false;
+        }
+        luaL_checkstack(L_, 4, "nesting too deep");
+        lua_newtable(L_);
+        lua_pushvalue(L_, array ? marks_ : marks_ + 1);
+        lua_setmetatable(L_, -2);
+        open_.push_back({array, 0});
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return Put();
+    }
+    // The value on top goes into the container that is open, if any (an object's key is below it).
+    bool Put() {
+        if (open_.empty()) return true;
+        Open_& top = open_.back();
+        if (top.array)
+            lua_rawseti(L_, -2, ++top.n);
+        else
+            lua_rawset(L_, -3);
+        return true;
+    }
+
+    lua_State* L_;
+    int marks_;
+    int limit_;
+    std::vector<Open_> open_;
+    std::string error_;
+};
+
+int Decode(lua_State* L, std::string_view text) {
     const int marks = PushMarks(L);
-    PushJson(L, v, 0, marks);
+    const int top = lua_gettop(L);
+    DecodeSax sax(L, marks);
+    const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &sax,
+                                              nlohmann::json::input_format_t::json, true, false);
+    if (!ok || lua_gettop(L) != top + 1) {
+        const std::string why = sax.Error().empty() ? "syntax error" : sax.Error();
+        return luaL_error(L, "rapidjson.decode: not a JSON text (%s)", why.c_str());
+    }
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -12,17 +13,23 @@ namespace PModule {
 class LuaEnv;
 
 // A snapshot of the tables a state reaches from its globals and its registry, and the tables
-// that were new at the last comparison, each with the path by which it was first reached
-// ("_G.ui.cache[3]").
+// that were new at the last comparison. Each value visited keeps only the link by which it was
+// first reached (the value before it and the step from there); a path ("_G.ui.cache[3]") is
+// built only when a report names it.
 class LuaLeakData : public base::Object {
 public:
-    struct Found {
-        std::string path;
-        int level = 0;  // steps from the root
+    struct Link {
+        std::int32_t parent = -1;  // index of the value before; -1 for a root
+        std::int32_t level = 0;    // steps from the root
+        std::string step;          // ".name", "[3]", "<metatable>", ... (a root: its name)
     };
     std::uint64_t generation = 0;
     std::unordered_set<const void*> known;
-    std::vector<Found> added;
+    std::vector<Link> links;          // every table and function visited, in visiting order
+    std::vector<std::int32_t> added;  // links of the new tables
+
+    // The path of a visited value, from its root.
+    std::string PathOf(std::int32_t index) const;
 };
 
 class LuaLeakCheck {

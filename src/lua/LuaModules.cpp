@@ -37,6 +37,7 @@ int OpenRefused(lua_State* L) {
     lua_pushstring(L, name);
     lua_pushcclosure(L, Refuse, 1);
     lua_setfield(L, -2, "__call");
+    luabind::OwnMetatable(L, nullptr);
     lua_setmetatable(L, -2);
     return 1;
 }

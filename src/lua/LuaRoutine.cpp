@@ -39,8 +39,11 @@ engine::Routine Drive(std::shared_ptr<ThreadAnchor> anchor, lua_State* co,
                     end.ok = true;
                     end.returned = nres > 0;
                     if (nres > 0) {
-                        lua_xmove(co, L, nres);
-                        end.first = core.binding->Read(L, -nres);
+                        // Only the first result is read: the others never cross (there may be
+                        // more than this stack has room for).
+                        lua_pop(co, nres - 1);
+                        lua_xmove(co, L, 1);
+                        end.first = core.binding->Read(L, -1);
                     }
                 } else {
                     const char* msg = lua_tostring(co, -1);

@@ -32,6 +32,7 @@ bool LuaScript::Start(const std::string& path, std::function<void(std::string_vi
         return false;
     }
     std::shared_ptr<LuaEnv> env = ctr->luaState;
+    env_ = env;
     host_ = engine::Node::Create("LuaScript");
     host_->KeepAcrossScenes();
     auto host = host_->AddComponent<LuaScriptHost>();
@@ -60,6 +61,16 @@ bool LuaScript::Start(const std::string& path, std::function<void(std::string_vi
     if (!ok) return false;
     host->StartRoutine(std::move(routine));
     return true;
+}
+
+bool LuaScript::ExitRequested() const {
+    auto env = env_.lock();
+    return env && env->ExitRequested();
+}
+
+int LuaScript::ExitCode() const {
+    if (auto env = env_.lock(); env && env->ExitRequested()) return *env->ExitRequested();
+    return state_->exitCode;
 }
 
 }  // namespace PModule

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/object/Node.h"
+#include "lua/LuaEnv.h"
 
 namespace PModule {
 
@@ -21,12 +22,15 @@ public:
     // Starts the file. False with the reason when it cannot be read or compiled, or the state
     // cannot be made.
     bool Start(const std::string& path, std::function<void(std::string_view)> print, std::string& error);
-    bool Finished() const { return state_->finished; }
-    int ExitCode() const { return state_->exitCode; }
-    // The error with its traceback, when the script raised.
-    const std::string& Error() const { return state_->error; }
+    // Ended, or asked to quit with `os.exit`.
+    bool Finished() const { return state_->finished || ExitRequested(); }
+    // The status given to `os.exit`, else the chunk's.
+    int ExitCode() const;
+    // The error with its traceback, when the script raised (not for `os.exit`).
+    std::string Error() const { return ExitRequested() ? std::string() : state_->error; }
 
 private:
+    bool ExitRequested() const;
     struct State {
         bool finished = false;
         int exitCode = 0;
@@ -34,6 +38,7 @@ private:
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
     std::shared_ptr<engine::Node> host_;
+    std::weak_ptr<LuaEnv> env_;
 };
 
 }  // namespace PModule

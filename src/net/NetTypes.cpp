@@ -7,6 +7,10 @@
 namespace PModule {
 
 void RegisterNetTypes() {
+    // Registering twice would add every method a second time.
+    static bool done = false;
+    if (done) return;
+    done = true;
     RegisterSocketTypes();
     RegisterDatagramTypes();
     RegisterHttpTypes();

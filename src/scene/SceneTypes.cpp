@@ -9,6 +9,10 @@
 namespace PModule {
 
 void RegisterSceneTypes() {
+    // Registering twice would add every method a second time.
+    static bool done = false;
+    if (done) return;
+    done = true;
     RegisterActionTypes();
     RegisterNodeTypes();
     RegisterSceneAnimTypes();

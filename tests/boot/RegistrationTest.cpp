@@ -39,4 +39,15 @@ TEST(Registration, ShortNamesOfTheFrameworkAreUnique) {
         EXPECT_TRUE(seen.insert(t->shortName).second) << t->fullName;
 }
 
+// A second registration adds nothing: every method stays one overload.
+TEST(Registration, RegisteringTwiceAddsNothing) {
+    PModule::RegisterAllTypes();
+    const base::TypeInfo* sys = base::TypeRegistry::Instance().Find("PModule.PSys");
+    ASSERT_TRUE(sys);
+    const std::size_t methods = sys->methods.size();
+    PModule::RegisterAllTypes();
+    EXPECT_EQ(sys->methods.size(), methods);
+    EXPECT_EQ(sys->FindMethods("ForceCrash", base::Bind::Static | base::Bind::Public).size(), 1u);
+}
+
 }  // namespace

@@ -75,6 +75,19 @@ public:
     int restarts = 0;
 };
 
+// Once the singletons are torn down there is no routine controller: a flow asked for then
+// does not run and says so to its caller.
+TEST_F(HotFixFlows, AFlowAskedForAfterTheTearDownAnswersFalse) {
+    auto ctr = Ctr();
+    ASSERT_TRUE(ctr);
+    PModule::PSltCtr::DestroySltAll();
+    answers.clear();
+    ctr->OnExtractResource(Record(), true);
+    ctr->OnPreloadResource(Record());
+    world.Steps(3);
+    EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+}
+
 TEST_F(HotFixFlows, TheExtractionAloneCopiesThePackageOnceAndNeverReadsTheConfiguration) {
     Extract(true);
     ASSERT_TRUE(UntilAnswered());

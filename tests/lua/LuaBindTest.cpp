@@ -313,4 +313,37 @@ TEST_F(Binding, SubclassesInheritMembersAndObjectsKeepTheirOwnClass) {
     EXPECT_THAT(RunFails("Widget.Kind(Gadget())"), HasSubstr("bad self"));
 }
 
+TEST_F(Binding, ExplicitBytesTakeTheByteFormsOfOverloadedNames) {
+    Run(R"(
+        local data = "\0\1payload"
+        -- A string takes the text form of a name; base.Bytes its byte-array form.
+        local scrambled = PEncode.Encrypt(base.Bytes(data))
+        assert(type(scrambled) == "string" and #scrambled == #data + 6)
+        assert(PEncode.IsEncrypt(base.Bytes(scrambled)) and not PEncode.IsEncrypt(base.Bytes(data)))
+        assert(PEncode.Decrypt(base.Bytes(scrambled)) == data)
+        for _, codec in ipairs({GZipCompress, ZipCompress}) do
+            local packed = codec.Compress(base.Bytes(data))
+            assert(codec.Decompress(base.Bytes(packed)) == data)
+        end
+        local rec = MTCData()
+        rec.totalNum = 3
+        local bin = PFileCtr.BinarySerialize(rec)
+        assert(PFileCtr.BinaryDeserialize("PModule.MTCData", base.Bytes(bin)).totalNum == 3)
+        -- The value itself: its length, its bytes, equality by content; a string where one is
+        -- expected.
+        local b = base.Bytes("ab\0c")
+        assert(#b == 4 and tostring(b) == "ab\0c" and b == base.Bytes(b) and b ~= base.Bytes("ab"))
+        assert(PEncode.MD5Str(b) == PEncode.MD5Str("ab\0c") and Gadget():Echo(b) == "ab\0c")
+    )");
+    EXPECT_THAT(RunFails("base.Bytes({})"), HasSubstr("string expected"));
+    // A text form given a long string takes it for a path; no message carries it whole.
+    const std::string error = RunFails("PEncode.Decrypt(string.rep('x', 1 << 20))");
+    EXPECT_THAT(error, HasSubstr("outside the folders scripts may read"));
+    EXPECT_LT(error.size(), 2000u);
+    console.Clear();
+    EXPECT_EQ(PModule::PEncode::Decrypt(std::string(1 << 20, 'x')), nullptr);
+    EXPECT_THAT(console.Text(), HasSubstr("PEncode Decrypt FilePathError:"));
+    EXPECT_LT(console.Text().size(), 2000u);
+}
+
 }  // namespace

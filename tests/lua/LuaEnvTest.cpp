@@ -13,35 +13,134 @@ namespace {
 
 using LuaState = LuaFixture;
 
-TEST_F(LuaState, TheSandboxLeavesNoWayToFilesCodeOrProcessesOutsideTheLoader) {
+TEST_F(LuaState, EveryDoorOutOfTheSandboxIsClosed) {
+    test::WriteFile(dir / "secret.txt", "secret");
+    test::WriteFile(dir / "chunk.lua", "return 'ran'");
+    Run("secret, chunkFile = [[" + dir / "secret.txt" + "]], [[" + dir / "chunk.lua" + "]]");
+    Run("dumped = string.dump(function() return 'bytecode ran' end)");
+    const std::string persistent = PModule::PSltCtr::Slt<PModule::PFileCtr>()->GetPersistentDataPath();
+    std::filesystem::create_directories(persistent);
+    std::filesystem::create_symlink(dir / "secret.txt", persistent + "/link");
+    Run("persistent, link = [[" + persistent + "]], [[" + persistent + "/link]]");
+    // Each attempt raises or gives nothing; none reaches a file, a process, the environment,
+    // bytecode or the inside of another function.
+    const char* attempts[] = {
+        "return debug.getupvalue(load, 1)",
+        "return debug.getregistry()",
+        "return debug.getmetatable('')",
+        "return debug.sethook()",
+        "return debug.getlocal(1, 1)",
+        "return io.open(secret)",
+        "return io.lines(secret)",
+        "return require('io').open(secret)",
+        "return loadfile(chunkFile)",
+        "return dofile(chunkFile)",
+        "return os.getenv('HOME')",
+        "return os.remove(secret)",
+        "return os.rename(secret, secret .. '.moved')",
+        "return os.execute('true')",
+        "return os.tmpname()",
+        "return io.popen('true')",
+        "return package.loadlib(chunkFile, 'f')",
+        "return package.searchpath('chunk', chunkFile)",
+        "package.path = chunkFile:gsub('chunk.lua$', '?.lua') return require('chunk')",
+        "return load(dumped)()",
+        "return load(dumped, 'x', 'b')()",
+        "local sent = false return load(function() if not sent then sent = true return dumped end end)()",
+        "return require('ffi').cast('int', 0)",
+        // The file service and the codecs take files of the data folders only.
+        "return PFileCtr.ReadBinary(secret)",
+        "return PFileCtr.ReadBinary(link)",
+        "PFileCtr.Save2File(secret, 'overwritten')",
+        "return PFileCtr.DeleteFile(secret)",
+        "return PFileCtr.CopyFiles2Dir(secret:match('.*/'), persistent .. '/copy')",
+        "return PFileCtr.GetFileSize(secret)",
+        "return PEncode.Decrypt(secret)",
+        "return PEncode.MD5File(secret)",
+        "return GZipCompress.Compress(secret, persistent .. '/out.gz')",
+        "return PFileCtr.BinaryDeserialize('PModule.MTCData', secret)",
+    };
+    for (const char* code : attempts) {
+        Run(std::string("local ok, got = pcall(function() ") + code +
+            " end)\n"
+            "assert(not ok or got == nil, 'the door opened: ' .. tostring(got))");
+        EXPECT_FALSE(HasFailure()) << code;
+    }
+    // Requests take local files of the data folders only; a refusal raises at the call.
+    const char* refused[] = {
+        "WebRequest.Get(secret)",
+        "WebRequest.Get('file://' .. secret)",
+        "PSltCtr.Slt('PHttpCtr', true):Get(secret, function() end, 1, 0)",
+        "PSltCtr.Slt('PWebCtr', true):WebRequestGet('file://' .. secret, function() end, 0)",
+        "PSltCtr.Slt('PHttpCtr', true):LoadBinary('http://127.0.0.1:9/x', function() end, secret, 1, 0)",
+    };
+    for (const char* code : refused) {
+        Run(std::string("assert(not pcall(function() ") + code + " end), 'the request was taken')");
+        EXPECT_FALSE(HasFailure()) << code;
+    }
+    Run("assert(WebRequest.Get('file://' .. persistent .. '/kept.txt'), 'a data-folder file is refused')");
+    EXPECT_EQ(test::ReadFile(dir / "secret.txt"), "secret");
     Run(R"(
-        assert(package.path == "" and package.cpath == "")
-        assert(package.loadlib == nil and os.execute == nil and io.popen == nil)
         assert(#package.searchers == 2, "preload and the framework's loader only")
         package.preload.probe = function() return "preloaded" end
         assert(require("probe") == "preloaded", "the preload table comes first")
+        -- What stays: text chunks (with an environment), the clock and dates, tracebacks.
+        assert(load("return 1 + 1")() == 2)
+        assert(load("return x", "c", "b", {x = 5})() == 5)
+        local parts = {"return ", "4"}
+        assert(load(function() return table.remove(parts, 1) end)() == 4)
+        assert(type(os.time()) == "number" and type(os.clock()) == "number")
+        assert(os.date("!%Y", 0) == "1970" and os.difftime(5, 2) == 3)
+        assert(debug.traceback("x"):find("stack traceback", 1, true))
+        assert(require("os") == os and require("debug") == debug)
+        -- Files of the data folders are the scripts' own.
+        PFileCtr.Save2File(persistent .. "/save.txt", "kept")
+        assert(PFileCtr.ReadBinary(persistent .. "/save.txt") == "kept")
+        assert(PFileCtr.DeleteFile(persistent .. "/save.txt") ~= "")
     )");
-    // Binary chunks are refused everywhere a chunk can be made, whatever mode is asked for.
-    test::WriteFile(dir / "chunk.bin", "\x1bLua binary");
-    Run("dumped = string.dump(function() return 1 end)");
+}
+
+TEST_F(LuaState, ARunawayScriptStopsWhenTheApplicationIsAskedToQuit) {
+    std::function<void()> asker;
+    auto ask = base::MakeFunction([&](std::span<const base::Value>) { asker(); });
+    PModule::LuaProtected(
+        *Env().Core(),
+        [&](lua_State* L) {
+            PModule::LuaCore::Of(L)->binding->Push(L, base::Value(ask));
+            lua_setglobal(L, "ask");
+        },
+        nullptr);
+    auto signal = [] { PModule::LuaEnv::Interrupt(); };
+    auto application = [this] { world.Engine().RequestQuit(); };
+    // Errors caught by the script, in its coroutines too, do not keep it going. (The
+    // application's request comes last: once made, it is not new to later calls.)
     struct Case {
-        const char* code;
+        std::function<void()> ask;
+        const char* loop;
     } cases[] = {
-        {"return load(dumped)"},
-        {"return load(dumped, 'x', 'b')"},
-        {"return load(dumped, 'x', 'bt', {})"},
-        {"return loadfile(chunkPath, 'b')"},
+        {signal, "while true do end"},
+        {signal, "while true do pcall(function() while true do end end) end"},
+        {signal, "while true do coroutine.resume(coroutine.create(function() while true do end end)) end"},
+        {application, "while true do pcall(function() while true do end end) end"},
     };
-    Run("chunkPath = [[" + dir / "chunk.bin" + "]]");
     for (const auto& c : cases) {
-        Run(std::string("local f, err = (function() ") + c.code +
-            " end)()\n"
-            "assert(f == nil, 'a binary chunk loaded')\n"
-            "assert(err:find('binary chunk', 1, true), err)");
+        asker = c.ask;
+        std::string error;
+        EXPECT_FALSE(Env().Run(std::string("ask() ") + c.loop, "=loop", &error)) << c.loop;
+        EXPECT_THAT(error, HasSubstr("the script was stopped")) << c.loop;
+        // Calls that begin after the request run: the quit itself may need scripts.
+        Run("for i = 1, 100000 do done = i end");
+        EXPECT_EQ(Eval("done").AsInt(), 100000) << c.loop;
     }
-    EXPECT_THAT(RunFails("dofile(chunkPath)"), HasSubstr("binary chunk"));
-    // Text still loads, with an environment when one is given.
-    Run("local env = {x = 5}; assert(load('return x', 'c', 'b', env)() == 5)");
+}
+
+TEST_F(LuaState, OsExitAsksForAnOrderlyQuitAndEndsTheScript) {
+    std::string error;
+    EXPECT_FALSE(Env().Run("reached = false os.exit(3) reached = true", "=exit", &error));
+    EXPECT_THAT(error, HasSubstr("os.exit"));
+    EXPECT_TRUE(world.Engine().QuitRequested());
+    EXPECT_EQ(Env().ExitRequested(), 3);
+    EXPECT_FALSE(Eval("reached").AsBool());
 }
 
 TEST_F(LuaState, RequireAsksTheSourceForTheNameAsWrittenWithDotsKept) {

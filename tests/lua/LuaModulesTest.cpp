@@ -70,6 +70,27 @@ TEST_F(Modules, JsonRoundTripsIntegersTextAndNull) {
     for (const auto& c : cases) EXPECT_THAT(RunFails(c.code), HasSubstr(c.error)) << c.code;
 }
 
+TEST_F(Modules, JsonDecodeTakesStrictJsonOnly) {
+    const char* bad[] = {
+        "[1x]",       "[-]",       "[0x10]", "01",    "[01]",  "[1] x",      "{} {}",         "[1,]",
+        "{\"a\":1,}", "[.5]",      "[1.]",   "['a']", "[NaN]", "[Infinity]", "{a:1}",         "\"a\tb\"",
+        "\"a\nb\"",   "\"\\x41\"", "",       " ",     "[1]]",  "// c\n[1]",  "[\"\\ud800\"]",
+    };
+    for (const char* text : bad) {
+        Run(std::string("local ok, err = pcall(require('rapidjson').decode, [=[") + text +
+            "]=])\n"
+            "assert(not ok and err:find('not a JSON text', 1, true), tostring(err))");
+        EXPECT_FALSE(HasFailure()) << text;
+    }
+    // What strict JSON allows still reads.
+    Run(R"(
+        local json = require("rapidjson")
+        assert(json.decode(" [1, -0, 1e2, -2.5E-1, \"\\u00e9\", {}] ")[3] == 100.0)
+        assert(json.decode("7") == 7 and json.decode("\"x\"") == "x" and json.decode("false") == false)
+        assert(json.decode("[18446744073709551615]")[1] == 18446744073709551615.0)
+    )");
+}
+
 TEST_F(Modules, JsonFilesStayInsideTheDataFolders) {
     Run(R"(
         local json = require("rapidjson")

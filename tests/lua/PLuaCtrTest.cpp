@@ -290,4 +290,17 @@ TEST_F(LuaCtr, TheMemoryLeakCheckFindsNewTablesByPath) {
     EXPECT_EQ(ctr->MemoryLeakCheck(), 0);
 }
 
+TEST_F(LuaCtr, TheLeakCheckOfALongChainKeepsOneShortLinkPerTable) {
+    ASSERT_TRUE(ctr->CreateState());
+    ctr->StartMemoryLeakCheck();
+    Do("local t = {} chain = t for i = 1, 40000 do t.next = {} t = t.next end");
+    EXPECT_EQ(ctr->MemoryLeakCheck(), 40001);
+    EXPECT_EQ(
+        ctr->MemoryLeakReport(3),
+        "40001 new tables\n  _G.chain\n  _G.chain.next\n  _G.chain.next.next\n  (39998 more below level 3)");
+    std::size_t stored = 0;
+    for (const auto& link : ctr->leakData->links) stored += link.step.size();
+    EXPECT_LT(stored, ctr->leakData->links.size() * 16);
+}
+
 }  // namespace

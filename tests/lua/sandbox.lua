@@ -14,7 +14,7 @@ assert(err:find("no asset 'not.there.lua.txt'", 1, true), err)
 
 -- No files or native libraries through require, no processes, text-only chunks.
 assert(package.path == "" and package.cpath == "" and package.loadlib == nil)
-assert(os.execute == nil and io.popen == nil)
+assert(io == nil and os.execute == nil and os.getenv == nil and loadfile == nil and dofile == nil)
 local chunk, why = load(string.dump(function() end), "dumped", "b")
 assert(chunk == nil and why:find("binary chunk"), why)
 assert(load("return 1 + 1")() == 2)
@@ -24,4 +24,7 @@ local bad, msg = pcall(PUtil.Hex_to_Dec, {})
 assert(not bad and msg:find("bad argument #1 to 'PUtil.Hex_to_Dec' (", 1, true), msg)
 assert(msg:find("string expected, got table", 1, true), msg)
 
-return true
+-- More results than a stack holds at once end the script like one.
+local many = {}
+for i = 1, 100 do many[i] = i end
+return true, table.unpack(many)

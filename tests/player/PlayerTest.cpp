@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -132,6 +134,9 @@ TEST(Player, ALuaScriptRunsInPlaceOfTheSceneAndGivesTheExitStatus) {
         {"coroutine.yield(0.1) error('script broke')", 1, "", "script broke\nstack traceback:"},
         {"return (", 1, "", "unexpected symbol"},
         {"while true do coroutine.yield() end", player::kLuaUnfinished, "", "did not finish"},
+        {"coroutine.yield() os.exit(3)", 3, "", ""},
+        {"os.exit(false)", 1, "", ""},
+        {"pcall(os.exit, 4) while true do end", 4, "", ""},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -181,6 +186,61 @@ TEST(Player, TheGamePlayerFetchesAndDecodesASoundThroughItsOnDemandLibraries) {
                                 (dir / "data") + " --frames 3000 --lua " + script + " > " + out + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << test::ReadFile(out);
     EXPECT_EQ(test::ReadFile(out), "800\t8000\n");
+}
+
+// A script that hangs start-up or a frame: SIGINT and SIGTERM still end the run in order, with
+// the preferences saved.
+TEST(Player, ASignalStopsAHungScriptAndTheRunQuitsInOrder) {
+    test::TempDir dir;
+    test::WriteFile(dir / "content/settings.json", "{}");
+    const std::string setPref = "PSltCtr.Slt('PlayerPrefsCtr', true):SetData('kept', 'yes') ";
+    struct Case {
+        std::string script;
+        int signal;
+    } cases[] = {
+        {setPref + "print('ready') while true do end", SIGINT},
+        {setPref +
+             "coroutine.yield() print('ready') while true do pcall(function() while true do end end) end",
+         SIGTERM},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string script = dir / ("hang" + std::to_string(n) + ".lua");
+        const std::string data = dir / ("data" + std::to_string(n++));
+        test::WriteFile(script, c.script);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        std::fflush(stdout);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::dup2(pipeFds[1], 1);
+            ::close(pipeFds[0]);
+            ::close(pipeFds[1]);
+            const int devNull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devNull, 2);
+            player::Options o;
+            o.content = dir / "content";
+            o.data = data;
+            o.fixedDt = 0.02;
+            o.lua = script;
+            ::_exit(player::Run(o));
+        }
+        ::close(pipeFds[1]);
+        std::string out;
+        char buf[64];
+        for (ssize_t got;
+             out.find("ready\n") == std::string::npos && (got = ::read(pipeFds[0], buf, sizeof buf)) > 0;)
+            out.append(buf, static_cast<std::size_t>(got));
+        ::close(pipeFds[0]);
+        ASSERT_EQ(out, "ready\n") << c.script;
+        ::kill(pid, c.signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << c.script << ": ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.script;
+        EXPECT_NE(test::ReadFile(data + "/prefs.json").find("kept"), std::string::npos) << c.script;
+    }
 }
 
 }  // namespace

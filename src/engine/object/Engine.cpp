@@ -762,6 +762,8 @@ std::shared_ptr<Node> Engine::Instantiate(const NodeDesc& desc, Node* parent) {
 
 std::shared_ptr<Node> Engine::Clone(Node* original, Node* parent, bool worldPositionStays) {
     if (!original || !original->IsLive()) return nullptr;
+    // A clone made under the original (or under one of its children) is not copied into itself.
+    Node* cloneRoot = nullptr;
     std::function<void(Node*, Node*)> copy = [&](Node* from, Node* to) {
         to->SetName(from->GetName());
         to->activeSelf_ = from->activeSelf_;
@@ -784,14 +786,16 @@ std::shared_ptr<Node> Engine::Clone(Node* original, Node* parent, bool worldPosi
                     if (!f.isStatic && f.set && f.get) f.set(dst, f.get(src));
             to->AddComponent(nc);
         }
-        for (auto& k : from->children_) {
-            if (!k->IsLive()) continue;
+        const std::vector<std::shared_ptr<Node>> children = from->children_;
+        for (auto& k : children) {
+            if (!k->IsLive() || k.get() == cloneRoot) continue;
             auto nk = std::make_shared<Node>();
             nk->AttachTo(to, to->scene_);
             copy(k.get(), nk.get());
         }
     };
     auto n = std::make_shared<Node>();
+    cloneRoot = n.get();
     if (parent && parent->IsLive())
         n->AttachTo(parent, parent->scene_);
     else

@@ -170,9 +170,13 @@ void Node::KeepAcrossScenes() {
 bool Node::AddComponent(const std::shared_ptr<Component>& c) {
     if (!c || !IsLive() || destroying_ || c->node_ || c->IsDestroyed()) return false;
     Engine::RequireMainThread("Adding a component");
-    if (c->OnePerNode())
-        for (const auto& other : components_)
-            if (other->IsLive() && typeid(*other) == typeid(*c)) return false;
+    if (c->OnePerNode()) {
+        const Component& added = *c;
+        for (const auto& other : components_) {
+            const Component& held = *other;
+            if (held.IsLive() && typeid(held) == typeid(added)) return false;
+        }
+    }
     c->node_ = std::static_pointer_cast<Node>(shared_from_this());
     components_.push_back(c);
     if (activeInHierarchy_) Engine::Current().Activate(c.get());

@@ -237,11 +237,11 @@ void RegisterWebTypes() {
     base::ClassBuilder<WebRequest>("engine.WebRequest", base::TypeKind::Plain, "engine")
         .Base<base::Object>()
         .NoFactory()
-        .Static("Get", [](std::string url) { return WebRequest::Get(std::move(url)); })
+        .Static("Get", [](std::string url) { return WebRequest::Get(ScriptAddress(url)); })
         .Params({"url"})
         .Static("Put",
                 [](std::string url, base::BytesPtr body) {
-                    return WebRequest::Put(std::move(url), body ? *body : base::Bytes());
+                    return WebRequest::Put(ScriptAddress(url), body ? *body : base::Bytes());
                 })
         .Params({"url", "bodyData"})
         .Method("SetRequestHeader",

@@ -213,4 +213,15 @@ using WebRequestPtr = std::shared_ptr<WebRequest>;
 // Registers the web request, its response and the sound clips it produces.
 void RegisterWebTypes();
 
+// The local path that a "file:" address or a bare absolute path names. False for other
+// addresses; `error` is set for a file address that names no local path.
+bool LocalAddressPath(const std::string& url, std::string& path, std::string& error);
+
+// Addresses scripts hand to requests: a local file address must name a file scripts may read.
+// The file layer, which knows those folders, installs the check (it raises on a refusal); until
+// then scripts reach no local file through a request. `url` itself when it may be fetched.
+using ScriptReadCheck = const std::string& (*)(const std::string& path);
+void SetScriptReadCheck(ScriptReadCheck check);
+const std::string& ScriptAddress(const std::string& url);
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 
 #include "base/Limits.h"
+#include "base/Text.h"
 #include "engine/object/Engine.h"
 #include "engine/object/TaskPool.h"
 
@@ -328,6 +330,30 @@ std::string CurlError(const WebTransfer& t, CURLcode code) {
 }
 
 }  // namespace
+
+bool LocalAddressPath(const std::string& url, std::string& path, std::string& error) {
+    return LocalPath(url, path, error);
+}
+
+// ---- scripts' addresses ----
+
+namespace {
+std::atomic<ScriptReadCheck> scriptReadCheck{nullptr};
+}  // namespace
+
+void SetScriptReadCheck(ScriptReadCheck check) {
+    scriptReadCheck.store(check);
+}
+
+const std::string& ScriptAddress(const std::string& url) {
+    std::string path, error;
+    if (!LocalPath(url, path, error)) return url;
+    if (!error.empty()) throw std::runtime_error(error);
+    ScriptReadCheck check = scriptReadCheck.load();
+    if (!check) throw std::runtime_error("no local file is open to scripts: " + base::Abbreviate(url));
+    check(path);
+    return url;
+}
 
 // ---- the transport ----
 

@@ -5,11 +5,13 @@
 #include "core/PSltCtr.h"
 #include "core/PSys.h"
 #include "engine/object/TypeBinding.h"
+#include "engine/web/WebRequest.h"
 #include "net/http/HttpError.h"
 #include "net/http/MURL.h"
 #include "net/http/PHttpCtr.h"
 #include "net/http/PWebCtr.h"
 #include "net/http/WebClientWithTimeout.h"
+#include "res/files/ScriptPaths.h"
 
 namespace PModule {
 
@@ -30,62 +32,72 @@ bool IsForm(const Value& v) {
     return true;
 }
 
+// Addresses and destinations from scripts: a local file stays in the folders scripts may use.
+const std::string& Url(const std::string& url) {
+    return engine::ScriptAddress(url);
+}
+const std::string& Dest(const std::string& path) {
+    return path.empty() ? path : ScriptPaths::Write(path);
+}
+
 void RegisterPWebCtr() {
     using C = PWebCtr;
     base::ClassBuilder<PWebCtr>("PModule.PWebCtr", base::TypeKind::Singleton)
         .Base<PSlt>()
         .StaticField("timeOutT", &PWebCtr::timeOutT)
         .StaticField("waitT", &PWebCtr::waitT)
-        .Method(
-            "WebRequestGet",
-            [](C& c, std::string url, C::ResponseCb cb, int n) { return Obj(c.WebRequestGet(url, cb, n)); },
-            {0})
+        .Method("WebRequestGet",
+                [](C& c, std::string url, C::ResponseCb cb, int n) {
+                    return Obj(c.WebRequestGet(Url(url), cb, n));
+                },
+                {0})
         .Params({"url", "callback", "reconnectNum"})
-        .Method(
-            "WebRequestGetJSONCB",
-            [](C& c, std::string url, C::JsonCb cb, int n) { return Obj(c.WebRequestGetJSONCB(url, cb, n)); },
-            {0})
+        .Method("WebRequestGetJSONCB",
+                [](C& c, std::string url, C::JsonCb cb, int n) {
+                    return Obj(c.WebRequestGetJSONCB(Url(url), cb, n));
+                },
+                {0})
         .Params({"url", "callback", "reconnectNum"})
         .Method("WebRequestPost",
                 [](C& c, std::string url, base::DictPtr data, C::ResponseCb cb, int n) {
-                    return Obj(c.WebRequestPost(url, data, cb, n));
+                    return Obj(c.WebRequestPost(Url(url), data, cb, n));
                 },
                 {0})
         .Params({"url", "data", "callback", "reconnectNum"})
         .Method("WebRequestPostJSONCB",
                 [](C& c, std::string url, Value data, C::JsonCb cb, int n) {
-                    return Obj(IsForm(data) ? c.WebRequestPostJSONCB(url, data.AsDict(), cb, n)
-                                            : c.WebRequestPostJSONCB(url, data, cb, n));
+                    return Obj(IsForm(data) ? c.WebRequestPostJSONCB(Url(url), data.AsDict(), cb, n)
+                                            : c.WebRequestPostJSONCB(Url(url), data, cb, n));
                 },
                 {0})
         .Params({"url", "data", "callback", "reconnectNum"})
         .Method("WebRequestPut",
                 [](C& c, std::string url, base::BytesPtr bytes, C::ResponseCb cb, int n) {
-                    return Obj(c.WebRequestPut(url, bytes, cb, n));
+                    return Obj(c.WebRequestPut(Url(url), bytes, cb, n));
                 },
                 {0})
         .Params({"url", "byteArr", "callback", "reconnectNum"})
         .Method("WebRequestPutJSONCB",
                 [](C& c, std::string url, Value data, C::JsonCb cb, int n) {
-                    return Obj(data.IsBytes() ? c.WebRequestPutJSONCB(url, data.AsBytes(), cb, n)
-                                              : c.WebRequestPutJSONCB(url, data, cb, n));
+                    return Obj(data.IsBytes() ? c.WebRequestPutJSONCB(Url(url), data.AsBytes(), cb, n)
+                                              : c.WebRequestPutJSONCB(Url(url), data, cb, n));
                 },
                 {0})
         .Params({"url", "byteArr", "callback", "reconnectNum"})
-        .Method(
-            "WebRequestPostFile",
-            [](C& c, std::string url, base::BytesPtr bytes, std::string relPath, std::string rtDir,
-               C::JsonCb cb, int n) { return Obj(c.WebRequestPostFile(url, bytes, relPath, rtDir, cb, n)); },
-            {0})
+        .Method("WebRequestPostFile",
+                [](C& c, std::string url, base::BytesPtr bytes, std::string relPath, std::string rtDir,
+                   C::JsonCb cb,
+                   int n) { return Obj(c.WebRequestPostFile(Url(url), bytes, relPath, rtDir, cb, n)); },
+                {0})
         .Params({"url", "byteArr", "relPath", "rTDir", "callback", "reconnectNum"})
-        .Method("Get", [](C& c, std::string url, C::TextCb cb, int n) { c.Get(url, cb, n); }, {0})
+        .Method("Get", [](C& c, std::string url, C::TextCb cb, int n) { c.Get(Url(url), cb, n); }, {0})
         .Params({"url", "callback", "reconnectNum"})
         .Method("Post",
                 [](C& c, std::string url, Value data, C::TextCb cb, int n) {
                     if (data.IsString())
-                        c.Post(url, data.AsString(), cb, n);
+                        c.Post(Url(url), data.AsString(), cb, n);
                     else
-                        c.Post(url, data.AsDict(), cb, n);
+                        c.Post(Url(url), data.AsDict(), cb, n);
                 },
                 {0})
         .Params({"url", "data2Send", "callback", "reconnectNum"})
@@ -113,36 +125,36 @@ void RegisterPHttpCtr() {
         .StaticProperty(
             "checkKey", [] { return C::checkKey; }, [](std::string k) { C::checkKey = std::move(k); })
         .StaticField("waitT", &PHttpCtr::waitT)
-        .Method("Get",
-                [](C& c, std::string url, C::StringCb cb, int timeout, int n) { c.Get(url, cb, timeout, n); })
+        .Method("Get", [](C& c, std::string url, C::StringCb cb, int timeout,
+                          int n) { c.Get(Url(url), cb, timeout, n); })
         .Params({"url", "callback", "timeout", "reconnNum"})
         .Method(
             "Post",
             [](C& c, std::string url, Value body, C::StringCb cb, base::DictPtr headers, int timeout, int n) {
                 if (body.IsBytes())
-                    c.Post(url, body.AsBytes(), cb, headers, timeout, n);
+                    c.Post(Url(url), body.AsBytes(), cb, headers, timeout, n);
                 else if (body.IsDict())
-                    c.Post(url, body.AsDict(), cb, headers, timeout, n);
+                    c.Post(Url(url), body.AsDict(), cb, headers, timeout, n);
                 else if (body.IsString())
-                    c.Post(url, body.AsString(), cb, headers, timeout, n);
+                    c.Post(Url(url), body.AsString(), cb, headers, timeout, n);
                 else
                     throw HttpError("PHttpCtr.Post: the body is required");
             })
         .Params({"url", "data", "callback", "headers", "timeout", "reconnNum"})
         .Method("LoadTexture2D", [](C& c, std::string url, C::TextureCb cb, int timeout,
-                                    int n) { c.LoadTexture2D(url, cb, timeout, n); })
+                                    int n) { c.LoadTexture2D(Url(url), cb, timeout, n); })
         .Params({"url", "callback", "timeout", "reconnNum"})
         .Method("LoadSprite",
                 [](C& c, std::string url, C::SpriteCb cb, int timeout, int n) {
-                    c.LoadSprite(url, cb, timeout, n);
+                    c.LoadSprite(Url(url), cb, timeout, n);
                 },
                 {5, 0})
         .Params({"url", "callback", "timeout", "reconnNum"})
         .Method("LoadAudioClip", [](C& c, std::string url, C::AudioClipCb cb, int audioType, int timeout,
-                                    int n) { c.LoadAudioClip(url, cb, audioType, timeout, n); })
+                                    int n) { c.LoadAudioClip(Url(url), cb, audioType, timeout, n); })
         .Params({"url", "callback", "audioType", "timeout", "reconnNum"})
         .Method("LoadBinary", [](C& c, std::string src, C::BinaryCb cb, std::string dest, int timeout,
-                                 int n) { c.LoadBinary(src, cb, dest, timeout, n); })
+                                 int n) { c.LoadBinary(Url(src), cb, Dest(dest), timeout, n); })
         .Params({"sourcePath", "cb", "destinationPath", "timeout", "reconnNum"})
         .Method("ReqCb_String", [](C& c, engine::WebRequestPtr uwr, C::StringCb cb,
                                    C::RetryCb retry) { return Obj(c.ReqCb_String(uwr, cb, retry)); })
@@ -158,7 +170,7 @@ void RegisterPHttpCtr() {
         .Params({"uwr", "callback", "reconnCb"})
         .Method("ReqCb_Binary",
                 [](C& c, std::string src, C::BinaryCb cb, std::string dest, int timeout, C::RetryCb retry) {
-                    return Obj(c.ReqCb_Binary(src, cb, dest, timeout, retry));
+                    return Obj(c.ReqCb_Binary(Url(src), cb, Dest(dest), timeout, retry));
                 })
         .Params({"sourcePath", "cb", "destinationPath", "timeout", "reconnCb"})
         .Static("Md5CheckData",
@@ -192,10 +204,11 @@ void RegisterWebClients() {
         .Params({"next"});
     base::ClassBuilder<WebClient>("PModule.WebClient", base::TypeKind::Plain)
         .Base<base::Object>()
-        .Method("GetWebRequest", [](WebClient& c, std::string address) { return c.GetWebRequest(address); })
+        .Method("GetWebRequest",
+                [](WebClient& c, std::string address) { return c.GetWebRequest(Url(address)); })
         .Params({"address"})
         .Method("DownloadStringTaskAsync",
-                [](WebClient& c, std::string address) { return c.DownloadStringTaskAsync(address); })
+                [](WebClient& c, std::string address) { return c.DownloadStringTaskAsync(Url(address)); })
         .Params({"address"})
         .Method("CancelAsync", &WebClient::CancelAsync)
         .Params({})

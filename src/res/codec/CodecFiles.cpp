@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "base/Limits.h"
+#include "base/Text.h"
 #include "core/PDebug.h"
 
 namespace PModule::codecfiles {
@@ -18,7 +19,8 @@ namespace PModule::codecfiles {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int err) {
-    throw std::runtime_error(what + " '" + path + "': " + std::strerror(err));
+    // The path goes into log lines: a script may pass any text as one.
+    throw std::runtime_error(what + " '" + base::Abbreviate(path) + "': " + std::strerror(err));
 }
 
 }  // namespace

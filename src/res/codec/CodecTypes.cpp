@@ -1,6 +1,7 @@
 #include "base/Bind.h"
 #include "res/codec/GZipCompress.h"
 #include "res/codec/PEncode.h"
+#include "res/codec/ScriptFilePaths.h"
 #include "res/codec/ZipCompress.h"
 
 namespace PModule {
@@ -22,9 +23,15 @@ void RegisterCompressor(const char* fullName) {
         .Params({"inputString"})
         .Static("Decompress", [](const string& s) { return C::Decompress(s); })
         .Params({"inputString"})
-        .Static("Compress", [](const string& src, const string& des) { return C::Compress(src, des); })
+        .Static("Compress",
+                [](const string& src, const string& des) {
+                    return C::Compress(ScriptFilePaths::Read(src), ScriptFilePaths::Write(des));
+                })
         .Params({"srcPath", "desPath"})
-        .Static("Decompress", [](const string& src, const string& des) { return C::Decompress(src, des); })
+        .Static("Decompress",
+                [](const string& src, const string& des) {
+                    return C::Decompress(ScriptFilePaths::Read(src), ScriptFilePaths::Write(des));
+                })
         .Params({"srcPath", "desPath"});
 }
 
@@ -37,15 +44,16 @@ void RegisterCodecTypes() {
     base::ClassBuilder<PEncode>("PModule.PEncode", base::TypeKind::Static)
         .Static("IsEncrypt", [](const BytesPtr& b) { return PEncode::IsEncrypt(b); })
         .Params({"byteArr"})
-        .Static("IsEncrypt", [](const string& path) { return PEncode::IsEncrypt(path); })
+        .Static("IsEncrypt",
+                [](const string& path) { return PEncode::IsEncrypt(ScriptFilePaths::Read(path)); })
         .Params({"filePath"})
         .Static("Encrypt", [](const BytesPtr& b) { return PEncode::Encrypt(b); })
         .Params({"srcArr"})
-        .Static("Encrypt", [](const string& path) { return PEncode::Encrypt(path); })
+        .Static("Encrypt", [](const string& path) { return PEncode::Encrypt(ScriptFilePaths::Read(path)); })
         .Params({"filePath"})
         .Static("Decrypt", [](const BytesPtr& b) { return PEncode::Decrypt(b); })
         .Params({"srcArr"})
-        .Static("Decrypt", [](const string& path) { return PEncode::Decrypt(path); })
+        .Static("Decrypt", [](const string& path) { return PEncode::Decrypt(ScriptFilePaths::Read(path)); })
         .Params({"filePath"})
         .Static("CompareBypeArr", &PEncode::CompareBypeArr)
         .Params({"src", "srcOffset", "dst", "dstOffset", "count"})
@@ -81,17 +89,18 @@ void RegisterCodecTypes() {
         .Params({"source"})
         .Static("MD5Byte", [](const BytesPtr& b) { return PEncode::MD5Byte(b); })
         .Params({"dataRaw"})
-        .Static("MD5File", &PEncode::MD5File)
+        .Static("MD5File", [](const string& path) { return PEncode::MD5File(ScriptFilePaths::Read(path)); })
         .Params({"filePath"})
         .Static("SHA1Str", [](const string& s) { return PEncode::SHA1Str(s); })
         .Params({"source"})
-        .Static("SHA1File", &PEncode::SHA1File)
+        .Static("SHA1File", [](const string& path) { return PEncode::SHA1File(ScriptFilePaths::Read(path)); })
         .Params({"filePath"})
         .Static("XXHashStr", [](const string& s) { return PEncode::XXHashStr(s); })
         .Params({"source"})
         .Static("XXHashByte", [](const BytesPtr& b) { return PEncode::XXHashByte(b); })
         .Params({"dataRaw"})
-        .Static("XXHashFile", &PEncode::XXHashFile)
+        .Static("XXHashFile",
+                [](const string& path) { return PEncode::XXHashFile(ScriptFilePaths::Read(path)); })
         .Params({"filePath"})
         .Static("EncodeBase64", [](const string& s) { return PEncode::EncodeBase64(s); })
         .Params({"value"})

@@ -16,6 +16,7 @@
 #include <thread>
 #include <typeinfo>
 
+#include "base/Text.h"
 #include "core/PMTDispatcher.h"
 #include "engine/device/Console.h"
 #include "engine/object/TaskPool.h"
@@ -99,7 +100,9 @@ std::string DescribeCurrent() {
 }
 
 void Fail(const std::string& what, const std::string& path, int err) {
-    throw fs::filesystem_error(what, fs::path(path), std::error_code(err, std::generic_category()));
+    // The path goes into log lines: a script may pass any text as one.
+    throw fs::filesystem_error(what, fs::path(base::Abbreviate(path)),
+                               std::error_code(err, std::generic_category()));
 }
 
 base::Bytes ReadAll(const std::string& path) {

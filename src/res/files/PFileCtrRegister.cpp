@@ -4,10 +4,13 @@
 #include "base/Text.h"
 #include "core/PMTDispatcher.h"
 #include "core/PReflectCtr.h"
+#include "engine/web/WebRequest.h"
 #include "res/codec/EncodingType.h"
+#include "res/codec/ScriptFilePaths.h"
 #include "res/files/MTCData.h"
 #include "res/files/PCacheDataCtr.h"
 #include "res/files/PFileCtr.h"
+#include "res/files/ScriptPaths.h"
 
 namespace PModule {
 
@@ -35,6 +38,14 @@ std::vector<std::string> Texts(const Value& v) {
     if (const base::ListPtr& l = v.AsList())
         for (const Value& e : *l) out.push_back(base::ToText(e));
     return out;
+}
+
+// Paths from scripts stay in the folders scripts may use.
+const std::string& In(const std::string& path) {
+    return ScriptPaths::Read(path);
+}
+const std::string& Out(const std::string& path) {
+    return ScriptPaths::Write(path);
 }
 
 SearchOption Option(int v) {
@@ -118,46 +129,47 @@ void RegisterPFileCtr() {
                 {2})
         .Params({"bytes", "n"})
         // queries
-        .Static("DirExistOrCreate", &PFileCtr::DirExistOrCreate)
+        .Static("DirExistOrCreate", [](std::string p) { return C::DirExistOrCreate(Out(p)); })
         .Params({"filePath"})
         .Static("FindFile",
                 [](std::string path, std::string pattern, int option) {
-                    return TextList(C::FindFile(path, pattern, Option(option)));
+                    return TextList(C::FindFile(In(path), pattern, Option(option)));
                 },
                 {1})
         .Params({"path", "searchPattern", "searchOption"})
-        .Static("GetFileSize", &PFileCtr::GetFileSize)
+        .Static("GetFileSize", [](std::string p) { return C::GetFileSize(In(p)); })
         .Params({"filePath"})
-        .Static("GetLastWriteTime", &PFileCtr::GetLastWriteTime)
+        .Static("GetLastWriteTime", [](std::string p) { return C::GetLastWriteTime(In(p)); })
         .Params({"path"})
         .Static("IsEmptyFolder",
                 [](std::string path, Value excludes) {
-                    if (excludes.IsNull()) return C::IsEmptyFolder(path);
+                    if (excludes.IsNull()) return C::IsEmptyFolder(In(path));
                     std::vector<std::string> ex = Texts(excludes);
-                    return C::IsEmptyFolder(path, &ex);
+                    return C::IsEmptyFolder(In(path), &ex);
                 },
                 {Value()})
         .Params({"path", "excludes"})
-        .Static("IsMresOREmptyDir", &PFileCtr::IsMresOREmptyDir)
+        .Static("IsMresOREmptyDir", [](std::string p) { return C::IsMresOREmptyDir(In(p)); })
         .Params({"path"})
         // walks
         .Static("GetAllFileNames",
                 [](std::string path, Value exclude, Value pattern, int option, base::ListPtr arr) {
                     return TextList(
-                        C::GetAllFileNames(path, Texts(exclude), pattern.AsString(), Option(option)), arr);
+                        C::GetAllFileNames(In(path), Texts(exclude), pattern.AsString(), Option(option)),
+                        arr);
                 },
                 {Value(), Value(), 1, Value()})
         .Params({"path", "excludePattern", "searchPattern", "option", "tmpArr"})
         .Static("GetAllFileNamesOld",
                 [](std::string path, Value exclude, std::string pattern, int option) {
-                    auto r = C::GetAllFileNamesOld(path, Texts(exclude), pattern, Option(option));
+                    auto r = C::GetAllFileNamesOld(In(path), Texts(exclude), pattern, Option(option));
                     return r ? TextList(*r) : Value();
                 },
                 {Value(), "*", 1})
         .Params({"path", "excludePattern", "searchPattern", "option"})
         .Static("GetAllDirNames",
                 [](std::string path, std::string pattern, int option, bool single) {
-                    auto r = C::GetAllDirNames(path, pattern, Option(option), single);
+                    auto r = C::GetAllDirNames(In(path), pattern, Option(option), single);
                     return r ? TextList(*r) : Value();
                 },
                 {"*", 0, false})
@@ -169,48 +181,51 @@ void RegisterPFileCtr() {
                     if (func)
                         test = [func](const std::string& p) { return base::CallWith(func, p).AsBool(); };
                     return TextList(
-                        C::GetAllDirNamesByLevel(path, pattern, Option(option), single, level, test), arr);
+                        C::GetAllDirNamesByLevel(In(path), pattern, Option(option), single, level, test),
+                        arr);
                 },
                 {"*", 0, false, 1, Value(), Value()})
         .Params({"path", "searchPattern", "option", "isSingleName", "level", "func", "arr"})
         .Static("GetAllDirPath",
                 [](std::string path, bool topOnly, bool showHide, base::ListPtr arr) {
-                    return TextList(C::GetAllDirPath(path, topOnly, showHide), arr);
+                    return TextList(C::GetAllDirPath(In(path), topOnly, showHide), arr);
                 },
                 {false, false, Value()})
         .Params({"path", "isTopOnly", "showHide", "arr"})
-        .Static("GetLastDirPath",
-                [](std::string path, base::ListPtr arr) { return TextList(C::GetLastDirPath(path), arr); },
-                {Value()})
+        .Static(
+            "GetLastDirPath",
+            [](std::string path, base::ListPtr arr) { return TextList(C::GetLastDirPath(In(path)), arr); },
+            {Value()})
         .Params({"path", "arr"})
         // whole files
-        .Static("ReadBinary", &PFileCtr::ReadBinary)
+        .Static("ReadBinary", [](std::string p) { return C::ReadBinary(In(p)); })
         .Params({"path"})
-        .Static("WriteBinary", &PFileCtr::WriteBinary)
+        .Static("WriteBinary", [](std::string p, base::BytesPtr b) { C::WriteBinary(Out(p), b); })
         .Params({"path", "buffer"})
-        .Static("Save2File", [](std::string path, std::string content) { C::Save2File(path, content); })
+        .Static("Save2File", [](std::string path, std::string content) { C::Save2File(Out(path), content); })
         .Params({"path", "content"})
-        .Static("Save2JsonFile", [](std::string path, Value data) { C::Save2JsonFile(path, data); })
+        .Static("Save2JsonFile", [](std::string path, Value data) { C::Save2JsonFile(Out(path), data); })
         .Params({"path", "data"})
-        .Static("DeleteFile", &PFileCtr::DeleteFile)
+        .Static("DeleteFile", [](std::string p) { return C::DeleteFile(Out(p)); })
         .Params({"path"})
         .Static("CopyFiles2Dir",
                 [](std::string src, std::string des, Value exclude, std::string pattern, int option) {
-                    return C::CopyFiles2Dir(src, des, Texts(exclude), pattern, Option(option));
+                    return C::CopyFiles2Dir(In(src), Out(des), Texts(exclude), pattern, Option(option));
                 },
                 {Value(), "*", 1})
         .Params({"srcDir", "desDir", "excludePattern", "searchPattern", "option"})
-        .Static("CreateMD5", [](std::string input, bool isData) { return C::CreateMD5(input, isData); })
+        .Static("CreateMD5", [](std::string input,
+                                bool isData) { return C::CreateMD5(isData ? input : In(input), isData); })
         .Params({"input", "isData"})
-        .Static("GetOldMresMd5s", &PFileCtr::GetOldMresMd5s)
+        .Static("GetOldMresMd5s", [](std::string p) { return C::GetOldMresMd5s(Out(p)); })
         .Params({"path"})
-        .Static("LinkFile", &PFileCtr::LinkFile)
+        .Static("LinkFile", [](std::string src, std::string des) { C::LinkFile(In(src), Out(des)); })
         .Params({"srcFile", "desFile"})
         // binary record form; the typed form takes the type's name first
         .Static("BinarySerialize", [](Value t) { return C::BinarySerializeObject(t); })
         .Params({"t"})
         .Static("BinarySerialize",
-                [](std::string path, Value t) { C::WriteBinary(path, C::BinarySerializeObject(t)); })
+                [](std::string path, Value t) { C::WriteBinary(Out(path), C::BinarySerializeObject(t)); })
         .Params({"path", "t"})
         .Static("BinaryDeserialize",
                 [](std::string typeName, base::BytesPtr binary) {
@@ -219,37 +234,38 @@ void RegisterPFileCtr() {
         .Params({"typeName", "binary"})
         .Static("BinaryDeserialize",
                 [](std::string typeName, std::string path) {
-                    return C::BinaryDeserializeObject(PReflectCtr::FindType(typeName), path);
+                    return C::BinaryDeserializeObject(PReflectCtr::FindType(typeName), In(path));
                 })
         .Params({"typeName", "path"})
         // background tasks
-        .Static("ReadBinaryAsync", &PFileCtr::ReadBinaryAsync)
+        .Static("ReadBinaryAsync", [](std::string p) { return C::ReadBinaryAsync(In(p)); })
         .Params({"path"})
         .Static("WriteBinaryAsync",
                 [](std::string path, base::BytesPtr buffer, PFileCtr::BytesCallback cb) {
-                    return C::WriteBinaryAsync(path, buffer, std::move(cb));
+                    return C::WriteBinaryAsync(Out(path), buffer, std::move(cb));
                 },
                 {Value()})
         .Params({"path", "buffer", "cb"})
         .Static("Save2JsonFileAsync",
                 [](std::string path, Value data, std::function<void()> cb) {
-                    return C::Save2JsonFileAsync(path, data, std::move(cb));
+                    return C::Save2JsonFileAsync(Out(path), data, std::move(cb));
                 },
                 {Value()})
         .Params({"path", "data", "callback"})
         .Static("CopyFile",
                 [](std::string src, std::string des, base::FunctionPtr cb) {
-                    C::CopyFile(src, des, OnMainThread(cb));
+                    C::CopyFile(In(src), Out(des), OnMainThread(cb));
                 },
                 {Value()})
         .Params({"srcPath", "desPath", "cb"})
         .Static("MoveFile",
                 [](std::string src, std::string des, base::FunctionPtr cb) {
-                    C::MoveFile(src, des, OnMainThread(cb));
+                    C::MoveFile(Out(src), Out(des), OnMainThread(cb));
                 },
                 {Value()})
         .Params({"srcPath", "desPath", "cb"})
-        .Static("InternalMoveToAsync", &PFileCtr::InternalMoveToAsync)
+        .Static("InternalMoveToAsync",
+                [](std::string src, std::string des) { return C::InternalMoveToAsync(Out(src), Out(des)); })
         .Params({"sourceFilePath", "destFilePath"});
 }
 
@@ -258,7 +274,7 @@ void RegisterEncodingType() {
                                      {{"UTF8", 0}, {"UTF16LE", 1}, {"UTF16BE", 2}, {"Default", 3}});
     base::ClassBuilder<EncodingType>("PModule.EncodingType", base::TypeKind::Static)
         .NoFactory()
-        .Static("GetType", [](std::string fileName) { return EncodingType::GetType(fileName); })
+        .Static("GetType", [](std::string fileName) { return EncodingType::GetType(In(fileName)); })
         .Params({"FILE_NAME"});
 }
 
@@ -321,6 +337,10 @@ void RegisterFileTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    // The codecs' file forms reached from scripts take the folders the file service allows.
+    ScriptFilePaths::Install(&ScriptPaths::Read, &ScriptPaths::Write);
+    // So do the local addresses scripts hand to requests.
+    engine::SetScriptReadCheck(&ScriptPaths::Read);
     RegisterPFileCtr();
     RegisterEncodingType();
     RegisterMTCData();

@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "res/files/PFileCtr.h"
+#include "res/files/ScriptPaths.h"
 #include "res/manager/PResCtr.h"
 
 namespace PModule {
@@ -126,6 +127,11 @@ void PResCtr::SaveImagePersistentDataPath(const engine::AnyTexturePtr& tex, cons
                                           DoneCb cb) {
     if (filePathRel.empty()) return;
     auto files = PSltCtr::Slt<PFileCtr>();
+    if (!files) {  // the singletons are being torn down: no folder to write to
+        PDebug::LogWarning("PResCtr.SaveImagePersistentDataPath FilePathError: {0}", "no file service");
+        if (cb) cb();
+        return;
+    }
     // A relative path that leaves the folder joins to empty text (logged), which no write takes.
     if (cb) {
         Start(SaveImageCrt(tex, files->GetPersistentDataPath(filePathRel), std::move(cb)));
@@ -161,12 +167,13 @@ void PResCtr::RegisterImageTypes() {
     using SpriteCb = C::Cb<engine::Sprite>;
     auto routine = [](engine::Routine r) { return std::make_shared<PRoutineObj>(std::move(r)); };
     base::ClassBuilder<C>("PModule.PResCtr", base::TypeKind::Singleton)
-        .Method("LoadSpriteLocal", [](C&, string path, SpriteCb cb) { return C::LoadSpriteLocal(path, cb); },
+        .Method("LoadSpriteLocal",
+                [](C&, string path, SpriteCb cb) { return C::LoadSpriteLocal(ScriptPaths::Read(path), cb); },
                 {Value()})
         .Params({"path", "cb"})
         .Method("SaveImagePath",
                 [](C&, engine::AnyTexturePtr tex, string filePath, DoneCb cb) {
-                    C::SaveImagePath(tex, filePath, std::move(cb));
+                    C::SaveImagePath(tex, ScriptPaths::Write(filePath), std::move(cb));
                 },
                 {Value()})
         .Params({"tex", "filePath", "cb"})
@@ -178,15 +185,16 @@ void PResCtr::RegisterImageTypes() {
         .Params({"tex", "filePathRel", "cb"})
         .Method("LoadSpriteLocalCrt",
                 [routine](C&, string path, SpriteCb cb) {
-                    return routine(C::LoadSpriteLocalCrt(std::move(path), std::move(cb)));
+                    return routine(C::LoadSpriteLocalCrt(ScriptPaths::Read(path), std::move(cb)));
                 },
                 {Value()})
         .Params({"path", "cb"})
-        .Method("SaveImageCrt",
-                [routine](C&, engine::AnyTexturePtr tex, string filePath, DoneCb cb) {
-                    return routine(C::SaveImageCrt(std::move(tex), std::move(filePath), std::move(cb)));
-                },
-                {Value()})
+        .Method(
+            "SaveImageCrt",
+            [routine](C&, engine::AnyTexturePtr tex, string filePath, DoneCb cb) {
+                return routine(C::SaveImageCrt(std::move(tex), ScriptPaths::Write(filePath), std::move(cb)));
+            },
+            {Value()})
         .Params({"tex", "filePath", "cb"});
 }
 

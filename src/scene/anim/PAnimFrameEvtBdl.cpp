@@ -121,8 +121,9 @@ void PAnimFrameEvtBdl::ClearTriggers() {
     for (const auto& [eid, item] : triggers) {
         if (!item.clip || !item.clip->IsLive()) continue;
         auto events = item.clip->GetEvents();
+        const auto arg = item.evt.intArg;
         auto it = std::find_if(events.begin(), events.end(), [&](const engine::ClipEvent& e) {
-            return e.intArg == item.evt.intArg && e.call == kInserted && e.receiver == self;
+            return e.intArg == arg && e.call == kInserted && e.receiver == self;
         });
         if (it == events.end()) continue;
         events.erase(it);

@@ -175,6 +175,14 @@ TEST(Scene, CloneCopiesComponentsFieldsAndChildren) {
     EXPECT_EQ(b->GetComponent<Marker>()->value, 3);
     EXPECT_NE(b->Find("kid"), nullptr);
     EXPECT_EQ(b->GetLocalPosition(), engine::Vector3(1, 0, 0));
+    // A clone placed under its original, or under one of its children, is no part of the copy.
+    for (Node* parent : {a.get(), a->Find("kid")}) {
+        const std::size_t before = parent->GetChildCount();
+        auto inside = w.Engine().Clone(a.get(), parent);
+        ASSERT_TRUE(inside);
+        EXPECT_EQ(parent->GetChildCount(), before + 1);
+        EXPECT_EQ(inside->GetChildCount(), a->GetChildCount() - (parent == a.get() ? 1 : 0));
+    }
 }
 
 TEST(Scene, TransformsComposeThroughParents) {

@@ -4,9 +4,11 @@
 #include <fstream>
 
 #include "base/TypeRegistry.h"
+#include "core/PSltCtr.h"
 #include "res/codec/CodecError.h"
 #include "res/codec/EncodingType.h"
 #include "res/files/PFileCtr.h"
+#include "res/files/ScriptPaths.h"
 #include "support/World.h"
 
 namespace {
@@ -97,7 +99,16 @@ TEST_F(EncodingTest, ScriptsSeeTheEnumAndTheStaticClass) {
     ASSERT_NE(t, nullptr);
     auto get = t->FindMethods("GetType", base::Bind::Static | base::Bind::Public);
     ASSERT_EQ(get.size(), 1u);
-    EXPECT_EQ(get[0]->Invoke(base::Value(), std::vector<base::Value>{Write("x")}).AsInt(), 0);
+    // Scripts name files of the data folders only.
+    test::World w;
+    w.Engine().Application().persistentDir = dir / "data";
+    PModule::PSltCtr::RunOnStart();
+    const std::string inside = PModule::PSltCtr::Slt<PModule::PFileCtr>()->GetPersistentDataPath("f.txt");
+    test::WriteFile(inside, "x");
+    EXPECT_EQ(get[0]->Invoke(base::Value(), std::vector<base::Value>{inside}).AsInt(), 0);
+    EXPECT_THROW(get[0]->Invoke(base::Value(), std::vector<base::Value>{Write("x")}),
+                 PModule::ScriptPathError);
+    PModule::PSltCtr::RunOnStart();
 }
 
 }  // namespace

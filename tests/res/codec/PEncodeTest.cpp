@@ -467,7 +467,8 @@ TEST_F(PEncodeTest, RegisteredForScripts) {
     auto enc = call("Encrypt", {BytesOf("x")}).first;
     ASSERT_TRUE(enc.IsBytes());
     EXPECT_TRUE(call("IsEncrypt", {enc}).first.AsBool());
-    EXPECT_FALSE(call("IsEncrypt", {dir / "missing"}).first.AsBool());
+    // The file forms take files of the data folders only.
+    EXPECT_THROW(call("IsEncrypt", {dir / "missing"}), std::runtime_error);
     EXPECT_EQ(call("AesDecryptNum", {call("AesDiv", {PEncode::AesEncryptNum(9), 2}).first}).first.AsInt(), 4);
     EXPECT_EQ(call("AesDecryptNum", {call("AesDiv", {9, PEncode::AesEncryptNum(2)}).first}).first.AsInt(), 4);
     auto [none, out] = call("GenerateAESKeyAndIV", {"", ""});

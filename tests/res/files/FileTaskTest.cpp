@@ -284,14 +284,17 @@ TEST_F(FileTaskTest, ScriptCallbacksOfCopiesRunOnTheMainThread) {
     ASSERT_NE(t, nullptr);
     auto copy = t->FindMethods("CopyFile", base::Bind::Static | base::Bind::Public);
     ASSERT_EQ(copy.size(), 1u);
-    test::WriteFile(P("k/src.txt"), "k");
+    auto files = PModule::PSltCtr::Slt<PModule::PFileCtr>();
+    const std::string src = files->GetPersistentDataPath("k/src.txt");
+    test::WriteFile(src, "k");
     int result = -1;
     std::thread::id where;
     auto cb = base::MakeFunction([&](std::span<const base::Value> args) {
         result = args.empty() ? -2 : args[0].AsInt();
         where = std::this_thread::get_id();
     });
-    copy[0]->Invoke(base::Value(), std::vector<base::Value>{P("k/src.txt"), P("k/dst.txt"), base::Value(cb)});
+    copy[0]->Invoke(base::Value(), std::vector<base::Value>{src, files->GetPersistentDataPath("k/dst.txt"),
+                                                            base::Value(cb)});
     ASSERT_TRUE(StepUntil([&] { return result != -1; }));
     EXPECT_EQ(result, 1);
     EXPECT_EQ(where, std::this_thread::get_id());

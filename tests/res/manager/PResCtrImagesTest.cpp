@@ -296,6 +296,13 @@ TEST_F(LocalImages, EmptyPathsDoNothingAndPathsLeavingThePersistentFolderAreRefu
         EXPECT_FALSE(fs::exists(fs::path(base).parent_path() / "outside.png")) << rel;
         EXPECT_FALSE(fs::exists("/outside.png")) << rel;
     }
+    // Once the singletons are torn down there is no persistent folder: a warning, the callback.
+    PModule::PSltCtr::DestroySltAll();
+    console.Clear();
+    done = 0;
+    PResCtr::SaveImagePersistentDataPath(tex, "late.png", [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(Logged("PResCtr.SaveImagePersistentDataPath FilePathError: no file service"), 1);
 }
 
 TEST_F(LocalImages, AFailedWriteWarnsOrStillEndsTheBackgroundSave) {
