@@ -17,6 +17,7 @@ public:
 
     // A new layout, already laid out; none for a kind or direction out of range.
     std::shared_ptr<RecycLayoutBase> GetRecycleLayout();
+    const std::shared_ptr<RecycPoolManager>& PoolManger() const { return poolManger; }
 
 private:
     LayoutInfo layoutInfo;

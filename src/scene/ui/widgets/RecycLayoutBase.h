@@ -36,6 +36,7 @@ public:
     virtual engine::Vector2 ChangeContentSize(const RecycItem& table, int index) = 0;
 
     engine::Vector2 ContentSize() const { return contentSize; }
+    const std::shared_ptr<RecycPoolManager>& PoolManager() const { return poolManager; }
     int Count() const { return sourceData ? static_cast<int>(sourceData->size()) : 0; }
     // The template key of an item: its "prefabName", "Single" when it has none.
     static const std::string& KeyOf(const RecycItem& item) {

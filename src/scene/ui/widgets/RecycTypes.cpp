@@ -181,6 +181,7 @@ void RegisterLayouts() {
         .StaticProperty("TitleKey", [] { return RecycLayoutBase::TitleKey; })
         .StaticProperty("SingleKey", [] { return RecycLayoutBase::SingleKey; })
         .Property("contentSize", &RecycLayoutBase::ContentSize)
+        .Property("poolManager", &RecycLayoutBase::PoolManager)
         .Method("GetLocalPos", &RecycLayoutBase::GetLocalPos)
         .Params({"index"})
         .Method("GetDynamicSetInfoByIndex", &RecycLayoutBase::GetDynamicSetInfoByIndex)
@@ -208,6 +209,7 @@ void RegisterLayouts() {
                                                            dynamicSize, std::move(rules));
                 })
         .Params({"layoutInfo", "content", "sourceData", "poolManger", "dir", "dynamicSize", "dynamicInfo"})
+        .Property("poolManger", &LayoutManager::PoolManger)
         .Method("GetRecycleLayout", &LayoutManager::GetRecycleLayout);
     base::ClassBuilder<RecycScrollTool>("PModule.RecycScrollTool", base::TypeKind::Static)
         .Base<base::Object>()
