@@ -354,6 +354,9 @@ Vector2 RecycleScrollSys::Delete(int index) {
         --firstIndex;
         --lastIndex;
         RepositionRange(idx);
+        // A layout that does not move the content (the grid) moved the items in view back one
+        // place: the one now at the rear of the view needs its node.
+        if (offset.EqualsExact(Vector2::zero)) ExtendRear();
         return offset;
     }
     std::vector<RecycScrollItemPtr> moved;

@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Text.h"
 #include "lua/LuaTestSupport.h"
 #include "lua/PLuaCtr.h"
 #include "scene/SceneTypes.h"
@@ -371,6 +372,139 @@ TEST_F(ListFixture, AnimatedLocatesRunAsOneRoutineAndEndOnTheTarget) {
     Run("list:LocateByNormalize(0.25)");
     world.Step();
     EXPECT_NEAR(Eval("heard").AsDouble(), 0.25, 1e-5);
+}
+
+TEST_F(ListFixture, TextSizedItemsGrowWithTheirTextAndChangesMoveTheRest) {
+    // The template: a 400 x 100 item whose 200 x 60 "Frame" holds the text "Label".
+    auto frame = Node::Create("Frame", templ.get());
+    Rect(*frame, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 60});
+    auto label = Node::Create("Label", frame.get());
+    label->AddComponent<engine::Text>()->SetFontSize(20);
+    Rect(*label, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {180, 40});
+    PModule::DynamicInfo rule;
+    rule.transformName = "Label";
+    rule.transformParentName = "Frame";
+    rule.valueKey = "text";
+    rule.lengthLimit = 200;
+    rule.paddingLeft = rule.paddingRight = rule.paddingTop = rule.paddingBottom = 10;
+    Make([&](RecyclableScrollRect& l) {
+        l.dynamicSize = true;
+        l.dynamicInfo = {rule};
+        l.spacing = 4;
+    });
+    Run(kKeep);
+    Run(R"(
+        long = string.rep("many words wrap here ", 12)
+        data = {{name = "a", needDynSize = true, text = "hi"},
+                {name = "b", needDynSize = true, text = long},
+                {name = "c", needDynSize = true, text = "<u></u>"},
+                {name = "d"}}
+        for i = 5, 30 do data[i] = {name = "n" .. i} end
+        list:SetSourceData(data, fill, 0)
+    )");
+    auto& layout = *Sys().Layout();
+    const Vector2 shortSize = layout.GetSizeByIndex(0), longSize = layout.GetSizeByIndex(1);
+    const auto shortRec = layout.GetDynamicSetInfoByIndex(0), longRec = layout.GetDynamicSetInfoByIndex(1);
+    EXPECT_LT(shortRec.textFinalSize.x, 200);
+    EXPECT_FLOAT_EQ(longRec.textFinalSize.x, 200);  // wraps at the limit
+    EXPECT_GT(longRec.textFinalSize.y, 2 * shortRec.textFinalSize.y);
+    for (const auto& [size, rec] : {std::pair{shortSize, shortRec}, std::pair{longSize, longRec}}) {
+        EXPECT_FLOAT_EQ(size.x, 400);
+        EXPECT_FLOAT_EQ(size.y, 100 + (rec.textFinalSize.y + 20) - 60);  // grown by the frame's change
+        EXPECT_FLOAT_EQ(rec.finalParentSize.x, rec.textFinalSize.x + 20);
+    }
+    EXPECT_EQ(layout.GetSizeByIndex(2), Vector2(0, 0));  // only tags: no rule applies
+    EXPECT_EQ(layout.GetSizeByIndex(3), Vector2(400, 100));
+    // The node of a text-sized item carries its record.
+    Node* second = Sys().GetTrByIndex(1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->GetComponent<RectTransform>()->GetSizeDelta(), longSize);
+    EXPECT_EQ(second->Find("Frame")->GetComponent<RectTransform>()->GetSizeDelta(), longRec.finalParentSize);
+    ExpectConsistent("text sized");
+
+    // Changing the first text to the long one grows it and moves the later nodes down by the
+    // growth; an index out of range changes nothing.
+    const float below = Sys().GetTrByIndex(3)->GetLocalPosition().y;
+    Run("data[1] = {name = 'a2', needDynSize = true, text = long} list:Change(data[1], 1)");
+    EXPECT_EQ(Sys().GetTrByIndex(0)->GetName(), "a2");
+    EXPECT_FLOAT_EQ(Sys().GetTrByIndex(3)->GetLocalPosition().y, below - (longSize.y - shortSize.y));
+    ExpectConsistent("changed");
+    const float height = content->GetSizeDelta().y;
+    Run("list:Change({needDynSize = true, text = long}, 0) list:Change({needDynSize = true, text = long}, "
+        "31)");
+    EXPECT_FLOAT_EQ(content->GetSizeDelta().y, height);
+    ExpectConsistent("bad changes");
+}
+
+TEST_F(ListFixture, AHorizontalListFromTheRightAndAGridKeepTheSameRules) {
+    templ->GetComponent<RectTransform>()->SetSizeDelta({100, 600});
+    Make([this](RecyclableScrollRect& l) {
+        l.direction = E::DirectionType::Horizontal;
+        l.horizontalStartPos = E::HorizontalStartPos::Right;
+        l.horizontalChildAlignment = E::HorizontalChildAlignment::HorizontalMiddle;
+        // The content runs rightward from the view's left edge.
+        content->SetAnchorMin({0, 0.5f});
+        content->SetAnchorMax({0, 0.5f});
+        content->SetPivot({0, 0.5f});
+        content->SetAnchoredPosition(Vector2::zero);
+    });
+    Run(kKeep);
+    Run("Load(100)");
+    EXPECT_FALSE(list->scrollsVertically);
+    EXPECT_EQ(Last(), 99);
+    EXPECT_EQ(First(), 96);  // four 100-wide items fill the 400-wide view
+    EXPECT_FLOAT_EQ(list->GetNormalizedPosition(0), 1);
+    ExpectConsistent("right end");
+    // Dragging right goes back toward the start; then a jump to the start.
+    Press({540, 700});
+    MoveTo({550, 700});
+    for (int f = 1; f <= 20; ++f) {
+        MoveTo({550.0f + 40.0f * static_cast<float>(f), 700});
+        ExpectConsistent("frame " + std::to_string(f));
+    }
+    Lift();
+    EXPECT_LT(First(), 90);
+    Run("list:LocateByNormalize(0)");
+    world.Step();
+    EXPECT_EQ(First(), 0);
+    ExpectConsistent("left end");
+    // An insert left of the view keeps what shows in place.
+    Run("list:LocateByNormalize(0.5)");
+    world.Step();
+    const int shown = First() + 1;
+    const float x = Sys().GetTrByIndex(shown)->GetPosition().x;
+    Run("table.insert(data, 1, {name = 'new'}) list:Insert(data[1], 1)");
+    EXPECT_NEAR(Sys().GetTrByIndex(shown + 1)->GetPosition().x, x, 0.01);
+    ExpectConsistent("inserted left");
+}
+
+TEST_F(ListFixture, AGridListPlacesRowsOfCellsAndRefusesEmptyRows) {
+    templ->GetComponent<RectTransform>()->SetSizeDelta({100, 100});
+    Make([](RecyclableScrollRect& l) {
+        l.layout = E::LayoutType::Grid;
+        l.gridXy = {4, 0};
+    });
+    Run(kKeep);
+    Run("Load(400)");
+    EXPECT_FLOAT_EQ(content->GetSizeDelta().y, 100 * 100);
+    EXPECT_EQ(First(), 0);
+    EXPECT_EQ(Last(), 23);  // six rows of four
+    ExpectConsistent("grid");
+    Run("list:LocateByNormalize(0.5)");
+    world.Step();
+    ExpectConsistent("grid middle");
+    Run("table.remove(data, 1) list:Delete(1)");
+    ExpectConsistent("grid after a delete above");
+
+    // A grid shape with no cell per line is refused with one error; no node is made.
+    Make([](RecyclableScrollRect& l) {
+        l.layout = E::LayoutType::Grid;
+        l.gridXy = {0.5f, 0};
+    });
+    Run(kKeep);
+    Run("Load(10)");
+    EXPECT_THAT(console.Text(), HasSubstr("no cell per line"));
+    EXPECT_TRUE(content->GetNode()->Children().empty());
 }
 
 }  // namespace
