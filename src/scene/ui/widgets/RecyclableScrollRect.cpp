@@ -69,6 +69,10 @@ void RecyclableScrollRect::Awake() {
 void RecyclableScrollRect::OnDestroy() {
     ValueChanged().Remove(listener_);
     valueChangedCb.reset();
+    StopLocate();
+    // The engine holds the script's items and fill: let them go, unless a fill destroyed the
+    // list and the engine is still running it (then they go with this component).
+    if (scrollSys && !scrollSys->IsFilling()) scrollSys.reset();
 }
 
 bool RecyclableScrollRect::HasSys() const {

@@ -101,8 +101,8 @@ struct ListFixture : luatest::LuaFixture {
         return Env().GetPath("__eval");
     }
     // The ring holds one node per index of the range, in order, each at its layout position and
-    // named after its item; and every item that overlaps the view has a node.
-    void ExpectConsistent(const std::string& where) {
+    // named after its item; and (when `whole`) every item that overlaps the view has a node.
+    void ExpectConsistent(const std::string& where, bool whole = true) {
         auto& sys = Sys();
         const int first = sys.FirstIndex(), last = sys.LastIndex();
         ASSERT_LE(first, last + 1) << where;
@@ -121,7 +121,7 @@ struct ListFixture : luatest::LuaFixture {
         }
         EXPECT_FALSE(sys.GetTrByIndex(first - 1)) << where;
         EXPECT_FALSE(sys.GetTrByIndex(last + 1)) << where;
-        for (int i = std::max(0, first - 3); i < std::min(sys.Count(), last + 4); ++i) {
+        for (int i = std::max(0, first - 3); whole && i < std::min(sys.Count(), last + 4); ++i) {
             const bool inView = sys.IsIndexInView(i);
             EXPECT_TRUE(!inView || (i >= first && i <= last)) << where << " index " << i;
         }
@@ -342,6 +342,17 @@ TEST_F(ListFixture, BadArraysAndMisbehavingFillsLeaveTheListAsItWas) {
     )");
     EXPECT_THAT(console.Text(), HasSubstr("no fill today"));
     ExpectConsistent("after a raising fill");
+    // A fill that destroys its node ends the range before that item.
+    Run(R"(
+        function wrecker(t, n, i) n.name = t.name if i == 3 then EngineExt.DestroyExt(n, false) end end
+        list:SetSourceData(data, wrecker, 0)
+    )");
+    EXPECT_THAT(console.Text(), HasSubstr("destroyed its node"));
+    EXPECT_EQ(Last(), 2);
+    ExpectConsistent("after a destroying fill", false);
+    Run("list:SetSourceData(data, fill, 0)");
+    EXPECT_EQ(Last(), 5);
+    ExpectConsistent("loaded again");
 }
 
 TEST_F(ListFixture, AnimatedLocatesRunAsOneRoutineAndEndOnTheTarget) {
@@ -505,6 +516,25 @@ TEST_F(ListFixture, AGridListPlacesRowsOfCellsAndRefusesEmptyRows) {
     Run("Load(10)");
     EXPECT_THAT(console.Text(), HasSubstr("no cell per line"));
     EXPECT_TRUE(content->GetNode()->Children().empty());
+}
+
+TEST_F(ListFixture, ADestroyedListLetsGoOfTheScriptsItemsAndFill) {
+    Make();
+    Run(kKeep);
+    Run(R"(
+        Load(30)
+        weak = setmetatable({}, {__mode = "v"})
+        weak[1], weak[2] = data[5], fill
+        list:AddValueChangedCb(function(v) end)
+        data, fill = nil, nil
+    )");
+    engine::DestroyImmediate(node.get());
+    list.reset();
+    node.reset();
+    Run("collectgarbage() collectgarbage()");
+    EXPECT_TRUE(Eval("weak[1] == nil and weak[2] == nil").AsBool());
+    // The script's handle of the list is dead: calls on it do nothing and crash nothing.
+    Run("pcall(function() list:Delete(1) end)");
 }
 
 }  // namespace
