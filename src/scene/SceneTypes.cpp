@@ -4,6 +4,7 @@
 #include "scene/anim/SceneAnimTypes.h"
 #include "scene/node/NodeTypes.h"
 #include "scene/screen/ScreenTypes.h"
+#include "scene/ui/PUICtr.h"
 #include "scene/ui/widgets/WidgetTypes.h"
 
 namespace PModule {
@@ -17,6 +18,7 @@ void RegisterSceneTypes() {
     RegisterNodeTypes();
     RegisterSceneAnimTypes();
     RegisterScreenTypes();
+    RegisterUICtrTypes();
     RegisterWidgetTypes();
 }
 

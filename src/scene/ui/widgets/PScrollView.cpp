@@ -3,6 +3,7 @@
 #include "core/PDebug.h"
 #include "engine/object/TypeBinding.h"
 #include "engine/ui/Graphic.h"
+#include "scene/ui/PUICtr.h"
 #include "scene/ui/widgets/ScrollRectNested.h"
 
 namespace PModule {
@@ -123,6 +124,9 @@ PScrollViewCellPtr PScrollView::PScrollViewCellCreate(int idx, const std::string
 engine::Ref<engine::Node> PScrollView::GetCell(const std::string&, Vector2) {
     auto node = engine::Node::Create("ViewCell", nullptr);
     RectOf(*node)->SetSizeDelta(Vector2(100, 100));
+    engine::Ref<engine::Node> image = PUICtr::CreateImage("img_101_1_1.png", node.get());
+    if (auto* n = image.Get())
+        if (auto g = n->GetComponent<engine::Image>()) g->SetColor(engine::Color::red);
     return engine::Ref<engine::Node>(node);
 }
 

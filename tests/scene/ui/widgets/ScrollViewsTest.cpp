@@ -5,8 +5,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Input.h"
+#include "scene/SceneFixture.h"
+#include "scene/ui/PUICtr.h"
 #include "scene/ui/widgets/PScrollView.h"
 #include "scene/ui/widgets/ScrollRectNested.h"
+#include "support/AssetFixtures.h"
 #include "support/World.h"
 
 namespace {
@@ -151,6 +154,31 @@ TEST(PScrollViewTest, CellsSitInRowsFromTheTopLeftCorner) {
     sv->SetCellsData(3, {10, 10}, 0, 0);
     sv->UpdateView();
     EXPECT_EQ(made, 13);
+}
+
+struct CellImage : scenetest::SceneFixture {};
+
+TEST_F(CellImage, ThePlaceholderCellAndTheImagesThatCodeBuilds) {
+    Packaged({{"img_101_1_1.png", "ui/img_101_1_1"}}, {{"ui/img_101_1_1.png", test::PngBytes(8, 4)}});
+    engine::Ref<RectTransform> content;
+    auto sv = PModule::PScrollView::CreateSv(nullptr, {300, 400}, {0, 0, 0}, content);
+    // The cell's sprite comes from the downloaded content, which holds none here.
+    auto cell = sv->GetCell("key", {1, 1});
+    ASSERT_TRUE(cell.Get());
+    EXPECT_EQ(cell->GetName(), "ViewCell");
+    EXPECT_EQ(cell->GetComponent<RectTransform>()->GetSizeDelta(), Vector2(100, 100));
+    EXPECT_TRUE(cell->Children().empty());
+    // From the packaged store: an image at the sprite's size, not hit by touches.
+    auto made = PModule::PUICtr::CreateImage("img_101_1_1.png", cell.Get(), 2);
+    ASSERT_TRUE(made.Get());
+    EXPECT_EQ(made->GetParent(), cell.Get());
+    auto image = made->GetComponent<engine::Image>();
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->raycastTarget);
+    EXPECT_EQ(made->GetComponent<RectTransform>()->GetSizeDelta(), Vector2(8, 4));
+    // A sprite that does not load makes no node.
+    EXPECT_FALSE(PModule::PUICtr::CreateImage("missing", cell.Get(), 2).Get());
+    EXPECT_EQ(cell->Children().size(), 1u);
 }
 
 }  // namespace
