@@ -1,5 +1,8 @@
 #include "scene/ui/widgets/RecycPoolManager.h"
 
+#include <cmath>
+
+#include "core/PDebug.h"
 #include "engine/object/Engine.h"
 #include "scene/ui/widgets/RecycErrors.h"
 
@@ -33,15 +36,30 @@ void RecycPoolManager::InitFreePools() {
         if (engine::RectTransform* r = t.Get()) AddFreePool(r->GetName());
 }
 
+namespace {
+
+// A template size that is not a number would spread NaN through every position and the
+// content's size: such a side counts as zero, and the template is named once.
+Vector2 SizeOf(const engine::RectTransform& t) {
+    Vector2 s = t.GetSizeDelta();
+    if (std::isfinite(s.x) && std::isfinite(s.y)) return s;
+    PDebug::LogError("RecycPoolManager: the item template '" + t.GetName() +
+                     "' has a size that is not a number");
+    if (!std::isfinite(s.x)) s.x = 0;
+    if (!std::isfinite(s.y)) s.y = 0;
+    return s;
+}
+
+}  // namespace
+
 void RecycPoolManager::InitItemSizes() {
-    if (engine::RectTransform* t = titleTransform.Get()) itemSizes[TitleKey] = t->GetSizeDelta();
+    if (engine::RectTransform* t = titleTransform.Get()) itemSizes[TitleKey] = SizeOf(*t);
     if (isSingle) {
-        if (engine::RectTransform* t = originTransformList.front().Get())
-            itemSizes[SingleKey] = t->GetSizeDelta();
+        if (engine::RectTransform* t = originTransformList.front().Get()) itemSizes[SingleKey] = SizeOf(*t);
         return;
     }
     for (const auto& t : originTransformList)
-        if (engine::RectTransform* r = t.Get()) itemSizes[r->GetName()] = r->GetSizeDelta();
+        if (engine::RectTransform* r = t.Get()) itemSizes[r->GetName()] = SizeOf(*r);
 }
 
 RecycScrollItemPtr RecycPoolManager::Make(engine::RectTransform* tmpl, const std::string& key) {

@@ -537,4 +537,29 @@ TEST_F(ListFixture, ADestroyedListLetsGoOfTheScriptsItemsAndFill) {
     Run("pcall(function() list:Delete(1) end)");
 }
 
+TEST_F(ListFixture, AListMadeOutsideThePlayOrFromABrokenTemplateSaysSoAndStaysEmpty) {
+    world.Engine().Application().isPlaying = false;
+    Make();
+    world.Engine().Application().isPlaying = true;
+    Run(kKeep);
+    Run("Load(10)");
+    EXPECT_FALSE(list->ScrollSys());
+    EXPECT_THAT(console.Text(), HasSubstr("ScrollSys Is Null"));
+    EXPECT_TRUE(Eval("list:GetCrtRange() == nil").AsBool());
+
+    // A template whose size is not a number counts as flat: it is named, nothing becomes NaN
+    // and nothing loops.
+    templ->GetComponent<RectTransform>()->SetSizeDelta({400, std::nanf("")});
+    Make();
+    Run(kKeep);
+    Run("Load(10)");
+    EXPECT_THAT(console.Text(), HasSubstr("has a size that is not a number"));
+    Run("list:LocateByNormalize(0) list:LocateByLuaIndex(5, 0)");
+    world.Step();
+    EXPECT_LE(content->GetNode()->Children().size(), 1u);
+    EXPECT_FALSE(std::isnan(content->GetAnchoredPosition().y));
+    EXPECT_FALSE(std::isnan(content->GetSizeDelta().y));
+    ExpectConsistent("flat template", false);
+}
+
 }  // namespace
