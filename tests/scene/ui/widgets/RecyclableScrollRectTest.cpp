@@ -295,6 +295,22 @@ TEST_F(ListFixture, InsertsAndDeletesAboveTheViewKeepWhatShowsInPlaceAlsoMidDrag
     ExpectConsistent("after bad indices");
 }
 
+TEST_F(ListFixture, AnInsertRightAfterTheUnseenLastNodeFollowsTheTail) {
+    Make();
+    Run(kKeep);
+    Run("Load(20)");
+    ASSERT_EQ(Last(), 5);
+    const float y = content->GetAnchoredPosition().y;
+    Run("table.insert(data, 7, {name = 'next'}) list:Insert(data[7], 7)");
+    EXPECT_FLOAT_EQ(content->GetAnchoredPosition().y, y + 100);  // the layout's offset
+    world.Step();  // the new item scrolls into view at the end of the frame
+    ExpectConsistent("after the next");
+    EXPECT_EQ(Sys().GetTrByIndex(6)->GetName(), "next");
+    Run("table.insert(data, 12, {name = 'later'}) list:Insert(data[12], 12)");
+    EXPECT_FLOAT_EQ(content->GetAnchoredPosition().y, y + 100);
+    EXPECT_EQ(Sys().Count(), 22);
+}
+
 TEST_F(ListFixture, ThroughEmptyAndBackTheRangeStaysPlaced) {
     Make();
     Run(kKeep);
@@ -398,9 +414,11 @@ TEST_F(ListFixture, TextSizedItemsGrowWithTheirTextAndChangesMoveTheRest) {
     rule.valueKey = "text";
     rule.lengthLimit = 200;
     rule.paddingLeft = rule.paddingRight = rule.paddingTop = rule.paddingBottom = 10;
+    PModule::DynamicInfo altRule = rule;
+    altRule.valueKey = "alt";
     Make([&](RecyclableScrollRect& l) {
         l.dynamicSize = true;
-        l.dynamicInfo = {rule};
+        l.dynamicInfo = {rule, altRule};
         l.spacing = 4;
     });
     Run(kKeep);
@@ -408,9 +426,10 @@ TEST_F(ListFixture, TextSizedItemsGrowWithTheirTextAndChangesMoveTheRest) {
         long = string.rep("many words wrap here ", 12)
         data = {{name = "a", needDynSize = true, text = "hi"},
                 {name = "b", needDynSize = true, text = long},
-                {name = "c", needDynSize = true, text = "<u></u>"},
+                {name = "c", needDynSize = true, text = "<u></u>", alt = "<u>hi</u>"},
+                {name = "c2", needDynSize = true, text = "<u></u>"},
                 {name = "d"}}
-        for i = 5, 30 do data[i] = {name = "n" .. i} end
+        for i = 6, 30 do data[i] = {name = "n" .. i} end
         list:SetSourceData(data, fill, 0)
     )");
     auto& layout = *Sys().Layout();
@@ -424,8 +443,11 @@ TEST_F(ListFixture, TextSizedItemsGrowWithTheirTextAndChangesMoveTheRest) {
         EXPECT_FLOAT_EQ(size.y, 100 + (rec.textFinalSize.y + 20) - 60);  // grown by the frame's change
         EXPECT_FLOAT_EQ(rec.finalParentSize.x, rec.textFinalSize.x + 20);
     }
-    EXPECT_EQ(layout.GetSizeByIndex(2), Vector2(0, 0));  // only tags: no rule applies
-    EXPECT_EQ(layout.GetSizeByIndex(3), Vector2(400, 100));
+    // Only tags: the next rule applies, with its tags stripped; with no rule left, no size.
+    EXPECT_EQ(layout.GetSizeByIndex(2), shortSize);
+    EXPECT_EQ(layout.GetDynamicSetInfoByIndex(2).info.valueKey, "alt");
+    EXPECT_EQ(layout.GetSizeByIndex(3), Vector2(0, 0));
+    EXPECT_EQ(layout.GetSizeByIndex(4), Vector2(400, 100));
     // The node of a text-sized item carries its record.
     Node* second = Sys().GetTrByIndex(1);
     ASSERT_TRUE(second);
@@ -435,10 +457,20 @@ TEST_F(ListFixture, TextSizedItemsGrowWithTheirTextAndChangesMoveTheRest) {
 
     // Changing the first text to the long one grows it and moves the later nodes down by the
     // growth; an index out of range changes nothing.
-    const float below = Sys().GetTrByIndex(3)->GetLocalPosition().y;
+    const int probe = Last();
+    ASSERT_GT(probe, 0);
+    const float below = Sys().GetTrByIndex(probe)->GetLocalPosition().y;
     Run("data[1] = {name = 'a2', needDynSize = true, text = long} list:Change(data[1], 1)");
     EXPECT_EQ(Sys().GetTrByIndex(0)->GetName(), "a2");
-    EXPECT_FLOAT_EQ(Sys().GetTrByIndex(3)->GetLocalPosition().y, below - (longSize.y - shortSize.y));
+    ASSERT_TRUE(Sys().GetTrByIndex(probe));
+    EXPECT_FLOAT_EQ(Sys().GetTrByIndex(probe)->GetLocalPosition().y, below - (longSize.y - shortSize.y));
+    // A plain item inserted before the text-sized ones moves their records with them.
+    Run("table.insert(data, 2, {name = 'plain'}) list:Insert(data[2], 2)");
+    EXPECT_EQ(layout.GetDynamicSetInfoByIndex(2).textFinalSize, longRec.textFinalSize);
+    EXPECT_EQ(layout.GetDynamicSetInfoByIndex(3).info.valueKey, "alt");
+    Run("table.remove(data, 2) list:Delete(2)");
+    EXPECT_EQ(layout.GetDynamicSetInfoByIndex(1).textFinalSize, longRec.textFinalSize);
+    EXPECT_EQ(layout.GetDynamicSetInfoByIndex(2).info.valueKey, "alt");
     ExpectConsistent("changed");
     const float height = content->GetSizeDelta().y;
     Run("list:Change({needDynSize = true, text = long}, 0) list:Change({needDynSize = true, text = long}, "
