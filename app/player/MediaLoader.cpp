@@ -4,6 +4,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <sndfile.h>
 
 #include "LibraryLoader.h"
@@ -14,7 +15,7 @@ namespace {
 #define PM_SNDFILE_FUNCTIONS(X) X(sf_open_virtual) X(sf_close) X(sf_error) X(sf_readf_float) X(sf_strerror)
 #define PM_FREETYPE_FUNCTIONS(X) \
     X(FT_Init_FreeType) X(FT_Done_FreeType) X(FT_New_Memory_Face) X(FT_Done_Face) X(FT_Select_Charmap) \
-    X(FT_Get_Char_Index) X(FT_Load_Glyph)
+    X(FT_Get_Char_Index) X(FT_Load_Glyph) X(FT_Outline_Transform) X(FT_Outline_Translate) X(FT_Outline_Get_Bitmap)
 // clang-format on
 #define PM_POINTER(name) decltype(&::name) name = nullptr;
 #define PM_LOOKUP(name) \
@@ -114,6 +115,19 @@ FT_UInt FT_Get_Char_Index(FT_Face face, FT_ULong code) {
 FT_Error FT_Load_Glyph(FT_Face face, FT_UInt glyph, FT_Int32 flags) {
     auto f = FreeTypeLib().FT_Load_Glyph;
     return f ? f(face, glyph, flags) : FT_Err_Invalid_Face_Handle;
+}
+
+void FT_Outline_Transform(const FT_Outline* outline, const FT_Matrix* matrix) {
+    if (auto f = FreeTypeLib().FT_Outline_Transform) f(outline, matrix);
+}
+
+void FT_Outline_Translate(const FT_Outline* outline, FT_Pos x, FT_Pos y) {
+    if (auto f = FreeTypeLib().FT_Outline_Translate) f(outline, x, y);
+}
+
+FT_Error FT_Outline_Get_Bitmap(FT_Library library, FT_Outline* outline, const FT_Bitmap* bitmap) {
+    auto f = FreeTypeLib().FT_Outline_Get_Bitmap;
+    return f ? f(library, outline, bitmap) : FT_Err_Invalid_Library_Handle;
 }
 
 }  // extern "C"

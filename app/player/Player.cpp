@@ -20,6 +20,7 @@
 #include "engine/io/Json.h"
 #include "engine/object/Engine.h"
 #include "engine/object/TypeBinding.h"
+#include "engine/render/Renderer.h"
 #include "lua/LuaEnv.h"
 #include "lua/LuaScript.h"
 #include "native/PAppCtr.h"
@@ -115,6 +116,21 @@ long RunFrames(const Options& options, engine::Engine& eng, engine::ManualClock*
     return frame;
 }
 
+// The last frame (drawn now if it was not) as a PNG; false with a message on standard error.
+bool SaveScreenshot(const Options& options, engine::Engine& eng) {
+    if (options.screenshot.empty()) return true;
+    const engine::RenderTexture& screen = eng.Service<engine::Renderer>().Screen();
+    engine::Texture2D copy(screen.Width(), screen.Height());
+    copy.MutablePixels() = screen.Pixels();
+    const auto png = copy.EncodeToPNG();
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    if (png.empty() || !engine::WriteFileAtomic(options.screenshot, bytes)) {
+        std::fprintf(stderr, "pmodule: cannot write the screenshot '%s'\n", options.screenshot.c_str());
+        return false;
+    }
+    return true;
+}
+
 // The script in place of the first scene; its status is the player's.
 int RunLua(const Options& options, engine::Engine& eng, engine::ManualClock* manual) {
     PModule::LuaScript script;
@@ -138,6 +154,7 @@ int RunLua(const Options& options, engine::Engine& eng, engine::ManualClock* man
             status = script.ExitCode();
         }
     }
+    if (!SaveScreenshot(options, eng) && status == 0) status = 1;
     QuitInOrder(eng);
     return status;
 }
@@ -163,6 +180,7 @@ int RunDemoPlayer(char** argv) {
 
 const char* Usage() {
     return "usage: pmodule --content DIR [--data DIR] [--frames N] [--fixed-dt S] [--demo] [--lua FILE]\n"
+           "               [--screenshot FILE]\n"
            "  --content DIR  the content folder: settings.json, scenes/*.json, packaged resources\n"
            "  --data DIR     persistent data, caches and preferences (default ./pmodule-data)\n"
            "  --frames N     stop after N frames (default: until the game quits or Ctrl-C)\n"
@@ -170,6 +188,7 @@ const char* Usage() {
            "  --demo         play the bundled demo (content/demo unless --content is given)\n"
            "  --lua FILE     run the Lua script FILE instead of the first scene; its result is the\n"
            "                 exit status (124 when --frames runs out first)\n"
+           "  --screenshot FILE  write the last frame as a PNG file at the end\n"
            "  --help         print this text and exit\n";
 }
 
@@ -211,6 +230,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.demo = true;
         } else if (a == "--lua") {
             if (!value(out.lua)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
@@ -301,8 +322,10 @@ int Run(const Options& options, DemoStart demo) {
     int demoStatus = 0;
     if (options.demo && demo) demo(eng, content, data, demoStatus);
     long frame = RunFrames(options, eng, manual.get(), {});
+    const bool shot = SaveScreenshot(options, eng);
     QuitInOrder(eng);
     std::printf("pmodule: quit after %ld frames\n", frame);
+    if (!shot) return 1;
     return options.demo ? demoStatus : 0;
 }
 

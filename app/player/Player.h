@@ -15,8 +15,9 @@ struct Options {
     long frames = -1;    // -1: run until asked to quit
     double fixedDt = 0;  // 0: real time
     bool demo = false;
-    std::string lua;    // a script to run in place of the first scene
-    bool help = false;  // print the usage and exit 0
+    std::string lua;         // a script to run in place of the first scene
+    std::string screenshot;  // a PNG of the last frame is written here at the end
+    bool help = false;       // print the usage and exit 0
 };
 
 // The exit status of a --lua run whose --frames ran out before the script ended.

@@ -20,6 +20,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInputTypes.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/web/WebRequest.h"
 
 namespace engine {
@@ -100,6 +101,7 @@ void RegisterEngineTypes() {
     RegisterCanvasTypes();
     RegisterGraphicTypes();
     RegisterTextTypes();
+    RegisterUiLayoutTypes();
     RegisterRendererTypes();
     RegisterEventSystemTypes();
     RegisterWebTypes();

@@ -9,6 +9,7 @@
 
 #include "HttpServer.h"
 #include "Player.h"
+#include "engine/render/Texture.h"
 #include "support/HttpFixture.h"
 #include "support/World.h"
 
@@ -86,6 +87,34 @@ TEST(Player, RunsTheDemoContentForFixedFrames) {
     o.frames = 10;
     o.fixedDt = 0.02;
     EXPECT_EQ(player::Run(o), 0);
+}
+
+TEST(Player, AScreenshotIsTheLastFrameAsPng) {
+    test::TempDir dir;
+    test::WriteFile(dir / "content/scenes/GameLogin.json", R"({"name": "GameLogin", "nodes": [
+        {"name": "Canvas", "components": [{"type": "engine.Canvas"}], "children": [
+            {"name": "red", "components": [
+                {"type": "engine.RectTransform", "properties": {"sizeDelta": {"x": 200, "y": 100}}},
+                {"type": "engine.Image", "properties": {"color": {"r": 1, "g": 0, "b": 0, "a": 1}}}]}]}]})");
+    player::Options o;
+    o.content = dir / "content";
+    o.data = dir / "data";
+    o.frames = 2;
+    o.fixedDt = 0.02;
+    o.screenshot = dir / "shot.png";
+    EXPECT_EQ(player::Run(o), 0);
+    auto shot = engine::Texture2D::Decode([&] {
+        const std::string bytes = test::ReadFile(o.screenshot);
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    }());
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->Width(), 1080);
+    EXPECT_EQ(shot->Height(), 1920);
+    EXPECT_EQ(shot->GetPixel(540, 960), engine::Color32(255, 0, 0, 255)) << "the image in the middle";
+    EXPECT_EQ(shot->GetPixel(540, 1011), engine::Color32(0, 0, 0, 255));
+
+    o.screenshot = dir / "shot.png/inside.png";  // under a file
+    EXPECT_EQ(player::Run(o), 1) << "a screenshot that cannot be written fails the run";
 }
 
 // Standard output and error of a call, through files.

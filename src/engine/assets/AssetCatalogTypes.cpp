@@ -152,7 +152,8 @@ void RegisterClasses() {
         .Property("data", [](DataAsset& d) { return d.Data(); });
     ClassBuilder<Shader>("engine.Shader", TypeKind::Asset, "engine")
         .Base<Object>()
-        .Property("source", [](Shader& s) { return s.Source(); });
+        .Property("source", [](Shader& s) { return s.Source(); })
+        .Property("programName", &Shader::ProgramName);
     ClassBuilder<PlainAsset>("engine.PlainAsset", TypeKind::Asset, "engine")
         .Base<Object>()
         .NoFactory()

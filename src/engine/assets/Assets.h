@@ -12,6 +12,7 @@
 #include "base/Value.h"
 #include "engine/object/Object.h"
 #include "engine/object/SceneFormat.h"
+#include "engine/render/Shaders.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 
@@ -70,6 +71,16 @@ class Shader : public Object {
 public:
     explicit Shader(std::string source = {}) : source_(std::move(source)) {}
     const std::string& Source() const { return source_; }
+    // The CPU program that materials made from this shader run (their shader name): the first
+    // word of the text when a program of that name is registered, else the shader's name.
+    std::string ProgramName() const {
+        const auto begin = source_.find_first_not_of(" \t\r\n");
+        if (begin != std::string::npos) {
+            const std::string word = source_.substr(begin, source_.find_first_of(" \t\r\n", begin) - begin);
+            if (ShaderLibrary::Find(word)) return word;
+        }
+        return GetName();
+    }
 
 private:
     std::string source_;

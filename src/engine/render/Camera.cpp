@@ -46,10 +46,18 @@ Quaternion Camera::Rotation() const {
     return GetNode() ? GetNode()->GetRotation() : Quaternion::identity;
 }
 
+float Camera::DepthOf(const Camera& camera, Vector3 world) {
+    return (Quaternion::Inverse(camera.Rotation()) * (world - camera.Position())).z;
+}
+
 Rect Camera::PixelRect() const {
     Engine* e = Engine::CurrentOrNull();
-    const float w = e ? static_cast<float>(e->Screen().width) : 0.0f;
-    const float h = e ? static_cast<float>(e->Screen().height) : 0.0f;
+    float w = e ? static_cast<float>(e->Screen().width) : 0.0f;
+    float h = e ? static_cast<float>(e->Screen().height) : 0.0f;
+    if (renderTarget) {
+        w = static_cast<float>(renderTarget->Width());
+        h = static_cast<float>(renderTarget->Height());
+    }
     return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
 }
 
@@ -126,6 +134,7 @@ void RegisterCameraTypes() {
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("rect", &Camera::rect)
         .Field("depth", &Camera::depth)
+        .Field("renderTarget", &Camera::renderTarget)
         .Field("cullingMask", &Camera::cullingMask)
         .Field("isMain", &Camera::isMain)
         .Field("clearMode", &Camera::clearMode)

@@ -4,6 +4,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
@@ -23,6 +24,8 @@ public:
     float farClipPlane = 1000.0f;
     Rect rect{0, 0, 1, 1};  // the part of the screen, normalised
     float depth = 0.0f;     // cameras with a higher depth draw later, on top
+    // Drawn into this texture instead of the screen, whose size it then stands for.
+    RenderTexturePtr renderTarget;
     int cullingMask = -1;
     // The main camera is the first enabled, active camera with this flag.
     bool isMain = false;
@@ -43,6 +46,12 @@ public:
     // From the near plane through the point (only x and y are read).
     Ray ViewportPointToRay(Vector3 viewport) const;
     Ray ScreenPointToRay(Vector3 screen) const;
+
+    // Whether the camera draws a layer, and how far in front of it a world point lies.
+    static bool SeesLayer(const Camera& camera, int layer) {
+        return ((static_cast<unsigned>(camera.cullingMask) >> (layer & 31)) & 1u) != 0;
+    }
+    static float DepthOf(const Camera& camera, Vector3 world);
 
     // The main camera, or null.
     static Camera* Main();

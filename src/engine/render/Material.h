@@ -10,8 +10,9 @@
 
 namespace engine {
 
-// A shader name with a bag of named values. Nothing draws on the CPU, so a material only
-// holds what scripts and components set; copying one makes an instance of its own.
+// A shader name with a bag of named values. The renderer runs the CPU program registered under
+// the shader name (ShaderLibrary) and hands it the material; copying one makes an instance of
+// its own.
 class Material : public Object {
 public:
     static inline const std::string kMainColor = "_Color";
@@ -32,6 +33,7 @@ public:
     Color GetMainColor() const { return GetColor(kMainColor); }
     void SetMainColor(Color c) { SetColor(kMainColor, c); }
 
+    bool HasFloat(const std::string& name) const { return floats_.count(name) != 0; }
     float GetFloat(const std::string& name) const;
     void SetFloat(const std::string& name, float v) { floats_[name] = v; }
     int GetInt(const std::string& name) const { return static_cast<int>(GetFloat(name)); }

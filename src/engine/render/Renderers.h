@@ -7,13 +7,18 @@
 
 namespace engine {
 
-// A sprite drawn in the world with a colour.
+// A sprite drawn in the world with a colour. Sprites draw by sorting order, then the farther
+// first.
 class SpriteRenderer : public Component {
 public:
     SpritePtr sprite;
     Color color = Color::white;
     bool flipX = false;
     bool flipY = false;
+    int sortingOrder = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // A mesh drawn with a material. The shared material may serve many renderers; the first use

@@ -6,7 +6,9 @@
 #include <limits>
 
 #include "base/Limits.h"
+#include "engine/object/Engine.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -202,10 +204,15 @@ std::vector<std::uint8_t> Texture2D::EncodeToTGA() const {
 }
 
 bool Texture2D::ReadPixels(RectInt source, int destX, int destY) {
-    RenderTexture* rt = RenderTexture::Active();
-    if (!rt || !Inside(destX, destY, source.width, source.height)) return false;
-    const auto px = rt->GetPixels(source.x, source.y, source.width, source.height);
-    if (px.empty() && source.width * source.height != 0) return false;
+    if (!Inside(destX, destY, source.width, source.height)) return false;
+    std::vector<Color32> px;
+    if (RenderTexture* rt = RenderTexture::Active()) {
+        px = rt->GetPixels(source.x, source.y, source.width, source.height);
+        if (px.empty() && source.width * source.height != 0) return false;
+    } else {
+        Engine* e = Engine::CurrentOrNull();
+        if (!e || !e->Service<Renderer>().ReadScreenPixels(source, px)) return false;
+    }
     return SetPixels(destX, destY, source.width, source.height, px);
 }
 

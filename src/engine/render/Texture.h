@@ -89,9 +89,9 @@ public:
     std::vector<std::uint8_t> EncodeToTGA() const;
     static constexpr int kDefaultJpegQuality = 75;
 
-    // Copies a rectangle of the active render target into this texture at (destX, destY);
-    // false, with nothing copied, when there is no active target or a rectangle leaves a
-    // texture.
+    // Copies a rectangle of the active render target (the screen's last frame when none is
+    // active; see Renderer) into this texture at (destX, destY); false, with nothing copied,
+    // when a rectangle leaves a texture.
     bool ReadPixels(RectInt source, int destX, int destY);
 
     void Apply() { ++uploads_; }

@@ -7,6 +7,7 @@
 #include "engine/object/Engine.h"
 #include "engine/object/TypeBinding.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiLayout.h"
 
 namespace engine {
 
@@ -36,8 +37,28 @@ struct Candidate {
 struct WalkState {
     bool raycasterOn = false;
     bool groupsAllow = true;
+    bool outsideClip = false;  // a clip or mask above keeps the point out
     int sortingOrder = 0;
 };
+
+// Whether a clip or a mask on the node keeps a point out of what lies below it.
+bool ClipsOut(Node* n, Vector2 p, Camera* cam) {
+    auto rt = n->GetComponent<RectTransform>();
+    if (!rt) return false;
+    bool clips = false;
+    for (const auto& c : n->GetComponents<RectClip>()) clips = clips || c->GetEnabled();
+    Graphic* shape = nullptr;
+    for (const auto& m : n->GetComponents<StencilMask>())
+        if (m->GetEnabled())
+            for (const auto& g : n->GetComponents<Graphic>())
+                if (g->GetEnabled()) {
+                    shape = g.get();
+                    break;
+                }
+    if (!clips && !shape) return false;
+    if (!RectScreen::RectangleContainsScreenPoint(*rt, p, cam)) return true;
+    return shape && !shape->IsRaycastLocationValid(p, cam);
+}
 
 void Visit(Node* n, WalkState st, Vector2 p, Camera* cam, float rank, int canvasIndex, int& depth,
            std::vector<Candidate>& out) {
@@ -55,7 +76,9 @@ void Visit(Node* n, WalkState st, Vector2 p, Camera* cam, float rank, int canvas
     }
     for (const auto& g : n->GetComponents<Graphic>()) {
         const int d = depth++;
-        if (!st.raycasterOn || !st.groupsAllow || !g->raycastTarget || !g->IsActiveAndEnabled()) continue;
+        if (!st.raycasterOn || !st.groupsAllow || st.outsideClip || !g->raycastTarget ||
+            !g->IsActiveAndEnabled())
+            continue;
         RectTransform* rt = g->GetRectTransform();
         if (!rt) continue;
         Vector3 world;
@@ -82,6 +105,7 @@ void Visit(Node* n, WalkState st, Vector2 p, Camera* cam, float rank, int canvas
         c.canvasIndex = canvasIndex;
         out.push_back(std::move(c));
     }
+    if (!st.outsideClip && !n->Children().empty()) st.outsideClip = ClipsOut(n, p, cam);
     for (const auto& child : n->Children()) Visit(child.get(), st, p, cam, rank, canvasIndex, depth, out);
 }
 

@@ -3,10 +3,14 @@
 #include <fstream>
 #include <iterator>
 
+#include <cmath>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include "engine/device/Console.h"
+#include "engine/ui/GlyphTextures.h"
 
 namespace engine {
 
@@ -90,6 +94,52 @@ GlyphMetrics Font::Read(char32_t c) {
     g.yMax = static_cast<float>(m.horiBearingY) / em;
     g.yMin = static_cast<float>(m.horiBearingY - m.height) / em;
     return g;
+}
+
+bool Font::RenderGlyph(char32_t c, int pixelSize, int pad, GlyphBitmap& out) {
+    out = {};
+    if (!face_ || pixelSize <= 0 || pad < 0) return false;
+    const GlyphMetrics g = Glyph(c);
+    if (!g.HasInk()) return false;
+    const double px = pixelSize;
+    const double inkW = (g.xMax - g.xMin) * px, inkH = (g.yMax - g.yMin) * px;
+    const int w = static_cast<int>(std::ceil(inkW)) + 2 * pad,
+              h = static_cast<int>(std::ceil(inkH)) + 2 * pad;
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
+    FT_Face f = face_->face;
+    const FT_UInt index = FT_Get_Char_Index(f, static_cast<FT_ULong>(c));
+    if (FT_Load_Glyph(f, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) ||
+        f->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return false;
+    // Font units to 26.6 pixels, then the ink box's corner onto (pad, pad).
+    FT_Outline& outline = f->glyph->outline;
+    const double k = px * 64.0 / f->units_per_EM;
+    FT_Matrix m{static_cast<FT_Fixed>(std::llround(k * 65536.0)), 0, 0,
+                static_cast<FT_Fixed>(std::llround(k * 65536.0))};
+    FT_Outline_Transform(&outline, &m);
+    FT_Outline_Translate(&outline, static_cast<FT_Pos>(std::llround((pad - g.xMin * px) * 64.0)),
+                         static_cast<FT_Pos>(std::llround((pad - g.yMin * px) * 64.0)));
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    FT_Bitmap bitmap{};
+    bitmap.rows = static_cast<unsigned>(h);
+    bitmap.width = static_cast<unsigned>(w);
+    bitmap.pitch = w;  // first row on top
+    bitmap.buffer = rows.data();
+    bitmap.num_grays = 256;
+    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    if (FT_Outline_Get_Bitmap(face_->library, &outline, &bitmap)) return false;
+    out.width = w;
+    out.height = h;
+    out.coverage.resize(rows.size());
+    for (int y = 0; y < h; ++y)
+        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(h - 1 - y) * w, w,
+                    out.coverage.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    return true;
+}
+
+GlyphTextures& Font::Textures() {
+    if (!textures_) textures_ = std::make_unique<GlyphTextures>(*this);
+    return *textures_;
 }
 
 const GlyphMetrics& Font::Glyph(char32_t c) {

@@ -21,6 +21,15 @@ struct GlyphMetrics {
     bool HasInk() const { return xMax > xMin && yMax > yMin; }
 };
 
+// A glyph's coverage, 0..255 per pixel, rows from the bottom.
+struct GlyphBitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> coverage;
+};
+
+class GlyphTextures;
+
 // A font file read through FreeType. Glyph metrics are read once per character and kept, so
 // laying a text out again does not go back to the font file. Main thread only.
 class Font : public Object {
@@ -45,6 +54,14 @@ public:
     // How many glyphs were read from the font file.
     std::uint64_t GlyphReads() const { return reads_; }
 
+    // Renders the outline of `c` at `pixelSize` pixels per em, unhinted, so that its ink box
+    // (Glyph(c), scaled) runs from `pad` pixels in on each side: the bitmap is the ink box
+    // rounded up plus `pad` on every side. False for a character without ink or a size that
+    // does not render.
+    bool RenderGlyph(char32_t c, int pixelSize, int pad, GlyphBitmap& out);
+    // This font's glyph textures, one set of pages per pixel size (made on first use).
+    GlyphTextures& Textures();
+
 private:
     struct Face;
     Font() = default;
@@ -60,6 +77,7 @@ private:
     std::array<bool, kDirect> directKnown_{};
     std::unordered_map<char32_t, GlyphMetrics> others_;
     std::uint64_t reads_ = 0;
+    std::unique_ptr<GlyphTextures> textures_;
 };
 
 using FontPtr = std::shared_ptr<Font>;

@@ -1,7 +1,11 @@
 #include "engine/ui/Graphic.h"
 
+#include <cmath>
+
+#include "engine/object/Engine.h"
 #include "engine/object/Node.h"
 #include "engine/object/TypeBinding.h"
+#include "engine/ui/UiDrawing.h"
 
 namespace engine {
 
@@ -16,6 +20,85 @@ const MaterialPtr& Graphic::DefaultMaterial() {
 
 void Graphic::Awake() {
     if (Node* n = GetNode(); n && !n->GetComponent<RectTransform>()) n->AddComponent<RectTransform>();
+}
+
+void Graphic::OnEnable() {
+    MarkAllDirty();
+}
+
+void Graphic::SetColor(Color c) {
+    if (color_.EqualsExact(c)) return;
+    color_ = c;
+    MarkMeshDirty();
+}
+
+void Graphic::SetMaterial(MaterialPtr m) {
+    if (material_ == m) return;
+    material_ = std::move(m);
+    MarkMaterialDirty();
+}
+
+void Graphic::Queue() {
+    if (queued_ || !IsLive()) return;
+    Engine* e = Engine::CurrentOrNull();
+    if (!e || e->IsShutDown()) return;
+    queued_ = true;
+    e->Service<UiDrawing>().QueueGraphic(this);
+}
+
+void Graphic::MarkAllDirty() {
+    MarkLayoutDirty();
+    MarkMeshDirty();
+    MarkMaterialDirty();
+}
+
+void Graphic::MarkLayoutDirty() {
+    layoutDirty_ = true;
+    Queue();
+    layoutDirtied_.Invoke();
+}
+
+void Graphic::MarkMeshDirty() {
+    meshDirty_ = true;
+    Queue();
+    meshDirtied_.Invoke();
+}
+
+void Graphic::MarkMaterialDirty() {
+    materialDirty_ = true;
+    Queue();
+    materialDirtied_.Invoke();
+}
+
+void Graphic::Rebuild() {
+    if (materialDirty_) {
+        materialDirty_ = false;
+        ApplyMaterial();
+    }
+    if (meshDirty_) RebuildMesh();
+}
+
+void Graphic::RebuildMesh() {
+    meshDirty_ = false;
+    mesh_.Clear();
+    PopulateMesh(mesh_);
+    ++meshBuilds_;
+    if (Node* n = GetNode())
+        for (const auto& c : n->Components())
+            if (auto* effect = dynamic_cast<MeshEffect*>(c.get()); effect && c->IsLive() && c->GetEnabled())
+                effect->EditMesh(mesh_);
+}
+
+Rect Graphic::MeshRect() const {
+    RectTransform* rt = GetRectTransform();
+    return rt ? rt->GetRect() : Rect::zero;
+}
+
+void Graphic::PopulateMesh(VertexList& mesh) {
+    const Rect r = MeshRect();
+    const Color32 c = VertexColor();
+    mesh.AddQuad({{r.xMin(), r.yMin(), 0}, c, {0, 0}}, {{r.xMin(), r.yMax(), 0}, c, {0, 1}},
+                 {{r.xMax(), r.yMax(), 0}, c, {1, 1}}, {{r.xMax(), r.yMin(), 0}, c, {1, 0}});
 }
 
 static RectTransform* GetRectOf(const Component& c) {
@@ -34,13 +117,31 @@ Canvas* Graphic::GetCanvas() const {
     return nullptr;
 }
 
+// ---- images ----
+
+void Image::SetSprite(SpritePtr s) {
+    if (sprite_ == s) return;
+    sprite_ = std::move(s);
+    MarkAllDirty();
+}
+
+void Image::SetOverrideSprite(SpritePtr s) {
+    if (override_ == s) return;
+    override_ = std::move(s);
+    MarkAllDirty();
+}
+
+void Image::SetFillAmount(float f) {
+    Set(fillAmount_, std::isfinite(f) ? Scalar::Clamp01(f) : 0.0f);
+}
+
 float Image::PixelsPerUnit() const {
     const SpritePtr& s = ActiveSprite();
     const float spritePpu = s ? s->PixelsPerUnit() : 100.0f;
     Canvas* c = GetCanvas();
     const float ref = c ? c->referencePixelsPerUnit : 100.0f;
     const float ppu = ref > 0 ? spritePpu / ref : spritePpu / 100.0f;
-    return ppu * (pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.0f);
+    return ppu * (pixelsPerUnitMultiplier_ > 0 ? pixelsPerUnitMultiplier_ : 1.0f);
 }
 
 void Image::SetNativeSize() {
@@ -57,11 +158,95 @@ AnyTexturePtr Image::MainTexture() const {
     return s ? s->Texture() : nullptr;
 }
 
+LayoutValues Image::GetLayoutValues() {
+    LayoutValues v;
+    const SpritePtr& s = ActiveSprite();
+    if (!s) return v;
+    const float ppu = PixelsPerUnit();
+    v.preferredWidth = s->GetRect().width / ppu;
+    v.preferredHeight = s->GetRect().height / ppu;
+    if (type_ == ImageType::Sliced || type_ == ImageType::Tiled) {
+        v.minWidth = s->MinimumSize().x / ppu;
+        v.minHeight = s->MinimumSize().y / ppu;
+    }
+    return v;
+}
+
+void Image::WaitForAtlas() {
+    if (atlasWait_) return;
+    std::weak_ptr<Image> self = std::static_pointer_cast<Image>(shared_from_this());
+    atlasWait_ = LateAtlas::Registered().Add([self](const LateAtlas&) {
+        auto img = self.lock();
+        if (!img || !img->IsLive()) return;
+        const SpritePtr& s = img->ActiveSprite();
+        if (s && !s->HasTexture()) return;
+        LateAtlas::Registered().Remove(img->atlasWait_);
+        img->atlasWait_ = 0;
+        img->MarkAllDirty();
+    });
+}
+
+void Image::OnDestroy() {
+    if (atlasWait_) LateAtlas::Registered().Remove(atlasWait_);
+    atlasWait_ = 0;
+}
+
+void Image::PopulateMesh(VertexList& mesh) {
+    const Sprite* s = ActiveSprite().get();
+    const Rect r = MeshRect();
+    const Color32 c = VertexColor();
+    if (!s) {
+        Graphic::PopulateMesh(mesh);
+        return;
+    }
+    if (!s->HasTexture()) {
+        WaitForAtlas();
+        return;
+    }
+    const bool bordered = s->Border().LengthSquared() > 0;
+    switch (type_) {
+        case ImageType::Sliced:
+            if (bordered) return ImageMesh::Sliced(mesh, *s, r, c, PixelsPerUnit(), fillCenter_);
+            return ImageMesh::Simple(mesh, s, r, c, false);
+        case ImageType::Tiled:
+            return ImageMesh::Tiled(mesh, *s, r, c, PixelsPerUnit(), fillCenter_);
+        case ImageType::Filled:
+            return ImageMesh::Filled(mesh, s, r, c, fillShape_, fillStart_, fillTurnsClockwise_, fillAmount_,
+                                     preserveAspect_);
+        case ImageType::Simple:
+            return ImageMesh::Simple(mesh, s, r, c, preserveAspect_);
+    }
+}
+
+// ---- raw images ----
+
+void RawImage::SetTexture(AnyTexturePtr t) {
+    if (texture_ == t) return;
+    texture_ = std::move(t);
+    MarkAllDirty();
+}
+
+void RawImage::SetUvRect(Rect r) {
+    if (r == uvRect_) return;
+    uvRect_ = r;
+    MarkMeshDirty();
+}
+
+void RawImage::PopulateMesh(VertexList& mesh) {
+    const Rect r = MeshRect();
+    const Color32 c = VertexColor();
+    const Rect u = uvRect_;
+    mesh.AddQuad({{r.xMin(), r.yMin(), 0}, c, {u.xMin(), u.yMin()}},
+                 {{r.xMin(), r.yMax(), 0}, c, {u.xMin(), u.yMax()}},
+                 {{r.xMax(), r.yMax(), 0}, c, {u.xMax(), u.yMax()}},
+                 {{r.xMax(), r.yMin(), 0}, c, {u.xMax(), u.yMin()}});
+}
+
 void RawImage::SetNativeSize() {
     RectTransform* rt = GetRectTransform();
-    if (!texture || !rt) return;
+    if (!texture_ || !rt) return;
     rt->SetAnchorMax(rt->GetAnchorMin());
-    rt->SetSizeDelta({texture->Width() * uvRect.width, texture->Height() * uvRect.height});
+    rt->SetSizeDelta({texture_->Width() * uvRect_.width, texture_->Height() * uvRect_.height});
 }
 
 void RegisterGraphicTypes() {
@@ -73,23 +258,39 @@ void RegisterGraphicTypes() {
         .Property("canvas", [](Graphic& g) { return Ref<Canvas>::FromRaw(g.GetCanvas()); })
         .Property("rectTransform",
                   [](Graphic& g) { return Ref<RectTransform>::FromRaw(g.GetRectTransform()); })
-        .Property("mainTexture", &Graphic::MainTexture);
+        .Property("mainTexture", &Graphic::MainTexture)
+        .Method("MarkAllDirty", &Graphic::MarkAllDirty)
+        .Method("MarkLayoutDirty", &Graphic::MarkLayoutDirty)
+        .Method("MarkMeshDirty", &Graphic::MarkMeshDirty)
+        .Method("MarkMaterialDirty", &Graphic::MarkMaterialDirty)
+        .Method("RebuildMesh", &Graphic::RebuildMesh)
+        .Property("vertexCount", [](Graphic& g) { return g.GetMesh().VertexCount(); })
+        .Property("indexCount", [](Graphic& g) { return g.GetMesh().IndexCount(); });
     base::RegisterEnum<ImageType>("engine.ImageType",
                                   {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}}, "engine");
+    base::RegisterEnum<FillShape>(
+        "engine.FillShape",
+        {{"Horizontal", 0}, {"Vertical", 1}, {"AroundCorner", 2}, {"AroundEdge", 3}, {"AroundCentre", 4}},
+        "engine");
     ComponentClass<Image>("engine.Image", "engine")
         .Base<Graphic>()
         .Property("sprite", &Image::GetSprite, &Image::SetSprite)
         .Property("overrideSprite", &Image::ActiveSprite, &Image::SetOverrideSprite)
-        .Field("type", &Image::type)
-        .Field("fillAmount", &Image::fillAmount)
-        .Field("preserveAspect", &Image::preserveAspect)
-        .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier)
+        .Property("type", &Image::GetImageType, &Image::SetImageType)
+        .Property("fillAmount", &Image::GetFillAmount, &Image::SetFillAmount)
+        .Property("fillCenter", &Image::GetFillCenter, &Image::SetFillCenter)
+        .Property("fillShape", &Image::GetFillShape, &Image::SetFillShape)
+        .Property("fillStart", &Image::GetFillStart, &Image::SetFillStart)
+        .Property("fillTurnsClockwise", &Image::GetFillTurnsClockwise, &Image::SetFillTurnsClockwise)
+        .Property("preserveAspect", &Image::GetPreserveAspect, &Image::SetPreserveAspect)
+        .Property("pixelsPerUnitMultiplier", &Image::GetPixelsPerUnitMultiplier,
+                  &Image::SetPixelsPerUnitMultiplier)
         .Property("pixelsPerUnit", &Image::PixelsPerUnit)
         .Method("SetNativeSize", &Image::SetNativeSize);
     ComponentClass<RawImage>("engine.RawImage", "engine")
         .Base<Graphic>()
-        .Field("texture", &RawImage::texture)
-        .Field("uvRect", &RawImage::uvRect)
+        .Property("texture", &RawImage::GetTexture, &RawImage::SetTexture)
+        .Property("uvRect", &RawImage::GetUvRect, &RawImage::SetUvRect)
         .Method("SetNativeSize", &RawImage::SetNativeSize);
 }
 

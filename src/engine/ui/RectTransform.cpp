@@ -67,18 +67,24 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 }
 
 void RectTransform::Awake() {
-    if (!knownSize_) knownSize_ = GetRect().size();
+    if (!knownRect_) knownRect_ = GetRect();
 }
 
 void RectTransform::NoteSize() {
-    const Vector2 size = GetRect().size();
-    const bool changed = knownSize_ && !(*knownSize_ == size);
-    knownSize_ = size;
-    if (!changed) return;
+    const Rect r = GetRect();
+    const bool resized = knownRect_ && !(knownRect_->size() == r.size());
+    const bool moved = knownRect_ && !resized && !(knownRect_->position() == r.position());
+    knownRect_ = r;
+    if (!resized && !moved) return;
     Node* n = GetNode();
     if (!n) return;
     for (const auto& c : n->Components())
-        if (auto* o = dynamic_cast<RectSizeObserver*>(c.get()); o && c->IsLive()) o->OnRectSizeChanged();
+        if (auto* o = dynamic_cast<RectSizeObserver*>(c.get()); o && c->IsLive()) {
+            if (resized)
+                o->OnRectSizeChanged();
+            else
+                o->OnRectMoved();
+        }
 }
 
 template <class F>

@@ -8,11 +8,13 @@
 
 namespace engine {
 
-// Implemented by components that want to hear when the rectangle of their node changes size.
+// Implemented by components that want to hear when the rectangle of their node changes size,
+// or (OnRectMoved) moves around its pivot without changing size.
 class RectSizeObserver {
 public:
     virtual ~RectSizeObserver() = default;
     virtual void OnRectSizeChanged() = 0;
+    virtual void OnRectMoved() {}
 };
 
 // The rectangle placement of a UI node inside its parent's rectangle.
@@ -66,7 +68,7 @@ private:
     void NoteSize();
     void SetGeometry(Vector2 RectTransform::*field, Vector2 v);
 
-    std::optional<Vector2> knownSize_;
+    std::optional<Rect> knownRect_;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

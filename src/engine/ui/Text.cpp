@@ -1,18 +1,46 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/object/Node.h"
 #include "engine/object/TypeBinding.h"
+#include "engine/ui/GlyphTextures.h"
 
 namespace engine {
+
+void BuildGlyphMesh(VertexList& mesh, const TextLayoutResult& layout, float ppu, float rasterScale) {
+    if (!(ppu > 0) || !std::isfinite(ppu)) ppu = 1;
+    if (!(rasterScale > 0) || !std::isfinite(rasterScale)) rasterScale = 1;
+    const std::size_t quads = std::min(layout.glyphs.size(), layout.vertices.size() / 4);
+    mesh.Reserve(mesh.Vertices().size() + quads * 4, mesh.Indices().size() + quads * 6);
+    for (std::size_t q = 0; q < quads; ++q) {
+        const TextGlyph& g = layout.glyphs[q];
+        const TextVertex* v = &layout.vertices[q * 4];
+        const GlyphImage* image = nullptr;
+        if (g.font)
+            image =
+                &g.font->Textures().Find(g.code, std::max(1, Scalar::RoundToInt(g.pixelSize * rasterScale)));
+        const Vector4 uv = image && image->page ? image->uv : Vector4::zero;
+        auto corner = [&](int k, float u, float w) {
+            Color32 c = v[k].color;
+            if (!image || !image->page) c.a = 0;
+            return MeshVertex{{v[k].position.x / ppu, v[k].position.y / ppu, 0}, c, {u, w}};
+        };
+        const int first = mesh.IndexCount();
+        // Layout corners: top left, top right, bottom right, bottom left.
+        mesh.AddQuad(corner(0, uv.x, uv.w), corner(1, uv.z, uv.w), corner(2, uv.z, uv.y),
+                     corner(3, uv.x, uv.y));
+        mesh.AddPart(image ? image->page : nullptr, first, 6);
+    }
+}
 
 void TextElement::SetText(std::string text) {
     Change(text_, std::move(text));
 }
 
 void TextElement::SetColor(Color c) {
-    if (!(GetColor() == c)) dirty_ = true;
+    if (!GetColor().EqualsExact(c)) dirty_ = true;
     Graphic::SetColor(c);
 }
 
@@ -53,6 +81,22 @@ const TextLayoutResult& TextElement::Layout() {
     return layout_;
 }
 
+void TextElement::PopulateMesh(VertexList& mesh) {
+    BuildGlyphMesh(mesh, Layout(), PixelsPerUnit(), RasterScale());
+}
+
+AnyTexturePtr TextElement::MainTexture() const {
+    const auto& parts = GetMesh().Parts();
+    return parts.empty() ? nullptr : parts.front().texture;
+}
+
+LayoutValues TextElement::GetLayoutValues() {
+    LayoutValues v;
+    v.preferredWidth = PreferredWidth();
+    v.preferredHeight = PreferredHeight();
+    return v;
+}
+
 float TextElement::PreferredWidth() const {
     return TextLayout::PreferredWidth(text_, SettingsFor(Vector2::zero)) / PixelsPerUnit();
 }
@@ -84,16 +128,24 @@ void RichText::SetGlobalFallbacks(FontListPtr list) {
     Fallbacks() = list ? std::move(list) : std::make_shared<FontList>();
 }
 
+float RichText::RasterScale() const {
+    Canvas* c = GetCanvas();
+    const float s = c ? c->RootCanvas()->scaleFactor : 1.0f;
+    return s > 0 && std::isfinite(s) ? s : 1.0f;
+}
+
 void RichText::SetText(std::string text, bool syncTextInput) {
     TextElement::SetText(std::move(text));
     if (!syncTextInput) return;
     MarkDirty();
     Layout();
+    RebuildMesh();
 }
 
 void RichText::ForceMeshUpdate() {
     MarkDirty();
     Layout();
+    RebuildMesh();
 }
 
 int RichText::FindLinkAt(Vector2 p, std::string* id) {

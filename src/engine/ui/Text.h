@@ -12,9 +12,16 @@
 
 namespace engine {
 
+// The glyph quads of a layout as a mesh: positions divided by `pixelsPerUnit` (layout pixels to
+// rectangle units), each glyph drawn from its font's glyph texture rendered at its layout size
+// times `rasterScale` (screen pixels per layout pixel), one part per glyph page. A glyph that
+// does not render keeps its quad, transparent, so quads stay in the layout's order.
+void BuildGlyphMesh(VertexList& mesh, const TextLayoutResult& layout, float pixelsPerUnit, float rasterScale);
+
 // What the plain and the rich text share: the text, its font and layout settings, and the
 // layout for the element's rectangle, made again only when something it depends on changed.
-class TextElement : public Graphic, public RectSizeObserver {
+// Its mesh is the layout's glyph quads.
+class TextElement : public Graphic {
 public:
     const std::string& GetText() const { return text_; }
     virtual void SetText(std::string text);
@@ -50,16 +57,29 @@ public:
     // Told after each new layout.
     Signal<>& LayoutRebuilt() { return rebuilt_; }
 
-    void OnRectSizeChanged() override { dirty_ = true; }
+    void OnRectSizeChanged() override {
+        dirty_ = true;
+        MarkMeshDirty();
+    }
+    // The page of the first glyph (lines drawn with a glyph's texel come out of it).
+    AnyTexturePtr MainTexture() const override;
+    LayoutValues GetLayoutValues() override;
 
 protected:
     template <class T>
     void Change(T& field, T value) {
         if (field == value) return;
         field = std::move(value);
-        dirty_ = true;
+        MarkDirty();
     }
-    void MarkDirty() { dirty_ = true; }
+    void MarkDirty() {
+        dirty_ = true;
+        MarkLayoutDirty();
+        MarkMeshDirty();
+    }
+    void PopulateMesh(VertexList& mesh) override;
+    // Screen pixels per layout pixel, which glyphs are rendered at.
+    virtual float RasterScale() const { return 1.0f; }
 
 private:
     Vector2 Extents() const;
@@ -103,6 +123,7 @@ using FontListPtr = std::shared_ptr<FontList>;
 class RichText : public TextElement {
 public:
     float PixelsPerUnit() const override { return 1.0f; }
+    float RasterScale() const override;
     bool InterpretsMarkup() const override { return true; }
     std::shared_ptr<const std::vector<FontPtr>> FallbackFonts() const override { return GlobalFallbacks(); }
     using TextElement::SetText;

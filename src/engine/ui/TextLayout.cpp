@@ -17,6 +17,7 @@ struct UnitInfo {
     Unit kind = Unit::Glyph;
     char32_t code = 0;
     Font* font = nullptr;
+    const FontPtr* fontRef = nullptr;
     float px = 0;   // glyph size in layout pixels
     float adv = 0;  // advance in layout pixels
     Color color;
@@ -136,7 +137,8 @@ std::size_t ParseTag(std::u16string_view text, std::size_t i, Markup& m, float b
 
 TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings& s, bool emit) {
     TextLayoutResult r;
-    Font* main = s.font ? s.font.get() : Font::Default().get();
+    const FontPtr& mainRef = s.font ? s.font : Font::Default();
+    Font* main = mainRef.get();
     if (!main) return r;
     std::u16string text = base::ToUtf16(utf8);
     const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(0, base::GetLimits().textChars));
@@ -178,10 +180,12 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
         } else {
             u.kind = IsSpace(code) ? Unit::Space : Unit::Glyph;
             u.font = main;
+            u.fontRef = &mainRef;
             if (!main->HasCharacter(code))
                 for (const FontPtr& f : s.fallbackFonts)
                     if (f && f->HasCharacter(code)) {
                         u.font = f.get();
+                        u.fontRef = &f;
                         break;
                     }
             u.adv = u.font->Glyph(code).advance * u.px;
@@ -297,6 +301,7 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
     float top = (1.0f - s.pivot.y) * extH - (extH - totalShown) * ky;
     r.characters.resize(static_cast<std::size_t>(n));
     r.vertices.reserve(static_cast<std::size_t>(n) * 4);
+    r.glyphs.reserve(static_cast<std::size_t>(n));
     for (std::size_t li = 0; li < r.lines.size(); ++li) {
         TextLineInfo& line = r.lines[li];
         line.topY = top;
@@ -325,6 +330,7 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
                     r.vertices.push_back({{x1, y1}, {1, 1}, col, i});
                     r.vertices.push_back({{x1, y0}, {1, 0}, col, i});
                     r.vertices.push_back({{x0, y0}, {0, 0}, col, i});
+                    r.glyphs.push_back({*u.fontRef, u.code, u.px});
                 }
             }
             pen += u.adv;

@@ -71,6 +71,13 @@ struct TextLineInfo {
     float width = 0;  // without trailing spaces
 };
 
+// What a glyph quad shows: the character, the font it comes from and its size in layout pixels.
+struct TextGlyph {
+    FontPtr font;
+    char32_t code = 0;
+    float pixelSize = 0;
+};
+
 struct TextLinkInfo {
     std::string id;
     int firstCharIdx = 0;
@@ -79,6 +86,7 @@ struct TextLinkInfo {
 
 struct TextLayoutResult {
     std::vector<TextVertex> vertices;
+    std::vector<TextGlyph> glyphs;  // one per quad of `vertices`
     std::vector<TextCharInfo> characters;
     std::vector<TextLineInfo> lines;
     std::vector<TextLinkInfo> links;

@@ -193,7 +193,8 @@ TEST(TextureTest, RenderTargetsMakeUnreadableTexturesReadable) {
     EXPECT_EQ(RenderTexture::GetTemporary(8, 8), rt) << "a released target is reused";
     RenderTexture::ReleaseTemporary(rt);
 
-    EXPECT_FALSE(copy.ReadPixels({0, 0, 1, 1}, 0, 0)) << "no active target";
+    ASSERT_TRUE(copy.ReadPixels({0, 0, 1, 1}, 0, 0)) << "without an active target the screen is read";
+    EXPECT_EQ(copy.GetPixel(0, 0), Color32(0, 0, 0, 255)) << "a screen that no camera draws is black";
     EXPECT_FALSE(RenderTexture::GetTemporary(1 << 20, 2));
 
     // A blit into a target of another size scales.

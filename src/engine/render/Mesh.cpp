@@ -1,0 +1,52 @@
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+void VertexList::AddQuad(const MeshVertex& v0, const MeshVertex& v1, const MeshVertex& v2,
+                         const MeshVertex& v3) {
+    const int n = VertexCount();
+    vertices_.push_back(v0);
+    vertices_.push_back(v1);
+    vertices_.push_back(v2);
+    vertices_.push_back(v3);
+    AddTriangle(n, n + 1, n + 2);
+    AddTriangle(n + 2, n + 3, n);
+}
+
+void VertexList::AddPart(AnyTexturePtr texture, int firstIndex, int indexCount) {
+    if (indexCount <= 0) return;
+    // Runs of one texture that follow each other are one part.
+    if (!parts_.empty() && parts_.back().texture == texture &&
+        parts_.back().firstIndex + parts_.back().indexCount == firstIndex) {
+        parts_.back().indexCount += indexCount;
+        return;
+    }
+    parts_.push_back({std::move(texture), firstIndex, indexCount});
+}
+
+void VertexList::Reserve(std::size_t vertices, std::size_t indices) {
+    vertices_.reserve(vertices);
+    indices_.reserve(indices);
+}
+
+void VertexList::ToTriangleStream(std::vector<MeshVertex>& out) const {
+    out.clear();
+    out.reserve(indices_.size());
+    const int n = VertexCount();
+    for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
+        const int a = indices_[i], b = indices_[i + 1], c = indices_[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+        out.push_back(vertices_[static_cast<std::size_t>(a)]);
+        out.push_back(vertices_[static_cast<std::size_t>(b)]);
+        out.push_back(vertices_[static_cast<std::size_t>(c)]);
+    }
+}
+
+void VertexList::SetTriangleStream(std::span<const MeshVertex> stream) {
+    vertices_.assign(stream.begin(), stream.end());
+    const std::size_t whole = stream.size() - stream.size() % 3;
+    indices_.resize(whole);
+    for (std::size_t i = 0; i < whole; ++i) indices_[i] = static_cast<int>(i);
+}
+
+}  // namespace engine

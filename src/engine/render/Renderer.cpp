@@ -1,0 +1,295 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/object/Engine.h"
+#include "engine/render/CameraRenderData.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderers.h"
+#include "engine/render/Shaders.h"
+
+namespace engine {
+
+namespace {
+
+RectInt Intersect(RectInt a, RectInt b) {
+    const std::int64_t x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{a.x} + a.width, std::int64_t{b.x} + b.width);
+    const std::int64_t y1 =
+        std::min<std::int64_t>(std::int64_t{a.y} + a.height, std::int64_t{b.y} + b.height);
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::max<std::int64_t>(0, x1 - x0)),
+            static_cast<int>(std::max<std::int64_t>(0, y1 - y0))};
+}
+
+RectInt PixelsOf(Rect r) {
+    const int x0 = Scalar::RoundToInt(r.x), y0 = Scalar::RoundToInt(r.y);
+    const int x1 = Scalar::RoundToInt(r.x + r.width), y1 = Scalar::RoundToInt(r.y + r.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+// ---- views ----
+
+DrawView::DrawView(RasterTarget& target, const Camera* camera, RectInt viewport)
+    : target_(target), camera_(camera), viewport_(viewport) {
+    if (!camera_) return;
+    const Node* n = camera_->GetNode();
+    position_ = n ? n->GetPosition() : Vector3::zero;
+    toView_ = Quaternion::Inverse(n ? n->GetRotation() : Quaternion::identity);
+    const float aspect = viewport.height > 0 ? static_cast<float>(viewport.width) / viewport.height : 1.0f;
+    halfHeight_ = camera_->orthographic ? camera_->orthographicSize
+                                        : std::tan(camera_->fieldOfView * 0.5f * Scalar::Deg2Rad);
+    halfWidth_ = halfHeight_ * aspect;
+}
+
+bool DrawView::SeesLayer(int layer) const {
+    return !camera_ || Camera::SeesLayer(*camera_, layer);
+}
+
+float DrawView::Depth(Vector3 world) const {
+    return camera_ ? (toView_ * (world - position_)).z : 0.0f;
+}
+
+bool DrawView::Project(Vector3 world, RasterVertex& out) const {
+    if (!camera_) {
+        out.x = world.x;
+        out.y = world.y;
+        out.w = 1;
+        return true;
+    }
+    const Vector3 l = toView_ * (world - position_);
+    if (!(l.z >= camera_->nearClipPlane && l.z <= camera_->farClipPlane)) return false;
+    float nx, ny;
+    if (camera_->orthographic) {
+        nx = l.x / halfWidth_;
+        ny = l.y / halfHeight_;
+        out.w = 1;
+    } else {
+        nx = l.x / (l.z * halfWidth_);
+        ny = l.y / (l.z * halfHeight_);
+        out.w = 1.0f / l.z;
+    }
+    out.x = static_cast<float>(viewport_.x) + (nx + 1.0f) * 0.5f * static_cast<float>(viewport_.width);
+    out.y = static_cast<float>(viewport_.y) + (ny + 1.0f) * 0.5f * static_cast<float>(viewport_.height);
+    return true;
+}
+
+void DrawView::DrawMesh(const Matrix4x4& localToWorld, const VertexList& mesh, const Texture* mainTexture,
+                        const Material* material, RasterState state) {
+    const auto vertices = mesh.Vertices();
+    if (vertices.empty() || mesh.IndexCount() < 3) return;
+    scratch_.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        RasterVertex& r = scratch_[i];
+        if (!Project(localToWorld.MultiplyPoint3x4(vertices[i].position), r))
+            r.w = std::numeric_limits<float>::quiet_NaN();  // its triangles are left out
+        r.color = vertices[i].color;
+        r.uv = vertices[i].uv0;
+    }
+    if (material) {
+        if (const ShaderProgram* p = ShaderLibrary::Find(material->Shader())) state.fragment = p->fragment;
+        state.material = material;
+        if (material->HasColor(Material::kMainColor)) state.tint = state.tint * material->GetMainColor();
+    }
+    state.clip = Intersect(state.clip, viewport_);
+    if (state.clip.width == 0 || state.clip.height == 0) return;
+    const auto indices = mesh.Indices();
+    auto draw = [&](const Texture* texture, int first, int count) {
+        first = std::clamp(first, 0, static_cast<int>(indices.size()));
+        count = std::clamp(count, 0, static_cast<int>(indices.size()) - first);
+        if (count < 3) return;
+        state.texture = texture;
+        target_.DrawTriangles(
+            state, scratch_,
+            indices.subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(count)));
+    };
+    int at = 0;
+    for (const MeshPart& part : mesh.Parts()) {
+        if (part.firstIndex < at) continue;  // parts overlapping earlier ones are not drawn twice
+        if (part.firstIndex > at) draw(mainTexture, at, part.firstIndex - at);
+        draw(part.texture.get(), part.firstIndex, part.indexCount);
+        at = part.firstIndex + part.indexCount;
+    }
+    if (at < static_cast<int>(indices.size())) draw(mainTexture, at, static_cast<int>(indices.size()) - at);
+}
+
+// ---- world sprites ----
+
+class Renderer::Sprites : public DrawSource {
+public:
+    std::vector<SpriteRenderer*> list;
+
+    void CollectForCamera(const Camera& cam, std::vector<DrawItem>& out) override {
+        for (SpriteRenderer* s : list) {
+            const Node* n = s->GetNode();
+            if (!n || !s->IsActiveAndEnabled() || !s->sprite || !s->sprite->HasTexture() ||
+                !Camera::SeesLayer(cam, n->GetLayer()))
+                continue;
+            out.push_back({this, s, s->sortingOrder, Camera::DepthOf(cam, n->GetPosition())});
+        }
+    }
+
+    void Draw(const DrawItem& item, DrawView& view) override {
+        const auto* s = static_cast<const SpriteRenderer*>(item.what);
+        const Node* n = s->GetNode();
+        const Sprite& sp = *s->sprite;
+        const float ppu = sp.PixelsPerUnit();
+        const Vector2 off = sp.TrimOffset() - sp.Pivot();
+        const Rect tr = sp.TextureRect();
+        const float x0 = off.x / ppu, y0 = off.y / ppu, x1 = (off.x + tr.width) / ppu,
+                    y1 = (off.y + tr.height) / ppu;
+        Vector4 uv = sp.OuterUv();
+        if (s->flipX) std::swap(uv.x, uv.z);
+        if (s->flipY) std::swap(uv.y, uv.w);
+        const Color32 c(s->color);
+        quad_.Clear();
+        quad_.AddQuad({{x0, y0, 0}, c, {uv.x, uv.y}}, {{x0, y1, 0}, c, {uv.x, uv.w}},
+                      {{x1, y1, 0}, c, {uv.z, uv.w}}, {{x1, y0, 0}, c, {uv.z, uv.y}});
+        view.DrawMesh(n->LocalToWorldMatrix(), quad_, sp.Texture().get(), nullptr, {});
+    }
+
+private:
+    VertexList quad_;
+};
+
+// ---- the renderer ----
+
+Renderer::Renderer(Engine& engine) : engine_(engine), sprites_(std::make_unique<Sprites>()) {
+    sources_.push_back(sprites_.get());
+    hook_ = engine.AddFrameHook(FramePhase::AfterLateUpdate, [this] {
+        if (drawingEnabled_) DrawFrame();
+    });
+}
+
+Renderer::~Renderer() {
+    engine_.RemoveFrameHook(hook_);
+}
+
+Renderer& Renderer::Current() {
+    return Engine::Current().Service<Renderer>();
+}
+
+void Renderer::AddSource(DrawSource* source) {
+    if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end())
+        sources_.push_back(source);
+}
+
+void Renderer::RemoveSource(DrawSource* source) {
+    std::erase(sources_, source);
+}
+
+void Renderer::AddSprite(SpriteRenderer* s) {
+    sprites_->list.push_back(s);
+}
+
+void Renderer::RemoveSprite(SpriteRenderer* s) {
+    std::erase(sprites_->list, s);
+}
+
+void Renderer::EnsureScreen() {
+    const int w = std::max(0, engine_.Screen().width), h = std::max(0, engine_.Screen().height);
+    if (!screen_) screen_ = std::make_shared<RenderTexture>(w, h);
+    if (screen_->Width() != w || screen_->Height() != h) {
+        screen_->Reset(w, h);
+        screenTarget_.reset();
+    }
+    if (!screenTarget_) screenTarget_ = std::make_unique<RasterTarget>(*screen_);
+}
+
+void Renderer::DrawFrame() {
+    if (drawing_) return;
+    drawing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{drawing_};
+    const auto sources = sources_;
+    for (DrawSource* s : sources) s->PrepareFrame();
+    EnsureScreen();
+    const RectInt whole{0, 0, screen_->Width(), screen_->Height()};
+    screenTarget_->Clear({0, 0, 0, 255}, whole);
+
+    // Base cameras (and cameras without render data) by depth; overlay cameras only in the
+    // stack of a base camera, right after it, into its target and its part of it.
+    auto roleOf = [](const Camera* c) {
+        const Node* n = c->GetNode();
+        auto data = n ? n->GetComponent<CameraRenderData>() : nullptr;
+        return data && data->GetEnabled() ? data->role : CameraRole::Base;
+    };
+    std::vector<Camera*> cameras;
+    for (Camera* c : Camera::All())
+        if (c->IsActiveAndEnabled() && roleOf(c) == CameraRole::Base) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    auto byOrder = [](const DrawItem& a, const DrawItem& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.distance > b.distance;
+    };
+    auto drawCamera = [&](Camera* cam, RasterTarget& target, RectInt viewport) {
+        target.ClearStencil(viewport);
+        items_.clear();
+        for (DrawSource* s : sources) s->CollectForCamera(*cam, items_);
+        DrawView view(target, cam, viewport);
+        std::stable_sort(items_.begin(), items_.end(), byOrder);
+        for (const DrawItem& item : items_) item.source->Draw(item, view);
+    };
+    for (Camera* cam : cameras) {
+        const bool toTexture = cam->renderTarget && cam->renderTarget->IsLive() &&
+                               cam->renderTarget->Width() > 0 && cam->renderTarget->Height() > 0;
+        std::unique_ptr<RasterTarget> own;
+        if (toTexture) own = std::make_unique<RasterTarget>(*cam->renderTarget);
+        RasterTarget& target = toTexture ? *own : *screenTarget_;
+        const RectInt viewport =
+            Intersect(PixelsOf(cam->PixelRect()), {0, 0, target.Width(), target.Height()});
+        if (viewport.width == 0 || viewport.height == 0) continue;
+        if (cam->clearMode == CameraClear::Sky || cam->clearMode == CameraClear::Flat) {
+            Color bg = cam->clearColor;
+            if (!toTexture) bg.a = 1;  // the screen is opaque
+            target.Clear(Color32(bg), viewport);
+        }
+        drawCamera(cam, target, viewport);
+        auto data = cam->GetNode()->GetComponent<CameraRenderData>();
+        if (!data || !data->GetEnabled()) continue;
+        const auto stack = data->overlays;
+        for (const Ref<Camera>& ref : stack) {
+            Camera* o = ref.Get();
+            if (o && o != cam && o->IsActiveAndEnabled() && roleOf(o) == CameraRole::Overlay)
+                drawCamera(o, target, viewport);
+        }
+    }
+
+    screenTarget_->ClearStencil(whole);
+    items_.clear();
+    for (DrawSource* s : sources) s->CollectOverlay(items_);
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.sortingOrder < b.sortingOrder; });
+    DrawView overlay(*screenTarget_, nullptr, whole);
+    for (const DrawItem& item : items_) item.source->Draw(item, overlay);
+
+    drawnAtFrame_ = engine_.GetTime().frames;
+    ++framesDrawn_;
+}
+
+const RenderTexture& Renderer::Screen() {
+    if (drawnAtFrame_ != engine_.GetTime().frames || !screen_) DrawFrame();
+    EnsureScreen();
+    return *screen_;
+}
+
+bool Renderer::ReadScreenPixels(RectInt rect, std::vector<Color32>& out) {
+    const RenderTexture& s = Screen();
+    if (rect.x < 0 || rect.y < 0 || rect.width < 0 || rect.height < 0 || rect.x > s.Width() - rect.width ||
+        rect.y > s.Height() - rect.height)
+        return false;
+    out.resize(static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height));
+    const auto& px = s.Pixels();
+    for (int row = 0; row < rect.height; ++row)
+        std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(rect.y + row) * s.Width() + rect.x, rect.width,
+                    out.begin() + static_cast<std::ptrdiff_t>(row) * rect.width);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/object/Component.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+class Engine;
+
+// One recorded call of the immediate-mode interface. Rectangles are screen pixels with the
+// origin at the top left and y growing downwards, as such interfaces measure.
+struct GuiCall {
+    enum class Kind { Texture, Fill, Text };
+    Kind kind = Kind::Fill;
+    Rect rect;
+    AnyTexturePtr texture;       // Texture: stretched over the rectangle
+    Color color = Color::white;  // the fill, the text's colour, the texture's tint
+    std::string text;            // Text: laid out in the rectangle, markup read
+    int fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    FontPtr font;  // the default font when null
+};
+
+// Input the interface reads in its pass, in the same coordinates.
+struct GuiEvent {
+    enum class Kind { PointerDown, PointerUp, Text };
+    Kind kind = Kind::PointerDown;
+    Vector2 position;
+    std::string text;
+    bool used = false;  // a control took it
+};
+
+// What a drawer gets each pass: the input since the last pass and the calls to record.
+class GuiPass {
+public:
+    std::vector<GuiEvent>& Events() { return events_; }
+    const std::vector<GuiCall>& Calls() const { return calls_; }
+    Vector2 ScreenSize() const { return screen_; }
+
+    void DrawTexture(Rect rect, AnyTexturePtr texture, Color tint = Color::white);
+    void FillRect(Rect rect, Color color);
+    void DrawText(Rect rect, std::string text, int fontSize, Color color,
+                  TextAnchor alignment = TextAnchor::UpperLeft, FontPtr font = nullptr);
+
+private:
+    friend class ImmediateGui;
+    std::vector<GuiEvent> events_;
+    std::vector<GuiCall> calls_;
+    Vector2 screen_;
+};
+
+// A component that records an immediate-mode interface each frame while it is enabled.
+class GuiDrawer : public Component {
+public:
+    virtual void DrawGui(GuiPass& pass) = 0;
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// The immediate-mode interface of an engine (a service). Once per frame, after the UI's pass,
+// every enabled drawer records its calls in the order the drawers were enabled; events posted
+// since the previous pass go to each of them. When a frame is drawn, the calls of the last pass
+// go onto the screen after everything else, in order.
+class ImmediateGui : public DrawSource {
+public:
+    explicit ImmediateGui(Engine& engine);
+    ~ImmediateGui() override;
+    ImmediateGui(const ImmediateGui&) = delete;
+    ImmediateGui& operator=(const ImmediateGui&) = delete;
+
+    void PostPointer(GuiEvent::Kind kind, Vector2 position);
+    void PostText(std::string text);
+    // Runs the pass now (once per frame; again only when `force`).
+    void RunPass(bool force = false);
+    const std::vector<GuiCall>& Calls() const { return pass_.calls_; }
+
+    void PrepareFrame() override { RunPass(); }
+    void CollectForCamera(const Camera&, std::vector<DrawItem>&) override {}
+    void CollectOverlay(std::vector<DrawItem>& out) override;
+    void Draw(const DrawItem& item, DrawView& view) override;
+
+private:
+    friend class GuiDrawer;
+    Engine& engine_;
+    Renderer& renderer_;
+    std::uint32_t hook_ = 0;
+    std::int64_t passFrame_ = -1;
+    bool running_ = false;
+    std::vector<GuiDrawer*> drawers_;
+    std::vector<GuiEvent> pending_;
+    GuiPass pass_;
+    VertexList mesh_;
+};
+
+}  // namespace engine
