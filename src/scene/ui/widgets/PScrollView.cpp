@@ -3,6 +3,7 @@
 #include "core/PDebug.h"
 #include "engine/object/TypeBinding.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiLayout.h"
 #include "scene/ui/PUICtr.h"
 #include "scene/ui/widgets/ScrollRectNested.h"
 
@@ -28,7 +29,9 @@ void Pin(engine::RectTransform& rt, Vector2 aMin, Vector2 aMax, Vector2 pivot, V
 }
 
 // The viewport clips the content to itself and shows no graphic of its own.
-void AddViewportMask(engine::Node&) {}
+void AddViewportMask(engine::Node& viewport) {
+    viewport.AddComponent<engine::StencilMask>()->showGraphic = false;
+}
 
 }  // namespace
 

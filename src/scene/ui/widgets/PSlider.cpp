@@ -136,8 +136,8 @@ void PSlider::UpdateVisuals() {
         engine::Image* image = fillImage.Get();
         // The small-value rule scales the fill's node; the image's node when there is one.
         engine::Node* scaled = image ? image->GetNode() : fillTransform.Get();
-        if (image && image->type == engine::ImageType::Filled) {
-            image->fillAmount = v;
+        if (image && image->GetImageType() == engine::ImageType::Filled) {
+            image->SetFillAmount(v);
         } else if (ReverseValue()) {
             aMin[axis] = 1 - v;
         } else if (v < minValueToScale) {
@@ -330,8 +330,8 @@ void PSlider::HandleAnimationApplied() {
     float old = GetNormalizedValue();
     if (fillContainerRect.Get() && m_FillRect.Get()) {
         engine::Image* image = fillImage.Get();
-        if (image && image->type == engine::ImageType::Filled)
-            old = image->fillAmount;
+        if (image && image->GetImageType() == engine::ImageType::Filled)
+            old = image->GetFillAmount();
         else
             old = ReverseValue() ? 1 - m_FillRect->GetAnchorMin()[axis] : m_FillRect->GetAnchorMax()[axis];
     } else if (handleContainerRect.Get() && m_HandleRect.Get()) {

@@ -138,9 +138,9 @@ TEST_F(SliderFixture, NearZeroTheFillKeepsItsLengthAndShrinksByScale) {
     EXPECT_FLOAT_EQ(handle->GetAnchorMin().x, 0.99f);
     // A filled image takes the value as its fill amount.
     slider->SetDirection(Dir::LeftToRight, false);
-    fill->GetNode()->GetComponent<engine::Image>()->type = engine::ImageType::Filled;
+    fill->GetNode()->GetComponent<engine::Image>()->SetImageType(engine::ImageType::Filled);
     slider->SetValue(0.02f);
-    EXPECT_FLOAT_EQ(fill->GetNode()->GetComponent<engine::Image>()->fillAmount, 0.02f);
+    EXPECT_FLOAT_EQ(fill->GetNode()->GetComponent<engine::Image>()->GetFillAmount(), 0.02f);
     EXPECT_FLOAT_EQ(fill->GetAnchorMax().x, 1);
 }
 

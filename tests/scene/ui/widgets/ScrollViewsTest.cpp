@@ -5,6 +5,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/UiLayout.h"
 #include "scene/SceneFixture.h"
 #include "scene/ui/PUICtr.h"
 #include "scene/ui/widgets/PScrollView.h"
@@ -118,6 +119,9 @@ TEST(PScrollViewTest, CellsSitInRowsFromTheTopLeftCorner) {
     Node* viewport = root->Find("Viewport");
     ASSERT_TRUE(viewport);
     EXPECT_EQ(content->GetNode()->GetParent(), viewport);
+    ASSERT_TRUE(viewport->GetComponent<engine::StencilMask>());
+    EXPECT_FALSE(viewport->GetComponent<engine::StencilMask>()->showGraphic);
+    EXPECT_EQ(sv->scrollView->viewport.Get(), viewport->GetComponent<RectTransform>().get());
     EXPECT_EQ(content->GetPivot(), Vector2(0, 1));
     EXPECT_EQ(sv->contentTr.Get(), content.Get());
     EXPECT_EQ(sv->viewSize, Vector2(300, 400));
