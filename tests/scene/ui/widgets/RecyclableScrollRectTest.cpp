@@ -12,6 +12,7 @@
 #include "lua/LuaTestSupport.h"
 #include "lua/PLuaCtr.h"
 #include "scene/SceneTypes.h"
+#include "scene/ui/widgets/PSlider.h"
 #include "scene/ui/widgets/RecyclableScrollRect.h"
 
 namespace {
@@ -592,6 +593,33 @@ TEST_F(ListFixture, AListMadeOutsideThePlayOrFromABrokenTemplateSaysSoAndStaysEm
     EXPECT_FALSE(std::isnan(content->GetAnchoredPosition().y));
     EXPECT_FALSE(std::isnan(content->GetSizeDelta().y));
     ExpectConsistent("flat template", false);
+}
+
+// The slider as scripts meet it, in the same Lua state.
+TEST_F(ListFixture, ScriptsSetTheSliderAndHearItsChanges) {
+    auto n = Node::Create("Slider", canvas.get());
+    auto slider = n->AddComponent<PModule::PSlider>();
+    Run("function __setSlider(s) slider = s end");
+    Value v(std::static_pointer_cast<base::Object>(slider));
+    std::string error;
+    ASSERT_TRUE(Env().CallPath("__setSlider", std::span<const Value>(&v, 1), nullptr, &error)) << error;
+    Run(R"(
+        heard = {}
+        id = slider.onValueChanged:AddListener(function(x) heard[#heard + 1] = x end)
+        slider.maxValue = 10
+        slider.wholeNumbers = true
+        slider.value = 2.5
+        slider.value = 2.5
+        slider:SetValueWithoutNotify(7)
+        slider.normalizedValue = 0.35
+        slider.onValueChanged:RemoveListener(id)
+        slider.value = 9
+    )");
+    EXPECT_EQ(Eval("#heard").AsInt(), 2);
+    EXPECT_EQ(Eval("heard[1]").AsDouble(), 2);
+    EXPECT_EQ(Eval("heard[2]").AsDouble(), 4);  // 3.5 rounds to the even 4
+    EXPECT_EQ(Eval("slider.value").AsDouble(), 9);
+    EXPECT_EQ(Eval("UITool.PSlider.Direction.TopToBottom").AsInt(), 3);
 }
 
 }  // namespace
