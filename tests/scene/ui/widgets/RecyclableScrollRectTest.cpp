@@ -595,6 +595,31 @@ TEST_F(ListFixture, AListMadeOutsideThePlayOrFromABrokenTemplateSaysSoAndStaysEm
     ExpectConsistent("flat template", false);
 }
 
+TEST_F(ListFixture, AGrownViewGetsNodesAtBothEndsAndAMovedOneIsReadWhenAsked) {
+    Make();
+    Run(kKeep);
+    Run("Load(100)");
+    Run("list:LocateByNormalize(0.5)");
+    world.Step();
+    const int first = First(), last = Last();
+    // Taller by 200 below its top edge (which holds the content): two more items at the rear,
+    // no second node for any index.
+    auto rect = node->GetComponent<RectTransform>();
+    rect->SetSizeDelta({400, 800});
+    world.Step();
+    EXPECT_EQ(First(), first);
+    EXPECT_EQ(Last(), last + 2);
+    ExpectConsistent("grown view");
+    // The view moved 300 down on screen: without a re-read the list still tests the old place.
+    rect->SetAnchoredPosition({0, -200});
+    Run("list:SetDynViewRect(true)");
+    Run("list:LocateByNormalize(0.4)");
+    world.Step();
+    ExpectConsistent("moved view, read at every test");
+    Run("list:SetDynViewRect(false)");
+    ExpectConsistent("moved view, read once");
+}
+
 // The slider as scripts meet it, in the same Lua state.
 TEST_F(ListFixture, ScriptsSetTheSliderAndHearItsChanges) {
     auto n = Node::Create("Slider", canvas.get());
