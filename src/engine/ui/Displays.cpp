@@ -13,7 +13,7 @@ Display Displays::Get(int index) const {
         return displays_[static_cast<std::size_t>(index)];
     if (!displays_.empty()) return displays_.front();
     const ScreenInfo& s = engine_.Screen();
-    return Display{Vector2Int(s.width, s.height), Vector2Int(s.width, s.height), Vector2::zero};
+    return Display{Int2(s.width, s.height), Int2(s.width, s.height), Vector2::zero};
 }
 
 Vector3 Displays::RelativePosition(Vector2 p) const {

@@ -11,8 +11,8 @@ class Engine;
 // One screen the player draws on: the size it renders at and the size the system gives it, and
 // where it sits among the others (the displays side by side on one desktop).
 struct Display {
-    Vector2Int renderingSize;
-    Vector2Int systemSize;
+    Int2 renderingSize;
+    Int2 systemSize;
     Vector2 origin;
 };
 

@@ -1,5 +1,8 @@
 #include "engine/ui/ScrollView.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <cmath>
 
 #include "engine/object/Engine.h"
@@ -31,13 +34,14 @@ Rect ScrollView::ContentBounds() const {
     RectTransform* v = ViewRect();
     if (!c || !v || !v->GetNode()) return Rect::zero;
     Node* vn = v->GetNode();
-    Vector2 lo(Scalar::Infinity, Scalar::Infinity), hi(Scalar::NegativeInfinity, Scalar::NegativeInfinity);
-    for (const Vector3& w : c->GetWorldCorners()) {
+    const float inf = std::numeric_limits<float>::infinity();
+    Vector2 lo(inf, inf), hi(-inf, -inf);
+    for (const Vector3& w : c->WorldCorners()) {
         const Vector3 p = vn->InverseTransformPoint(w);
-        lo = Vector2::Min(lo, Vector2(p.x, p.y));
-        hi = Vector2::Max(hi, Vector2(p.x, p.y));
+        lo = Vector2(std::min(lo.x, p.x), std::min(lo.y, p.y));
+        hi = Vector2(std::max(hi.x, p.x), std::max(hi.y, p.y));
     }
-    Rect b = Rect::FromEdges(lo.x, lo.y, hi.x, hi.y);
+    Rect b(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
     const Rect view = v->GetRect();
     const Vector2 pivot = c->GetPivot();
     Vector2 min = b.min(), size = b.size();
@@ -132,8 +136,7 @@ void ScrollView::HandleInitializeDrag(PointerEventData& data) {
 void ScrollView::HandleBeginDrag(PointerEventData& data) {
     if (!TakesDrag(data)) return;
     Vector2 local;
-    if (!RectScreen::ScreenPointToLocalPointInRectangle(*ViewRect(), data.position,
-                                                        data.pressEventCamera.Get(), local))
+    if (!RectScreen::ScreenToLocalOnRect(*ViewRect(), data.position, data.pressEventCamera.Get(), local))
         return;
     pointerStart_ = local;
     dragStartContentPosition = content->GetAnchoredPosition();
@@ -143,8 +146,7 @@ void ScrollView::HandleBeginDrag(PointerEventData& data) {
 void ScrollView::HandleDrag(PointerEventData& data) {
     if (!dragging_ || !TakesDrag(data)) return;
     Vector2 local;
-    if (!RectScreen::ScreenPointToLocalPointInRectangle(*ViewRect(), data.position,
-                                                        data.pressEventCamera.Get(), local))
+    if (!RectScreen::ScreenToLocalOnRect(*ViewRect(), data.position, data.pressEventCamera.Get(), local))
         return;
     Vector2 pos = dragStartContentPosition + ViewToContentParent(local - pointerStart_);
     const Vector2 offset = OffsetToBounds(pos - content->GetAnchoredPosition());

@@ -171,10 +171,9 @@ void PSlider::HandlePointerDown(engine::PointerEventData& e) {
     const Vector2 press = e.pointerPressRaycast.screenPosition;
     engine::RectTransform* handle = m_HandleRect.Get();
     if (handleContainerRect.Get() && handle &&
-        engine::RectScreen::RectangleContainsScreenPoint(*handle, press, e.enterEventCamera.Get())) {
+        engine::RectScreen::ContainsScreenPoint(*handle, press, e.enterEventCamera.Get())) {
         Vector2 local;
-        if (engine::RectScreen::ScreenPointToLocalPointInRectangle(*handle, press, e.pressEventCamera.Get(),
-                                                                   local))
+        if (engine::RectScreen::ScreenToLocalOnRect(*handle, press, e.pressEventCamera.Get(), local))
             offset = local;
         return;
     }
@@ -201,7 +200,7 @@ void PSlider::UpdateDrag(const engine::PointerEventData& e, const engine::Camera
     Vector2 pointer;
     if (!GetRelativeMousePositionForDrag(e, pointer)) return;
     Vector2 local;
-    if (!engine::RectScreen::ScreenPointToLocalPointInRectangle(*clickRect, pointer, camera, local)) return;
+    if (!engine::RectScreen::ScreenToLocalOnRect(*clickRect, pointer, camera, local)) return;
     local -= r.position();
     float t = engine::Scalar::Clamp01((local[axis] - offset[axis]) / r.size()[axis]);
     if (ReverseValue()) t = 1 - t;

@@ -13,14 +13,14 @@ namespace PModule {
 using engine::Vector2;
 
 RectInfo RecycScrollTool::WorldRect(const engine::RectTransform& t) {
-    const auto c = t.GetWorldCorners();
+    const auto c = t.WorldCorners();
     return RectInfo(Vector2(c[0].x, c[0].y), Vector2(c[1].x, c[1].y), Vector2(c[2].x, c[2].y),
                     Vector2(c[3].x, c[3].y));
 }
 
 bool RecycScrollTool::IsOverLap(const RectInfo& r, const engine::RectTransform* t) {
     if (!t || !t->IsLive()) return false;
-    const auto c = t->GetWorldCorners();
+    const auto c = t->WorldCorners();
     return c[0].x < r.pos2.x && c[2].x > r.pos0.x && c[0].y < r.pos1.y && c[1].y > r.pos0.y;
 }
 
@@ -30,8 +30,8 @@ bool RecycScrollTool::IsOverLap(const RectInfo& a, const RectInfo& b) {
 
 bool RecycScrollTool::IsCover(const engine::RectTransform* bigger, const engine::RectTransform* smaller) {
     if (!bigger || !smaller) return false;
-    const auto b = bigger->GetWorldCorners();
-    const auto s = smaller->GetWorldCorners();
+    const auto b = bigger->WorldCorners();
+    const auto s = smaller->WorldCorners();
     return s[0].x >= b[0].x && s[0].y >= b[0].y && s[2].x <= b[2].x && s[2].y <= b[2].y;
 }
 

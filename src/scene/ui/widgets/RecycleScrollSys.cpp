@@ -92,9 +92,9 @@ bool RecycleScrollSys::IsIndexInView(int i) {
     const float hw = size.x / 2, hh = size.y / 2;
     engine::Node* cn = content.Get() ? content->GetNode() : nullptr;
     if (!cn) return false;
-    const engine::Matrix4x4 m = cn->LocalToWorldMatrix();
+    const engine::Matrix4 m = cn->LocalToWorldMatrix();
     auto world = [&](float x, float y) {
-        const Vector3 p = m.MultiplyPoint3x4(Vector3(x, y, 0));
+        const Vector3 p = m.TransformPoint(Vector3(x, y, 0));
         return Vector2(p.x, p.y);
     };
     itemWorldRect = RectInfo(world(centre.x - hw, centre.y - hh), world(centre.x - hw, centre.y + hh),

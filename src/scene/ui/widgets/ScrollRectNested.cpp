@@ -8,8 +8,9 @@ namespace PModule {
 
 void ScrollRectNested::Awake() {
     ScrollView::Awake();
-    if (engine::Node* parent = GetNode() ? GetNode()->GetParent() : nullptr)
-        outer = engine::Ref<ScrollRectNested>(parent->GetComponentInParent<ScrollRectNested>());
+    for (engine::Node* up = GetNode() ? GetNode()->GetParent() : nullptr; up && !outer.Get();
+         up = up->GetParent())
+        if (auto found = up->GetComponent<ScrollRectNested>()) outer = engine::Ref<ScrollRectNested>(found);
     ownAxis = scrollsHorizontally ? NestedAxis::Horizontal : NestedAxis::Vertical;
 }
 

@@ -91,7 +91,7 @@ TEST_F(PoolFixture, KeysPickTheirTemplatesAndRecycledNodesWaitOffScreen) {
     EXPECT_FALSE(two.PopActivePoolRearAndRecyc());
     EXPECT_EQ(item->node->GetPosition(), engine::Vector3(-10000, -10000, 0));
     EXPECT_EQ(item->node->GetParent(), content.get());
-    EXPECT_TRUE(item->node->ActiveSelf());
+    EXPECT_TRUE(item->node->ActiveFlag());
     // The free node comes back before a new one is made.
     EXPECT_EQ(two.GetItem("B"), item);
     EXPECT_EQ(two.MadeCount("B"), 1);

@@ -184,7 +184,7 @@ TEST_F(ListFixture, AListShowsOnlyWhatFitsAndScrollingUnderAnItemPerFrameNeverRe
     EXPECT_GT(First(), 15);
     // Nodes in use stay bounded by the view: never more than were in use at once.
     EXPECT_LE(content->GetNode()->Children().size(), 8u);
-    for (const auto& child : content->GetNode()->Children()) EXPECT_TRUE(child->ActiveSelf());
+    for (const auto& child : content->GetNode()->Children()) EXPECT_TRUE(child->ActiveFlag());
 
     // A jump to the end rebuilds the range around the view with one extra item on the side it
     // came from; the nodes it let go are parked off screen, still under the content.
