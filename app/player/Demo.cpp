@@ -30,6 +30,7 @@ engine::Routine NativeStep(Context& ctx);
 engine::Routine ActionStep(Context& ctx);
 engine::Routine MapStep(Context& ctx);
 engine::Routine StartupStep(Context& ctx);
+engine::Routine ListStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
@@ -42,6 +43,8 @@ const std::vector<Step>& Steps() {
         {"actions: a sequence and a count run from Lua", ActionStep},
         {"map: a hexagon grid drawn from above, and block files parsed on workers reaching a Lua listener",
          MapStep},
+        {"lists: a 10,000-item Lua list dragged with inertia, an insert mid-drag, a slider near zero",
+         ListStep},
         {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
         {"content update: the remote catalog and a label download", UpdateStep},
         {"hot fix: extraction, store check, background update and the next start", DemoHotFix},

@@ -20,6 +20,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInputTypes.h"
 #include "engine/ui/UiLayout.h"
@@ -113,6 +115,8 @@ void RegisterEngineTypes() {
     RegisterWebTypes();
     RegisterAnimTypes();
     RegisterUiInputTypes();
+    RegisterSelectableTypes();
+    RegisterScrollViewTypes();
     RegisterCameraRenderTypes();
 }
 

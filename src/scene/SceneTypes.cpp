@@ -8,6 +8,7 @@
 #include "scene/ui/LangTypes.h"
 #include "scene/ui/UiSetterTypes.h"
 #include "scene/ui/UiTypes.h"
+#include "scene/ui/widgets/WidgetTypes.h"
 
 namespace PModule {
 
@@ -24,6 +25,7 @@ void RegisterSceneTypes() {
     RegisterMapTypes();
     RegisterUiSetterTypes();
     RegisterLangTypes();
+    RegisterWidgetTypes();
 }
 
 }  // namespace PModule

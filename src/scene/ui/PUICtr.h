@@ -114,6 +114,13 @@ public:
     static engine::RichText* TextTmpBindLink(engine::Node* rootNode, const std::string& nodeName = "",
                                              LinkCb cb = nullptr);
 
+    // ---- creators ----
+    // A new node under `parent` (at its origin) showing the sprite `fileName`, loaded at once
+    // from the resource manager's `resType` store, sized to the sprite at 100 pixels per unit
+    // and not a ray-cast target; none, and no node, when the sprite does not load.
+    static engine::Ref<engine::Node> CreateImage(const std::string& fileName, engine::Node* parent = nullptr,
+                                                 int resType = 1);
+
     // ---- the tip box ----
     static std::shared_ptr<engine::Node> Tipbox(const std::shared_ptr<BpTipInnerData>& data, int type = 1);
 
