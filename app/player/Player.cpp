@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "boot/Boot.h"
-#include "core/PDebug.h"
 #include "core/NotifyKey.h"
+#include "core/PDebug.h"
 #include "core/PMTDispatcher.h"
 #include "core/PNotifyCtr.h"
 #include "core/PSltCtr.h"
@@ -548,6 +548,8 @@ const std::vector<std::string>& KnownSettings() {
         "hotFixCrashAt",
         AddressableHelp::kAllowedHostsSetting,
         AddressableHelp::kInsecureSetting,
+        "privacyPolicyUrl",
+        "termsOfServiceUrl",
     };
     return keys;
 }
@@ -650,7 +652,8 @@ int Run(const Options& options, DemoStart demo) {
         !MakeDataFolders(eng, data, error))
         return Fail(error);
 
-    if (options.lua.empty()) return PlayScenes(options, demo, eng, manual.get(), errors, content, data, first);
+    if (options.lua.empty())
+        return PlayScenes(options, demo, eng, manual.get(), errors, content, data, first);
     StartServices();
     return RunLua(options, eng, manual.get(), errors);
 }

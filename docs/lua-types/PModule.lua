@@ -6331,6 +6331,1588 @@ function PModule.PScreenCtr:ChangeBaseCamera(flag, cam) end
 
 function PModule.PScreenCtr:OnDestroySlt() end
 
+---Enumeration: integer values, read-only.
+---@enum PModule.PnlLayerId
+PModule.PnlLayerId = {
+    GameWorld_1 = -4,
+    GameWorld_2 = -3,
+    GameWorld_3 = -2,
+    GameWorld_4 = -1,
+    BOTTOM_1 = 1,
+    BOTTOM_2 = 2,
+    BOTTOM_3 = 3,
+    BOTTOM_4 = 4,
+    MIDDLE_1 = 5,
+    MIDDLE_2 = 6,
+    MIDDLE_3 = 7,
+    MIDDLE_4 = 8,
+    TOP_1 = 9,
+    TOP_2 = 10,
+    TOP_3 = 11,
+    TOP_4 = 12,
+    MASK_1 = 13,
+    MASK_2 = 14,
+    MASK_3 = 15,
+    MASK_4 = 16,
+    PEAK_1 = 17,
+    PEAK_2 = 18,
+    PEAK_3 = 19,
+    PEAK_4 = 20,
+    OUTER_1 = 21,
+    OUTER_2 = 22,
+    OUTER_3 = 23,
+    OUTER_4 = 24,
+}
+PnlLayerId = PModule.PnlLayerId
+
+---Record: `PnlData({field = value, ...})` makes one.
+---@class PModule.PnlData
+---@field rootNode engine.Node
+---@field panelName string
+---@field srcName string
+---@field fileName string
+---@field unique integer
+---@field layerId integer
+---@field ignoreLy999 integer
+---@field orderId integer
+---@field pause integer
+---@field resType integer
+---@field gid integer
+---@field panelNode engine.Node
+---@field cb fun(arg1: engine.Node)
+---@field startCb fun()
+---@field percentCb fun(arg1: number)
+---@field animInCb fun(arg1: string, arg2: string)
+---@field animOutCb fun(arg1: string, arg2: string)
+---@field animIn string
+---@field animOut string
+---@field preloads any[]
+---@field preloadsCache any[]
+---@field preloadsCb fun(arg1: PModule.LoadIndicator)
+---@field preloadTypes any[]
+---@field autoClearMem integer
+PModule.PnlData = {}
+PnlData = PModule.PnlData
+
+---@return PModule.PnlData
+function PModule.PnlData:Clone() end
+
+---Record: `PnlItem({field = value, ...})` makes one.
+---@class PModule.PnlItem
+---@field pnlData PModule.PnlData
+---@field pnlNode engine.Node
+---@field isPause boolean
+---@field isDestroy boolean
+---@field isValid boolean
+PModule.PnlItem = {}
+PnlItem = PModule.PnlItem
+
+---Static class: call `MPnlDataInner.Name(...)`.
+---@class PModule.MPnlDataInner
+---@field PanelDataInner PModule.PnlData[] read-only
+PModule.MPnlDataInner = {}
+MPnlDataInner = PModule.MPnlDataInner
+
+---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PPnlCtr", true)` and call its methods with `:`.
+---@class PModule.PPnlCtr: PModule.PSlt
+---@field panelItems PModule.PnlItem[]
+---@field layerNodes any read-only
+---@field staticLayerNodes any read-only
+---@field eventArgs any[]
+---@field sceneName string
+---@field uiLayer integer read-only
+PModule.PPnlCtr = {}
+PPnlCtr = PModule.PPnlCtr
+
+function PModule.PPnlCtr:OnInitSlt() end
+
+function PModule.PPnlCtr:OnDestroySlt() end
+
+function PModule.PPnlCtr:CreateGameWorld() end
+
+function PModule.PPnlCtr:CreateUiPanel() end
+
+function PModule.PPnlCtr:CreateUiPanelStatic() end
+
+---@param layerId integer
+---@return engine.Node
+function PModule.PPnlCtr:GetLayer(layerId) end
+
+---@param panelData PModule.PnlData
+---@param endCallback? fun(arg1: engine.Node, arg2: string) default nil
+---@return engine.Node
+function PModule.PPnlCtr:PanelOn(panelData, endCallback) end
+
+---@param pnlData PModule.PnlData
+---@return integer
+function PModule.PPnlCtr:InitAutoLayerId(pnlData) end
+
+---@param panelName string
+---@param destroyLater? boolean default true
+---@param animOutId? integer default 0
+---@param animOutCb? fun(arg1: string, arg2: string) default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffByName(panelName, destroyLater, animOutId, animOutCb) end
+
+---@param instanceId integer
+---@param destroyLater? boolean default true
+---@param animOutId? integer default 0
+---@param animOutCb? fun(arg1: string, arg2: string) default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffById(instanceId, destroyLater, animOutId, animOutCb) end
+
+---@param obj engine.Node
+---@param destroyLater? boolean default true
+---@param animOutId? integer default 0
+---@param animOutCb? fun(arg1: string, arg2: string) default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffByGameObject(obj, destroyLater, animOutId, animOutCb) end
+
+---@param component engine.Component
+---@param destroyLater? boolean default true
+---@param animOutId? integer default 0
+---@param animOutCb? fun(arg1: string, arg2: string) default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffByComponent(component, destroyLater, animOutId, animOutCb) end
+
+---@param child engine.Node
+---@param destroyLater? boolean default true
+---@param animOutId? integer default 0
+---@param animOutCb? fun(arg1: string, arg2: string) default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffByChild(child, destroyLater, animOutId, animOutCb) end
+
+---@param panelName string
+---@param cb fun(arg1: integer)
+function PModule.PPnlCtr:AddPanelOnCallback(panelName, cb) end
+
+---@param panelName string
+---@param cb fun(arg1: integer)
+function PModule.PPnlCtr:AddPanelOffCallback(panelName, cb) end
+
+---@param panelName string
+function PModule.PPnlCtr:RemovePanelOnCallback(panelName) end
+
+---@param panelName string
+function PModule.PPnlCtr:RemovePanelOffCallback(panelName) end
+
+---@param panelName string
+---@param anim string
+---@param cb? fun(arg1: string, arg2: string) default nil
+---@return boolean
+function PModule.PPnlCtr:RunAnimByName(panelName, anim, cb) end
+
+---@param instanceId integer
+---@param anim string
+---@param cb? fun(arg1: string, arg2: string) default nil
+---@return boolean
+function PModule.PPnlCtr:RunAnimById(instanceId, anim, cb) end
+
+---@param idx integer
+---@param anim string
+---@param cb? fun(arg1: string, arg2: string) default nil
+---@return boolean
+function PModule.PPnlCtr:RunAnimByIdx(idx, anim, cb) end
+
+---@param panelName string
+---@return engine.Node
+function PModule.PPnlCtr:GetPanelByName(panelName) end
+
+---@param instanceId integer
+---@return engine.Node
+function PModule.PPnlCtr:GetPanelById(instanceId) end
+
+---@param panelName string
+---@return engine.Node[]
+function PModule.PPnlCtr:GetPanelsByName(panelName) end
+
+---@return string[]
+function PModule.PPnlCtr:GetAllPanelNames() end
+
+---@param panelName string
+---@return any
+function PModule.PPnlCtr:GetBindSrcByName(panelName) end
+
+---@param instanceId integer
+---@return any
+function PModule.PPnlCtr:GetBindSrcById(instanceId) end
+
+---@param obj engine.Node
+---@return any
+function PModule.PPnlCtr:GetBindSrcByGameObject(obj) end
+
+---@param panelName string
+---@return any[]
+function PModule.PPnlCtr:GetBindSrcsByName(panelName) end
+
+---@param panelName string
+---@return boolean
+function PModule.PPnlCtr:CheckExistByName(panelName) end
+
+---@param instanceId integer
+---@return boolean
+function PModule.PPnlCtr:CheckExistById(instanceId) end
+
+---@param gid integer
+---@return boolean
+function PModule.PPnlCtr:CheckExistByGid(gid) end
+
+---@param names string[]
+---@param isAll? integer default 0
+---@return boolean
+function PModule.PPnlCtr:CheckExistByNames(names, isAll) end
+
+---@param sceneName string
+---@return boolean
+function PModule.PPnlCtr:CheckExistScene(sceneName) end
+
+---@param child engine.Node
+---@return engine.Node
+function PModule.PPnlCtr:GetRootNodeByChild(child) end
+
+---@overload fun(self: PModule.PPnlCtr, panelName: string, nodeNames: string[], idxArr?: any[]): engine.Node
+---@param panelName string
+---@param nodeName string
+---@param exld? engine.Node default nil
+---@param idxArr? any[] default nil
+---@return engine.Node
+function PModule.PPnlCtr:GetChildNodeByName(panelName, nodeName, exld, idxArr) end
+
+---@param nodeNames string[]
+---@param idxArr? any[] default nil
+---@return engine.Node
+function PModule.PPnlCtr:GetChildNodeByNames(nodeNames, idxArr) end
+
+---@overload fun(self: PModule.PPnlCtr, instanceId: integer, nodeNames: string[]): engine.Node
+---@param instanceId integer
+---@param nodeName string
+---@return engine.Node
+function PModule.PPnlCtr:GetChildNodeById(instanceId, nodeName) end
+
+---@param pnlName string
+---@param nodeName string
+---@param cpntName string
+---@param func? fun(arg1: engine.Component): boolean default nil
+---@return engine.Component
+function PModule.PPnlCtr:GetCpntByName(pnlName, nodeName, cpntName, func) end
+
+---@param instanceId integer
+---@param nodeName string
+---@param cpntName string
+---@param func? fun(arg1: engine.Component): boolean default nil
+---@return engine.Component
+function PModule.PPnlCtr:GetCpntById(instanceId, nodeName, cpntName, func) end
+
+---@overload fun(self: PModule.PPnlCtr, instanceId: integer): number
+---@param pnlName string
+---@return number
+function PModule.PPnlCtr:GetPanelAlpha(pnlName) end
+
+---@overload fun(self: PModule.PPnlCtr, instanceId: integer, alpha?: number)
+---@param pnlName string
+---@param alpha? number default 0.0
+function PModule.PPnlCtr:SetPanelAlpha(pnlName, alpha) end
+
+---@overload fun(self: PModule.PPnlCtr, instanceId: integer, color: engine.Color, rollback?: boolean, isMulti?: boolean)
+---@param panelName string
+---@param color engine.Color
+---@param rollback? boolean default true
+---@param isMulti? boolean default true
+function PModule.PPnlCtr:SetPanelColor(panelName, color, rollback, isMulti) end
+
+---@overload fun(self: PModule.PPnlCtr, instanceId: integer)
+---@param panelName string
+function PModule.PPnlCtr:RollbackPanelColor(panelName) end
+
+---@overload fun(self: PModule.PPnlCtr, instanceId: integer): boolean
+---@param panelName string
+---@return boolean
+function PModule.PPnlCtr:CheckPanelColor(panelName) end
+
+---@overload fun(self: PModule.PPnlCtr, instanceId: integer, enabled: boolean)
+---@param panelName string
+---@param enabled boolean
+function PModule.PPnlCtr:SetUITouchEnabled(panelName, enabled) end
+
+function PModule.PPnlCtr:Debug2ShowPanelsOn() end
+
+---@param cmp? fun(arg1: PModule.PnlData): boolean default nil
+---@param destroyLater? boolean default true
+---@param animOutId? integer default -1
+---@param cb? fun() default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffAllFunc(cmp, destroyLater, animOutId, cb) end
+
+---@param panelName? string default nil
+---@param destroyLater? boolean default true
+---@param animOutId? integer default -1
+---@param cb? fun() default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffAll(panelName, destroyLater, animOutId, cb) end
+
+---@param gid integer
+---@param destroyLater? boolean default true
+---@param animOutId? integer default -1
+---@param cb? fun() default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffAllGid(gid, destroyLater, animOutId, cb) end
+
+---@param gid integer
+---@param destroyLater? boolean default true
+---@param animOutId? integer default -1
+---@param cb? fun() default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffAllExceptGid(gid, destroyLater, animOutId, cb) end
+
+---@param panelNames string[]
+---@param destroyLater? boolean default true
+---@param animOutId? integer default -1
+---@param cb? fun() default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffAllExcept(panelNames, destroyLater, animOutId, cb) end
+
+---@param min integer
+---@param max? integer default -999
+---@return boolean
+function PModule.PPnlCtr:PanelOffAllLayerId(min, max) end
+
+---@param name string
+---@param callback? fun(arg1: string) default nil
+---@param resType? integer default 1
+---@param preloads? any[] default nil
+---@param preloadCb? fun(arg1: PModule.LoadIndicator) default nil
+---@param types? any[] default nil
+---@param scenePercentCb? fun(arg1: number) default nil
+function PModule.PPnlCtr:PanelOnScene(name, callback, resType, preloads, preloadCb, types, scenePercentCb) end
+
+---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PUICtr", true)` and call its methods with `:`.
+---@class PModule.PUICtr: PModule.PSlt
+PModule.PUICtr = {}
+PUICtr = PModule.PUICtr
+
+---@param fileName string
+---@param parent? engine.Node default nil
+---@param resType? integer default 1
+---@return engine.Node
+function PModule.PUICtr.CreateImage(fileName, parent, resType) end
+
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@return engine.Text
+function PModule.PUICtr.GetText(rootNode, nodeName) end
+
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@return engine.RichText
+function PModule.PUICtr.GetTextTmp(rootNode, nodeName) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@return engine.Button
+function PModule.PUICtr.GetButton(rootNode, nodeName) end
+
+---@overload fun(rootNode: engine.Node, nodeName: string, text: string, sizeFitter?: boolean, fontName?: string, cb?: fun(arg1: engine.Text), percentCb?: fun(arg1: number)): engine.Text
+---@param cpnt engine.Text
+---@param text string
+---@param sizeFitter? boolean default false
+---@param fontName? string default nil
+---@param cb? fun(arg1: engine.Text) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.Text
+function PModule.PUICtr.ChangeText(cpnt, text, sizeFitter, fontName, cb, percentCb) end
+
+---@param t engine.Node
+---@param callback fun(arg1: engine.Node)
+---@return engine.Node
+function PModule.PUICtr.BindBtn(t, callback) end
+
+---@param t engine.Node
+---@param name string
+---@param callback fun(arg1: engine.Node)
+---@return engine.Node
+function PModule.PUICtr.BindBtnByName(t, name, callback) end
+
+---@param t engine.Node
+---@return engine.Node
+function PModule.PUICtr.UnbindBtn(t) end
+
+---@param t engine.Node
+---@param callback fun(arg1: engine.Node)
+---@param type? integer default 4
+---@return engine.Node
+function PModule.PUICtr.BindEventTrigger(t, callback, type) end
+
+---@param t engine.Node
+---@param name string
+---@param callback fun(arg1: engine.Node)
+---@param type? integer default 4
+---@return engine.Node
+function PModule.PUICtr.BindEventTriggerByName(t, name, callback, type) end
+
+---@param t engine.Node
+---@return engine.Node
+function PModule.PUICtr.UnbindTriggers(t) end
+
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@param cb? fun(arg1: integer, arg2: string) default nil
+---@return engine.RichText
+function PModule.PUICtr.TextTmpBindLink(rootNode, nodeName, cb) end
+
+---@param data PModule.BpTipInnerData
+---@param type? integer default 1
+---@return engine.Node
+function PModule.PUICtr.Tipbox(data, type) end
+
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@return engine.Image
+function PModule.PUICtr.GetImage(rootNode, nodeName) end
+
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@return engine.SoundSource
+function PModule.PUICtr.GetAudio(rootNode, nodeName) end
+
+---@param sprite engine.Sprite
+---@return engine.Vector2
+function PModule.PUICtr.GetSpriteSize(sprite) end
+
+---@overload fun(rootNode: engine.Node, nodeName: string, text: string, fontName?: string, mat?: string, cb?: fun(arg1: engine.RichText), percentCb?: fun(arg1: number)): engine.RichText
+---@param cpnt engine.RichText
+---@param text string
+---@param fontName? string default nil
+---@param mat? string default nil
+---@param cb? fun(arg1: engine.RichText) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.RichText
+function PModule.PUICtr.ChangeTextTmp(cpnt, text, fontName, mat, cb, percentCb) end
+
+---@overload fun(t: engine.Node, s: engine.Sprite, resize?: boolean, repivot?: boolean): engine.Image
+---@overload fun(img: engine.Image, fileName: string, resType?: integer, suffix?: string, resize?: boolean, cb?: fun(arg1: engine.Image), percentCb?: fun(arg1: number), repivot?: boolean): engine.Image
+---@overload fun(t: engine.Node, fileName: string, resType?: integer, suffix?: string, resize?: boolean, cb?: fun(arg1: engine.Image), percentCb?: fun(arg1: number), repivot?: boolean): engine.Image
+---@param img engine.Image
+---@param s engine.Sprite
+---@param resize? boolean default true
+---@param repivot? boolean default false
+---@return engine.Image
+function PModule.PUICtr.ChangeImage(img, s, resize, repivot) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@param fileName string
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@param resize? boolean default true
+---@param cb? fun(arg1: engine.Image) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@param repivot? boolean default false
+---@return engine.Image
+function PModule.PUICtr.ChangeImageByName(rootNode, nodeName, fileName, resType, suffix, resize, cb, percentCb, repivot) end
+
+---@param t engine.Node
+---@param fileName1 string
+---@param fileName2? string default nil
+---@param fileName3? string default nil
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@return engine.Button
+function PModule.PUICtr.ChangeBtnImg(t, fileName1, fileName2, fileName3, resType, suffix) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@param fileName1 string
+---@param fileName2? string default nil
+---@param fileName3? string default nil
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@return engine.Button
+function PModule.PUICtr.ChangeBtnImgByName(rootNode, nodeName, fileName1, fileName2, fileName3, resType, suffix) end
+
+---@param t engine.Node
+---@param nodeName string
+---@param fileName string
+---@param resType? integer default 1
+---@param cb? fun(arg1: engine.SoundSource) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.SoundSource
+function PModule.PUICtr.ChangeAudio(t, nodeName, fileName, resType, cb, percentCb) end
+
+---Record: `BpTipInnerData({field = value, ...})` makes one.
+---@class PModule.BpTipInnerData
+---@field title string
+---@field content string
+---@field spacing number
+---@field contentSize integer
+---@field btn1Str string
+---@field btn2Str string
+---@field res string
+---@field showCloseBtn boolean
+---@field cb fun(arg1: integer)
+---@field cbUnderline fun(arg1: integer)
+---@field colorUnderline string
+---@field layerId integer
+PModule.BpTipInnerData = {}
+BpTipInnerData = PModule.BpTipInnerData
+
+---Record: `UIBlackMaskItem({field = value, ...})` makes one.
+---@class PModule.UIBlackMaskItem
+---@field mask PModule.UIBlackMask
+---@field oid string
+PModule.UIBlackMaskItem = {}
+UIBlackMaskItem = PModule.UIBlackMaskItem
+
+---Node component.
+---@class PModule.UIBlackMask: engine.Component
+---@field maskImage engine.Image
+PModule.UIBlackMask = {}
+UIBlackMask = PModule.UIBlackMask
+
+---@return PModule.UIBlackMaskItem[]
+function PModule.UIBlackMask.activeMasks() end
+
+function PModule.UIBlackMask.RefreshImages() end
+
+---Node component.
+---@class PModule.Bp_tipsgl1_inner: engine.Component
+PModule.Bp_tipsgl1_inner = {}
+Bp_tipsgl1_inner = PModule.Bp_tipsgl1_inner
+
+---@overload fun(self: PModule.Bp_tipsgl1_inner, data: PModule.BpTipInnerData)
+---@param data table
+---@param callback fun(arg1: integer)
+---@param underlineCb? fun(arg1: integer) default nil
+function PModule.Bp_tipsgl1_inner:SetPnlData(data, callback, underlineCb) end
+
+---Node component.
+---@class PModule.Bp_policy_inner: engine.Component
+---@field endCallback fun(arg1: integer, arg2: integer)
+---@field ageIndex integer
+PModule.Bp_policy_inner = {}
+Bp_policy_inner = PModule.Bp_policy_inner
+
+---@param callback fun(arg1: integer, arg2: integer)
+function PModule.Bp_policy_inner:SetEndCallback(callback) end
+
+---Node component.
+---@class PModule.PointerEvtClick: engine.Component
+PModule.PointerEvtClick = {}
+PointerEvtClick = PModule.PointerEvtClick
+
+---@param cb fun(arg1: engine.PointerEventData)
+function PModule.PointerEvtClick:BindCallback(cb) end
+
+---Static class: call `PGraphicAlgorithm.Name(...)`.
+---@class PModule.PGraphicAlgorithm
+PModule.PGraphicAlgorithm = {}
+PGraphicAlgorithm = PModule.PGraphicAlgorithm
+
+---@param v1 engine.Vector3
+---@param v2 engine.Vector3
+---@param v3 engine.Vector3
+---@param v4 engine.Vector3
+---@param p engine.Vector3
+---@return boolean
+function PModule.PGraphicAlgorithm.SameSide(v1, v2, v3, v4, p) end
+
+---@param v1 engine.Vector3
+---@param v2 engine.Vector3
+---@param v3 engine.Vector3
+---@param v4 engine.Vector3
+---@param p engine.Vector3
+---@return boolean
+function PModule.PGraphicAlgorithm.PointInTetrahedron(v1, v2, v3, v4, p) end
+
+---@param a engine.Vector3
+---@param b engine.Vector3
+---@param c engine.Vector3
+---@param d engine.Vector3
+---@return integer
+function PModule.PGraphicAlgorithm.SignedVolume(a, b, c, d) end
+
+---@param q1 engine.Vector3
+---@param q2 engine.Vector3
+---@param p1 engine.Vector3
+---@param p2 engine.Vector3
+---@param p3 engine.Vector3
+---@param edge? integer in and out: also returned
+---@return boolean, integer
+function PModule.PGraphicAlgorithm.LineIntersectTri_Check(q1, q2, p1, p2, p3, edge) end
+
+---@param q1 engine.Vector3
+---@param q2 engine.Vector3
+---@param p1 engine.Vector3
+---@param p2 engine.Vector3
+---@param p3 engine.Vector3
+---@param ret? engine.Vector3 in and out: also returned
+---@param t? number in and out: also returned
+---@param u? number in and out: also returned
+---@param v? number in and out: also returned
+---@param n? engine.Vector3 in and out: also returned
+---@return boolean, engine.Vector3, number, number, number, engine.Vector3
+function PModule.PGraphicAlgorithm.LineIntersectTri_Points(q1, q2, p1, p2, p3, ret, t, u, v, n) end
+
+---@param r engine.Ray
+---@param p1 engine.Vector3
+---@param p2 engine.Vector3
+---@param p3 engine.Vector3
+---@param ret? engine.Vector3 in and out: also returned
+---@param t? number in and out: also returned
+---@param u? number in and out: also returned
+---@param v? number in and out: also returned
+---@param n? engine.Vector3 in and out: also returned
+---@return boolean, engine.Vector3, number, number, number, engine.Vector3
+function PModule.PGraphicAlgorithm.LineIntersectTri_Ray(r, p1, p2, p3, ret, t, u, v, n) end
+
+---@param c engine.Vector3
+---@param p engine.Vector3
+---@param q engine.Vector3
+---@return integer
+function PModule.PGraphicAlgorithm.CrossProduct_2D(c, p, q) end
+
+---@param q1 engine.Vector3
+---@param q2 engine.Vector3
+---@param p1 engine.Vector3
+---@param p2 engine.Vector3
+---@return engine.Vector3
+function PModule.PGraphicAlgorithm.LineIntersect_2D(q1, q2, p1, p2) end
+
+---@param q1 engine.Vector3
+---@param q2 engine.Vector3
+---@param p1 engine.Vector3
+---@param p2 engine.Vector3
+---@param p3 engine.Vector3
+---@param ret1? engine.Vector3 in and out: also returned
+---@param ret2? engine.Vector3 in and out: also returned
+---@param type? integer in and out: also returned
+---@return boolean, engine.Vector3, engine.Vector3, integer
+function PModule.PGraphicAlgorithm.LineIntersectTri_2D(q1, q2, p1, p2, p3, ret1, ret2, type) end
+
+---@param q1 engine.Vector3
+---@param q2 engine.Vector3
+---@param p1 engine.Vector3
+---@param p2 engine.Vector3
+---@param p3 engine.Vector3
+---@param points? engine.Vector3[] in and out: also returned
+---@return boolean, engine.Vector3[]
+function PModule.PGraphicAlgorithm.LineIntersectTri_2D_Split(q1, q2, p1, p2, p3, points) end
+
+---Record.
+---@class PModule.TileConfig
+PModule.TileConfig = {}
+TileConfig = PModule.TileConfig
+
+---Interface.
+---@class PModule.IMetrics
+---@field MeshName string read-only
+---@field EdgeNum integer
+---@field RadiusOut number
+---@field RadiusIn number
+---@field VerticsArr engine.Vector3[]
+PModule.IMetrics = {}
+IMetrics = PModule.IMetrics
+
+---@param r number
+function PModule.IMetrics:Init(r) end
+
+---@param r number
+function PModule.IMetrics:InitRadiusOut(r) end
+
+---@param r number
+function PModule.IMetrics:InitRadiusIn(r) end
+
+function PModule.IMetrics:InitVerticsArr() end
+
+function PModule.IMetrics:InitCellDt() end
+
+---@param x integer
+---@param y integer
+---@return engine.Vector3
+function PModule.IMetrics:GetPositon(x, y) end
+
+---@param config PModule.TileConfig
+---@return engine.Node
+function PModule.IMetrics:CreateTile(config) end
+
+---Class: `Metrics({field = value, ...})` makes one.
+---@class PModule.Metrics
+---@field cellDtRight engine.Vector2
+---@field cellDtBottom engine.Vector2
+---@field MeshName string read-only
+---@field EdgeNum integer
+---@field RadiusOut number
+---@field RadiusIn number
+---@field VerticsArr engine.Vector3[]
+PModule.Metrics = {}
+Metrics = PModule.Metrics
+
+---@param r number
+---@return PModule.Metrics
+function PModule.Metrics.New(r) end
+
+---@param r number
+function PModule.Metrics:Init(r) end
+
+---@param r number
+function PModule.Metrics:InitRadiusOut(r) end
+
+---@param r number
+function PModule.Metrics:InitRadiusIn(r) end
+
+function PModule.Metrics:InitVerticsArr() end
+
+function PModule.Metrics:InitCellDt() end
+
+---@param x integer
+---@param y integer
+---@return engine.Vector3
+function PModule.Metrics:GetPositon(x, y) end
+
+---@param config PModule.TileConfig
+---@return engine.Node
+function PModule.Metrics:CreateTile(config) end
+
+---Class: `Metrics4_0({field = value, ...})` makes one.
+---@class PModule.Metrics4_0: PModule.Metrics
+PModule.Metrics4_0 = {}
+Metrics4_0 = PModule.Metrics4_0
+
+---@param radiusOut number
+---@return PModule.Metrics4_0
+function PModule.Metrics4_0.New(radiusOut) end
+
+---Class: `Metrics4_90({field = value, ...})` makes one.
+---@class PModule.Metrics4_90: PModule.Metrics
+PModule.Metrics4_90 = {}
+Metrics4_90 = PModule.Metrics4_90
+
+---@param radiusOut number
+---@return PModule.Metrics4_90
+function PModule.Metrics4_90.New(radiusOut) end
+
+---Class: `Metrics6_0({field = value, ...})` makes one.
+---@class PModule.Metrics6_0: PModule.Metrics
+PModule.Metrics6_0 = {}
+Metrics6_0 = PModule.Metrics6_0
+
+---@param radiusOut number
+---@return PModule.Metrics6_0
+function PModule.Metrics6_0.New(radiusOut) end
+
+---Class: `Metrics6_90({field = value, ...})` makes one.
+---@class PModule.Metrics6_90: PModule.Metrics
+PModule.Metrics6_90 = {}
+Metrics6_90 = PModule.Metrics6_90
+
+---@param radiusOut number
+---@return PModule.Metrics6_90
+function PModule.Metrics6_90.New(radiusOut) end
+
+---Node component.
+---@class PModule.SlgMapCtr: engine.Component
+---@field metricsType integer
+---@field radius integer
+---@field mapSize engine.Vector2
+---@field metricsCtr PModule.IMetrics
+---@field showOutline boolean
+---@field tileMat engine.Material
+---@field outlineMat engine.Material
+PModule.SlgMapCtr = {}
+SlgMapCtr = PModule.SlgMapCtr
+
+---Node component.
+---@class PModule.BigMapResNode: engine.Component
+---@field resDic table
+---@field resStateDic table
+---@field goList engine.Node[]
+---@field stateList integer[]
+---@field keyList integer[]
+PModule.BigMapResNode = {}
+BigMapResNode = PModule.BigMapResNode
+
+---@param gridId integer
+---@param state integer
+function PModule.BigMapResNode:SetResState(gridId, state) end
+
+---Node component.
+---@class PModule.ProceduralMesh: engine.Component
+---@field mesh engine.Mesh
+PModule.ProceduralMesh = {}
+ProceduralMesh = PModule.ProceduralMesh
+
+---@param locations engine.Vector2[]
+function PModule.ProceduralMesh:UpdateMesh(locations) end
+
+---Node component.
+---@class PModule.ConvertToRegularMesh: engine.Component
+PModule.ConvertToRegularMesh = {}
+ConvertToRegularMesh = PModule.ConvertToRegularMesh
+
+function PModule.ConvertToRegularMesh:Convert() end
+
+---Record.
+---@class PModule.Pos
+PModule.Pos = {}
+Pos = PModule.Pos
+
+---Record.
+---@class PModule.GridDataJson
+PModule.GridDataJson = {}
+GridDataJson = PModule.GridDataJson
+
+---Record.
+---@class PModule.MatDataJson
+PModule.MatDataJson = {}
+MatDataJson = PModule.MatDataJson
+
+---Record.
+---@class PModule.BuildingDataJson
+PModule.BuildingDataJson = {}
+BuildingDataJson = PModule.BuildingDataJson
+
+---Record.
+---@class PModule.MountainDataJson
+PModule.MountainDataJson = {}
+MountainDataJson = PModule.MountainDataJson
+
+---Record.
+---@class PModule.BlockDataJson
+PModule.BlockDataJson = {}
+BlockDataJson = PModule.BlockDataJson
+
+---Record.
+---@class PModule.MapDataJson
+PModule.MapDataJson = {}
+MapDataJson = PModule.MapDataJson
+
+---Class: `MultithreadingJson({field = value, ...})` makes one.
+---@class PModule.MultithreadingJson
+---@field taskLimit integer
+PModule.MultithreadingJson = {}
+MultithreadingJson = PModule.MultithreadingJson
+
+---@param blockId string
+function PModule.MultithreadingJson:JsonToMapDataAsync(blockId) end
+
+---Static class: call `ScriptableRendererExt.Name(...)`.
+---@class PModule.ScriptableRendererExt
+---@field ssao engine.RendererFeature read-only
+---@field ssaoEnabled boolean
+---@field ssaoRadius number
+---@field ssaoIntensity number
+---@field ssaoDirectLightingStrength number
+---@field decals engine.RendererFeature read-only
+---@field decalsMaxDrawDistance number
+PModule.ScriptableRendererExt = {}
+ScriptableRendererExt = PModule.ScriptableRendererExt
+
+---@param typeName string
+---@return engine.RendererFeature
+function PModule.ScriptableRendererExt.GetRendererFeature(typeName) end
+
+---@param featureName string
+---@param isActive boolean
+---@return boolean
+function PModule.ScriptableRendererExt.SetRendererFeatureActive(featureName, isActive) end
+
+---Node component.
+---@class PModule.RenderfeatureBdl: engine.Component
+---@field featureNames string[]
+PModule.RenderfeatureBdl = {}
+RenderfeatureBdl = PModule.RenderfeatureBdl
+
+---Class: `OutlineMeshesInLayerFeature({field = value, ...})` makes one.
+---@class PModule.OutlineMeshesInLayerFeature: engine.RendererFeature
+---@field settings PModule.OutlineMeshesInLayerFeature.ObjectOutlineSettings
+---@field stencilBufferID integer read-only
+---@field silhouetteBufferID integer read-only
+---@field nearestPointID integer read-only
+---@field nearestPointPingPongID integer read-only
+---@field outlineColorID integer read-only
+---@field outlineWidthID integer read-only
+---@field stepWidthID integer read-only
+---@field axisWidthID integer read-only
+PModule.OutlineMeshesInLayerFeature = {}
+OutlineMeshesInLayerFeature = PModule.OutlineMeshesInLayerFeature
+
+function PModule.OutlineMeshesInLayerFeature:Create() end
+
+---Node component.
+---@class PModule.InstancedSpriteRenderer: engine.Component
+---@field quadMesh engine.Mesh
+---@field mat engine.Material
+PModule.InstancedSpriteRenderer = {}
+InstancedSpriteRenderer = PModule.InstancedSpriteRenderer
+
+function PModule.InstancedSpriteRenderer:ApplySprite() end
+
+---Node component.
+---@class PModule.GPUInstance: engine.Component
+---@field template engine.Node
+---@field instanceCount integer
+---@field range number
+PModule.GPUInstance = {}
+GPUInstance = PModule.GPUInstance
+
+---Node component.
+---@class PModule.DynamicBatchCombine: engine.Component
+---@field template engine.Node
+PModule.DynamicBatchCombine = {}
+DynamicBatchCombine = PModule.DynamicBatchCombine
+
+---Static class: call `MLangCfg.Name(...)`.
+---@class PModule.MLangCfg
+---@field langCfg table read-only
+PModule.MLangCfg = {}
+MLangCfg = PModule.MLangCfg
+
+---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PMLangCtr", true)` and call its methods with `:`.
+---@class PModule.PMLangCtr: PModule.PSlt
+---@field langKey string
+---@field langId integer
+---@field replyBox any[]
+---@field localData table read-only
+PModule.PMLangCtr = {}
+PMLangCtr = PModule.PMLangCtr
+
+function PModule.PMLangCtr:OnInitSlt() end
+
+function PModule.PMLangCtr:OnDestroySlt() end
+
+function PModule.PMLangCtr:InitLang() end
+
+---@param langId1 integer
+---@param langKey1? string default ""
+function PModule.PMLangCtr:ChangeLangId(langId1, langKey1) end
+
+---@param resType? integer default 2
+---@return string
+function PModule.PMLangCtr:GetLangKey(resType) end
+
+---@return string
+function PModule.PMLangCtr:GetLangKeyOuter() end
+
+---@param resType? integer default 2
+---@return integer
+function PModule.PMLangCtr:GetLangId(resType) end
+
+---@return string
+function PModule.PMLangCtr:GetLangIdOuter() end
+
+---@param listName string
+---@param id string
+---@param resType? integer default 3
+---@param args? string[] default nil
+---@return string
+function PModule.PMLangCtr:GetText(listName, id, resType, args) end
+
+---@param listName string
+---@param id string
+---@param args? string[] default nil
+---@return string
+function PModule.PMLangCtr:GetTextInner(listName, id, args) end
+
+---@param listName string
+---@param id string
+---@param args? string[] default nil
+---@return string
+function PModule.PMLangCtr:GetTextOuter(listName, id, args) end
+
+---@param listName string
+---@return any
+function PModule.PMLangCtr:GetLocalData(listName) end
+
+---@param str string
+---@param resType? integer default 2
+---@return string
+function PModule.PMLangCtr:GetTextSplit(str, resType) end
+
+---@param str string
+---@param resType? integer default 2
+---@param args? string[] default nil
+---@return string
+function PModule.PMLangCtr:GetTextSplitByArgs(str, resType, args) end
+
+---@param fileName string
+---@return string[]
+function PModule.PMLangCtr:GetLoginTips(fileName) end
+
+---@param tr engine.Node
+---@param nodeName string
+---@param listName string
+---@param id string
+---@param resType? integer default 3
+---@param args? string[] default nil
+---@return boolean
+function PModule.PMLangCtr:ChangeText(tr, nodeName, listName, id, resType, args) end
+
+---@param tr engine.Node
+---@param nodeName string
+---@param listName string
+---@param id string
+---@param resType? integer default 3
+---@param args? string[] default nil
+---@return boolean
+function PModule.PMLangCtr:ChangeTextTmp(tr, nodeName, listName, id, resType, args) end
+
+---@param tr engine.Node
+---@param nodeName string
+---@param str string
+---@param resType? integer default 2
+---@return boolean
+function PModule.PMLangCtr:ChangeTextSplit(tr, nodeName, str, resType) end
+
+---@param tr engine.Node
+---@param str string
+---@param resType? integer default 2
+---@param args? string[] default nil
+---@return boolean
+function PModule.PMLangCtr:ChangeTextSplitByArgs(tr, str, resType, args) end
+
+---@overload fun(self: PModule.PMLangCtr, tr: engine.Node, nodeName: string, fileName: string, resType?: integer, suffix?: string, resize?: boolean)
+---@param img engine.Image
+---@param fileName string
+---@param resType? integer default 3
+---@param suffix? string default ""
+---@param resize? boolean default true
+function PModule.PMLangCtr:ChangeImage(img, fileName, resType, suffix, resize) end
+
+---@param tr engine.Node
+---@param nodeName string
+---@param imgName1 string
+---@param imgName2? string default ""
+---@param imgName3? string default ""
+---@param resType? integer default 3
+---@param suffix? string default ""
+function PModule.PMLangCtr:ChangeBtnImg(tr, nodeName, imgName1, imgName2, imgName3, resType, suffix) end
+
+---@param tr engine.Node
+---@param nodeName string
+---@param audioName string
+---@param resType? integer default 2
+function PModule.PMLangCtr:ChangeAudio(tr, nodeName, audioName, resType) end
+
+---@param resName string
+---@param resType? integer default 2
+---@return string
+function PModule.PMLangCtr:GetResName(resName, resType) end
+
+---@param pnlName string
+---@param nodeName string
+---@return PModule.PMLangBdl
+function PModule.PMLangCtr:GetMLangBdl(pnlName, nodeName) end
+
+---@overload fun(self: PModule.PMLangCtr, pnlName: string, nodeName: string, itemName: string, tr: engine.Node): boolean
+---@param bdl PModule.PMLangBdl
+---@param itemName string
+---@param tr engine.Node
+---@return boolean
+function PModule.PMLangCtr:Bind2MLangBdl(bdl, itemName, tr) end
+
+---Node component.
+---@class PModule.PMLangBdl: PModule.PNodeBdlBase
+---@field injections PModule.Injection[]
+PModule.PMLangBdl = {}
+PMLangBdl = PModule.PMLangBdl
+
+function PModule.PMLangBdl:InitLang() end
+
+---@param nname string
+---@param nid integer
+---@param args any[]
+function PModule.PMLangBdl:OnChangeLangId(nname, nid, args) end
+
+---@param v PModule.Injection
+function PModule.PMLangBdl:ChangeText(v) end
+
+---@param v PModule.Injection
+function PModule.PMLangBdl:ChangeImage(v) end
+
+---@param v PModule.Injection
+function PModule.PMLangBdl:ChangeBtnImg(v) end
+
+---@param v PModule.Injection
+function PModule.PMLangBdl:ChangeTextSplit(v) end
+
+---@param v PModule.Injection
+function PModule.PMLangBdl:ChangeAudio(v) end
+
+---@param itemName string
+---@param tr engine.Node
+---@return boolean
+function PModule.PMLangBdl:Bind2MLangBdl(itemName, tr) end
+
+---@param itemName string
+---@param tr engine.Node
+---@return boolean
+function PModule.PMLangBdl:Unbind2MLangBdl(itemName, tr) end
+
+---Static class: call `SensitiveWordsLibrary.Name(...)`.
+---@class PModule.SensitiveWordsLibrary
+---@field treeRoot PModule.SensitiveWordsLibrary.TreeNode read-only
+PModule.SensitiveWordsLibrary = {}
+SensitiveWordsLibrary = PModule.SensitiveWordsLibrary
+
+function PModule.SensitiveWordsLibrary.SetSensitiveWordsLibrary() end
+
+---@param text string
+---@return integer[]
+function PModule.SensitiveWordsLibrary.CheckWord(text) end
+
+---@param word string in and out: also returned
+---@param replaceChar any
+---@return boolean, string
+function PModule.SensitiveWordsLibrary.CheckSensitiveWord(word, replaceChar) end
+
+---Static class: call `RecycScrollEnum.Name(...)`.
+---@class PModule.RecycScrollEnum
+PModule.RecycScrollEnum = {}
+RecycScrollEnum = PModule.RecycScrollEnum
+
+---Record: `RectPadding({field = value, ...})` makes one.
+---@class PModule.RectPadding
+---@field left integer
+---@field right integer
+---@field top integer
+---@field bottom integer
+PModule.RectPadding = {}
+RectPadding = PModule.RectPadding
+
+---Record: `LayoutInfo({field = value, ...})` makes one.
+---@class PModule.LayoutInfo
+---@field LayoutType PModule.RecycScrollEnum.LayoutType read-only
+---@field Padding PModule.RectPadding read-only
+---@field Spacing number read-only
+---@field VerticalChildAlignment PModule.RecycScrollEnum.VerticalChildAlignment read-only
+---@field HorizontalChildAlignment PModule.RecycScrollEnum.HorizontalChildAlignment read-only
+---@field GridSpacing engine.Vector2 read-only
+---@field GridXy engine.Vector2 read-only
+PModule.LayoutInfo = {}
+LayoutInfo = PModule.LayoutInfo
+
+---@param layoutType PModule.RecycScrollEnum.LayoutType
+---@param padding PModule.RectPadding
+---@param spacing number
+---@param gridXy engine.Vector2
+---@param gridSpacing engine.Vector2
+---@param vChildAlignment PModule.RecycScrollEnum.VerticalChildAlignment
+---@param hChildAlignment PModule.RecycScrollEnum.HorizontalChildAlignment
+---@return PModule.LayoutInfo
+function PModule.LayoutInfo.New(layoutType, padding, spacing, gridXy, gridSpacing, vChildAlignment, hChildAlignment) end
+
+---Record: `DynamicInfo({field = value, ...})` makes one.
+---@class PModule.DynamicInfo
+---@field transformName string
+---@field transformParentName string
+---@field valueKey string
+---@field lengthLimit number
+---@field paddingLeft number
+---@field paddingRight number
+---@field paddingTop number
+---@field paddingBottom number
+PModule.DynamicInfo = {}
+DynamicInfo = PModule.DynamicInfo
+
+---Record: `DynamicSetInfo({field = value, ...})` makes one.
+---@class PModule.DynamicSetInfo
+---@field TextFinalSize engine.Vector2
+---@field FinalParentSize engine.Vector2
+---@field TextAnchoredPos engine.Vector2
+---@field Result engine.Vector2
+---@field Info PModule.DynamicInfo
+PModule.DynamicSetInfo = {}
+DynamicSetInfo = PModule.DynamicSetInfo
+
+---@param textFinalSize engine.Vector2
+---@param finalParentSize engine.Vector2
+---@param textAnchoredPos engine.Vector2
+---@param result engine.Vector2
+---@param info PModule.DynamicInfo
+function PModule.DynamicSetInfo:SetValues(textFinalSize, finalParentSize, textAnchoredPos, result, info) end
+
+---Record: `RectInfo({field = value, ...})` makes one.
+---@class PModule.RectInfo
+---@field Pos0 engine.Vector2 read-only
+---@field Pos1 engine.Vector2 read-only
+---@field Pos2 engine.Vector2 read-only
+---@field Pos3 engine.Vector2 read-only
+PModule.RectInfo = {}
+RectInfo = PModule.RectInfo
+
+---@param pos0 engine.Vector2
+---@param pos1 engine.Vector2
+---@param pos2 engine.Vector2
+---@param pos3 engine.Vector2
+---@return PModule.RectInfo
+function PModule.RectInfo.New(pos0, pos1, pos2, pos3) end
+
+---Class.
+---@class PModule.RecycScrollItem
+PModule.RecycScrollItem = {}
+RecycScrollItem = PModule.RecycScrollItem
+
+---@return engine.Node
+function PModule.RecycScrollItem:GetTransform() end
+
+---@return engine.RectTransform
+function PModule.RecycScrollItem:GetRectTransform() end
+
+---@return string
+function PModule.RecycScrollItem:GetItemType() end
+
+---Class.
+---@class PModule.RecycPoolManager
+---@field isSingle boolean
+---@field SingleKey string read-only
+---@field TitleKey string read-only
+PModule.RecycPoolManager = {}
+RecycPoolManager = PModule.RecycPoolManager
+
+---@param originTransformList engine.RectTransform[]
+---@param titleTransform engine.RectTransform
+---@param direction PModule.RecycScrollEnum.DirectionType
+---@return PModule.RecycPoolManager
+function PModule.RecycPoolManager.New(originTransformList, titleTransform, direction) end
+
+---@param name string
+---@return PModule.RecycScrollItem
+function PModule.RecycPoolManager:GetItem(name) end
+
+---@param item PModule.RecycScrollItem
+function PModule.RecycPoolManager:InsertActivePoolFront(item) end
+
+---@param item PModule.RecycScrollItem
+function PModule.RecycPoolManager:InsertActivePoolRear(item) end
+
+---@return boolean
+function PModule.RecycPoolManager:PopActivePoolFrontAndRecyc() end
+
+---@return boolean
+function PModule.RecycPoolManager:PopActivePoolRearAndRecyc() end
+
+---@return PModule.RecycScrollItem
+function PModule.RecycPoolManager:PopRearAndGet() end
+
+---@return PModule.RecycScrollItem
+function PModule.RecycPoolManager:GetFrontItem() end
+
+---@return PModule.RecycScrollItem
+function PModule.RecycPoolManager:GetRearItem() end
+
+---@param i integer
+---@return PModule.RecycScrollItem
+function PModule.RecycPoolManager:GetByIndex(i) end
+
+function PModule.RecycPoolManager:RecycleAll() end
+
+---@return boolean
+function PModule.RecycPoolManager:ActivePoolIsEmpty() end
+
+---@param item PModule.RecycScrollItem
+function PModule.RecycPoolManager:PushItemToRecovered(item) end
+
+---@param name string
+---@return engine.Vector2
+function PModule.RecycPoolManager:GetItemInfo(name) end
+
+---@param name string
+---@return engine.RectTransform
+function PModule.RecycPoolManager:CheckItem(name) end
+
+---Class.
+---@class PModule.RecycLayoutBase
+---@field contentSize engine.Vector2 read-only
+---@field poolManager PModule.RecycPoolManager read-only
+---@field TitleKey string read-only
+---@field SingleKey string read-only
+PModule.RecycLayoutBase = {}
+RecycLayoutBase = PModule.RecycLayoutBase
+
+---@param index integer
+---@return engine.Vector2
+function PModule.RecycLayoutBase:GetLocalPos(index) end
+
+---@param index integer
+---@return PModule.DynamicSetInfo
+function PModule.RecycLayoutBase:GetDynamicSetInfoByIndex(index) end
+
+---@param index integer
+---@return engine.Vector2
+function PModule.RecycLayoutBase:GetSizeByIndex(index) end
+
+---Class.
+---@class PModule.RecycVerticalLayout: PModule.RecycLayoutBase
+PModule.RecycVerticalLayout = {}
+RecycVerticalLayout = PModule.RecycVerticalLayout
+
+---Class.
+---@class PModule.RecycHorizontalLayout: PModule.RecycLayoutBase
+PModule.RecycHorizontalLayout = {}
+RecycHorizontalLayout = PModule.RecycHorizontalLayout
+
+---Class.
+---@class PModule.RecycGridLayout: PModule.RecycLayoutBase
+PModule.RecycGridLayout = {}
+RecycGridLayout = PModule.RecycGridLayout
+
+---Class.
+---@class PModule.LayoutManager
+---@field poolManger PModule.RecycPoolManager read-only
+PModule.LayoutManager = {}
+LayoutManager = PModule.LayoutManager
+
+---@param layoutInfo PModule.LayoutInfo
+---@param content engine.RectTransform
+---@param sourceData PModule.LuaTable
+---@param poolManger PModule.RecycPoolManager
+---@param dir PModule.RecycScrollEnum.DirectionType
+---@param dynamicSize boolean
+---@param dynamicInfo PModule.DynamicInfo[]
+---@return PModule.LayoutManager
+function PModule.LayoutManager.New(layoutInfo, content, sourceData, poolManger, dir, dynamicSize, dynamicInfo) end
+
+---@return PModule.RecycLayoutBase
+function PModule.LayoutManager:GetRecycleLayout() end
+
+---Static class: call `RecycScrollTool.Name(...)`.
+---@class PModule.RecycScrollTool
+PModule.RecycScrollTool = {}
+RecycScrollTool = PModule.RecycScrollTool
+
+---@overload fun(rectInfo: PModule.RectInfo, t: PModule.RectInfo): boolean
+---@param rectInfo PModule.RectInfo
+---@param t engine.RectTransform
+---@return boolean
+function PModule.RecycScrollTool.IsOverLap(rectInfo, t) end
+
+---@param bigger engine.RectTransform
+---@param smaller engine.RectTransform
+---@return boolean
+function PModule.RecycScrollTool.IsCover(bigger, smaller) end
+
+---@param t engine.Node
+---@param table PModule.LuaTable
+---@param dynamicInfos PModule.DynamicInfo[]
+---@param dynamicSetInfo? PModule.DynamicSetInfo in and out: also returned
+---@return engine.Vector2, PModule.DynamicSetInfo
+function PModule.RecycScrollTool.GetVerDynItemSize(t, table, dynamicInfos, dynamicSetInfo) end
+
+---@param dynamicSetInfo PModule.DynamicSetInfo
+---@param t engine.Node
+function PModule.RecycScrollTool.SetDynItem(dynamicSetInfo, t) end
+
+---Class.
+---@class PModule.RecycleScrollSys
+PModule.RecycleScrollSys = {}
+RecycleScrollSys = PModule.RecycleScrollSys
+
+---@return any[]
+function PModule.RecycleScrollSys:GetCrtRange() end
+
+---@param i integer
+---@return engine.Node
+function PModule.RecycleScrollSys:GetTrByIndex(i) end
+
+---@return number
+function PModule.RecycleScrollSys:GetStartPos() end
+
+---@param index integer
+---@return number
+function PModule.RecycleScrollSys:LocateByLuaIndex(index) end
+
+---@param dynRect boolean
+function PModule.RecycleScrollSys:SetDynViewRect(dynRect) end
+
+---Class.
+---@class PModule.VerticalRecycScrollSys: PModule.RecycleScrollSys
+PModule.VerticalRecycScrollSys = {}
+VerticalRecycScrollSys = PModule.VerticalRecycScrollSys
+
+---Class.
+---@class PModule.HorizontalRecycScrollSys: PModule.RecycleScrollSys
+PModule.HorizontalRecycScrollSys = {}
+HorizontalRecycScrollSys = PModule.HorizontalRecycScrollSys
+
+---Node component.
+---@class PModule.RecyclableScrollRect: engine.ScrollView
+---@field overlapByLocal boolean
+---@field direction PModule.RecycScrollEnum.DirectionType
+---@field layout PModule.RecycScrollEnum.LayoutType
+---@field padding PModule.RectPadding
+---@field verticalChildAlignment PModule.RecycScrollEnum.VerticalChildAlignment
+---@field horizontalChildAlignment PModule.RecycScrollEnum.HorizontalChildAlignment
+---@field gridXy engine.Vector2
+---@field spacing number
+---@field gridSpacing engine.Vector2
+---@field verticalStartPos PModule.RecycScrollEnum.VerticalStartPos
+---@field horizontalStartPos PModule.RecycScrollEnum.HorizontalStartPos
+---@field originTransformList engine.RectTransform[]
+---@field titleTransform engine.RectTransform
+---@field dynamicSize boolean
+---@field dynamicInfo PModule.DynamicInfo[]
+---@field scrollSys PModule.RecycleScrollSys read-only
+---@field luaIndex integer read-only
+PModule.RecyclableScrollRect = {}
+RecyclableScrollRect = PModule.RecyclableScrollRect
+
+---@param sourceData PModule.LuaTable
+---@param setValue function
+---@param luaIndex? integer default 0
+function PModule.RecyclableScrollRect:SetSourceData(sourceData, setValue, luaIndex) end
+
+---@param table PModule.LuaTable
+---@param index? integer default 0
+function PModule.RecyclableScrollRect:Insert(table, index) end
+
+---@param index integer
+function PModule.RecyclableScrollRect:Delete(index) end
+
+---@param table PModule.LuaTable
+---@param index integer
+function PModule.RecyclableScrollRect:Change(table, index) end
+
+---@param index integer
+---@param time? number default 0.0
+function PModule.RecyclableScrollRect:LocateByLuaIndex(index, time) end
+
+---@param value number
+function PModule.RecyclableScrollRect:LocateByNormalize(value) end
+
+---@param value number
+---@param time number
+function PModule.RecyclableScrollRect:LocateByNormalizeAnim(value, time) end
+
+---@return any[]
+function PModule.RecyclableScrollRect:GetCrtRange() end
+
+---@param index integer
+---@return engine.Node
+function PModule.RecyclableScrollRect:GetTrByIndex(index) end
+
+---@param valueChangeFun function
+function PModule.RecyclableScrollRect:AddValueChangedCb(valueChangeFun) end
+
+---@param dynRect boolean
+function PModule.RecyclableScrollRect:SetDynViewRect(dynRect) end
+
+function PModule.RecyclableScrollRect:Test() end
+
+---Enumeration: integer values, read-only.
+---@enum PModule.NestedAxis
+PModule.NestedAxis = {
+    Horizontal = 0,
+    Vertical = 1,
+}
+NestedAxis = PModule.NestedAxis
+
+---Node component.
+---@class PModule.ScrollRectNested: engine.ScrollView
+---@field outer PModule.ScrollRectNested read-only
+---@field ownAxis PModule.NestedAxis read-only
+---@field dragAxis PModule.NestedAxis read-only
+PModule.ScrollRectNested = {}
+ScrollRectNested = PModule.ScrollRectNested
+
+---Class.
+---@class PModule.PScrollViewCell
+---@field idx integer
+---@field reuseKey string
+---@field pos engine.Vector2
+---@field tr engine.RectTransform
+---@field child engine.Node
+PModule.PScrollViewCell = {}
+PScrollViewCell = PModule.PScrollViewCell
+
+---@param idx integer
+---@param reuseKey string
+---@param parent engine.Node
+---@param child engine.Node
+---@param size engine.Vector2
+---@return PModule.PScrollViewCell
+function PModule.PScrollViewCell.New(idx, reuseKey, parent, child, size) end
+
+---@param x number
+---@param y number
+function PModule.PScrollViewCell:SetPos(x, y) end
+
+---@param w number
+---@param h number
+function PModule.PScrollViewCell:SetSize(w, h) end
+
+---Node component.
+---@class PModule.PScrollView: PModule.PNodeBdlBase
+---@field contentTr engine.RectTransform
+---@field viewSize engine.Vector2
+---@field reuse boolean
+---@field sameCellSize boolean
+---@field maxNum integer
+---@field cellSize engine.Vector2
+---@field margin engine.Vector4
+---@field padding engine.Vector2
+---@field direction integer
+---@field rowColNum integer
+---@field CbCellSize fun(arg1: integer): engine.Vector2
+---@field CbCellCreate fun(arg1: integer): engine.Node
+---@field cellsData PModule.PScrollViewCell[] read-only
+PModule.PScrollView = {}
+PScrollView = PModule.PScrollView
+
+---@param parent engine.Node
+---@param size engine.Vector2
+---@param localPos engine.Vector3
+---@param content? engine.RectTransform in and out: also returned
+---@return PModule.PScrollView, engine.RectTransform
+function PModule.PScrollView.CreateSv(parent, size, localPos, content) end
+
+---@overload fun(self: PModule.PScrollView, sizes: engine.Vector2[], dir: integer, rcNum: integer)
+---@param num integer
+---@param size engine.Vector2
+---@param dir integer
+---@param rcNum integer
+function PModule.PScrollView:SetCellsData(num, size, dir, rcNum) end
+
+function PModule.PScrollView:UpdateView() end
+
+---@param key string
+---@param cell PModule.PScrollViewCell
+function PModule.PScrollView:ReusePush(key, cell) end
+
+---@param key string
+---@return PModule.PScrollViewCell
+function PModule.PScrollView:ReusePop(key) end
+
+---@param idx integer
+---@param reuseKey string
+---@return PModule.PScrollViewCell
+function PModule.PScrollView:PScrollViewCellCreate(idx, reuseKey) end
+
+---@param key string
+---@param size engine.Vector2
+---@return engine.Node
+function PModule.PScrollView:GetCell(key, size) end
+
+function PModule.PScrollView:OnAdd() end
+
+function PModule.PScrollView:OnRemove() end
+
+---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PGameCtr", true)` and call its methods with `:`.
+---@class PModule.PGameCtr: PModule.PSlt
+PModule.PGameCtr = {}
+PGameCtr = PModule.PGameCtr
+
+---@return PModule.PRoutineObj
+function PModule.PGameCtr:Start() end
+
+function PModule.PGameCtr:RestartGame() end
+
+---@param show boolean
+function PModule.PGameCtr:DebugerShow(show) end
+
+---Node component.
+---@class PModule.GameEntry: engine.Component
+PModule.GameEntry = {}
+GameEntry = PModule.GameEntry
+
 ---Class.
 ---@class PModule.PReflectCtr.T
 PModule.PReflectCtr.T = {}
@@ -6428,3 +8010,73 @@ PNodeArgs = PModule.PNodeCtr.PNodeArgs
 ---@field isUnique boolean
 PModule.PNodeEvent.PNodeEventArgs = {}
 PNodeEventArgs = PModule.PNodeEvent.PNodeEventArgs
+
+---Class: `ObjectOutlineSettings({field = value, ...})` makes one.
+---@class PModule.OutlineMeshesInLayerFeature.ObjectOutlineSettings
+---@field isEnabled boolean
+---@field outlineMaterial engine.Material
+---@field outlineColor engine.Color
+---@field outlinePixelWidth number
+---@field renderPassEvent engine.PassStage
+---@field layerToRender integer
+---@field useSeperableAxisMethod boolean
+PModule.OutlineMeshesInLayerFeature.ObjectOutlineSettings = {}
+ObjectOutlineSettings = PModule.OutlineMeshesInLayerFeature.ObjectOutlineSettings
+
+---Class: `TreeNode({field = value, ...})` makes one.
+---@class PModule.SensitiveWordsLibrary.TreeNode
+---@field item integer read-only
+---@field isEnd boolean read-only
+---@field children any read-only
+PModule.SensitiveWordsLibrary.TreeNode = {}
+TreeNode = PModule.SensitiveWordsLibrary.TreeNode
+
+---Enumeration: integer values, read-only.
+---@enum PModule.RecycScrollEnum.DirectionType
+PModule.RecycScrollEnum.DirectionType = {
+    Vertical = 0,
+    Horizontal = 1,
+}
+DirectionType = PModule.RecycScrollEnum.DirectionType
+
+---Enumeration: integer values, read-only.
+---@enum PModule.RecycScrollEnum.LayoutType
+PModule.RecycScrollEnum.LayoutType = {
+    List = 0,
+    Grid = 1,
+}
+LayoutType = PModule.RecycScrollEnum.LayoutType
+
+---Enumeration: integer values, read-only.
+---@enum PModule.RecycScrollEnum.VerticalStartPos
+PModule.RecycScrollEnum.VerticalStartPos = {
+    Top = 0,
+    Bottom = 1,
+}
+VerticalStartPos = PModule.RecycScrollEnum.VerticalStartPos
+
+---Enumeration: integer values, read-only.
+---@enum PModule.RecycScrollEnum.HorizontalStartPos
+PModule.RecycScrollEnum.HorizontalStartPos = {
+    Left = 0,
+    Right = 1,
+}
+HorizontalStartPos = PModule.RecycScrollEnum.HorizontalStartPos
+
+---Enumeration: integer values, read-only.
+---@enum PModule.RecycScrollEnum.VerticalChildAlignment
+PModule.RecycScrollEnum.VerticalChildAlignment = {
+    VerticalLeft = 0,
+    VerticalMiddle = 1,
+    VerticalRight = 2,
+}
+VerticalChildAlignment = PModule.RecycScrollEnum.VerticalChildAlignment
+
+---Enumeration: integer values, read-only.
+---@enum PModule.RecycScrollEnum.HorizontalChildAlignment
+PModule.RecycScrollEnum.HorizontalChildAlignment = {
+    HorizontalTop = 0,
+    HorizontalMiddle = 1,
+    HorizontalBottom = 2,
+}
+HorizontalChildAlignment = PModule.RecycScrollEnum.HorizontalChildAlignment
