@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,15 @@ public:
         server.Server().Routes().Get(R"(/r/(.*))", [this, piece](const httplib::Request& req,
                                                                  httplib::Response& res) {
             const std::string rel = req.matches[1];
-            if (rel != oversized) {
+            std::string big;
+            bool lengthKnown = false;
+            {
+                // A request of the case before may still be served while the next case starts.
+                std::lock_guard lock(answerMu);
+                big = oversized;
+                lengthKnown = announced;
+            }
+            if (rel != big) {
                 if (!fs::is_regular_file(Served(rel))) {
                     res.status = 404;
                     return;
@@ -48,7 +57,7 @@ public:
                 *sent += piece->size();
                 return sink.write(piece->data(), piece->size());
             };
-            if (announced)
+            if (lengthKnown)
                 res.set_content_provider(kHuge, "application/octet-stream",
                                          [write](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                              return write(offset, sink);
@@ -68,6 +77,7 @@ public:
     }
 
     // Far more than anyone should take, its length announced or not; what was written is counted.
+    std::mutex answerMu;
     std::string oversized;
     bool announced = false;
     std::shared_ptr<std::atomic<std::uint64_t>> sent = std::make_shared<std::atomic<std::uint64_t>>(0);
@@ -89,8 +99,11 @@ TEST_F(HotFixBodies, ABodyOverItsBoundIsRefusedAsItArrivesAndNotAskedForAgain) {
         fs::remove_all(Data());
         fs::remove_all(Cache(""));
         hftest::WriteTree(V2(), Served("HotFix_Normal"), true);
-        oversized = c.rel;
-        announced = c.announced;
+        {
+            std::lock_guard lock(answerMu);
+            oversized = c.rel;
+            announced = c.announced;
+        }
         *sent = 0;
         const int asked = server.Attempts("/r/" + std::string(c.rel));
         bool ran = false, error = false;
