@@ -56,14 +56,14 @@ std::string ShaderProperty::NameOf(int id) {
 
 // ---- command lists ----
 
-void CommandList::GetTemporary(int id, const RenderTargetDesc& desc) {
+void CommandList::AcquireTarget(int id, const RenderTargetDesc& desc) {
     Command c;
-    c.op = Op::GetTemporary;
+    c.op = Op::Acquire;
     c.a = id;
     c.desc = desc;
     commands_.push_back(std::move(c));
 }
-void CommandList::ReleaseTemporary(int id) {
+void CommandList::ReleaseTarget(int id) {
     Command c;
     c.op = Op::Release;
     c.a = id;

@@ -56,7 +56,7 @@ inline constexpr int kNoDepth = -3;
 class CommandList {
 public:
     enum class Op {
-        GetTemporary,
+        Acquire,
         Release,
         SetTarget,
         Clear,
@@ -85,8 +85,8 @@ public:
     const std::vector<Command>& Commands() const { return commands_; }
     void Clear() { commands_.clear(); }
 
-    void GetTemporary(int id, const RenderTargetDesc& desc);
-    void ReleaseTemporary(int id);
+    void AcquireTarget(int id, const RenderTargetDesc& desc);
+    void ReleaseTarget(int id);
     void SetTarget(int color, int depth = kNoDepth);
     void ClearTarget(Color color);
     void DrawRenderers(int layerMask, MaterialPtr overrideMaterial, int pass);

@@ -62,7 +62,7 @@ void RasterPassContext::Execute(const CommandList& list) {
     PassContext::Execute(list);
     for (const CommandList::Command& c : list.Commands()) {
         switch (c.op) {
-            case CommandList::Op::GetTemporary: {
+            case CommandList::Op::Acquire: {
                 auto it = temporaries_.find(c.a);
                 if (it != temporaries_.end()) RenderTexture::ReleasePooled(it->second.texture);
                 Temporary t;

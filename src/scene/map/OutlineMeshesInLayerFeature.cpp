@@ -60,7 +60,7 @@ void OutlineMeshesInLayerFeature::StencilFillPass::OnCameraSetup(CommandList& cm
     d.height = camera.height;
     d.depthBits = camera.depthBits;
     d.format = TargetFormat::Rgba8;
-    cmd.GetTemporary(bufferId_, d);
+    cmd.AcquireTarget(bufferId_, d);
     cmd.SetTarget(bufferId_, bufferId_);
     cmd.ClearTarget(engine::Color(0, 0, 0, 0));
 }
@@ -91,7 +91,7 @@ void OutlineMeshesInLayerFeature::SilhouettePass::OnCameraSetup(CommandList& cmd
     d.format = TargetFormat::R8;
     auto pipeline = engine::RenderPipelineAsset::Current();
     d.samples = std::max(1, pipeline ? pipeline->antiAliasing : 1);
-    cmd.GetTemporary(bufferId_, d);
+    cmd.AcquireTarget(bufferId_, d);
     cmd.SetTarget(bufferId_, engine::kCameraDepth);
     cmd.ClearTarget(engine::Color(0, 0, 0, 0));
 }
@@ -137,8 +137,8 @@ void OutlineMeshesInLayerFeature::JumpFloodPass::OnCameraSetup(CommandList& cmd,
     d.width = camera.width;
     d.height = camera.height;
     d.format = TargetFormat::Rg16Snorm;
-    cmd.GetTemporary(ids_.nearest, d);
-    cmd.GetTemporary(ids_.pingPong, d);
+    cmd.AcquireTarget(ids_.nearest, d);
+    cmd.AcquireTarget(ids_.pingPong, d);
 }
 
 void OutlineMeshesInLayerFeature::JumpFloodPass::Execute(engine::PassContext& context,
@@ -184,10 +184,10 @@ void OutlineMeshesInLayerFeature::JumpFloodPass::Execute(engine::PassContext& co
 }
 
 void OutlineMeshesInLayerFeature::JumpFloodPass::OnCameraCleanup(CommandList& cmd) {
-    cmd.ReleaseTemporary(ids_.stencil);
-    cmd.ReleaseTemporary(ids_.silhouette);
-    cmd.ReleaseTemporary(ids_.nearest);
-    cmd.ReleaseTemporary(ids_.pingPong);
+    cmd.ReleaseTarget(ids_.stencil);
+    cmd.ReleaseTarget(ids_.silhouette);
+    cmd.ReleaseTarget(ids_.nearest);
+    cmd.ReleaseTarget(ids_.pingPong);
 }
 
 void RegisterOutlineFeatureTypes() {

@@ -24,7 +24,7 @@ public:
     };
     static Spec Parse(const std::string& spec);
 
-    // Plays the specification; `done` runs once, with the clip and event names when the
+    // Plays the animation the text describes; `done` runs once, with the clip and event names when the
     // completion event fires, or at once with two nulls when nothing could be played or no
     // completion could be bound. True when an animation was started.
     static bool Play(engine::Node* node, const std::string& spec, Done done);

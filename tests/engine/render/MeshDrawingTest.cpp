@@ -106,7 +106,7 @@ public:
             engine::RenderTargetDesc d;
             d.width = camera.width;
             d.height = camera.height;
-            cmd.GetTemporary(id, d);
+            cmd.AcquireTarget(id, d);
             cmd.SetTarget(id);
             cmd.ClearTarget({0, 0, 1, 1});
         }
@@ -117,7 +117,7 @@ public:
             cmd.Blit(id, engine::kCameraColor, owner->material, 0);
             context.Execute(cmd);
         }
-        void OnCameraCleanup(engine::CommandList& cmd) override { cmd.ReleaseTemporary(id); }
+        void OnCameraCleanup(engine::CommandList& cmd) override { cmd.ReleaseTarget(id); }
     } pass;
     CopyFeature() { pass.owner = this; }
     void AddRenderPasses(engine::PassQueue& queue, const engine::CameraData&) override {

@@ -33,7 +33,7 @@ public:
         engine::PassContext::Execute(list);
         for (const auto& c : list.Commands()) {
             switch (c.op) {
-                case Op::GetTemporary:
+                case Op::Acquire:
                     temps_[c.a] = std::make_shared<RenderTexture>(c.desc.width, c.desc.height);
                     break;
                 case Op::Release:

@@ -193,7 +193,7 @@ TEST_F(Outline, PassesExistOnlyWithAMaterialAndRunInOrder) {
     for (const auto& c : e) ops.push_back(c.op);
     ASSERT_GE(e.size(), 14u);
     // Stencil: its target with the camera's depth-stencil, cleared, then pass 0 in its scope.
-    EXPECT_EQ(e[0].op, Op::GetTemporary);
+    EXPECT_EQ(e[0].op, Op::Acquire);
     EXPECT_EQ(e[0].desc.format, engine::TargetFormat::Rgba8);
     EXPECT_EQ(e[0].desc.depthBits, 24);
     EXPECT_EQ(e[2].op, Op::Clear);
