@@ -7685,6 +7685,10 @@ RecycScrollTool = PModule.RecycScrollTool
 ---@return boolean
 function PModule.RecycScrollTool.IsOverLap(rectInfo, t) end
 
+---@param settings engine.Text
+---@return number
+function PModule.RecycScrollTool.GetPixelsPerUnit(settings) end
+
 ---@param bigger engine.RectTransform
 ---@param smaller engine.RectTransform
 ---@return boolean

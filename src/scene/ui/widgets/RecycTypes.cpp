@@ -1,4 +1,5 @@
 #include "engine/object/TypeBinding.h"
+#include "engine/ui/Text.h"
 #include "lua/LuaRef.h"
 #include "scene/ui/widgets/CircularDeque.h"
 #include "scene/ui/widgets/LayoutManager.h"
@@ -217,6 +218,15 @@ void RegisterLayouts() {
         .Params({"rectInfo", "t"})
         .Static("IsOverLap", [](RectInfo a, RectInfo b) { return RecycScrollTool::IsOverLap(a, b); })
         .Params({"rectInfo", "t"})
+        // Scripts hold no generation settings of their own: a text component stands for its
+        // settings, and none for settings without a font.
+        .Static("GetPixelsPerUnit",
+                [](engine::Ref<engine::Text> text) {
+                    engine::Text* t = text.Get();
+                    return RecycScrollTool::GetPixelsPerUnit(t ? t->SettingsFor({0, 0})
+                                                               : engine::TextLayoutSettings{});
+                })
+        .Params({"settings"})
         .Static("IsCover", [](RectRef a, RectRef b) { return RecycScrollTool::IsCover(a.Get(), b.Get()); })
         .Params({"bigger", "smaller"})
         .Static("GetVerDynItemSize",
