@@ -7,6 +7,7 @@
 #include "scene/ui/LangTypes.h"
 #include "scene/ui/UiSetterTypes.h"
 #include "scene/ui/UiTypes.h"
+#include "scene/ui/widgets/SlicedFilledImage.h"
 
 namespace PModule {
 
@@ -21,6 +22,7 @@ void RegisterSceneTypes() {
     RegisterScreenTypes();
     RegisterUiTypes();
     RegisterUiSetterTypes();
+    RegisterSlicedFilledImageType();
     RegisterLangTypes();
 }
 
