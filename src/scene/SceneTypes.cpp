@@ -5,6 +5,7 @@
 #include "scene/node/NodeTypes.h"
 #include "scene/screen/ScreenTypes.h"
 #include "scene/ui/LangTypes.h"
+#include "scene/ui/UiHelperTypes.h"
 #include "scene/ui/UiSetterTypes.h"
 #include "scene/ui/UiTypes.h"
 #include "scene/ui/widgets/SlicedFilledImage.h"
@@ -23,6 +24,7 @@ void RegisterSceneTypes() {
     RegisterUiTypes();
     RegisterUiSetterTypes();
     RegisterSlicedFilledImageType();
+    RegisterUiHelperTypes();
     RegisterLangTypes();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/PSlt.h"
 #include "engine/anim/SoundSource.h"
@@ -14,9 +16,20 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
+namespace engine {
+class Camera;
+class InputActionAsset;
+class RectTransform;
+class SpriteRenderer;
+}  // namespace engine
+
 namespace PModule {
 
 class BpTipInnerData;
+class PButton;
+class PButtonConfig;
+class PNodeBdl;
+class SlicedFilledImage;
 
 // The UI helper library of the scripts (static only). A binder keeps the listener it installed
 // in the node's PNodeEvent under "PNodeEvent_ButtonCb" (an event trigger's under that key and its
@@ -34,6 +47,78 @@ public:
     static engine::Text* GetText(engine::Node* rootNode, const std::string& nodeName = "");
     static engine::RichText* GetTextTmp(engine::Node* rootNode, const std::string& nodeName = "");
     static engine::Button* GetButton(engine::Node* rootNode, const std::string& nodeName = "");
+
+    // ---- lookups and node utilities ----
+    static SlicedFilledImage* GetImageSF(engine::Node* rootNode, const std::string& nodeName = "");
+    // The camera of the scene node of that name (roots first, then their subtrees).
+    static engine::Camera* GetCameraByName(const std::string& camName);
+    static std::shared_ptr<engine::InputActionAsset> GetInputAction(
+        const std::string& fileName, int resType = 1,
+        const std::optional<std::string>& suffix = std::nullopt);
+    // Length in 16-bit units.
+    static int GetStrLength(const std::string& s);
+    // 0 first, 999 last, else that index.
+    static void ChangeSibling(engine::Node* tr, int order);
+    // The sibling indices from the root down, each zero-padded to `maxNum` digits.
+    static std::string GetSublingGlobal(engine::Node* tr, int maxNum = 2);
+    static int CompareSublingGlobal(engine::Node* tr1, engine::Node* tr2, int maxNum = 2);
+    static void SetSizeGameObject(engine::Node* obj, engine::Vector2 size);
+    // A size of 0 keeps the current one.
+    static void ResizeImage(engine::Node* rootNode, const std::string& nodeName, float w = 0, float h = 0);
+    static void ResizeImageSF(engine::Node* rootNode, const std::string& nodeName, float w = 0, float h = 0);
+    // Zooms the named camera node from the zoom it reports to `to` over `t` seconds; a new zoom on
+    // the same bundle replaces a running one.
+    static void ZoomCameraByName(PNodeBdl* bdl, const std::string& camName, float t, float to);
+    static void ZoomCameraByName(engine::Node* tr, const std::string& nodeName, const std::string& camName,
+                                 float t, float to);
+
+    // ---- coordinates: screen pixels (origin bottom left), viewport 0..1, world, rectangles ----
+    // Seen by `worldCam`, or by the UI camera.
+    static engine::Vector3 World2Screen(engine::Vector3 worldPoint, engine::Camera* worldCam = nullptr);
+    // The world point for `worldCamera` or the main camera; moves `obj` there when given.
+    static engine::Vector3 SetPosScreen(engine::Vector3 screenPos, engine::Node* obj = nullptr,
+                                        engine::Camera* worldCamera = nullptr);
+    static engine::Vector3 SetPosViewport(engine::Node* obj, engine::Vector3 viewPortPos,
+                                          engine::Camera* worldCamera = nullptr);
+    // The local point of the parent's rectangle under `screenPos`; with an overlay main canvas no
+    // camera is used, else the one given or the UI camera.
+    static engine::Vector2 Screen2Canvas(engine::Node* obj, engine::Vector2 screenPos,
+                                         bool setPosition = false, engine::Camera* uICamera = nullptr);
+    static engine::Vector2 Screen2Canvas(engine::Node* obj, engine::Vector2 screenPos, engine::Vector2 posDt,
+                                         bool setPosition = false, engine::Camera* uICamera = nullptr);
+    static engine::Vector2 World2Canvas(engine::Node* obj, engine::Vector3 worldPoint,
+                                        bool setPosition = false, engine::Camera* worldCam = nullptr,
+                                        engine::Camera* uICam = nullptr);
+    static engine::Vector2 World2Canvas(engine::Node* obj, engine::Vector3 worldPoint, engine::Vector2 posDt,
+                                        bool setPosition = false, engine::Camera* worldCam = nullptr,
+                                        engine::Camera* uICam = nullptr);
+    static engine::Vector2 Screen2World(engine::Node* obj, engine::Vector2 screenPos,
+                                        engine::Camera* worldCam = nullptr);
+    static engine::Vector2 Screen2CanvasSelf(engine::Node* obj, engine::Vector2 screenPos,
+                                             engine::Camera* uICamera = nullptr);
+    static engine::Vector2 Screen2CanvasSelf(engine::Node* obj, engine::Vector2 screenPos,
+                                             engine::Vector2 posDt, engine::Camera* uICamera = nullptr);
+    static engine::Vector2 World2CanvasSelf(engine::Node* obj, engine::Vector3 worldPoint,
+                                            engine::Camera* worldCam = nullptr,
+                                            engine::Camera* uICam = nullptr);
+    static engine::Vector2 World2CanvasSelf(engine::Node* obj, engine::Vector3 worldPoint,
+                                            engine::Vector2 posDt, engine::Camera* worldCam = nullptr,
+                                            engine::Camera* uICam = nullptr);
+    static engine::Vector2 Screen2WorldSelf(engine::Node* obj, engine::Vector2 screenPos,
+                                            engine::Camera* uICamera = nullptr);
+    static engine::Vector3 World2Local(engine::Node* obj, engine::Vector3 worldPoint);
+    static engine::Vector3 World2LocalSelf(engine::Node* obj, engine::Vector3 worldPoint);
+    static engine::Vector3 LocalToWorldPos(engine::Node* t, engine::Vector3 v3);
+    static void SetCanvasPos(engine::Node* obj, engine::Vector2 canvasPos);
+    // The anchored position that puts the node at `localPosition2D` of its parent's rectangle.
+    static engine::Vector2 LocalPos2AnchoredPos(engine::RectTransform* rect, engine::Vector2 localPosition2D,
+                                                engine::RectTransform* parentRect = nullptr);
+    static engine::Vector2 GetPivotPos(engine::RectTransform* t, engine::Vector2 pivot);
+    static engine::Vector2 GetPivotPosSelf(engine::RectTransform* t, engine::Vector2 pivot);
+    static std::vector<engine::Vector3> GetCorners(engine::RectTransform* rectTransform);
+    // Strictly inside: a point on an edge is out.
+    static bool ScreenPosInRect(engine::Vector2 screenPos, engine::RectTransform* rect,
+                                engine::Camera* camera);
 
     // ---- texts ----
     // Sets the text; with a font name, loads that font (asynchronously with `cb`, which then
