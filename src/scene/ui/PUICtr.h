@@ -151,6 +151,16 @@ public:
                                            const std::optional<std::string>& mat = std::nullopt,
                                            RichTextCb cb = nullptr, PercentCb percentCb = nullptr);
 
+    // Types the text out, one character (code point) per step: `t_type` 1 waits `time` per
+    // character, 2 spreads `time` over the text; on `bdl` when given, else the coroutine
+    // controller. `schedule_id` gets the schedule's id, or 0 when the text was set at once.
+    static engine::RichText* ChangeTextTmpCrt(std::uint32_t& schedule_id, engine::Node* rootNode,
+                                              const std::string& nodeName, const std::string& text,
+                                              float time = 0, int t_type = 1, PNodeBdl* bdl = nullptr,
+                                              const std::optional<std::string>& fontName = std::nullopt,
+                                              const std::optional<std::string>& mat = std::nullopt,
+                                              RichTextCb cb = nullptr, PercentCb percentCb = nullptr);
+
     // ---- images: `resize` sizes the node to the sprite, `repivot` puts its pivot on the sprite's ----
     static engine::Image* ChangeImage(engine::Image* img, const engine::SpritePtr& s, bool resize = true,
                                       bool repivot = false);
@@ -182,6 +192,62 @@ public:
                                               const std::optional<std::string>& fileName3 = std::nullopt,
                                               int resType = 1,
                                               const std::optional<std::string>& suffix = std::nullopt);
+
+    // ---- more images and sprites ----
+    using ImageSFCb = std::function<void(engine::Ref<SlicedFilledImage>)>;
+    using SprRenderCb = std::function<void(engine::Ref<engine::SpriteRenderer>)>;
+    static SlicedFilledImage* ChangeImageSF(engine::Node* t, const std::string& nodeName,
+                                            const std::string& fileName, int resType = 1,
+                                            const std::optional<std::string>& suffix = std::nullopt,
+                                            bool resize = true, ImageSFCb cb = nullptr,
+                                            PercentCb percentCb = nullptr);
+    static engine::SpriteRenderer* ChangeSprRender(engine::SpriteRenderer* img, const std::string& fileName,
+                                                   int resType = 1,
+                                                   const std::optional<std::string>& suffix = std::nullopt,
+                                                   SprRenderCb cb = nullptr, PercentCb percentCb = nullptr);
+    // On the node's own renderer, else the first among its active descendants.
+    static engine::SpriteRenderer* ChangeSprRender(engine::Node* t, const std::string& fileName,
+                                                   int resType = 1,
+                                                   const std::optional<std::string>& suffix = std::nullopt,
+                                                   SprRenderCb cb = nullptr, PercentCb percentCb = nullptr);
+    static engine::SpriteRenderer* ChangeSprRenderByName(
+        engine::Node* rootNode, const std::string& nodeName, const std::string& fileName, int resType = 1,
+        const std::optional<std::string>& suffix = std::nullopt, SprRenderCb cb = nullptr,
+        PercentCb percentCb = nullptr);
+    // The sprite's texture as "_MainTex" of the node's mesh renderer's own material.
+    static void ChangeMRenderSprite(engine::Node* t, const std::string& sprName);
+    // A new material: the grey shader, or the default UI one.
+    static engine::Image* GreyImage(engine::Image* img, bool isGrey = true);
+    static engine::Image* GreyImageByName(engine::Node* rootNode, const std::string& nodeName,
+                                          bool isGrey = true);
+    // Makes a tiled sprite show a whole number of repeats over `wTotal`.
+    static void ImageRepeatAdjust(engine::Image* img, float wTotal, float wSingle);
+    static void ImageRepeatAdjust(engine::Node* rootNode, const std::string& nodeName, float wTotal,
+                                  float wSingle);
+    // "_Color" of the own material of every renderer at and below the node, inactive ones too.
+    static void ChangeColorRecursive(engine::Node* t, engine::Color c);
+
+    // ---- creators: a new node at the parent's origin; none when the asset is missing ----
+    static std::shared_ptr<engine::Node> CreateImage(const std::string& fileName,
+                                                     engine::Node* parent = nullptr, int resType = 1,
+                                                     const std::optional<std::string>& suffix = std::nullopt,
+                                                     NodeCb cb = nullptr, PercentCb percentCb = nullptr,
+                                                     bool addCanvas = false, bool repivot = false,
+                                                     const std::optional<std::string>& layer = std::nullopt);
+    static std::shared_ptr<engine::Node> CreateSprRender(
+        const std::string& fileName, engine::Node* parent = nullptr, int resType = 1,
+        const std::optional<std::string>& suffix = std::nullopt, NodeCb cb = nullptr,
+        PercentCb percentCb = nullptr, const std::optional<std::string>& layer = std::nullopt);
+    static std::shared_ptr<engine::Node> CreateText(const std::string& fileName, const std::string& text,
+                                                    engine::Node* parent = nullptr, int resType = 1,
+                                                    NodeCb cb = nullptr, PercentCb percentCb = nullptr);
+    static std::shared_ptr<engine::Node> CreateTextTmp(const std::string& fontName, const std::string& text,
+                                                       engine::Node* parent = nullptr, int fontType = 1,
+                                                       int resType = 1, NodeCb cb = nullptr,
+                                                       PercentCb percentCb = nullptr);
+    static std::shared_ptr<engine::Node> CreateBtnImg(
+        NodeCb callback, const std::optional<std::vector<std::string>>& fileNames = std::nullopt,
+        int resType = 1);
 
     // ---- sounds: a playing source goes on at its time when the new clip is long enough ----
     static engine::SoundSource* ChangeAudio(engine::Node* t, const std::string& nodeName,

@@ -3,6 +3,7 @@
 #include "base/Bind.h"
 #include "engine/object/TypeBinding.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderers.h"
 #include "engine/ui/InputActions.h"
 #include "engine/ui/RectTransform.h"
 #include "scene/node/PNodeBdl.h"
@@ -161,6 +162,98 @@ void RegisterConversions(base::ClassBuilder<U>& b) {
         .Params({"screenPos", "rect", "camera"});
 }
 
+void RegisterImagesAndCreators(base::ClassBuilder<U>& b) {
+    const base::Value null;
+    using SrRef = engine::Ref<engine::SpriteRenderer>;
+    using ImgRef = engine::Ref<engine::Image>;
+    b.Static("ChangeImageSF",
+             [](NodeRef t, std::string name, std::string file, int resType, Opt suffix, bool resize,
+                U::ImageSFCb cb, U::PercentCb pc) {
+                 return U::ChangeImageSF(t.Get(), name, file, resType, suffix, resize, cb, pc);
+             },
+             {1, null, true, null, null})
+        .Params({"t", "nodeName", "fileName", "resType", "suffix", "resize", "cb", "percentCb"})
+        .Static("ChangeSprRender",
+                [](SrRef r, std::string file, int resType, Opt suffix, U::SprRenderCb cb, U::PercentCb pc) {
+                    return U::ChangeSprRender(r.Get(), file, resType, suffix, cb, pc);
+                },
+                {1, null, null, null})
+        .Params({"img", "fileName", "resType", "suffix", "cb", "percentCb"})
+        .Static("ChangeSprRender",
+                [](NodeRef t, std::string file, int resType, Opt suffix, U::SprRenderCb cb, U::PercentCb pc) {
+                    return U::ChangeSprRender(t.Get(), file, resType, suffix, cb, pc);
+                },
+                {1, null, null, null})
+        .Params({"t", "fileName", "resType", "suffix", "cb", "percentCb"})
+        .Static("ChangeSprRenderByName",
+                [](NodeRef t, std::string name, std::string file, int resType, Opt suffix, U::SprRenderCb cb,
+                   U::PercentCb pc) {
+                    return U::ChangeSprRenderByName(t.Get(), name, file, resType, suffix, cb, pc);
+                },
+                {1, null, null, null})
+        .Params({"rootNode", "nodeName", "fileName", "resType", "suffix", "cb", "percentCb"})
+        .Static("ChangeMRenderSprite",
+                [](NodeRef t, std::string name) { U::ChangeMRenderSprite(t.Get(), name); })
+        .Params({"t", "sprName"})
+        .Static("GreyImage", [](ImgRef img, bool grey) { return U::GreyImage(img.Get(), grey); }, {true})
+        .Params({"img", "isGrey"})
+        .Static(
+            "GreyImageByName",
+            [](NodeRef t, std::string name, bool grey) { return U::GreyImageByName(t.Get(), name, grey); },
+            {true})
+        .Params({"rootNode", "nodeName", "isGrey"})
+        .Static("ImageRepeatAdjust",
+                [](ImgRef img, float total, float single) { U::ImageRepeatAdjust(img.Get(), total, single); })
+        .Params({"img", "wTotal", "wSingle"})
+        .Static("ImageRepeatAdjust", [](NodeRef t, std::string name, float total,
+                                        float single) { U::ImageRepeatAdjust(t.Get(), name, total, single); })
+        .Params({"rootNode", "nodeName", "wTotal", "wSingle"})
+        .Static("ChangeColorRecursive",
+                [](NodeRef t, engine::Color c) { U::ChangeColorRecursive(t.Get(), c); })
+        .Params({"t", "c"})
+        .Static("CreateImage",
+                [](std::string file, NodeRef parent, int resType, Opt suffix, U::NodeCb cb, U::PercentCb pc,
+                   bool addCanvas, bool repivot, Opt layer) {
+                    return U::CreateImage(file, parent.Get(), resType, suffix, cb, pc, addCanvas, repivot,
+                                          layer);
+                },
+                {null, 1, null, null, null, false, false, null})
+        .Params(
+            {"fileName", "parent", "resType", "suffix", "cb", "percentCb", "addCanvas", "repivot", "layer"})
+        .Static(
+            "CreateSprRender",
+            [](std::string file, NodeRef parent, int resType, Opt suffix, U::NodeCb cb, U::PercentCb pc,
+               Opt layer) { return U::CreateSprRender(file, parent.Get(), resType, suffix, cb, pc, layer); },
+            {null, 1, null, null, null, null})
+        .Params({"fileName", "parent", "resType", "suffix", "cb", "percentCb", "layer"})
+        .Static("CreateText",
+                [](std::string file, std::string text, NodeRef parent, int resType, U::NodeCb cb,
+                   U::PercentCb pc) { return U::CreateText(file, text, parent.Get(), resType, cb, pc); },
+                {null, 1, null, null})
+        .Params({"fileName", "text", "parent", "resType", "cb", "percentCb"})
+        .Static("CreateTextTmp",
+                [](std::string font, std::string text, NodeRef parent, int fontType, int resType,
+                   U::NodeCb cb, U::PercentCb pc) {
+                    return U::CreateTextTmp(font, text, parent.Get(), fontType, resType, cb, pc);
+                },
+                {null, 1, 1, null, null})
+        .Params({"fontName", "text", "parent", "fontType", "resType", "cb", "percentCb"})
+        .Static("CreateBtnImg",
+                [](U::NodeCb cb, std::optional<std::vector<std::string>> files, int resType) {
+                    return U::CreateBtnImg(cb, files, resType);
+                },
+                {null, 1})
+        .Params({"callback", "fileNames", "resType"})
+        .Static("ChangeTextTmpCrt",
+                [](std::uint32_t& id, NodeRef root, std::string name, std::string text, float time, int type,
+                   engine::Ref<PNodeBdl> bdl, Opt font, Opt mat, U::RichTextCb cb, U::PercentCb pc) {
+                    return U::ChangeTextTmpCrt(id, root.Get(), name, text, time, type, bdl.Get(), font, mat,
+                                               cb, pc);
+                },
+                {0, 1, null, null, null, null, null})
+        .Params({"schedule_id", "rootNode", "nodeName", "text", "time", "t_type", "bdl", "fontName", "mat",
+                 "cb", "percentCb"});
+}
 
 }  // namespace
 
@@ -171,6 +264,7 @@ void RegisterUiHelperTypes() {
     base::ClassBuilder<U> b("PModule.PUICtr", base::TypeKind::Singleton);
     RegisterLookups(b);
     RegisterConversions(b);
+    RegisterImagesAndCreators(b);
 }
 
 }  // namespace PModule
