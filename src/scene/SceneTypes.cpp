@@ -8,6 +8,7 @@
 #include "scene/ui/UiHelperTypes.h"
 #include "scene/ui/UiSetterTypes.h"
 #include "scene/ui/UiTypes.h"
+#include "scene/ui/widgets/PButton.h"
 #include "scene/ui/widgets/SlicedFilledImage.h"
 
 namespace PModule {
@@ -25,6 +26,7 @@ void RegisterSceneTypes() {
     RegisterUiSetterTypes();
     RegisterSlicedFilledImageType();
     RegisterUiHelperTypes();
+    RegisterPButtonTypes();
     RegisterLangTypes();
 }
 

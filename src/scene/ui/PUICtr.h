@@ -262,6 +262,14 @@ public:
     static engine::Node* BindEventTriggerByName(engine::Node* t, const std::string& name, NodeCb callback,
                                                 int type = 4);
     static engine::Node* UnbindTriggers(engine::Node* t);
+    // The extended button's one callback; a config given sets its non-zero values (and always
+    // its pass-through).
+    using BtnExtCb = std::function<void(int, NodeRef, std::shared_ptr<engine::PointerEventData>, int, int)>;
+    static engine::Node* BindBtnExt(engine::Node* t, BtnExtCb callback,
+                                    const std::shared_ptr<PButtonConfig>& config = nullptr);
+    static engine::Node* BindBtnExtByName(engine::Node* t, const std::string& name, BtnExtCb callback,
+                                          const std::shared_ptr<PButtonConfig>& config = nullptr);
+    static engine::Node* UnbindBtnExt(engine::Node* t);
     static engine::RichText* TextTmpBindLink(engine::Node* rootNode, const std::string& nodeName = "",
                                              LinkCb cb = nullptr);
 

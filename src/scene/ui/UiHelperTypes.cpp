@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "scene/node/PNodeBdl.h"
 #include "scene/ui/PUICtr.h"
+#include "scene/ui/widgets/PButton.h"
 #include "scene/ui/widgets/SlicedFilledImage.h"
 
 namespace PModule {
@@ -255,6 +256,24 @@ void RegisterImagesAndCreators(base::ClassBuilder<U>& b) {
                  "cb", "percentCb"});
 }
 
+void RegisterExtBinding(base::ClassBuilder<U>& b) {
+    const base::Value null;
+    b.Static("BindBtnExt",
+             [](NodeRef t, U::BtnExtCb cb, std::shared_ptr<PButtonConfig> config) {
+                 return U::BindBtnExt(t.Get(), cb, config);
+             },
+             {null})
+        .Params({"t", "callback", "config"})
+        .Static("BindBtnExtByName",
+                [](NodeRef t, std::string name, U::BtnExtCb cb, std::shared_ptr<PButtonConfig> config) {
+                    return U::BindBtnExtByName(t.Get(), name, cb, config);
+                },
+                {null})
+        .Params({"t", "name", "callback", "config"})
+        .Static("UnbindBtnExt", [](NodeRef t) { return U::UnbindBtnExt(t.Get()); })
+        .Params({"t"});
+}
+
 }  // namespace
 
 void RegisterUiHelperTypes() {
@@ -265,6 +284,7 @@ void RegisterUiHelperTypes() {
     RegisterLookups(b);
     RegisterConversions(b);
     RegisterImagesAndCreators(b);
+    RegisterExtBinding(b);
 }
 
 }  // namespace PModule
