@@ -9,6 +9,7 @@
 #include "scene/ui/UiSetterTypes.h"
 #include "scene/ui/UiTypes.h"
 #include "scene/ui/widgets/PButton.h"
+#include "scene/ui/widgets/PButtonClick.h"
 #include "scene/ui/widgets/SlicedFilledImage.h"
 
 namespace PModule {
@@ -26,6 +27,7 @@ void RegisterSceneTypes() {
     RegisterUiSetterTypes();
     RegisterSlicedFilledImageType();
     RegisterUiHelperTypes();
+    RegisterPButtonClickTypes();
     RegisterPButtonTypes();
     RegisterLangTypes();
 }
