@@ -30,6 +30,7 @@ engine::Routine DemoPanels(Context& ctx);
 engine::Routine NativeStep(Context& ctx);
 engine::Routine ActionStep(Context& ctx);
 engine::Routine StartupStep(Context& ctx);
+engine::Routine UiHelperStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
@@ -39,6 +40,7 @@ const std::vector<Step>& Steps() {
         {"node bundles, sound, animator frame events and the screen layout", DemoNodes},
         {"panels: a Lua-bound panel, a covering tip box answered by a tap, the policy box", DemoPanels},
         {"UI elements, run-time atlas and touches", RunUiDemo},
+        {"UI helpers: an extended button bound from Lua, a sliced bar, a tip box", UiHelperStep},
         {"actions: a sequence and a count run from Lua", ActionStep},
         {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
         {"content update: the remote catalog and a label download", UpdateStep},
