@@ -4,6 +4,8 @@
 #include "core/PNodeBdlBase.h"
 #include "core/PSltCtr.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
 #include "res/manager/PResCtr.h"
 #include "scene/node/PNodeEvent.h"
 #include "scene/screen/PScreenCtr.h"
@@ -79,28 +81,37 @@ engine::Button* PUICtr::GetButton(engine::Node* rootNode, const std::string& nod
 
 // ---- texts ----
 
-engine::Text* PUICtr::ChangeText(engine::Text* cpnt, const std::string& text, bool,
+engine::Text* PUICtr::ChangeText(engine::Text* cpnt, const std::string& text, bool sizeFitter,
                                  const std::optional<std::string>& fontName, TextCb cb, PercentCb percentCb) {
     if (!cpnt || !cpnt->IsLive()) return nullptr;
     cpnt->SetText(text);
-    if (!fontName || fontName->empty()) return cpnt;
-    auto res = PSltCtr::Slt<PResCtr>(true);
-    if (!res) return cpnt;
+    auto fit = [sizeFitter](engine::Text* t) {
+        if (!sizeFitter) return;
+        if (engine::RectTransform* rect = t->GetRectTransform()) engine::UiLayout::RebuildNow(*rect);
+    };
+    auto res = fontName && !fontName->empty() ? PSltCtr::Slt<PResCtr>(true) : nullptr;
+    if (!res) {
+        fit(cpnt);
+        return cpnt;
+    }
     if (cb) {
         auto ref = engine::Ref<engine::Text>::FromRaw(cpnt);
         res->LoadRes<engine::Font>(
             *fontName, 1, "",
-            [ref, cb](std::shared_ptr<engine::Font> font) {
+            [ref, cb, fit](std::shared_ptr<engine::Font> font) {
                 engine::Text* t = ref.Get();
                 if (!t) return;
                 if (font) t->SetFont(font);
+                fit(t);
                 cb(ref);
             },
             std::move(percentCb));
+        fit(cpnt);
         return cpnt;
     }
     // A font that does not load leaves the text's own.
     if (auto font = res->LoadRes<engine::Font>(*fontName, 1, "")) cpnt->SetFont(font);
+    fit(cpnt);
     return cpnt;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "scene/SceneFixture.h"
 #include "scene/ui/PUICtr.h"
 #include "scene/ui/widgets/SlicedFilledImage.h"
@@ -165,6 +166,21 @@ TEST_F(ImagesAndCreators, TheTypewriterAddsOneWholeCharacterPerStep) {
     PUICtr::ChangeTextTmpCrt(id, root.get(), "label", "now", 0);
     EXPECT_EQ(id, 0u);
     EXPECT_EQ(text->GetText(), "now");
+}
+
+TEST_F(ImagesAndCreators, ChangeTextFitsTheRectangleAtOnceWhenAsked) {
+    auto node = Node::Create("label");
+    auto text = node->AddComponent<engine::Text>();
+    text->SetFont(engine::Font::Default());
+    auto fit = node->AddComponent<engine::SizeToContent>();
+    fit->SetWidthFit(engine::SizeFit::Preferred);
+    auto rect = node->GetComponent<engine::RectTransform>();
+    PUICtr::ChangeText(text.get(), "a much longer line of text", true);
+    const float wide = rect->GetSizeDelta().x;
+    PUICtr::ChangeText(text.get(), "ab", false);
+    EXPECT_EQ(rect->GetSizeDelta().x, wide) << "not until the layout pass";
+    PUICtr::ChangeText(text.get(), "ab", true);
+    EXPECT_LT(rect->GetSizeDelta().x, wide);
 }
 
 }  // namespace
