@@ -59,7 +59,7 @@ void BM_BulkLoadFromOneBundle(benchmark::State& state) {
     if (!assets.LoadCatalog(dir + "/catalog.json", error)) state.SkipWithError(error.c_str());
     for (auto _ : state) {
         auto h = assets.LoadAssets(TextType(), {"all"}, nullptr, engine::MergeMode::Union);
-        h.WaitForCompletion();
+        h.CompleteNow();
         if (h.Results().size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("short load");
         h.Release();  // the last release unloads: every round reads the bundle again
     }
@@ -103,7 +103,7 @@ void BM_ReRequestResident(benchmark::State& state) {
     std::string error;
     if (!assets.LoadCatalog(dir + "/catalog.json", error)) state.SkipWithError(error.c_str());
     auto all = assets.LoadAssets(TextType(), {"all"}, nullptr, engine::MergeMode::Union);
-    all.WaitForCompletion();
+    all.CompleteNow();
     auto first = assets.LoadAsset(TextType(), "t7.txt");
     for (auto _ : state) {
         auto h = assets.LoadAsset(TextType(), "t7.txt");
@@ -129,7 +129,7 @@ void BM_ManagerLoadOfAResidentAsset(benchmark::State& state) {
     if (!assets.LoadCatalog(dir + "/catalog.json", error)) state.SkipWithError(error.c_str());
     auto res = PModule::PSltCtr::Slt<PModule::PResCtr>();
     auto all = assets.LoadAssets(TextType(), {"all"}, nullptr, engine::MergeMode::Union);
-    all.WaitForCompletion();
+    all.CompleteNow();
     res->LoadRes<engine::TextAsset>("t7.txt");  // kept by the manager under its key
     for (auto _ : state) benchmark::DoNotOptimize(res->LoadRes<engine::TextAsset>("t7.txt"));
     res->ClearMemory_AAS();

@@ -162,12 +162,12 @@ void LocationQuery(benchmark::State& state) {
     assets.SetCacheFolders(dir + "/bundles", dir + "/catalogs");
     assets.AddCatalogFile(file);
     auto init = assets.InitializeAsync();
-    init.WaitForCompletion();
+    init.CompleteNow();
     std::size_t group = 0;
     for (auto _ : state) {
         auto h =
             assets.FindLocations({"group" + std::to_string(group), "hd"}, engine::MergeMode::Intersection);
-        h.WaitForCompletion();
+        h.CompleteNow();
         if (h.Results().size() != 5) state.SkipWithError("wrong result size");
         h.Release();
         group = (group + 7) % (n / 10);

@@ -16,7 +16,7 @@
 
 namespace {
 
-using engine::Color32;
+using engine::Rgba8;
 
 constexpr int kWidth = 1080, kHeight = 1920;
 
@@ -46,10 +46,10 @@ struct Ui {
             auto tex = std::make_shared<engine::Texture2D>(w, h);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    tex->SetPixel(x, y,
-                                  Color32(static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 3),
-                                          static_cast<std::uint8_t>(i),
-                                          static_cast<std::uint8_t>(128 + (x + y) % 128)));
+                    tex->SetPixel(
+                        x, y,
+                        Rgba8(static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 3),
+                              static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(128 + (x + y) % 128)));
             auto n = engine::Node::Create("image", canvas.get());
             auto img = n->AddComponent<engine::Image>();
             img->SetSprite(
@@ -88,7 +88,7 @@ inline std::uint32_t Mul255(std::uint32_t a, std::uint32_t b) {
     return (x + (x >> 8)) >> 8;
 }
 
-inline void Over(Color32& d, Color32 s) {
+inline void Over(Rgba8& d, Rgba8 s) {
     const std::uint32_t a = s.a, ia = 255 - a;
     d.r = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, Mul255(s.r, a) + Mul255(d.r, ia)));
     d.g = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, Mul255(s.g, a) + Mul255(d.g, ia)));
@@ -110,11 +110,11 @@ BENCHMARK(BM_DrawUi_Renderer)->Unit(benchmark::kMillisecond);
 // each image's texture, each glyph's ink box in its page.
 void BM_DrawUi_PlainLoop(benchmark::State& state) {
     Ui& ui = TheUi();
-    std::vector<Color32> screen(static_cast<std::size_t>(kWidth) * kHeight);
+    std::vector<Rgba8> screen(static_cast<std::size_t>(kWidth) * kHeight);
     struct Blit {
         const engine::Texture* tex;
         int sx, sy, dx, dy, w, h;
-        Color32 tint;
+        Rgba8 tint;
     };
     std::vector<Blit> blits;
     for (const auto& img : ui.images) {
@@ -145,7 +145,7 @@ void BM_DrawUi_PlainLoop(benchmark::State& state) {
             }
     }
     for (auto _ : state) {
-        std::fill(screen.begin(), screen.end(), Color32{0, 0, 0, 255});
+        std::fill(screen.begin(), screen.end(), Rgba8{0, 0, 0, 255});
         for (const Blit& b : blits) {
             const auto& src = b.tex->Pixels();
             for (int y = 0; y < b.h; ++y) {
@@ -154,8 +154,8 @@ void BM_DrawUi_PlainLoop(benchmark::State& state) {
                 for (int x = 0; x < b.w; ++x) {
                     const int dx = b.dx + x, sx = b.sx + x;
                     if (dx < 0 || dx >= kWidth || sx >= b.tex->Width()) continue;
-                    Color32 s = src[static_cast<std::size_t>(sy) * static_cast<std::size_t>(b.tex->Width()) +
-                                    static_cast<std::size_t>(sx)];
+                    Rgba8 s = src[static_cast<std::size_t>(sy) * static_cast<std::size_t>(b.tex->Width()) +
+                                  static_cast<std::size_t>(sx)];
                     s = {static_cast<std::uint8_t>(Mul255(s.r, b.tint.r)),
                          static_cast<std::uint8_t>(Mul255(s.g, b.tint.g)),
                          static_cast<std::uint8_t>(Mul255(s.b, b.tint.b)),
@@ -177,8 +177,8 @@ engine::RenderTexture& Capture() {
         std::uint32_t seed = 3;
         for (auto& p : c->MutablePixels()) {
             seed = seed * 1664525u + 1013904223u;
-            p = Color32(static_cast<std::uint8_t>(seed >> 24), static_cast<std::uint8_t>(seed >> 16),
-                        static_cast<std::uint8_t>(seed >> 8), 255);
+            p = Rgba8(static_cast<std::uint8_t>(seed >> 24), static_cast<std::uint8_t>(seed >> 16),
+                      static_cast<std::uint8_t>(seed >> 8), 255);
         }
         return c;
     }();
@@ -199,22 +199,21 @@ BENCHMARK(BM_Blur_Passes)->Unit(benchmark::kMillisecond);
 
 void BM_Blur_PlainConvolution(benchmark::State& state) {
     const auto& src = Capture().Pixels();
-    std::vector<Color32> mid(src.size()), out(src.size());
+    std::vector<Rgba8> mid(src.size()), out(src.size());
     static constexpr int k[7] = {1, 6, 15, 20, 15, 6, 1};
-    auto pass = [&](const std::vector<Color32>& in, std::vector<Color32>& o, bool horizontal) {
+    auto pass = [&](const std::vector<Rgba8>& in, std::vector<Rgba8>& o, bool horizontal) {
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 std::uint32_t r = 0, g = 0, b = 0, a = 0;
                 for (int t = 0; t < 7; ++t) {
                     const int sx = horizontal ? std::clamp(x + t - 3, 0, kWidth - 1) : x;
                     const int sy = horizontal ? y : std::clamp(y + t - 3, 0, kHeight - 1);
-                    const Color32 c =
-                        in[static_cast<std::size_t>(sy) * kWidth + static_cast<std::size_t>(sx)];
+                    const Rgba8 c = in[static_cast<std::size_t>(sy) * kWidth + static_cast<std::size_t>(sx)];
                     r += c.r * k[t], g += c.g * k[t], b += c.b * k[t], a += c.a * k[t];
                 }
-                o[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = Color32(
-                    static_cast<std::uint8_t>((r + 32) >> 6), static_cast<std::uint8_t>((g + 32) >> 6),
-                    static_cast<std::uint8_t>((b + 32) >> 6), static_cast<std::uint8_t>((a + 32) >> 6));
+                o[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] =
+                    Rgba8(static_cast<std::uint8_t>((r + 32) >> 6), static_cast<std::uint8_t>((g + 32) >> 6),
+                          static_cast<std::uint8_t>((b + 32) >> 6), static_cast<std::uint8_t>((a + 32) >> 6));
             }
     };
     for (auto _ : state) {

@@ -32,9 +32,9 @@ const engine::TexturePtr& PictureTexture() {
             for (int x = 0; x < 2048; ++x) {
                 seed = seed * 1664525u + 1013904223u;
                 const auto noise = static_cast<std::uint8_t>(seed >> 28);
-                px[static_cast<std::size_t>(y) * 2048 + static_cast<std::size_t>(x)] = engine::Color32(
-                    static_cast<std::uint8_t>(x / 8 + noise), static_cast<std::uint8_t>(y / 8),
-                    static_cast<std::uint8_t>((x + y) / 16), 255);
+                px[static_cast<std::size_t>(y) * 2048 + static_cast<std::size_t>(x)] =
+                    engine::Rgba8(static_cast<std::uint8_t>(x / 8 + noise), static_cast<std::uint8_t>(y / 8),
+                                  static_cast<std::uint8_t>((x + y) / 16), 255);
             }
         return t;
     }();
@@ -45,7 +45,7 @@ const engine::Texture2D& Picture() {
 }
 
 const std::vector<std::uint8_t>& PictureFile() {
-    static const std::vector<std::uint8_t> png = Picture().EncodeToPNG();
+    static const std::vector<std::uint8_t> png = Picture().EncodePng();
     return png;
 }
 
@@ -95,7 +95,7 @@ BENCHMARK(BM_PngEncode_Library)->Unit(benchmark::kMillisecond);
 void BM_PngEncode_Texture(benchmark::State& state) {
     const auto& tex = Picture();
     for (auto _ : state) {
-        auto out = tex.EncodeToPNG();
+        auto out = tex.EncodePng();
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(state.iterations() * 2048 * 2048 * 4);

@@ -115,14 +115,14 @@ engine::Routine DemoNodes(Context& ctx) {
     screen.height = 2400;
     screen.safeArea = {0, 0, 1080, 2300};
     auto layout = PSltCtr::Slt<PScreenCtr>();
-    const engine::Vector2Int size = layout->ScreenAdjust();
+    const engine::Int2 size = layout->ScreenAdjust();
     const engine::Vector4 safe = layout->GetSafeArea();
     ctx.Say("1080 x 2400 with a 100-pixel notch: canvas " + std::to_string(size.x) + " x " +
             std::to_string(size.y) + ", safe area (" + Fixed(safe.x, 0) + ", " + Fixed(safe.y, 0) + ", " +
             Fixed(safe.z, 0) + ", " + Fixed(safe.w, 0) + ")");
     screen = before;
     layout->ScreenAdjust();
-    if (size != engine::Vector2Int(1080, 2400) || safe != engine::Vector4(0, -100, 0, 0))
+    if (size != engine::Int2(1080, 2400) || safe != engine::Vector4(0, -100, 0, 0))
         ctx.Fail("the notched screen's layout is not as expected");
 }
 

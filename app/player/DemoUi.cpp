@@ -111,7 +111,7 @@ engine::Routine RunUiDemo(Context& ctx) {
     auto button = engine::Node::Create("PlayButton", canvas.get());
     auto image = button->AddComponent<engine::Image>();
     image->SetSprite(buttonSprite);
-    image->SetNativeSize();
+    image->SizeToPixels();
     button->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -400});
     button->AddComponent<ClickSay>()->ctx = &ctx;
 

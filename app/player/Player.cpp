@@ -147,7 +147,7 @@ bool SaveScreenshot(const Options& options, engine::Engine& eng) {
     const engine::RenderTexture& screen = eng.Service<engine::Renderer>().Screen();
     engine::Texture2D copy(screen.Width(), screen.Height());
     copy.MutablePixels() = screen.Pixels();
-    const auto png = copy.EncodeToPNG();
+    const auto png = copy.EncodePng();
     const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
     if (png.empty() || !engine::WriteFileAtomic(options.screenshot, bytes)) {
         std::fprintf(stderr, "pmodule: cannot write the screenshot '%s'\n", options.screenshot.c_str());
@@ -182,6 +182,126 @@ int RunLua(const Options& options, engine::Engine& eng, engine::ManualClock* man
     if (!SaveScreenshot(options, eng) && status == 0) status = 1;
     QuitInOrder(eng);
     return status;
+}
+
+// The content and data folders in full; the data folder is made when missing.
+bool ResolveFolders(const Options& options, std::string& content, std::string& data, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(options.content, ec)) {
+        error = "content folder '" + options.content + "' does not exist";
+        return false;
+    }
+    content = fs::absolute(options.content, ec).lexically_normal().string();
+    data = options.data.empty() ? (fs::current_path() / "pmodule-data").string() : options.data;
+    data = fs::absolute(data, ec).lexically_normal().string();
+    if (!fs::create_directories(data, ec) && ec) {
+        error = "cannot create data folder '" + data + "'";
+        return false;
+    }
+    return true;
+}
+
+// `<content>/settings.json`, or no settings when there is none.
+bool ReadSettings(const std::string& content, base::DictPtr& settings, std::string& error) {
+    settings = base::MakeDict();
+    const std::string path = content + "/settings.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return true;
+    std::string text;
+    if (!engine::ReadWholeFile(path, text)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = path + ": not a JSON object";
+        return false;
+    }
+    settings = engine::JsonToValue(j).AsDict();
+    return true;
+}
+
+// The facts, the native host, the asset stores and the preferences the settings and folders give.
+void SetUpEngine(engine::Engine& eng, const std::string& content, const std::string& data,
+                 const base::DictPtr& settings) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto& app = eng.Application();
+    app.contentDir = content;
+    app.persistentDir = data + "/persistent";
+    app.cacheDir = data + "/cache";
+    fs::create_directories(app.persistentDir, ec);
+    fs::create_directories(app.cacheDir, ec);
+    if (auto& p = settings->Get("productName"); p.IsString()) app.productName = p.AsString();
+    if (auto& v = settings->Get("version"); v.IsString()) app.version = v.AsString();
+    eng.SetSettings(settings);
+    PModule::InstallPhoneNative(eng, settings);
+    if (auto& astc = settings->Get("supportsAstc"); astc.IsBool()) {
+        auto& dev = eng.Device();
+        dev.supportsAstc4x4 = dev.supportsAstc6x6 = dev.supportsAstc8x8 = astc.AsBool();
+    }
+    // The packaged store, the build's scene list and the shipped catalog.
+    auto& assets = eng.Assets();
+    assets.SetPackagedRoot(content + "/packaged");
+    assets.SetSceneListFile(content + "/scenes.txt");
+    std::string catalog = content + "/" +
+                          (settings->Get("catalog").IsString() ? settings->Get("catalog").AsString()
+                                                               : std::string("catalog/catalog.json"));
+    if (fs::exists(catalog, ec)) assets.AddCatalogFile(catalog);
+    eng.Prefs().SetPath(data + "/prefs.json");
+    eng.Prefs().Load();
+}
+
+// The first scene and the frames after it (with the demo's steps when asked for).
+int PlayScenes(const Options& options, DemoStart demo, engine::Engine& eng, engine::ManualClock* manual,
+               const std::string& content, const std::string& data, const base::DictPtr& settings) {
+    std::string error;
+    if (!eng.RegisterScenesFromFolder(content + "/scenes", error)) return Fail(error);
+    std::string first =
+        settings->Get("firstScene").IsString() ? settings->Get("firstScene").AsString() : "GameLogin";
+    if (!eng.HasScene(first)) return Fail("content has no scene '" + first + "'");
+    // The first scene's entry node starts the framework. Once the login panel is open, the demo
+    // player runs its steps (once); the game starts the scripts' "Main" (on every run).
+    int demoStatus = 0;
+    std::function<void()> onLogin;
+    if (options.demo && demo) {
+        demoStatus = 1;
+        auto started = std::make_shared<bool>(false);
+        onLogin = [&eng, &content, &data, &demoStatus, demo, started] {
+            if (*started) return;
+            *started = true;
+            demo(eng, content, data, demoStatus);
+        };
+    } else {
+        onLogin = [] {
+            // Start-up silenced the framework's log: the player says what happens itself.
+            std::printf("pmodule: %s is open, the scripts start\n", kLoginPanel);
+            std::fflush(stdout);
+            auto lua = PModule::PSltCtr::Slt<PModule::PLuaCtr>(true);
+            if (!lua || !lua->InitPLuaCtr()) {
+                std::fprintf(stderr, "pmodule: the scripts did not start\n");
+                return;
+            }
+            // The content's run after the login panel, when it ships one.
+            if (auto res = PModule::PSltCtr::Slt<PModule::PResCtr>(true);
+                res && res->GetSrcByteArr(kGameRun + std::string(".lua.txt")))
+                lua->Require(kGameRun, kGameRun);
+        };
+    }
+    const std::uint32_t watch = WatchLogin(eng, first, std::move(onLogin));
+    std::printf("pmodule: %s, scene %s, data in %s\n", eng.Application().productName.c_str(), first.c_str(),
+                data.c_str());
+    std::fflush(stdout);
+    if (!eng.LoadScene(first)) return Fail("cannot load scene '" + first + "'");
+
+    long frame = RunFrames(options, eng, manual, {});
+    eng.SceneLoaded().Remove(watch);
+    const bool shot = SaveScreenshot(options, eng);
+    QuitInOrder(eng);
+    std::printf("pmodule: quit after %ld frames\n", frame);
+    if (!shot) return 1;
+    return options.demo ? demoStatus : 0;
 }
 
 // The game player links none of the demo's servers: a --demo run becomes the demo player
@@ -273,25 +393,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
 }
 
 int Run(const Options& options, DemoStart demo) {
-    namespace fs = std::filesystem;
     StopSignals signals;
-    std::error_code ec;
-    if (!fs::is_directory(options.content, ec))
-        return Fail("content folder '" + options.content + "' does not exist");
-    std::string content = fs::absolute(options.content, ec).lexically_normal().string();
-    std::string data = options.data.empty() ? (fs::current_path() / "pmodule-data").string() : options.data;
-    data = fs::absolute(data, ec).lexically_normal().string();
-    if (!fs::create_directories(data, ec) && ec) return Fail("cannot create data folder '" + data + "'");
-
-    base::DictPtr settings = base::MakeDict();
-    std::string settingsPath = content + "/settings.json";
-    if (fs::exists(settingsPath, ec)) {
-        std::string text;
-        if (!engine::ReadWholeFile(settingsPath, text)) return Fail("cannot read " + settingsPath);
-        auto j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) return Fail(settingsPath + ": not a JSON object");
-        settings = engine::JsonToValue(j).AsDict();
-    }
+    std::string content, data, error;
+    base::DictPtr settings;
+    if (!ResolveFolders(options, content, data, error) || !ReadSettings(content, settings, error))
+        return Fail(error);
 
     PModule::RegisterAllTypes();
     // A fresh singleton registry for this run (an earlier run in the process closed it).
@@ -304,82 +410,14 @@ int Run(const Options& options, DemoStart demo) {
         eo.clock = manual;
     }
     engine::Engine eng(eo);
-    auto& app = eng.Application();
-    app.contentDir = content;
-    app.persistentDir = data + "/persistent";
-    app.cacheDir = data + "/cache";
-    fs::create_directories(app.persistentDir, ec);
-    fs::create_directories(app.cacheDir, ec);
-    if (auto& p = settings->Get("productName"); p.IsString()) app.productName = p.AsString();
-    if (auto& v = settings->Get("version"); v.IsString()) app.version = v.AsString();
-    eng.SetSettings(settings);
-    PModule::InstallPhoneNative(eng, settings);
-    if (auto& astc = settings->Get("supportsAstc"); astc.IsBool()) {
-        auto& dev = eng.Device();
-        dev.supportsAstc4x4 = dev.supportsAstc6x6 = dev.supportsAstc8x8 = astc.AsBool();
-    }
-    // The packaged store, the build's scene list and the shipped catalog.
-    auto& assets = eng.Assets();
-    assets.SetPackagedRoot(content + "/packaged");
-    assets.SetSceneListFile(content + "/scenes.txt");
-    std::string catalog = content + "/" +
-                          (settings->Get("catalog").IsString() ? settings->Get("catalog").AsString()
-                                                               : std::string("catalog/catalog.json"));
-    if (fs::exists(catalog, ec)) assets.AddCatalogFile(catalog);
-    eng.Prefs().SetPath(data + "/prefs.json");
-    eng.Prefs().Load();
+    SetUpEngine(eng, content, data, settings);
 
-    std::string error;
-    if (!options.lua.empty()) {
-        if (!fs::is_regular_file(options.lua, ec))
-            return Fail("cannot read the script '" + options.lua + "'");
-        StartServices();
-        return RunLua(options, eng, manual.get());
-    }
-    if (!eng.RegisterScenesFromFolder(content + "/scenes", error)) return Fail(error);
-    std::string first =
-        settings->Get("firstScene").IsString() ? settings->Get("firstScene").AsString() : "GameLogin";
-    if (!eng.HasScene(first)) return Fail("content has no scene '" + first + "'");
-    // The first scene's entry node starts the framework. Once the login panel is open, the demo
-    // player runs its steps (once); the game starts the scripts' "Main" (on every run).
-    int demoStatus = 0;
-    std::function<void()> onLogin;
-    if (options.demo && demo) {
-        demoStatus = 1;
-        auto started = std::make_shared<bool>(false);
-        onLogin = [&eng, &content, &data, &demoStatus, demo, started] {
-            if (*started) return;
-            *started = true;
-            demo(eng, content, data, demoStatus);
-        };
-    } else {
-        onLogin = [] {
-            // Start-up silenced the framework's log: the player says what happens itself.
-            std::printf("pmodule: %s is open, the scripts start\n", kLoginPanel);
-            std::fflush(stdout);
-            auto lua = PModule::PSltCtr::Slt<PModule::PLuaCtr>(true);
-            if (!lua || !lua->InitPLuaCtr()) {
-                std::fprintf(stderr, "pmodule: the scripts did not start\n");
-                return;
-            }
-            // The content's run after the login panel, when it ships one.
-            if (auto res = PModule::PSltCtr::Slt<PModule::PResCtr>(true);
-                res && res->GetSrcByteArr(kGameRun + std::string(".lua.txt")))
-                lua->Require(kGameRun, kGameRun);
-        };
-    }
-    const std::uint32_t watch = WatchLogin(eng, first, std::move(onLogin));
-    std::printf("pmodule: %s, scene %s, data in %s\n", app.productName.c_str(), first.c_str(), data.c_str());
-    std::fflush(stdout);
-    if (!eng.LoadScene(first)) return Fail("cannot load scene '" + first + "'");
-
-    long frame = RunFrames(options, eng, manual.get(), {});
-    eng.SceneLoaded().Remove(watch);
-    const bool shot = SaveScreenshot(options, eng);
-    QuitInOrder(eng);
-    std::printf("pmodule: quit after %ld frames\n", frame);
-    if (!shot) return 1;
-    return options.demo ? demoStatus : 0;
+    if (options.lua.empty()) return PlayScenes(options, demo, eng, manual.get(), content, data, settings);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(options.lua, ec))
+        return Fail("cannot read the script '" + options.lua + "'");
+    StartServices();
+    return RunLua(options, eng, manual.get());
 }
 
 int Main(int argc, char** argv, DemoStart demo) {

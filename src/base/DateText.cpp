@@ -78,7 +78,7 @@ int RepeatCount(std::string_view f, std::size_t i) {
 }
 
 int EffectiveOffset(const DateParts& d) {
-    return d.kind == DateKind::Utc ? 0 : d.offsetMinutes;
+    return d.zone == DateZone::Utc ? 0 : d.offsetMinutes;
 }
 
 void AppendOffset(std::string& out, int minutes, int tokenLen) {
@@ -185,9 +185,9 @@ void FormatCustomDate(std::string& out, const DateParts& d, std::string_view f) 
                 AppendOffset(out, EffectiveOffset(d), n);
                 break;
             case 'K':
-                if (d.kind == DateKind::Utc)
+                if (d.zone == DateZone::Utc)
                     out.push_back('Z');
-                else if (d.kind == DateKind::Local)
+                else if (d.zone == DateZone::Local)
                     AppendOffset(out, d.offsetMinutes, 3);
                 break;
             case ':':
@@ -268,7 +268,7 @@ std::string_view StandardDatePattern(char c) {
 
 }  // namespace
 
-DateParts DateFromUnixMs(std::int64_t unixMs, int offsetSeconds, DateKind kind) {
+DateParts DateFromUnixMs(std::int64_t unixMs, int offsetSeconds, DateZone zone) {
     static const std::int64_t kMinMs = DaysFromCivil(1, 1, 1) * kMsPerDay;
     static const std::int64_t kMaxMs = DaysFromCivil(10000, 1, 1) * kMsPerDay - 1;
     int offsetMinutes = offsetSeconds / 60;
@@ -284,12 +284,12 @@ DateParts DateFromUnixMs(std::int64_t unixMs, int offsetSeconds, DateKind kind) 
     d.fraction = static_cast<int>(msOfDay % 1000) * 10000;
     d.dayOfWeek = WeekdayOf(days);
     d.offsetMinutes = offsetMinutes;
-    d.kind = kind;
+    d.zone = zone;
     return d;
 }
 
 DateParts MakeDate(int year, int month, int day, int hour, int minute, int second, int millisecond,
-                   int offsetMinutes, DateKind kind) {
+                   int offsetMinutes, DateZone zone) {
     DateParts d;
     d.year = year;
     d.month = month;
@@ -300,7 +300,7 @@ DateParts MakeDate(int year, int month, int day, int hour, int minute, int secon
     d.fraction = std::clamp(millisecond, 0, 999) * 10000;
     d.dayOfWeek = WeekdayOf(DaysFromCivil(year, month, day));
     d.offsetMinutes = offsetMinutes;
-    d.kind = kind;
+    d.zone = zone;
     return d;
 }
 
@@ -316,8 +316,8 @@ std::string FormatDate(const DateParts& d, std::string_view fmt) {
     if (fmt.size() == 1) {
         std::string_view pattern = StandardDatePattern(fmt[0]);
         if (!pattern.empty()) {
-            if (fmt[0] == 'U' && d.kind != DateKind::Utc) {
-                DateParts utc = DateFromUnixMs(ToUnixMs(d), 0, DateKind::Utc);
+            if (fmt[0] == 'U' && d.zone != DateZone::Utc) {
+                DateParts utc = DateFromUnixMs(ToUnixMs(d), 0, DateZone::Utc);
                 utc.fraction = d.fraction;
                 FormatCustomDate(out, utc, pattern);
             } else {

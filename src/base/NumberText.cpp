@@ -246,206 +246,238 @@ std::size_t FindSection(std::string_view f, int section) {
     return 0;
 }
 
-void AppendCustom(std::string& out, Num n, std::string_view f) {
-    const std::size_t start = out.size();
-    std::size_t section = FindSection(f, n.digits.empty() ? 2 : n.negative ? 1 : 0);
-    int digitCount, decimalPos, firstDigit, lastDigit, thousandPos, thousandCount = 0, scaleAdjust;
-    bool scientific, thousandSeps;
-    while (true) {
-        digitCount = 0;
-        decimalPos = -1;
-        firstDigit = INT_MAX;
-        lastDigit = 0;
-        scientific = false;
-        thousandPos = -1;
-        thousandSeps = false;
-        scaleAdjust = 0;
-        std::size_t src = section;
-        while (src < f.size() && f[src] != ';') {
-            char ch = f[src++];
-            switch (ch) {
-                case '#':
-                    ++digitCount;
-                    break;
-                case '0':
-                    if (firstDigit == INT_MAX) firstDigit = digitCount;
-                    lastDigit = ++digitCount;
-                    break;
-                case '.':
-                    if (decimalPos < 0) decimalPos = digitCount;
-                    break;
-                case ',':
-                    if (digitCount > 0 && decimalPos < 0) {
-                        if (thousandPos >= 0) {
-                            if (thousandPos == digitCount) {
-                                ++thousandCount;
-                                break;
-                            }
-                            thousandSeps = true;
-                        }
-                        thousandPos = digitCount;
-                        thousandCount = 1;
-                    }
-                    break;
-                case '%':
-                    scaleAdjust += 2;
-                    break;
-                case '\'':
-                case '"':
-                    while (src < f.size() && f[src++] != ch) {
-                    }
-                    break;
-                case '\\':
-                    if (src < f.size()) ++src;
-                    break;
-                case 'E':
-                case 'e':
-                    if ((src < f.size() && f[src] == '0') ||
-                        (src + 1 < f.size() && (f[src] == '+' || f[src] == '-') && f[src + 1] == '0')) {
-                        while (++src < f.size() && f[src] == '0') {
-                        }
-                        scientific = true;
-                    }
-                    break;
-                default:
-                    if (IsPerMilleAt(f, src - 1)) {
-                        scaleAdjust += 3;
-                        src += kPerMille.size() - 1;
-                    }
-                    break;
-            }
-        }
-        if (decimalPos < 0) decimalPos = digitCount;
-        if (thousandPos >= 0) {
-            // Commas right before the point divide by a thousand each.
-            if (thousandPos == decimalPos)
-                scaleAdjust -= thousandCount * 3;
-            else
-                thousandSeps = true;
-        }
-        if (!n.digits.empty()) {
-            n.scale += scaleAdjust;
-            RoundNumber(n, scientific ? digitCount : n.scale + digitCount - decimalPos, false);
-            if (n.digits.empty()) {
-                std::size_t zero = FindSection(f, 2);
-                if (zero != section) {
-                    section = zero;
-                    continue;
-                }
-            }
-        } else {
-            if (!n.floating) n.negative = false;
-            n.scale = 0;
-        }
-        break;
-    }
+// What one section of a custom format asks for, read before any digit is written.
+struct CustomSection {
+    std::size_t start = 0;
+    int digitCount = 0;        // '#' and '0' placeholders
+    int decimalPos = -1;       // placeholders before the point
+    int firstDigit = INT_MAX;  // placeholder index of the first '0'
+    int lastDigit = 0;         // placeholder index after the last '0'
+    int scaleAdjust = 0;       // powers of ten added by '%', per mille and commas before the point
+    bool scientific = false;
+    bool thousandSeps = false;
+};
 
-    firstDigit = firstDigit < decimalPos ? decimalPos - firstDigit : 0;
-    lastDigit = lastDigit > decimalPos ? decimalPos - lastDigit : 0;
-    int digPos, adjust;
-    if (scientific) {
-        digPos = decimalPos;
-        adjust = 0;
-    } else {
-        digPos = std::max(n.scale, decimalPos);
-        adjust = n.scale - decimalPos;
-    }
-    std::vector<int> seps;  // integer positions, counted from the point, that get a separator
-    if (thousandSeps) {
-        int total = digPos + std::min(adjust, 0);
-        int numDigits = std::max(firstDigit, total);
-        for (int g = 3; numDigits > g; g += 3) seps.push_back(g);
-    }
-    int sepIdx = static_cast<int>(seps.size()) - 1;
-
-    if (n.negative && section == 0 && n.scale != 0) out.push_back('-');
-    bool decimalWritten = false;
-    const std::string& d = n.digits;
-    std::size_t cur = 0;
-    auto emitDigit = [&](char c) {
-        out.push_back(c);
-        if (thousandSeps && digPos > 1 && sepIdx >= 0 &&
-            digPos == seps[static_cast<std::size_t>(sepIdx)] + 1) {
-            out.push_back(',');
-            --sepIdx;
-        }
-    };
-    std::size_t src = section;
+CustomSection ReadSection(std::string_view f, std::size_t start) {
+    CustomSection s;
+    s.start = start;
+    int thousandPos = -1, thousandCount = 0;
+    std::size_t src = start;
     while (src < f.size() && f[src] != ';') {
         char ch = f[src++];
-        if (adjust > 0 && (ch == '#' || ch == '0' || ch == '.')) {
-            // More integer digits than placeholders: they all go before the first one.
-            for (; adjust > 0; --adjust, --digPos) emitDigit(cur < d.size() ? d[cur++] : '0');
-        }
         switch (ch) {
             case '#':
-            case '0': {
-                char c = 0;
-                if (adjust < 0) {
-                    ++adjust;
-                    c = digPos <= firstDigit ? '0' : 0;
-                } else {
-                    c = cur < d.size() ? d[cur++] : digPos > lastDigit ? '0' : 0;
-                }
-                if (c) emitDigit(c);
-                --digPos;
+                ++s.digitCount;
                 break;
-            }
+            case '0':
+                if (s.firstDigit == INT_MAX) s.firstDigit = s.digitCount;
+                s.lastDigit = ++s.digitCount;
+                break;
             case '.':
-                if (digPos != 0 || decimalWritten) break;
-                if (lastDigit < 0 || (decimalPos < digitCount && cur < d.size())) {
-                    out.push_back('.');
-                    decimalWritten = true;
+                if (s.decimalPos < 0) s.decimalPos = s.digitCount;
+                break;
+            case ',':
+                if (s.digitCount > 0 && s.decimalPos < 0) {
+                    if (thousandPos >= 0) {
+                        if (thousandPos == s.digitCount) {
+                            ++thousandCount;
+                            break;
+                        }
+                        s.thousandSeps = true;
+                    }
+                    thousandPos = s.digitCount;
+                    thousandCount = 1;
                 }
                 break;
             case '%':
-                out.push_back('%');
-                break;
-            case ',':
+                s.scaleAdjust += 2;
                 break;
             case '\'':
             case '"':
-                while (src < f.size() && f[src] != ch) out.push_back(f[src++]);
-                if (src < f.size()) ++src;
+                while (src < f.size() && f[src++] != ch) {
+                }
                 break;
             case '\\':
-                if (src < f.size()) out.push_back(f[src++]);
+                if (src < f.size()) ++src;
                 break;
             case 'E':
-            case 'e': {
-                if (!scientific) {
-                    out.push_back(ch);
-                    if (src < f.size() && (f[src] == '+' || f[src] == '-')) out.push_back(f[src++]);
-                    while (src < f.size() && f[src] == '0') out.push_back(f[src++]);
-                    break;
+            case 'e':
+                if ((src < f.size() && f[src] == '0') ||
+                    (src + 1 < f.size() && (f[src] == '+' || f[src] == '-') && f[src + 1] == '0')) {
+                    while (++src < f.size() && f[src] == '0') {
+                    }
+                    s.scientific = true;
                 }
-                bool positiveSign = false;
-                int zeros = 0;
-                if (src < f.size() && f[src] == '0') {
-                    ++zeros;
-                } else if (src + 1 < f.size() && (f[src] == '+' || f[src] == '-') && f[src + 1] == '0') {
-                    positiveSign = f[src] == '+';
-                } else {
-                    out.push_back(ch);
-                    break;
-                }
-                while (++src < f.size() && f[src] == '0') ++zeros;
-                AppendExponent(out, d.empty() ? 0 : n.scale - decimalPos, ch, std::min(zeros, 10),
-                               positiveSign);
-                scientific = false;
                 break;
-            }
             default:
                 if (IsPerMilleAt(f, src - 1)) {
-                    out.append(kPerMille);
+                    s.scaleAdjust += 3;
                     src += kPerMille.size() - 1;
-                } else {
-                    out.push_back(ch);
                 }
                 break;
         }
     }
-    if (n.negative && section == 0 && n.scale == 0 && out.size() > start) out.insert(start, 1, '-');
+    if (s.decimalPos < 0) s.decimalPos = s.digitCount;
+    if (thousandPos >= 0) {
+        // Commas right before the point divide by a thousand each.
+        if (thousandPos == s.decimalPos)
+            s.scaleAdjust -= thousandCount * 3;
+        else
+            s.thousandSeps = true;
+    }
+    return s;
+}
+
+// Writes one section of a custom format: its placeholders take the number's digits, everything
+// else is copied (quoted text, escapes, the exponent and per-mille signs).
+class CustomWriter {
+public:
+    CustomWriter(std::string& out, const Num& n, const CustomSection& s) : out_(out), n_(n), s_(s) {
+        firstDigit_ = s.firstDigit < s.decimalPos ? s.decimalPos - s.firstDigit : 0;
+        lastDigit_ = s.lastDigit > s.decimalPos ? s.decimalPos - s.lastDigit : 0;
+        if (s.scientific) {
+            digPos_ = s.decimalPos;
+        } else {
+            digPos_ = std::max(n.scale, s.decimalPos);
+            adjust_ = n.scale - s.decimalPos;
+        }
+        if (s.thousandSeps) {
+            const int numDigits = std::max(firstDigit_, digPos_ + std::min(adjust_, 0));
+            for (int g = 3; numDigits > g; g += 3) seps_.push_back(g);
+        }
+        sepIdx_ = static_cast<int>(seps_.size()) - 1;
+    }
+
+    void Write(std::string_view f) {
+        std::size_t src = s_.start;
+        while (src < f.size() && f[src] != ';') {
+            char ch = f[src++];
+            if (adjust_ > 0 && (ch == '#' || ch == '0' || ch == '.')) {
+                // More integer digits than placeholders: they all go before the first one.
+                for (; adjust_ > 0; --adjust_, --digPos_) Digit(NextDigit('0'));
+            }
+            switch (ch) {
+                case '#':
+                case '0':
+                    Placeholder();
+                    break;
+                case '.':
+                    if (digPos_ != 0 || decimalWritten_) break;
+                    if (lastDigit_ < 0 || (s_.decimalPos < s_.digitCount && cur_ < n_.digits.size())) {
+                        out_.push_back('.');
+                        decimalWritten_ = true;
+                    }
+                    break;
+                case '%':
+                    out_.push_back('%');
+                    break;
+                case ',':
+                    break;
+                case '\'':
+                case '"':
+                    while (src < f.size() && f[src] != ch) out_.push_back(f[src++]);
+                    if (src < f.size()) ++src;
+                    break;
+                case '\\':
+                    if (src < f.size()) out_.push_back(f[src++]);
+                    break;
+                case 'E':
+                case 'e':
+                    Exponent(f, src, ch);
+                    break;
+                default:
+                    if (IsPerMilleAt(f, src - 1)) {
+                        out_.append(kPerMille);
+                        src += kPerMille.size() - 1;
+                    } else {
+                        out_.push_back(ch);
+                    }
+                    break;
+            }
+        }
+    }
+
+private:
+    char NextDigit(char otherwise) { return cur_ < n_.digits.size() ? n_.digits[cur_++] : otherwise; }
+
+    void Digit(char c) {
+        out_.push_back(c);
+        if (s_.thousandSeps && digPos_ > 1 && sepIdx_ >= 0 &&
+            digPos_ == seps_[static_cast<std::size_t>(sepIdx_)] + 1) {
+            out_.push_back(',');
+            --sepIdx_;
+        }
+    }
+
+    void Placeholder() {
+        char c = 0;
+        if (adjust_ < 0) {
+            ++adjust_;
+            c = digPos_ <= firstDigit_ ? '0' : 0;
+        } else {
+            c = NextDigit(digPos_ > lastDigit_ ? '0' : 0);
+        }
+        if (c) Digit(c);
+        --digPos_;
+    }
+
+    // At `src`, just after the 'E' or 'e'.
+    void Exponent(std::string_view f, std::size_t& src, char ch) {
+        if (!s_.scientific) {
+            out_.push_back(ch);
+            if (src < f.size() && (f[src] == '+' || f[src] == '-')) out_.push_back(f[src++]);
+            while (src < f.size() && f[src] == '0') out_.push_back(f[src++]);
+            return;
+        }
+        bool positiveSign = false;
+        int zeros = 0;
+        if (src < f.size() && f[src] == '0') {
+            ++zeros;
+        } else if (src + 1 < f.size() && (f[src] == '+' || f[src] == '-') && f[src + 1] == '0') {
+            positiveSign = f[src] == '+';
+        } else {
+            out_.push_back(ch);
+            return;
+        }
+        while (++src < f.size() && f[src] == '0') ++zeros;
+        AppendExponent(out_, n_.digits.empty() ? 0 : n_.scale - s_.decimalPos, ch, std::min(zeros, 10),
+                       positiveSign);
+        s_.scientific = false;
+    }
+
+    std::string& out_;
+    const Num& n_;
+    CustomSection s_;
+    int firstDigit_ = 0, lastDigit_ = 0;
+    int digPos_ = 0, adjust_ = 0;
+    std::vector<int> seps_;  // integer positions, counted from the point, that get a separator
+    int sepIdx_ = -1;
+    std::size_t cur_ = 0;
+    bool decimalWritten_ = false;
+};
+
+void AppendCustom(std::string& out, Num n, std::string_view f) {
+    const std::size_t start = out.size();
+    CustomSection s = ReadSection(f, FindSection(f, n.digits.empty() ? 2 : n.negative ? 1 : 0));
+    bool zero = n.digits.empty();
+    if (!zero) {
+        n.scale += s.scaleAdjust;
+        RoundNumber(n, s.scientific ? s.digitCount : n.scale + s.digitCount - s.decimalPos, false);
+        // A number that rounds to zero takes the zero section when the format has one.
+        const std::size_t zeroSection = FindSection(f, 2);
+        if (n.digits.empty() && zeroSection != s.start) {
+            s = ReadSection(f, zeroSection);
+            zero = true;
+        }
+    }
+    if (zero) {
+        if (!n.floating) n.negative = false;
+        n.scale = 0;
+    }
+    const bool signFirst = n.negative && s.start == 0;
+    if (signFirst && n.scale != 0) out.push_back('-');
+    CustomWriter(out, n, s).Write(f);
+    if (signFirst && n.scale == 0 && out.size() > start) out.insert(start, 1, '-');
 }
 
 // ---- standard numeric formats ----

@@ -96,7 +96,8 @@ void AppendJsonString(std::string& out, std::string_view raw);
 
 // ---- dates ----
 
-enum class DateKind : std::uint8_t { Unspecified, Utc, Local };
+// Whether a date is UTC, local time, or neither said.
+enum class DateZone : std::uint8_t { Unset, Utc, Local };
 
 // A calendar date and time of day, with its UTC offset and whether it is UTC or local time.
 struct DateParts {
@@ -109,18 +110,18 @@ struct DateParts {
     int fraction = 0;       // 100-nanosecond units within the second, 0..9999999
     int dayOfWeek = 1;      // 0 = Sunday; 0001-01-01 was a Monday
     int offsetMinutes = 0;  // local time minus UTC
-    DateKind kind = DateKind::Unspecified;
+    DateZone zone = DateZone::Unset;
 
     int Millisecond() const { return fraction / 10000; }
 };
 
 // The local time of a Unix time in milliseconds at a UTC offset (truncated to whole minutes);
 // clamped to the years 1..9999.
-DateParts DateFromUnixMs(std::int64_t unixMs, int offsetSeconds, DateKind kind = DateKind::Local);
+DateParts DateFromUnixMs(std::int64_t unixMs, int offsetSeconds, DateZone zone = DateZone::Local);
 // A date from its fields (not normalised; the milliseconds are clamped to 0..999); the day of the
 // week is computed.
 DateParts MakeDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                   int millisecond = 0, int offsetMinutes = 0, DateKind kind = DateKind::Unspecified);
+                   int millisecond = 0, int offsetMinutes = 0, DateZone zone = DateZone::Unset);
 std::int64_t ToUnixMs(const DateParts& d);
 
 // Custom date formats ("yyyy-MM-dd HH:mm:ss.fff", "[HH:mm:ss:fff] ", "ddd, MMM d") and the

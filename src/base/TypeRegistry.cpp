@@ -5,6 +5,10 @@
 
 namespace base {
 
+std::string_view GenericStem(std::string_view name) {
+    return name.substr(0, name.find('<'));
+}
+
 TypeRef TypeRef::ArrayOf(TypeRef elem) {
     TypeRef r;
     r.form = Form::Array;
@@ -30,13 +34,13 @@ std::string TypeRef::Name() const {
             s = (args.empty() ? std::string("?") : args[0].Name()) + "[]";
             break;
         case Form::Generic: {
-            s = type ? type->fullName : "?";
-            s += "[";
+            s = type ? std::string(GenericStem(type->fullName)) : "?";
+            s += "<";
             for (std::size_t i = 0; i < args.size(); ++i) {
                 if (i) s += ",";
                 s += args[i].Name();
             }
-            s += "]";
+            s += ">";
             break;
         }
         case Form::GenericParam:
@@ -192,9 +196,9 @@ TypeRegistry::TypeRegistry() {
     for (const auto& [name, cpp] : more) Add(name, TypeKind::Builtin, cpp, "base");
     // The shared root of engine objects and records.
     Add("base.ObjectRef", TypeKind::Builtin, &typeid(base::Object), "base");
-    TypeInfo* list = Add("base.List`1", TypeKind::Builtin, nullptr, "base");
+    TypeInfo* list = Add("base.List<T>", TypeKind::Builtin, nullptr, "base");
     list->genericArity = 1;
-    TypeInfo* dict = Add("base.Dict`2", TypeKind::Builtin, nullptr, "base");
+    TypeInfo* dict = Add("base.Dict<K,V>", TypeKind::Builtin, nullptr, "base");
     dict->genericArity = 2;
 }
 
@@ -306,12 +310,12 @@ const TypeInfo* TypeRegistry::ConstructGeneric(const TypeInfo* definition,
         return nullptr;
     for (const TypeInfo* a : args)
         if (!a) return nullptr;
-    std::string name = definition->fullName + "[";
+    std::string name = std::string(GenericStem(definition->fullName)) + "<";
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (i) name += ",";
         name += args[i]->fullName;
     }
-    name += "]";
+    name += ">";
     std::unique_lock lock(mu_);
     auto it = byFullName_.find(name);
     if (it != byFullName_.end()) return it->second;
@@ -326,6 +330,13 @@ const TypeInfo* TypeRegistry::ConstructGeneric(const TypeInfo* definition,
     t->genericArgs = std::move(args);
     byFullName_.emplace(name, t);
     return t;
+}
+
+const TypeInfo* TypeRegistry::FindGenericDefinition(std::string_view stem, int arity) const {
+    std::shared_lock lock(mu_);
+    for (const auto& t : all_)
+        if (t->registered && t->genericArity == arity && GenericStem(t->fullName) == stem) return t.get();
+    return nullptr;
 }
 
 const TypeInfo* TypeRegistry::Builtin(ValueKind kind) const {

@@ -192,7 +192,11 @@ public:
     std::vector<const TypeInfo*> TypesOf(std::string_view module) const;
     // Array and constructed generic types, made once and kept.
     const TypeInfo* ArrayType(const TypeInfo* element);
+    // A constructed type is named after its definition with the arguments in place of the
+    // parameters: "base.List<T>" over base.Int32 is "base.List<base.Int32>".
     const TypeInfo* ConstructGeneric(const TypeInfo* definition, std::vector<const TypeInfo*> args);
+    // The generic definition named `stem` ("base.List") with that many parameters, or null.
+    const TypeInfo* FindGenericDefinition(std::string_view stem, int arity) const;
 
     // Built-in value types.
     const TypeInfo* Object() const { return object_; }
@@ -210,6 +214,9 @@ private:
     const TypeInfo* object_ = nullptr;
     const TypeInfo* builtins_[11] = {};
 };
+
+// A generic type's name without its parameter or argument list: "base.List" for "base.List<T>".
+std::string_view GenericStem(std::string_view name);
 
 // Picks the overload whose parameters best fit the argument values (kind by kind); null when
 // none fits. Used where overloads are chosen by the shape of the arguments (scripts).

@@ -22,7 +22,7 @@ namespace {
 
 using base::Value;
 
-Value FromVector2Int(const engine::Vector2Int& v) {
+Value FromInt2(const engine::Int2& v) {
     return base::ToValue(v);
 }
 Value FromVector4(const engine::Vector4& v) {
@@ -85,7 +85,7 @@ void RegisterRecords() {
         .StaticField("SOCKET_BCID_MAX", &MConfig::SOCKET_BCID_MAX);
     base::ClassBuilder<MGameCfg>("PModule.MGameCfg", base::TypeKind::Static)
         .StaticProperty(
-            "ScreenSize", [] { return FromVector2Int(MGameCfg::ScreenSize); },
+            "ScreenSize", [] { return FromInt2(MGameCfg::ScreenSize); },
             [](Value v) {
                 MGameCfg::ScreenSize = {
                     static_cast<int>(Component(v, "x", static_cast<float>(MGameCfg::ScreenSize.x))),
@@ -176,7 +176,7 @@ void RegisterSingletonBases() {
             "isAppRunning", [] { return PSingleton<>::isAppRunning.load(); },
             [](bool v) { PSingleton<>::isAppRunning = v; });
     // The generic bases, as definitions; a closed one is a class of its own.
-    for (const char* name : {"PModule.PSingleton`1", "PModule.PSingletonMB`1"}) {
+    for (const char* name : {"PModule.PSingleton<T>", "PModule.PSingletonMB<T>"}) {
         base::TypeInfo* t = reg.Add(name, base::TypeKind::Plain, nullptr, "PModule");
         t->genericArity = 1;
         t->interfaces = {reg.Declare(typeid(IPSingleton))};

@@ -100,7 +100,7 @@ Node* ParentSearch(Node* s, std::string_view name, int limit) {
 // Holds the node while the callback runs, and reads the children only afterwards, so a
 // callback may destroy or add nodes.
 void WalkLive(Node* n, const EngineExt::NodeCallback& cb, bool activeOnly) {
-    if (!Alive(n) || (activeOnly && !n->ActiveInHierarchy())) return;
+    if (!Alive(n) || (activeOnly && !n->ActiveInTree())) return;
     auto keep = n->SharedAs<Node>();
     cb(n);
     const auto kids = n->Children();
@@ -344,9 +344,9 @@ bool EngineExt::RecursivelyChangeLayer(Node* node, int layer) {
 Node* EngineExt::FindUnactiveParent(Node* node) {
     if (!Live(node)) return nullptr;
     Node* p = node->GetParent();
-    if (!Live(p) || p->ActiveInHierarchy()) return nullptr;
+    if (!Live(p) || p->ActiveInTree()) return nullptr;
     for (; p; p = p->GetParent())
-        if (!p->ActiveSelf()) return p;
+        if (!p->ActiveFlag()) return p;
     return nullptr;
 }
 

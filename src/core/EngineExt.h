@@ -141,7 +141,7 @@ public:
         }
         auto own = tr->GetComponent<T>();
         if (own && (!func || func(own.get()))) return own;
-        for (auto& c : tr->GetComponentsInChildren<T>(true))
+        for (auto& c : tr->GetComponentsInSubtree<T>(true))
             if (!func || func(c.get())) return c;
         return nullptr;
     }
@@ -243,14 +243,13 @@ public:
 
     static std::optional<engine::Vector3> HitWorldPos(engine::Camera* camera, engine::Vector3 screenPoint,
                                                       int layerMask, float maxDistance);
-    static std::optional<engine::RaycastHit> ScreenPointToRay(engine::Camera* camera, const engine::Ray& ray,
-                                                              int layerMask, float maxDistance);
-    static std::optional<engine::RaycastHit> ScreenPointToRayList(engine::Camera* camera,
-                                                                  const engine::Ray& ray, int layerMask,
-                                                                  float maxDistance, int index);
+    static std::optional<engine::RayHit> ScreenPointToRay(engine::Camera* camera, const engine::Ray& ray,
+                                                          int layerMask, float maxDistance);
+    static std::optional<engine::RayHit> ScreenPointToRayList(engine::Camera* camera, const engine::Ray& ray,
+                                                              int layerMask, float maxDistance, int index);
     // The nine rays, in order, until one hits.
-    static std::optional<engine::RaycastHit> RaycastSpread(float x, float y, float w, float h, float distance,
-                                                           int layerMask, engine::Camera* camera);
+    static std::optional<engine::RayHit> RaycastSpread(float x, float y, float w, float h, float distance,
+                                                       int layerMask, engine::Camera* camera);
     static engine::Vector3 GetMousePosition(engine::Camera* camera);
     // The UI node's rectangle in world units (zero without a UI rectangle).
     static engine::Rect WorldRect(engine::Object* uiNode);
@@ -258,7 +257,7 @@ public:
     static bool OverlapsArea(engine::Object* a, engine::Object* b, bool allowInverse, engine::Rect& area);
 
     using PointCb = std::function<void(int, engine::Vector2)>;
-    using HitCb = std::function<void(int, std::optional<engine::RaycastHit>)>;
+    using HitCb = std::function<void(int, std::optional<engine::RayHit>)>;
     using WorldCb = std::function<void(int, std::optional<engine::Vector3>)>;
     // Polls of the first touch, every frame, on the live node bundle's update lists or else on
     // the routine controller; each returns the poll's id (0 when nothing was scheduled). The

@@ -19,7 +19,7 @@ namespace PModule {
 namespace {
 
 using engine::Camera;
-using engine::RaycastHit;
+using engine::RayHit;
 using engine::TouchPhase;
 using engine::Vector2;
 using engine::Vector3;
@@ -78,8 +78,8 @@ engine::Rect Ordered(engine::Rect r, bool allowInverse) {
 
 }  // namespace
 
-std::optional<RaycastHit> EngineExt::RaycastSpread(float x, float y, float w, float h, float distance,
-                                                   int layerMask, Camera* camera) {
+std::optional<RayHit> EngineExt::RaycastSpread(float x, float y, float w, float h, float distance,
+                                               int layerMask, Camera* camera) {
     Camera* cam = OrMain(camera);
     if (!cam) return std::nullopt;
     const Vector2 points[] = {{x, y},
@@ -92,8 +92,8 @@ std::optional<RaycastHit> EngineExt::RaycastSpread(float x, float y, float w, fl
                               {x - 0.6f * w, y - 0.6f * h},
                               {x - 0.6f * w, y + 0.6f * h}};
     for (const Vector2& p : points) {
-        RaycastHit hit;
-        if (engine::Physics::Raycast(cam->ScreenPointToRay({p.x, p.y, 0}), hit, distance, layerMask))
+        RayHit hit;
+        if (engine::Physics::Raycast(cam->RayThroughScreen({p.x, p.y, 0}), hit, distance, layerMask))
             return hit;
     }
     return std::nullopt;
@@ -103,22 +103,22 @@ std::optional<Vector3> EngineExt::HitWorldPos(Camera* camera, Vector3 screenPoin
                                               float maxDistance) {
     Camera* cam = OrMain(camera);
     if (!cam) return std::nullopt;
-    RaycastHit hit;
-    if (!engine::Physics::Raycast(cam->ScreenPointToRay({screenPoint.x, screenPoint.y, 0}), hit, maxDistance,
+    RayHit hit;
+    if (!engine::Physics::Raycast(cam->RayThroughScreen({screenPoint.x, screenPoint.y, 0}), hit, maxDistance,
                                   layerMask))
         return std::nullopt;
     return hit.point;
 }
 
-std::optional<RaycastHit> EngineExt::ScreenPointToRay(Camera*, const engine::Ray& ray, int layerMask,
-                                                      float maxDistance) {
-    RaycastHit hit;
+std::optional<RayHit> EngineExt::ScreenPointToRay(Camera*, const engine::Ray& ray, int layerMask,
+                                                  float maxDistance) {
+    RayHit hit;
     if (!engine::Physics::Raycast(ray, hit, maxDistance, layerMask)) return std::nullopt;
     return hit;
 }
 
-std::optional<RaycastHit> EngineExt::ScreenPointToRayList(Camera*, const engine::Ray& ray, int layerMask,
-                                                          float maxDistance, int index) {
+std::optional<RayHit> EngineExt::ScreenPointToRayList(Camera*, const engine::Ray& ray, int layerMask,
+                                                      float maxDistance, int index) {
     auto hits = engine::Physics::RaycastAll(ray, maxDistance, layerMask);
     std::reverse(hits.begin(), hits.end());
     if (index < 0 || index >= static_cast<int>(hits.size())) return std::nullopt;
@@ -130,7 +130,7 @@ Vector3 EngineExt::GetMousePosition(Camera* camera) {
     if (!cam) throw std::runtime_error("EngineExt.GetMousePosition: there is no main camera");
     const engine::Touch* t = FirstTouch();
     const Vector2 p = t ? t->position : Vector2::zero;
-    return cam->ScreenToWorldPoint({p.x, p.y, 0});
+    return cam->ScreenToWorld({p.x, p.y, 0});
 }
 
 engine::Rect EngineExt::WorldRect(engine::Object* uiNode) {
@@ -192,7 +192,7 @@ std::uint32_t EngineExt::ScreenPointUpdate(PointCb cb, const base::Args& running
 std::uint32_t EngineExt::ScreenPointToRayUpdate(HitCb cb, const std::vector<std::string>* layerNames,
                                                 const base::Args& runningFlag, PNodeBdlBase* bundle,
                                                 Camera* camera, float maxDistance) {
-    const int mask = layerNames && !layerNames->empty() ? engine::LayerMask::GetMask(*layerNames) : 1;
+    const int mask = layerNames && !layerNames->empty() ? engine::LayerNames::MaskOf(*layerNames) : 1;
     return ScreenPointToRayUpdate(std::move(cb), mask, runningFlag, bundle, camera, maxDistance);
 }
 
@@ -226,7 +226,7 @@ std::uint32_t EngineExt::ScreenToWorldPointUpdate(WorldCb cb, const base::Args& 
         }
         if (!IsBeganMovedOrEnded(t->phase)) return;
         Camera* cam = NeedCamera(given);
-        cb(static_cast<int>(t->phase), cam->ScreenToWorldPoint({t->position.x, t->position.y, 0}));
+        cb(static_cast<int>(t->phase), cam->ScreenToWorld({t->position.x, t->position.y, 0}));
     });
 }
 

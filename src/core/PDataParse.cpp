@@ -480,42 +480,16 @@ public:
                 Put(']');
                 break;
             }
-            case base::ValueKind::List: {
-                const base::List* list = v.AsList().get();
-                if (!Enter(list, depth)) {
-                    Put("null", 4);
-                    break;
-                }
-                Put('[');
-                bool first = true;
-                for (const Value& e : *list) {
-                    if (!first) Put(',');
-                    first = false;
-                    Write(e, depth + 1);
-                }
-                Put(']');
-                path_.pop_back();
+            case base::ValueKind::List:
+                WriteContainer(*v.AsList(), depth, '[', ']', [&](const Value& e) { Write(e, depth + 1); });
                 break;
-            }
-            case base::ValueKind::Dict: {
-                const base::Dict* dict = v.AsDict().get();
-                if (!Enter(dict, depth)) {
-                    Put("null", 4);
-                    break;
-                }
-                Put('{');
-                bool first = true;
-                for (const auto& [k, e] : *dict) {
-                    if (!first) Put(',');
-                    first = false;
-                    WriteString(k);
+            case base::ValueKind::Dict:
+                WriteContainer(*v.AsDict(), depth, '{', '}', [&](const auto& entry) {
+                    WriteString(entry.first);
                     Put(':');
-                    Write(e, depth + 1);
-                }
-                Put('}');
-                path_.pop_back();
+                    Write(entry.second, depth + 1);
+                });
                 break;
-            }
             case base::ValueKind::Object:
                 if (auto token = v.As<JToken>())
                     WriteString(token->ToString());
@@ -547,6 +521,25 @@ private:
     }
 
     // False for a container already being written (it would never end) or one nested too deep.
+    // A list or dictionary between its brackets, its elements apart by commas; one that contains
+    // itself or lies too deep writes null.
+    template <class C, class F>
+    void WriteContainer(const C& c, int depth, char open, char close, F&& element) {
+        if (!Enter(&c, depth)) {
+            Put("null", 4);
+            return;
+        }
+        Put(open);
+        bool first = true;
+        for (const auto& e : c) {
+            if (!first) Put(',');
+            first = false;
+            element(e);
+        }
+        Put(close);
+        path_.pop_back();
+    }
+
     bool Enter(const void* container, int depth) {
         if (depth >= maxDepth_) return false;
         for (const void* p : path_)

@@ -387,7 +387,7 @@ std::string_view Trim(std::string_view s) {
 }
 
 // Reads a type name as TypeRef::Name writes it: "base.Int32", "base.Int32[]", a trailing
-// "&" for by-reference, "Def[A,B]" for a constructed generic, "T" for the placeholder. A name
+// "&" for by-reference, "Def<A,B>" for a constructed generic, "T" for the placeholder. A name
 // that names no type gives a type that matches nothing.
 TypeRef ParseTypeName(std::string_view s) {
     s = Trim(s);
@@ -401,34 +401,23 @@ TypeRef ParseTypeName(std::string_view s) {
         r = TypeRef::ArrayOf(ParseTypeName(s.substr(0, s.size() - 2)));
     } else if (s == "T") {
         r = TypeRef::AnyPlaceholder();
-    } else if (s.ends_with(']')) {
-        // The bracket that opens the argument list of the outermost generic.
-        int depth = 0;
-        std::size_t open = std::string_view::npos;
-        for (std::size_t i = s.size(); i-- > 0;) {
-            if (s[i] == ']')
-                ++depth;
-            else if (s[i] == '[' && --depth == 0) {
-                open = i;
-                break;
-            }
-        }
-        if (open == std::string_view::npos) return TypeRef::Of(nullptr);
+    } else if (const std::size_t open = s.find('<'); open != std::string_view::npos && s.ends_with('>')) {
         std::vector<TypeRef> args;
         std::string_view inner = s.substr(open + 1, s.size() - open - 2);
-        depth = 0;
+        int depth = 0;
         std::size_t start = 0;
         for (std::size_t i = 0; i <= inner.size(); ++i) {
             if (i == inner.size() || (inner[i] == ',' && depth == 0)) {
                 args.push_back(ParseTypeName(inner.substr(start, i - start)));
                 start = i + 1;
-            } else if (inner[i] == '[') {
+            } else if (inner[i] == '<') {
                 ++depth;
-            } else if (inner[i] == ']') {
+            } else if (inner[i] == '>') {
                 --depth;
             }
         }
-        const TypeInfo* def = PReflectCtr::FindType(s.substr(0, open));
+        const TypeInfo* def = base::TypeRegistry::Instance().FindGenericDefinition(
+            Trim(s.substr(0, open)), static_cast<int>(args.size()));
         r = def ? TypeRef::GenericOf(def, std::move(args)) : TypeRef::Of(nullptr);
     } else {
         r = TypeRef::Of(PReflectCtr::FindType(s));

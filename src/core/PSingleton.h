@@ -131,7 +131,7 @@ private:
         engine::Engine* e = engine::Engine::CurrentOrNull();
         if (!e) return nullptr;
         for (engine::Node* n : e->AllNodes()) {
-            if (!n->ActiveInHierarchy()) continue;
+            if (!n->ActiveInTree()) continue;
             if (auto c = n->GetComponent<T>()) return c;
         }
         return nullptr;

@@ -53,16 +53,16 @@ std::string_view FormatOrDefault(std::string_view format) {
 
 std::string DateTextOfMs(std::int64_t ms, std::string_view format, int type) {
     base::DateParts d = type == 1
-                            ? base::DateFromUnixMs(ms, 0, base::DateKind::Utc)
-                            : base::DateFromUnixMs(ms, Wall().LocalOffsetSeconds(ms), base::DateKind::Local);
+                            ? base::DateFromUnixMs(ms, 0, base::DateZone::Utc)
+                            : base::DateFromUnixMs(ms, Wall().LocalOffsetSeconds(ms), base::DateZone::Local);
     return base::FormatDate(d, FormatOrDefault(format));
 }
 
 std::int64_t UtcMsOf(const base::DateParts& date) {
-    if (date.kind != base::DateKind::Unspecified) return base::ToUnixMs(date);
+    if (date.zone != base::DateZone::Unset) return base::ToUnixMs(date);
     // A date without a zone is read as local time, at the offset in force on that day.
     base::DateParts asUtc = date;
-    asUtc.kind = base::DateKind::Utc;
+    asUtc.zone = base::DateZone::Utc;
     const std::int64_t naive = base::ToUnixMs(asUtc);
     int offset = Wall().LocalOffsetSeconds(naive);
     offset = Wall().LocalOffsetSeconds(naive - offset * std::int64_t{1000});
@@ -128,7 +128,7 @@ std::string PTimeCtr::GetDateString(std::optional<std::string_view> timeStamp, s
     const std::int64_t local = sec + offset;
     if (local < kMinUnixSec || local > kMaxUnixSec)
         throw PTimeCtrError("Time stamp out of the range of dates: " + std::string(*timeStamp));
-    return base::FormatDate(base::DateFromUnixMs(ms, offset, base::DateKind::Local), FormatOrDefault(format));
+    return base::FormatDate(base::DateFromUnixMs(ms, offset, base::DateZone::Local), FormatOrDefault(format));
 }
 
 void PTimeCtr::OutputTime(const std::function<void()>& cb) {
@@ -220,7 +220,7 @@ void PTimeCtr::OnDestroySlt() {
 namespace base {
 
 // Dates cross the registry as dictionaries: {year, month, day, hour, minute, second,
-// millisecond, kind}, kind "Utc", "Local" or "Unspecified" (or 1, 2, 0).
+// millisecond, zone}, zone "Utc", "Local" or "Unset" (or 1, 2, 0).
 template <>
 struct Conv<DateParts> {
     static DateParts From(const Value& v) {
@@ -230,22 +230,20 @@ struct Conv<DateParts> {
             const Value* f = d->Find(k);
             return f && f->IsNumber() ? static_cast<int>(f->AsInt64()) : fallback;
         };
-        DateKind kind = DateKind::Unspecified;
-        if (const Value* k = d->Find("kind")) {
+        DateZone zone = DateZone::Unset;
+        if (const Value* k = d->Find("zone")) {
             if (k->IsString())
-                kind = k->AsString() == "Utc"     ? DateKind::Utc
-                       : k->AsString() == "Local" ? DateKind::Local
-                                                  : DateKind::Unspecified;
+                zone = k->AsString() == "Utc"     ? DateZone::Utc
+                       : k->AsString() == "Local" ? DateZone::Local
+                                                  : DateZone::Unset;
             else if (k->IsNumber())
-                kind = k->AsInt() == 1   ? DateKind::Utc
-                       : k->AsInt() == 2 ? DateKind::Local
-                                         : DateKind::Unspecified;
+                zone = k->AsInt() == 1 ? DateZone::Utc : k->AsInt() == 2 ? DateZone::Local : DateZone::Unset;
         }
         return MakeDate(num("year", 1), num("month", 1), num("day", 1), num("hour", 0), num("minute", 0),
-                        num("second", 0), num("millisecond", 0), 0, kind);
+                        num("second", 0), num("millisecond", 0), 0, zone);
     }
     static Value To(const DateParts& p) {
-        static const char* const kinds[] = {"Unspecified", "Utc", "Local"};
+        static const char* const zones[] = {"Unset", "Utc", "Local"};
         return MakeDict({{"year", p.year},
                          {"month", p.month},
                          {"day", p.day},
@@ -253,7 +251,7 @@ struct Conv<DateParts> {
                          {"minute", p.minute},
                          {"second", p.second},
                          {"millisecond", p.Millisecond()},
-                         {"kind", kinds[static_cast<int>(p.kind)]}});
+                         {"zone", zones[static_cast<int>(p.zone)]}});
     }
     static TypeRef Type() { return detail::NamedRef<DateParts>(); }
 };

@@ -402,7 +402,7 @@ int PUtil::RandomNumber(int min, int max) {
 }
 
 double PUtil::RandomNumber(float min, float max, int precision) {
-    const float v = min + (max - min) * engine::Random::value();
+    const float v = min + (max - min) * engine::Random::Unit();
     return RoundAwayFromZero(static_cast<double>(v), std::clamp(precision, 0, 15));
 }
 

@@ -32,8 +32,8 @@ void RegisterEngineTypes() {
     base::ClassBuilder<Vector2>("engine.Vector2", base::TypeKind::Record, "engine");
     base::ClassBuilder<Vector3>("engine.Vector3", base::TypeKind::Record, "engine");
     base::ClassBuilder<Vector4>("engine.Vector4", base::TypeKind::Record, "engine");
-    base::ClassBuilder<Vector2Int>("engine.Vector2Int", base::TypeKind::Record, "engine");
-    base::ClassBuilder<Vector3Int>("engine.Vector3Int", base::TypeKind::Record, "engine");
+    base::ClassBuilder<Int2>("engine.Int2", base::TypeKind::Record, "engine");
+    base::ClassBuilder<Int3>("engine.Int3", base::TypeKind::Record, "engine");
     base::ClassBuilder<Quaternion>("engine.Quaternion", base::TypeKind::Record, "engine");
     base::ClassBuilder<Color>("engine.Color", base::TypeKind::Record, "engine");
     base::ClassBuilder<Rect>("engine.Rect", base::TypeKind::Record, "engine");
@@ -55,8 +55,8 @@ void RegisterEngineTypes() {
     base::ClassBuilder<Node>("engine.Node", base::TypeKind::Plain, "engine")
         .Base<Object>()
         .NoFactory()
-        .Property("activeSelf", &Node::ActiveSelf)
-        .Property("activeInHierarchy", &Node::ActiveInHierarchy)
+        .Property("activeFlag", &Node::ActiveFlag)
+        .Property("activeInTree", &Node::ActiveInTree)
         .Property("layer", &Node::GetLayer, &Node::SetLayer)
         .Property(
             "tag", [](Node& n) { return n.GetTag(); }, [](Node& n, std::string t) { n.SetTag(std::move(t)); })
@@ -87,7 +87,7 @@ void RegisterEngineTypes() {
         .Property("rotation", &Node::GetRotation, &Node::SetRotation)
         .Property(
             "localScale", [](Node& n) { return n.GetLocalScale(); }, &Node::SetLocalScale);
-    base::ClassBuilder<RectInt>("engine.RectInt", base::TypeKind::Record, "engine");
+    base::ClassBuilder<PixelRect>("engine.PixelRect", base::TypeKind::Record, "engine");
     base::ClassBuilder<Ray>("engine.Ray", base::TypeKind::Record, "engine");
     RegisterRectTransformType();
     RegisterAssetTypes();

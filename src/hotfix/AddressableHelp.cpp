@@ -196,6 +196,78 @@ engine::Routine SizeRoutine(std::shared_ptr<AddressableHelp> self, std::vector<s
     if (callback) callback(size);
 }
 
+// The locations of the labels for one resolution: those the size query left in the cache (taken
+// out of it), else found anew.
+engine::Routine DownloadLocations(std::shared_ptr<AddressableHelp> self, std::vector<std::string> labels,
+                                  std::string resolution, std::vector<LocationPtr>& total) {
+    for (const auto& label : labels) {
+        auto cached = self->labelLocationCache.find(label);
+        if (cached != self->labelLocationCache.end()) {
+            PDebug::Log("DownloadDependenciesAsync labelLocationCache[" + label +
+                        "].Count:" + std::to_string(cached->second.size()));
+            total.insert(total.end(), cached->second.begin(), cached->second.end());
+            self->labelLocationCache.erase(cached);
+        } else {
+            AssetHandle q = Assets().FindLocations({label, resolution}, MergeMode::Intersection);
+            co_await q;
+            auto found = Locations(q);
+            total.insert(total.end(), found.begin(), found.end());
+            PDebug::Log("DownloadDependenciesAsync Result.Count:" + std::to_string(found.size()));
+        }
+    }
+    PDebug::Log("DownloadDependenciesAsync getAllLocation after Distinct totalLocation.Count:" +
+                std::to_string(total.size()));
+}
+
+// Follows one download to its end, reporting progress as it grows and the whole at success;
+// `downloaded` gets the most bytes seen.
+engine::Routine WatchDownload(AssetHandle h, int id, AddressableHelp::FloatCb percentFile,
+                              AddressableHelp::SizeCb percentSize, std::int64_t& downloaded) {
+    float lastSize = -1, lastFile = -1;
+    auto sample = [&] {
+        const auto s = h.GetDownloadStatus();
+        downloaded = std::max(downloaded, s.downloadedBytes);
+        return s;
+    };
+    while (!h.IsDone()) {
+        const auto s = sample();
+        if (percentSize && s.percent > lastSize * 1.001f) {
+            percentSize(s.percent, downloaded, s.totalBytes, id);
+            lastSize = s.percent;
+        }
+        const float completion = h.PercentComplete();
+        if (percentFile && completion > lastFile * 1.001f) {
+            percentFile(completion);
+            lastFile = completion;
+        }
+        co_await engine::NextFrame{};
+    }
+    const auto s = sample();
+    if (h.Status() == AsyncStatus::Succeeded) {
+        if (percentSize) percentSize(1, s.totalBytes, s.totalBytes, id);
+        if (percentFile) percentFile(1);
+    }
+}
+
+// After a failed attempt: whether and how often to try again. An aborted download ends without
+// telling `finish`; once the tries are used up, only a download that got far enough and failed
+// mostly by time-outs goes on.
+void JudgeFailedAttempt(const AssetHandle& h, std::int64_t downloaded, int& tryTime, int& notTimeOut,
+                        AddressableHelp::FinishCb& finish) {
+    --tryTime;
+    const std::string dlError = RemoteError(h);
+    if (!dlError.empty()) PDebug::Log("DownloadDependenciesAsync failed, dlError:" + dlError);
+    if (dlError != "Request timeout") ++notTimeOut;
+    if (dlError == "Request aborted") {
+        PDebug::Log("DownloadDependenciesAsync failed, deal with aborted");
+        finish = nullptr;
+        tryTime = 0;
+    }
+    PDebug::Log("DownloadDependenciesAsync failed, tryTime:" + std::to_string(tryTime) + ",downloadedBytes:" +
+                std::to_string(downloaded) + ",downErrorNotTimeOut:" + std::to_string(notTimeOut));
+    if (tryTime < 0 && (downloaded < AddressableHelp::kRetryMinBytes || notTimeOut > 2)) tryTime = 0;
+}
+
 engine::Routine DownloadRoutine(std::shared_ptr<AddressableHelp> self, int id,
                                 std::vector<std::string> labels, std::string resolution,
                                 AddressableHelp::FinishCb finish, AddressableHelp::FloatCb percentFile,
@@ -206,76 +278,23 @@ engine::Routine DownloadRoutine(std::shared_ptr<AddressableHelp> self, int id,
         co_return;
     }
     std::vector<LocationPtr> total;
-    if (!resolution.empty()) {
-        for (const auto& label : labels) {
-            auto cached = self->labelLocationCache.find(label);
-            if (cached != self->labelLocationCache.end()) {
-                PDebug::Log("DownloadDependenciesAsync labelLocationCache[" + label +
-                            "].Count:" + std::to_string(cached->second.size()));
-                total.insert(total.end(), cached->second.begin(), cached->second.end());
-                self->labelLocationCache.erase(cached);
-            } else {
-                AssetHandle q = Assets().FindLocations({label, resolution}, MergeMode::Intersection);
-                co_await q;
-                auto found = Locations(q);
-                total.insert(total.end(), found.begin(), found.end());
-                PDebug::Log("DownloadDependenciesAsync Result.Count:" + std::to_string(found.size()));
-            }
-        }
-        PDebug::Log("DownloadDependenciesAsync getAllLocation after Distinct totalLocation.Count:" +
-                    std::to_string(total.size()));
-    }
+    if (!resolution.empty()) co_await DownloadLocations(self, labels, resolution, total);
     bool result = false;
     int notTimeOut = 0;
     while (tryTime != 0) {
         Held h(resolution.empty() ? Assets().DownloadBundles(labels, MergeMode::Union)
                                   : Assets().DownloadBundles(total));
         Counted running(self);
-        float lastSize = -1, lastFile = -1;
         std::int64_t downloaded = 0;
-        auto sample = [&] {
-            const auto s = h.h.GetDownloadStatus();
-            downloaded = std::max(downloaded, s.downloadedBytes);
-            return s;
-        };
-        while (!h.h.IsDone()) {
-            const auto s = sample();
-            if (percentSize && s.percent > lastSize * 1.001f) {
-                percentSize(s.percent, downloaded, s.totalBytes, id);
-                lastSize = s.percent;
-            }
-            const float completion = h.h.PercentComplete();
-            if (percentFile && completion > lastFile * 1.001f) {
-                percentFile(completion);
-                lastFile = completion;
-            }
-            co_await engine::NextFrame{};
-        }
-        const auto s = sample();
+        co_await WatchDownload(h.h, id, percentFile, percentSize, downloaded);
         const bool ok = h.h.Status() == AsyncStatus::Succeeded;
-        if (ok) {
-            if (percentSize) percentSize(1, s.totalBytes, s.totalBytes, id);
-            if (percentFile) percentFile(1);
-        }
         co_await engine::NextFrame{};
         if (ok) {
             PDebug::Log("DownloadDependenciesAsync Succeeded");
             result = true;
             tryTime = 0;
         } else {
-            --tryTime;
-            const std::string dlError = RemoteError(h.h);
-            if (!dlError.empty()) PDebug::Log("DownloadDependenciesAsync failed, dlError:" + dlError);
-            if (dlError != "Request timeout") ++notTimeOut;
-            if (dlError == "Request aborted") {
-                PDebug::Log("DownloadDependenciesAsync failed, deal with aborted");
-                finish = nullptr;
-                tryTime = 0;
-            }
-            PDebug::Log("DownloadDependenciesAsync failed, tryTime:" + std::to_string(tryTime) +
-                        ",downloadedBytes:" + std::to_string(downloaded) +
-                        ",downErrorNotTimeOut:" + std::to_string(notTimeOut));
-            if (tryTime < 0 && (downloaded < AddressableHelp::kRetryMinBytes || notTimeOut > 2)) tryTime = 0;
+            JudgeFailedAttempt(h.h, downloaded, tryTime, notTimeOut, finish);
         }
         h.h.Release();
     }

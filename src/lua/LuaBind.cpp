@@ -492,7 +492,7 @@ bool Bindable(const base::TypeInfo* t) {
     if (!t || !t->registered || t->kind == base::TypeKind::Builtin) return false;
     if (t->genericDefinition || t->elementType || t->genericArity > 0) return false;
     for (char c : t->fullName)
-        if (c == '+' || c == '`' || c == '[' || c == '<' || c == ' ') return false;
+        if (c == '[' || c == '<' || c == ' ') return false;
     return true;
 }
 

@@ -52,8 +52,8 @@ Value ResultValue(const PResCtr::ObjList& list) {
 template <class T>
 base::ObjectPtr TaskRecord(engine::Task<T> task) {
     auto record = std::make_shared<PFileTask>();
-    task.ContinueWith([task, record] {
-        if (task.IsFaulted())
+    task.WhenDone([task, record] {
+        if (task.HasFailed())
             record->SetError(task.Error());
         else
             record->SetResult(ResultValue(task.Result()));

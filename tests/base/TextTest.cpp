@@ -483,7 +483,7 @@ TEST(Text, Utf16Substring) {
 
 TEST(Text, CustomDateFormats) {
     // 2024-01-15 18:30:45.1234567, a Monday, at UTC+08:00
-    base::DateParts d = base::MakeDate(2024, 1, 15, 18, 30, 45, 0, 480, base::DateKind::Local);
+    base::DateParts d = base::MakeDate(2024, 1, 15, 18, 30, 45, 0, 480, base::DateZone::Local);
     d.fraction = 1234567;
     const struct {
         const char* fmt;
@@ -545,7 +545,7 @@ TEST(Text, DateFractionsAndKinds) {
         SCOPED_TRACE(c.fmt);
         EXPECT_EQ(base::FormatDate(d, c.fmt), c.text);
     }
-    base::DateParts utc = base::DateFromUnixMs(0, 3600, base::DateKind::Utc);
+    base::DateParts utc = base::DateFromUnixMs(0, 3600, base::DateZone::Utc);
     EXPECT_EQ(base::FormatDate(utc, "K zzz"), "Z +00:00");
     base::DateParts west = base::DateFromUnixMs(0, -(5 * 3600 + 30 * 60));
     EXPECT_EQ(base::FormatDate(west, "o"), "1969-12-31T18:30:00.0000000-05:30");
@@ -580,7 +580,7 @@ TEST(Text, DatesFromUnixTime) {
     EXPECT_EQ(d.Millisecond(), 123);
     EXPECT_EQ(d.dayOfWeek, 1);
     EXPECT_EQ(d.offsetMinutes, 480);
-    EXPECT_EQ(d.kind, base::DateKind::Local);
+    EXPECT_EQ(d.zone, base::DateZone::Local);
 }
 
 TEST(Text, DatesWithFieldsOutOfRangeStillFormat) {

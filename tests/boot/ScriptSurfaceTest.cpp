@@ -151,7 +151,7 @@ TEST_F(ScriptSurface, DateFormsOfTheTimeStamps) {
                                 {"minute", 30},
                                 {"second", 45},
                                 {"millisecond", 123},
-                                {"kind", "Utc"}});
+                                {"zone", "Utc"}});
     EXPECT_EQ(Call("PModule.PTimeCtr", "GetTimeStampSec", {date}), Value(std::int64_t{1705314645}));
     EXPECT_EQ(Call("PModule.PTimeCtr", "GetTimeStampMSec", {date}), Value(std::int64_t{1705314645123}));
     // The other forms still take their numbers.

@@ -112,7 +112,7 @@ TEST_F(ConfigTest, ResourceVersionIsWritable) {
 }
 
 TEST_F(ConfigTest, DesignScreenAndSafeAreaPadding) {
-    EXPECT_EQ(MGameCfg::ScreenSize, engine::Vector2Int(1080, 1920));
+    EXPECT_EQ(MGameCfg::ScreenSize, engine::Int2(1080, 1920));
     EXPECT_EQ(MGameCfg::ScreenSafeAreaPadding, engine::Vector4(0, 0, 0, 0));
     EXPECT_EQ(Read("MGameCfg", "ScreenSize"), Value(base::MakeDict({{"x", 1080}, {"y", 1920}})));
     EXPECT_EQ(Read("MGameCfg", "ScreenSafeAreaPadding"),

@@ -61,7 +61,7 @@ TEST(EditorHelpers, InvokeCallsListenersFromCodeScriptsAndTemplatesInOrder) {
       "nodes": [ { "name": "Root",
                    "components": [ { "type": "PModule.InvokeEventFromInspector", "properties": { "Event": [
                        { "target": "Child", "method": "SetActive", "args": [false] },
-                       { "target": "Child", "component": "engine.Image", "method": "SetNativeSize" },
+                       { "target": "Child", "component": "engine.Image", "method": "SizeToPixels" },
                        { "target": "Nowhere", "method": "SetActive", "args": [true] },
                        { "method": "NoSuchMethod" } ] } } ],
                    "children": [ { "name": "Child", "components": [ { "type": "engine.Image" } ] } ] } ]
@@ -81,7 +81,7 @@ TEST(EditorHelpers, InvokeCallsListenersFromCodeScriptsAndTemplatesInOrder) {
     inv->Invoke();
     EXPECT_EQ(order, (std::vector<std::string>{"first", "last"}))
         << "failing listeners do not stop the others";
-    EXPECT_FALSE(root->Find("Child")->ActiveSelf());
+    EXPECT_FALSE(root->Find("Child")->ActiveFlag());
     const std::string text = console.Text();
     EXPECT_NE(text.find("no node \"Nowhere\""), std::string::npos) << text;
     EXPECT_NE(text.find("NoSuchMethod"), std::string::npos) << text;

@@ -95,7 +95,7 @@ TEST_F(ScreenFixture, RayPollsHitThroughTheNineRaySpreadUnlessPausedOrOverUi) {
     std::vector<std::string> calls;
     auto flag = base::MakeArgs({true});
     EngineExt::ScreenPointToRayUpdate(
-        [&](int phase, std::optional<engine::RaycastHit> hit) {
+        [&](int phase, std::optional<engine::RayHit> hit) {
             calls.push_back(std::to_string(phase) +
                             (hit ? ":" + hit->collider->GetNode()->GetName() : ":none"));
         },
@@ -239,7 +239,7 @@ namespace {
 TEST_F(ScreenFixture, ScriptsStartPollsByLayerNamesAndReadHitsAsTables) {
     PModule::RegisterEngineExtTypes();
     PModule::RegisterEngineExtScreenTypes();
-    engine::LayerMask::SetLayerName(9, "Units");
+    engine::LayerNames::SetName(9, "Units");
     auto unit = Box({200, 200});
     unit->SetLayer(9);
     const base::TypeInfo* t = base::TypeRegistry::Instance().FindByFullName("PModule.EngineExt");

@@ -460,14 +460,14 @@ TEST_F(NodeTree, ActivityAndValidity) {
     EXPECT_TRUE(EngineExt::IsValid(A1->GetComponent<Mark>().get()));
     EXPECT_FALSE(EngineExt::IsValid(nullptr));
     EXPECT_TRUE(EngineExt::SetActive(A.get(), false));
-    EXPECT_FALSE(A->ActiveSelf());
+    EXPECT_FALSE(A->ActiveFlag());
     EXPECT_FALSE(EngineExt::SetActive(nullptr, true));
     EXPECT_EQ(EngineExt::SetActiveByName(R.get(), "A", true), A.get());
-    EXPECT_TRUE(A->ActiveSelf());
+    EXPECT_TRUE(A->ActiveFlag());
     EXPECT_EQ(EngineExt::SetActiveByName(R.get(), "B", false), B.get())
         << "a direct child before the deep dup";
-    EXPECT_FALSE(B->ActiveSelf());
-    EXPECT_TRUE(BDup->ActiveSelf());
+    EXPECT_FALSE(B->ActiveFlag());
+    EXPECT_TRUE(BDup->ActiveFlag());
     EXPECT_EQ(EngineExt::SetActiveByName(R.get(), "Nope", false), nullptr);
     engine::DestroyImmediate(X2.get());
     EXPECT_FALSE(EngineExt::IsValid(X2.get()));

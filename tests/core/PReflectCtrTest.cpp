@@ -51,10 +51,10 @@ TypeRef Str() {
     return base::Conv<std::string>::Type();
 }
 const TypeInfo* ListDef() {
-    return T("base.List`1");
+    return T("base.List<T>");
 }
 const TypeInfo* DictDef() {
-    return T("base.Dict`2");
+    return T("base.Dict<K,V>");
 }
 
 base::ParamInfo P(TypeRef t) {
@@ -152,7 +152,7 @@ void Register() {
     }());
     base::ClassBuilder<IFoo>("ReflTest.IFoo", base::TypeKind::Interface, "ReflTest").Implements<IBar>();
     base::TypeInfo* box =
-        base::TypeRegistry::Instance().Add("ReflTest.Box`1", base::TypeKind::Plain, nullptr, "ReflTest");
+        base::TypeRegistry::Instance().Add("ReflTest.Box<T>", base::TypeKind::Plain, nullptr, "ReflTest");
     box->genericArity = 1;
 }
 
@@ -221,7 +221,7 @@ TEST_F(PReflectCtrTest, MethodLookupByParameterTypes) {
                                                                       {T("base.String"), T("base.Int32")}))},
          true},
         {"Pairs", {TypeRef::GenericOf(DictDef(), {Int(), Int()})}, false},
-        {"Gen", {TypeRef::GenericOf(T("ReflTest.Box`1"), {PReflectCtr::Placeholder()})}, true},
+        {"Gen", {TypeRef::GenericOf(T("ReflTest.Box<T>"), {PReflectCtr::Placeholder()})}, true},
         // Non-public and inherited static members are visible under the method flags.
         {"Hidden", {}, true},
         {"Make", {}, true},
@@ -302,7 +302,7 @@ TEST_F(PReflectCtrTest, GetReflectMethodFindsAndClosesOrFailsPerCase) {
     MethodPtr closed = PReflectCtr::GetReflectMethod("ReflTest.Sample", "Gen", listOfT, T("base.String"));
     ASSERT_NE(closed, nullptr);
     EXPECT_EQ(closed->genericArgs, std::vector<const TypeInfo*>{T("base.String")});
-    EXPECT_EQ(closed->params[0].type.Name(), "base.List`1[base.String]");
+    EXPECT_EQ(closed->params[0].type.Name(), "base.List<base.String>");
     EXPECT_EQ(closed->Invoke({}, {Value(base::MakeList({"a", "b"}))}), Value("base.String:2"));
     EXPECT_TRUE(open->IsGenericDefinition());  // the definition is not changed by closing it
 
@@ -446,8 +446,8 @@ TEST_F(ScriptForms, TypesTravelAsTheirFullNames) {
     EXPECT_EQ(Call("FindType", {"ReflTest.Sample"}), Value("ReflTest.Sample"));
     EXPECT_EQ(Call("FindType", {"Node", true}), Value("engine.Node"));
     EXPECT_TRUE(Call("FindType", {"ReflTest.NoSuch"}).IsNull());
-    EXPECT_EQ(Call("GetReflectGenericType", {"base.List`1", Value(base::MakeList({"base.Int32"}))}),
-              Value("base.List`1[base.Int32]"));
+    EXPECT_EQ(Call("GetReflectGenericType", {"base.List<T>", Value(base::MakeList({"base.Int32"}))}),
+              Value("base.List<base.Int32>"));
     EXPECT_EQ(PReflectCtr::FindType("PModule.PReflectCtr.T"), T("PModule.PReflectCtr.T"));
 }
 
@@ -466,7 +466,7 @@ TEST_F(ScriptForms, MethodsByTypeNamesAndInvocation) {
     EXPECT_EQ((*bump)[0], Value(3));
 
     // Type names in every shape: generic with the placeholder, nested arrays, the placeholder class.
-    for (const char* listOfT : {"base.List`1[T]", "base.List`1[PModule.PReflectCtr.T]"}) {
+    for (const char* listOfT : {"base.List<T>", "base.List<PModule.PReflectCtr.T>"}) {
         Value gen = Call("GetReflectMethod",
                          {"ReflTest.Sample", "Gen", Value(base::MakeList({listOfT})), "ReflTest.Texture"});
         ASSERT_TRUE(gen.IsFunction()) << listOfT;
@@ -478,7 +478,7 @@ TEST_F(ScriptForms, MethodsByTypeNamesAndInvocation) {
     EXPECT_TRUE(Call("GetMethodExt", {"ReflTest.Sample", "Ints", Value(base::MakeList({"base.Int32[]"}))})
                     .IsFunction());
     EXPECT_TRUE(Call("GetMethodExt", {"ReflTest.Sample", "Pairs",
-                                      Value(base::MakeList({"base.Dict`2[base.String, base.Int32]"}))})
+                                      Value(base::MakeList({"base.Dict<base.String, base.Int32>"}))})
                     .IsFunction());
     EXPECT_TRUE(
         Call("GetMethodExt", {"ReflTest.Sample", "Ints", Value(base::MakeList({"No.Such[]"}))}).IsNull());

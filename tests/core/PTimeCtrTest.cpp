@@ -59,10 +59,10 @@ TEST_F(PTimeCtrTest, StampsComeFromTheCalendarClockTruncatedTowardZero) {
     EXPECT_EQ(PTimeCtr::GetTimeZoneOffset(), 28800.0);
 
     // Dates are converted to UTC first; a date without a zone is local.
-    EXPECT_EQ(PTimeCtr::GetTimeStampSec(base::MakeDate(1970, 1, 2, 0, 0, 0, 0, 0, base::DateKind::Utc)),
+    EXPECT_EQ(PTimeCtr::GetTimeStampSec(base::MakeDate(1970, 1, 2, 0, 0, 0, 0, 0, base::DateZone::Utc)),
               86400);
     EXPECT_EQ(
-        PTimeCtr::GetTimeStampMSec(base::MakeDate(1970, 1, 1, 8, 0, 0, 5, 8 * 60, base::DateKind::Local)), 5);
+        PTimeCtr::GetTimeStampMSec(base::MakeDate(1970, 1, 1, 8, 0, 0, 5, 8 * 60, base::DateZone::Local)), 5);
     EXPECT_EQ(PTimeCtr::GetTimeStampSec(base::MakeDate(1970, 1, 1, 8)), 0);
 }
 

@@ -39,7 +39,7 @@ struct PUtilTest : ::testing::Test {
             base::RegisterEnum<Fruit>("Test.Fruit", {{"Apple", 1}, {"Pear", 2}}, "Test");
         }
         PModule::PDebug::Reset();
-        engine::Random::InitState(12345);
+        engine::Random::Seed(12345);
     }
     ~PUtilTest() override { PModule::PDebug::Reset(); }
     std::vector<std::string> Logged() const {

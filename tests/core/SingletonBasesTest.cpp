@@ -222,7 +222,7 @@ TEST_F(SingletonBasesTest, BasesAreReachableByName) {
     base::Value obj(ctr->Create());
     ASSERT_FALSE(obj.IsNull());
     EXPECT_EQ(ctr->FindMethods("Close", base::Bind::Instance | base::Bind::Public).size(), 1u);
-    EXPECT_NE(PModule::PReflectCtr::FindType("PModule.PSingleton`1"), nullptr);
+    EXPECT_NE(PModule::PReflectCtr::FindType("PModule.PSingleton<T>"), nullptr);
     const base::TypeInfo* statics = PModule::PReflectCtr::FindType("PModule.PSingleton");
     ASSERT_NE(statics, nullptr);
     EXPECT_EQ(statics->FindField("isAppRunning", PModule::PReflectCtr::kMemberFlags)->Get({}),

@@ -111,8 +111,8 @@ TEST(Player, AScreenshotIsTheLastFrameAsPng) {
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->Width(), 1080);
     EXPECT_EQ(shot->Height(), 1920);
-    EXPECT_EQ(shot->GetPixel(540, 960), engine::Color32(255, 0, 0, 255)) << "the image in the middle";
-    EXPECT_EQ(shot->GetPixel(540, 1011), engine::Color32(0, 0, 0, 255));
+    EXPECT_EQ(shot->GetPixel(540, 960), engine::Rgba8(255, 0, 0, 255)) << "the image in the middle";
+    EXPECT_EQ(shot->GetPixel(540, 1011), engine::Rgba8(0, 0, 0, 255));
 
     o.screenshot = dir / "shot.png/inside.png";  // under a file
     EXPECT_EQ(player::Run(o), 1) << "a screenshot that cannot be written fails the run";

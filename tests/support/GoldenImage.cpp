@@ -18,7 +18,7 @@ std::string SourceDir() {
 bool WritePng(const engine::Texture& t, const std::string& path) {
     engine::Texture2D copy(t.Width(), t.Height());
     copy.MutablePixels() = t.Pixels();
-    const auto bytes = copy.EncodeToPNG();
+    const auto bytes = copy.EncodePng();
     if (bytes.empty()) return false;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     WriteFile(path, std::string(bytes.begin(), bytes.end()));

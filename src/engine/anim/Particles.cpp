@@ -10,7 +10,7 @@ void ParticleEmitter::Each(bool withChildren, F&& f) {
     Node* n = GetNode();
     if (!withChildren || !n) return;
     for (const auto& child : n->Children())
-        for (const auto& p : child->GetComponentsInChildren<ParticleEmitter>(true)) f(*p);
+        for (const auto& p : child->GetComponentsInSubtree<ParticleEmitter>(true)) f(*p);
 }
 
 void ParticleEmitter::Play(bool withChildren) {

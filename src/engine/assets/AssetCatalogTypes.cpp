@@ -211,7 +211,7 @@ void RegisterClasses() {
         .Property("IsValid", [](AssetHandleBox& b) { return b.handle.IsValid(); })
         .Property("Status", [](AssetHandleBox& b) { return b.handle.Status(); })
         .Property("PercentComplete", [](AssetHandleBox& b) { return b.handle.PercentComplete(); })
-        .Property("OperationException", [](AssetHandleBox& b) { return b.handle.Error(); })
+        .Property("Error", [](AssetHandleBox& b) { return b.handle.Error(); })
         .Property("Result",
                   [](AssetHandleBox& b) {
                       if (!b.handle.IsList()) return base::Value(b.handle.Result());
@@ -219,7 +219,7 @@ void RegisterClasses() {
                       for (auto& o : b.handle.Results()) l->push_back(base::Value(o));
                       return base::Value(l);
                   })
-        .Method("WaitForCompletion", [](AssetHandleBox& b) { b.handle.WaitForCompletion(); })
+        .Method("CompleteNow", [](AssetHandleBox& b) { b.handle.CompleteNow(); })
         .Method("Release", [](AssetHandleBox& b) { return b.handle.Release(); });
     // The scripts' entry to the catalog, by type name.
     auto typeNamed = [](const std::string& n) { return base::TypeRegistry::Instance().Find(n); };

@@ -187,112 +187,121 @@ bool ReadPackSpecText(const std::string& descriptionPath, PackSpec& out, std::st
     return true;
 }
 
-bool Pack(const PackSpec& spec, const std::string& outDir, std::string& error) {
+namespace {
+
+// Where a bundle is written, relative to the output folder and in full; empty when refused.
+bool BundlePath(const PackSpec& spec, const PackBundle& b, bool nested, const std::string& outDir,
+                std::string& rel, std::string& path, std::string& error) {
+    if (b.remote && (!IsPlainName(b.name) || spec.remoteUrl.empty() || spec.remoteUrl.back() != '/')) {
+        error =
+            "bundle \"" + b.name + "\": a remote bundle needs a plain name and \"remoteUrl\" ending in \"/\"";
+        return false;
+    }
+    if (!b.remote && nested) {
+        error = "bundle \"" + b.name + "\": a catalog in a sub-folder takes remote bundles only";
+        return false;
+    }
+    rel = b.remote ? "." + b.name + ".packing" : b.path.empty() ? b.name + ".bundle" : b.path;
+    path = IsPlainRelativePath(rel) ? JoinWithin(outDir, rel) : std::string();
+    if (path.empty()) {
+        error = "bundle \"" + b.name + "\": its path must stay inside the output folder";
+        return false;
+    }
+    return true;
+}
+
+// The zip file of a bundle's entries, with fixed times and modes so that the same input gives the
+// same bytes.
+bool WriteBundleZip(const PackBundle& b, const std::string& path, const std::vector<CatalogEntry>& entries,
+                    const std::vector<std::string>& contents, std::string& error) {
+    int zerr = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zerr);
+    if (!za) {
+        error = "bundle \"" + b.name + "\": cannot create " + path;
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t i = 0; i < entries.size() && ok; ++i) {
+        zip_source_t* src = zip_source_buffer(za, contents[i].data(), contents[i].size(), 0);
+        zip_int64_t idx = src ? zip_file_add(za, entries[i].path.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
+        if (idx < 0) {
+            if (src) zip_source_free(src);
+            error = "bundle \"" + b.name + "\": entry \"" + entries[i].path + "\": " + zip_strerror(za);
+            ok = false;
+            break;
+        }
+        auto index = static_cast<zip_uint64_t>(idx);
+        ok = zip_set_file_compression(za, index, b.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 9) == 0 &&
+             zip_file_set_dostime(za, index, kDosTime, kDosDate, 0) == 0 &&
+             zip_file_set_external_attributes(za, index, 0, ZIP_OPSYS_UNIX, kFileMode) == 0;
+        if (!ok) error = "bundle \"" + b.name + "\": " + zip_strerror(za);
+    }
+    if (!ok) {
+        zip_discard(za);
+        return false;
+    }
+    if (zip_close(za) != 0) {
+        error = "bundle \"" + b.name + "\": " + zip_strerror(za);
+        zip_discard(za);
+        return false;
+    }
+    return true;
+}
+
+// Lists a written bundle in the catalog with its size and digest; a remote one is renamed after
+// its digest first.
+bool PublishBundle(const PackSpec& spec, const PackBundle& b, const std::string& rel, const std::string& path,
+                   const std::string& outDir, CatalogData& catalog, std::string& error) {
+    std::string written;
+    if (!ReadWholeFile(path, written)) {
+        error = "bundle \"" + b.name + "\": cannot read back " + path;
+        return false;
+    }
+    const std::string md5 = Md5Hex(written);
+    if (!b.remote) {
+        catalog.bundles.push_back({b.name, rel, static_cast<std::int64_t>(written.size()), md5, ""});
+        return true;
+    }
+    // The hash in the file name tells the versions apart on the server and in caches.
+    const std::string file = b.name + "_" + md5 + ".bundle";
     std::error_code ec;
-    std::filesystem::create_directories(outDir, ec);
-    if (!std::filesystem::is_directory(outDir, ec)) {
-        error = "cannot create " + outDir;
+    std::filesystem::rename(path, outDir + "/" + file, ec);
+    if (ec) {
+        error = "bundle \"" + b.name + "\": cannot write " + file;
         return false;
     }
-    CatalogData catalog;
-    catalog.remoteHash = spec.remoteHash;
-    const bool nested = spec.catalogPath.find('/') != std::string::npos;
-    const std::string catalogFile =
-        IsPlainRelativePath(spec.catalogPath) ? JoinWithin(outDir, spec.catalogPath) : "";
-    if (catalogFile.empty()) {
-        error = "the catalog's path must stay inside the output folder";
+    catalog.bundles.push_back(
+        {b.name, "", static_cast<std::int64_t>(written.size()), md5, spec.remoteUrl + file});
+    return true;
+}
+
+bool PackOneBundle(const PackSpec& spec, const PackBundle& b, bool nested, const std::string& outDir,
+                   CatalogData& catalog, std::string& error) {
+    std::string rel, path;
+    if (!BundlePath(spec, b, nested, outDir, rel, path, error)) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::vector<std::string> contents;
+    contents.reserve(b.entries.size());
+    std::vector<CatalogEntry> entries;
+    for (const auto& e : b.entries) {
+        std::string content;
+        CatalogEntry c;
+        if (!Content(spec, e, content, error) || !ToCatalogEntry(e, content, c, error)) return false;
+        c.provider = "bundle";
+        c.bundle = b.name;
+        contents.push_back(std::move(content));
+        entries.push_back(std::move(c));
+    }
+    if (!WriteBundleZip(b, path, entries, contents, error) ||
+        !PublishBundle(spec, b, rel, path, outDir, catalog, error))
         return false;
-    }
-    std::set<std::string> bundleNames;
-    for (const auto& b : spec.bundles) {
-        if (b.name.empty() || !bundleNames.insert(b.name).second) {
-            error = "bundle \"" + b.name + "\": every bundle needs a name of its own";
-            return false;
-        }
-        if (b.remote && (!IsPlainName(b.name) || spec.remoteUrl.empty() || spec.remoteUrl.back() != '/')) {
-            error = "bundle \"" + b.name +
-                    "\": a remote bundle needs a plain name and \"remoteUrl\" ending in \"/\"";
-            return false;
-        }
-        if (!b.remote && nested) {
-            error = "bundle \"" + b.name + "\": a catalog in a sub-folder takes remote bundles only";
-            return false;
-        }
-        std::string rel = b.remote ? "." + b.name + ".packing" : b.path.empty() ? b.name + ".bundle" : b.path;
-        std::string path = IsPlainRelativePath(rel) ? JoinWithin(outDir, rel) : std::string();
-        if (path.empty()) {
-            error = "bundle \"" + b.name + "\": its path must stay inside the output folder";
-            return false;
-        }
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-        std::vector<std::string> contents;
-        contents.reserve(b.entries.size());
-        std::vector<CatalogEntry> entries;
-        for (const auto& e : b.entries) {
-            std::string content;
-            CatalogEntry c;
-            if (!Content(spec, e, content, error) || !ToCatalogEntry(e, content, c, error)) return false;
-            c.provider = "bundle";
-            c.bundle = b.name;
-            contents.push_back(std::move(content));
-            entries.push_back(std::move(c));
-        }
-        int zerr = 0;
-        zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &zerr);
-        if (!za) {
-            error = "bundle \"" + b.name + "\": cannot create " + path;
-            return false;
-        }
-        bool ok = true;
-        for (std::size_t i = 0; i < entries.size() && ok; ++i) {
-            zip_source_t* src = zip_source_buffer(za, contents[i].data(), contents[i].size(), 0);
-            zip_int64_t idx = src ? zip_file_add(za, entries[i].path.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
-            if (idx < 0) {
-                if (src) zip_source_free(src);
-                error = "bundle \"" + b.name + "\": entry \"" + entries[i].path + "\": " + zip_strerror(za);
-                ok = false;
-                break;
-            }
-            auto index = static_cast<zip_uint64_t>(idx);
-            ok = zip_set_file_compression(za, index, b.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 9) == 0 &&
-                 zip_file_set_dostime(za, index, kDosTime, kDosDate, 0) == 0 &&
-                 zip_file_set_external_attributes(za, index, 0, ZIP_OPSYS_UNIX, kFileMode) == 0;
-            if (!ok) error = "bundle \"" + b.name + "\": " + zip_strerror(za);
-        }
-        if (!ok) {
-            zip_discard(za);
-            return false;
-        }
-        if (zip_close(za) != 0) {
-            error = "bundle \"" + b.name + "\": " + zip_strerror(za);
-            zip_discard(za);
-            return false;
-        }
-        std::string written;
-        if (!ReadWholeFile(path, written)) {
-            error = "bundle \"" + b.name + "\": cannot read back " + path;
-            return false;
-        }
-        const std::string md5 = Md5Hex(written);
-        if (b.remote) {
-            // The hash in the file name tells the versions apart on the server and in caches.
-            const std::string file = b.name + "_" + md5 + ".bundle";
-            std::filesystem::rename(path, outDir + "/" + file, ec);
-            if (ec) {
-                error = "bundle \"" + b.name + "\": cannot write " + file;
-                return false;
-            }
-            catalog.bundles.push_back(
-                {b.name, "", static_cast<std::int64_t>(written.size()), md5, spec.remoteUrl + file});
-        } else {
-            catalog.bundles.push_back({b.name, rel, static_cast<std::int64_t>(written.size()), md5, ""});
-        }
-        for (auto& e : entries) catalog.entries.push_back(std::move(e));
-    }
-    if (nested && !spec.files.empty()) {
-        error = "a catalog in a sub-folder takes remote bundles only";
-        return false;
-    }
+    for (auto& e : entries) catalog.entries.push_back(std::move(e));
+    return true;
+}
+
+bool PackLooseFiles(const PackSpec& spec, const std::string& outDir, CatalogData& catalog,
+                    std::string& error) {
     for (const auto& e : spec.files) {
         std::string content;
         CatalogEntry c;
@@ -309,6 +318,12 @@ bool Pack(const PackSpec& spec, const std::string& outDir, std::string& error) {
         }
         catalog.entries.push_back(std::move(c));
     }
+    return true;
+}
+
+// The catalog, checked by reading it back, and beside it its ".hash" when asked for.
+bool WriteCatalogFiles(const PackSpec& spec, const std::string& catalogFile, const CatalogData& catalog,
+                       std::string& error) {
     std::string text = WriteCatalog(catalog);
     CatalogData check;
     if (!ParseCatalog(text, check, error)) {
@@ -319,16 +334,49 @@ bool Pack(const PackSpec& spec, const std::string& outDir, std::string& error) {
         error = "cannot write " + catalogFile;
         return false;
     }
-    if (spec.hashFile) {
-        std::string hashFile = catalogFile;
-        if (auto dot = hashFile.rfind('.'); dot != std::string::npos && dot > hashFile.rfind('/'))
-            hashFile.erase(dot);
-        if (!WriteFileAtomic(hashFile + ".hash", Md5Hex(text))) {
-            error = "cannot write " + hashFile + ".hash";
-            return false;
-        }
+    if (!spec.hashFile) return true;
+    std::string hashFile = catalogFile;
+    if (auto dot = hashFile.rfind('.'); dot != std::string::npos && dot > hashFile.rfind('/'))
+        hashFile.erase(dot);
+    if (!WriteFileAtomic(hashFile + ".hash", Md5Hex(text))) {
+        error = "cannot write " + hashFile + ".hash";
+        return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool Pack(const PackSpec& spec, const std::string& outDir, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    if (!std::filesystem::is_directory(outDir, ec)) {
+        error = "cannot create " + outDir;
+        return false;
+    }
+    const bool nested = spec.catalogPath.find('/') != std::string::npos;
+    const std::string catalogFile =
+        IsPlainRelativePath(spec.catalogPath) ? JoinWithin(outDir, spec.catalogPath) : "";
+    if (catalogFile.empty()) {
+        error = "the catalog's path must stay inside the output folder";
+        return false;
+    }
+    CatalogData catalog;
+    catalog.remoteHash = spec.remoteHash;
+    std::set<std::string> bundleNames;
+    for (const auto& b : spec.bundles) {
+        if (b.name.empty() || !bundleNames.insert(b.name).second) {
+            error = "bundle \"" + b.name + "\": every bundle needs a name of its own";
+            return false;
+        }
+        if (!PackOneBundle(spec, b, nested, outDir, catalog, error)) return false;
+    }
+    if (nested && !spec.files.empty()) {
+        error = "a catalog in a sub-folder takes remote bundles only";
+        return false;
+    }
+    return PackLooseFiles(spec, outDir, catalog, error) &&
+           WriteCatalogFiles(spec, catalogFile, catalog, error);
 }
 
 }  // namespace engine

@@ -405,6 +405,114 @@ struct CatalogJob {
     int open = 0;
 };
 
+// Called once for every catalog that answered (failure empty) and once with the failure that ends
+// the job.
+using CatalogJobEnd = std::function<void(const std::string& failure, const std::string& webError)>;
+
+// The catalogs with a remote version that the job covers (all, or those of `ids`); an id asked for
+// that has none is returned.
+std::string CollectCatalogs(const AssetSystem::Impl& s, const std::vector<std::string>& ids,
+                            CatalogJob& job) {
+    for (const auto& c : s.catalogs) {
+        if (c->data.remoteHash.empty()) continue;
+        if (!ids.empty() && std::find(ids.begin(), ids.end(), c->id) == ids.end()) continue;
+        job.items.push_back({c, {}, {}, nullptr, false, false});
+    }
+    std::string missing;
+    for (const auto& id : ids) {
+        auto it = std::find_if(job.items.begin(), job.items.end(),
+                               [&](const CatalogJob::Item& i) { return i.current->id == id; });
+        if (it == job.items.end()) missing = id;
+    }
+    return missing;
+}
+
+// Stores the new catalogs first (catalog, then its ".hash": a torn pair does not match and is not
+// used), then swaps them all in; nothing is swapped when one cannot be stored. Empty, or why not.
+std::string StoreAndSwapCatalogs(AssetSystem::Impl& sys, const CatalogJob& job, base::List& swapped) {
+    std::error_code ec;
+    std::filesystem::create_directories(sys.catalogCache, ec);
+    for (const auto& i : job.items) {
+        if (i.skipped) continue;
+        const std::string base = sys.catalogCache + "/" + i.current->cacheStem;
+        if (sys.catalogCache.empty() || !WriteFileAtomic(base + ".json", i.text) ||
+            !WriteFileAtomic(base + ".hash", i.remoteHash))
+            return "cannot store the catalog " + i.current->id + " in " + base + ".json";
+    }
+    for (const auto& i : job.items) {
+        if (i.skipped) continue;
+        i.fresh->fromCache = true;
+        for (std::size_t k = 0; k < sys.catalogs.size(); ++k) {
+            if (sys.catalogs[k]->id != i.current->id) continue;
+            auto locator = std::make_shared<ResourceLocator>();
+            locator->id_ = i.current->id;
+            locator->catalog_ = i.fresh;
+            sys.catalogs[k] = i.fresh;
+            sys.locators[k] = locator;
+            swapped.push_back(base::Value(std::const_pointer_cast<ResourceLocator>(
+                std::static_pointer_cast<const ResourceLocator>(locator))));
+        }
+    }
+    return {};
+}
+
+// The end of a check (the ids of the changed catalogs) or an update (the swapped locators).
+void SettleCatalogJob(AssetSystem::Impl& sys, const std::shared_ptr<AssetOperation>& o, CatalogJob& job,
+                      bool update, bool cleanCache, const std::string& failure, const std::string& webError) {
+    if (!failure.empty()) {
+        job.failed = true;
+        for (auto& t : job.tickets) sys.queue->Cancel(t);
+        const std::string why = webError.empty() ? failure : failure + ": " + webError;
+        o->failures = {{why}, {why, true, webError}};
+        o->Fail(why);
+        sys.FinishExternal(o);
+        return;
+    }
+    if (job.open > 0) return;
+    auto list = base::MakeList();
+    if (!update) {
+        for (const auto& i : job.items)
+            if (i.remoteHash != i.current->hashInUse) list->push_back(base::Value(i.current->id));
+    } else {
+        if (const std::string why = StoreAndSwapCatalogs(sys, job, *list); !why.empty()) {
+            o->Fail(why);
+            sys.FinishExternal(o);
+            return;
+        }
+        if (cleanCache) sys.CleanCache();
+    }
+    o->value = base::Value(list);
+    o->status = AsyncStatus::Succeeded;
+    sys.FinishExternal(o);
+}
+
+// Fetches item k's new catalog and checks it against the ".hash" that was answered.
+void FetchNewCatalog(const std::weak_ptr<AssetSystem::Impl>& wsys, const std::shared_ptr<CatalogJob>& job,
+                     std::size_t k, const std::string& address, std::int64_t cap, double timeout,
+                     const CatalogJobEnd& finish) {
+    auto sys = wsys.lock();
+    if (!sys) return;
+    FetchText(
+        *sys->queue, sys->addressCheck, timeout, address, cap,
+        [job, k, finish, wsys, address](bool ok, std::string body, const std::string& error) {
+            if (job->failed) return;
+            auto sys2 = wsys.lock();
+            if (!sys2) return;
+            auto& it = job->items[k];
+            if (!ok) return finish("cannot fetch " + address, error);
+            if (Md5Hex(body) != it.remoteHash)
+                return finish("the catalog " + address + " does not match its \".hash\"", "");
+            std::string why;
+            it.fresh = sys2->BuildCatalog(body, it.current->id, it.current->folder, why);
+            if (!it.fresh) return finish(address + ": " + why, "");
+            it.fresh->hashInUse = it.remoteHash;
+            it.text = std::move(body);
+            --job->open;
+            finish("", "");
+        },
+        job->tickets);
+}
+
 }  // namespace
 
 // ---- the system's remote operations ----
@@ -480,17 +588,7 @@ AssetHandle AssetSystem::UpdateOrCheck(std::vector<std::string> ids, bool update
     s.EnsureCacheFolders();
     auto op = s.NewOp(nullptr, {});
     auto job = std::make_shared<CatalogJob>();
-    std::string missing;
-    for (const auto& c : s.catalogs) {
-        if (c->data.remoteHash.empty()) continue;
-        if (!ids.empty() && std::find(ids.begin(), ids.end(), c->id) == ids.end()) continue;
-        job->items.push_back({c, {}, {}, nullptr, false, false});
-    }
-    for (const auto& id : ids) {
-        auto it = std::find_if(job->items.begin(), job->items.end(),
-                               [&](const CatalogJob::Item& i) { return i.current->id == id; });
-        if (it == job->items.end()) missing = id;
-    }
+    const std::string missing = CollectCatalogs(s, ids, *job);
     if (!missing.empty() || job->items.empty()) {
         const std::string why = missing.empty() ? "" : "no remote version of the catalog " + missing;
         op->work = [why](AssetOperation& o) {
@@ -509,62 +607,11 @@ AssetHandle AssetSystem::UpdateOrCheck(std::vector<std::string> ids, bool update
         job->failed = true;
         for (auto& t : job->tickets) queue->Cancel(t);
     };
-    // The end: every catalog answered, or one failed.
-    auto finish = [job, wop, wsys, update, cleanCache](const std::string& failure,
-                                                       const std::string& webError) {
+    const CatalogJobEnd finish = [job, wop, wsys, update, cleanCache](const std::string& failure,
+                                                                      const std::string& webError) {
         auto o = wop.lock();
         auto sys = wsys.lock();
-        if (!o || !sys || o->done) return;
-        if (!failure.empty()) {
-            job->failed = true;
-            for (auto& t : job->tickets) sys->queue->Cancel(t);
-            const std::string why = webError.empty() ? failure : failure + ": " + webError;
-            o->failures = {{why}, {why, true, webError}};
-            o->Fail(why);
-            sys->FinishExternal(o);
-            return;
-        }
-        if (job->open > 0) return;
-        auto list = base::MakeList();
-        if (!update) {
-            for (const auto& i : job->items)
-                if (i.remoteHash != i.current->hashInUse) list->push_back(base::Value(i.current->id));
-        } else {
-            // Stored first (catalog, then its ".hash": a torn pair does not match and is not used),
-            // then swapped in; nothing is swapped when one cannot be stored.
-            std::error_code ec;
-            std::filesystem::create_directories(sys->catalogCache, ec);
-            for (const auto& i : job->items) {
-                if (i.skipped) continue;
-                const std::string base = sys->catalogCache + "/" + i.current->cacheStem;
-                if (sys->catalogCache.empty() || !WriteFileAtomic(base + ".json", i.text) ||
-                    !WriteFileAtomic(base + ".hash", i.remoteHash)) {
-                    const std::string why =
-                        "cannot store the catalog " + i.current->id + " in " + base + ".json";
-                    o->Fail(why);
-                    sys->FinishExternal(o);
-                    return;
-                }
-            }
-            for (const auto& i : job->items) {
-                if (i.skipped) continue;
-                i.fresh->fromCache = true;
-                for (std::size_t k = 0; k < sys->catalogs.size(); ++k) {
-                    if (sys->catalogs[k]->id != i.current->id) continue;
-                    auto locator = std::make_shared<ResourceLocator>();
-                    locator->id_ = i.current->id;
-                    locator->catalog_ = i.fresh;
-                    sys->catalogs[k] = i.fresh;
-                    sys->locators[k] = locator;
-                    list->push_back(base::Value(std::const_pointer_cast<ResourceLocator>(
-                        std::static_pointer_cast<const ResourceLocator>(locator))));
-                }
-            }
-            if (cleanCache) sys->CleanCache();
-        }
-        o->value = base::Value(list);
-        o->status = AsyncStatus::Succeeded;
-        sys->FinishExternal(o);
+        if (o && sys && !o->done) SettleCatalogJob(*sys, o, *job, update, cleanCache, failure, webError);
     };
     job->open = static_cast<int>(job->items.size());
     const std::int64_t hashCap = base::GetLimits().catalogHashSize;
@@ -584,28 +631,7 @@ AssetHandle AssetSystem::UpdateOrCheck(std::vector<std::string> ids, bool update
                 --job->open;
                 return finish("", "");
             }
-            auto sys = wsys.lock();
-            if (!sys) return;
-            const std::string address = CatalogAddressOf(hashAddress);
-            FetchText(
-                *sys->queue, sys->addressCheck, timeout, address, catalogCap,
-                [job, k, finish, wsys, address](bool ok2, std::string body, const std::string& error2) {
-                    if (job->failed) return;
-                    auto sys2 = wsys.lock();
-                    if (!sys2) return;
-                    auto& it = job->items[k];
-                    if (!ok2) return finish("cannot fetch " + address, error2);
-                    if (Md5Hex(body) != it.remoteHash)
-                        return finish("the catalog " + address + " does not match its \".hash\"", "");
-                    std::string why;
-                    it.fresh = sys2->BuildCatalog(body, it.current->id, it.current->folder, why);
-                    if (!it.fresh) return finish(address + ": " + why, "");
-                    it.fresh->hashInUse = it.remoteHash;
-                    it.text = std::move(body);
-                    --job->open;
-                    finish("", "");
-                },
-                job->tickets);
+            FetchNewCatalog(wsys, job, k, CatalogAddressOf(hashAddress), catalogCap, timeout, finish);
         };
         FetchText(*s.queue, s.addressCheck, timeout, hashAddress, hashCap, onHash, job->tickets);
         if (job->failed) break;
@@ -652,24 +678,83 @@ AssetHandle AssetSystem::DownloadBundles(const std::vector<LocationPtr>& locatio
     return AssetHandle(op, op->version);
 }
 
-std::shared_ptr<AssetOperation> AssetSystem::Impl::StartDownload(std::vector<LocationPtr> bundles) {
-    auto op = NewOp(nullptr, {});
-    auto job = std::make_shared<DownloadJob>();
-    op->download = job;
-    job->op = op;
+namespace {
+
+using BundleFailure = std::function<void(BundleTask& t, const std::string& webError)>;
+using BundleSuccess = std::function<void(BundleTask& t)>;
+
+// A task for every bundle that is not cached yet.
+void AddBundleTasks(const AssetSystem::Impl& sys, const std::vector<LocationPtr>& bundles, DownloadJob& job) {
     for (auto& b : bundles) {
         const auto& info = *static_cast<const CatalogBundle*>(b->bundle_);
         auto catalog = std::static_pointer_cast<const CatalogState>(b->catalog_.lock());
-        if (!catalog || IsCached(*b)) continue;
+        if (!catalog || sys.IsCached(*b)) continue;
         auto t = std::make_unique<BundleTask>();
         t->location = b;
         t->catalog = std::move(catalog);
         t->info = &info;
         t->file = AddressFileName(info.url);
-        t->address = rewrite ? rewrite(*b) : b->internalId;
-        job->total += info.size;
-        job->tasks.push_back(std::move(t));
+        t->address = sys.rewrite ? sys.rewrite(*b) : b->internalId;
+        job.total += info.size;
+        job.tasks.push_back(std::move(t));
     }
+}
+
+// Queues the request of one bundle: its body streams into a staged cache file, which enters the
+// cache only with the catalog's size and MD5.
+TicketPtr RequestBundle(AssetSystem::Impl& sys, BundleTask* t, WebRequestPtr r, const BundleFailure& fail,
+                        const BundleSuccess& succeed) {
+    r->SetInactivityTimeout(sys.requestTimeout);
+    // A body beyond the catalog's size is cut off; an empty bundle takes no byte.
+    r->SetMaxBodyBytes(static_cast<std::uint64_t>(std::max<std::int64_t>(1, t->info->size)));
+    BundleCache* c = sys.cache.get();
+    auto prepare = [t, c](WebRequest& req, std::string& error) {
+        t->stage = c->Begin(t->info->name, t->info->md5, t->file, error);
+        if (!t->stage) return false;
+        BundleCache::Stage* stage = t->stage.get();
+        t->writer = std::make_unique<BundleWriter>(
+            BundleWriter::Store{[stage](const std::uint8_t* p, std::size_t n, std::string& why) {
+                                    return stage->Write(p, n, why);
+                                },
+                                [stage](std::string& why) { return stage->Restart(why); }});
+        req.SetBodySink({[t](const std::uint8_t* p, std::size_t n, std::string& why) {
+                             if (!t->writer || !t->writer->Push(p, n, why)) return false;
+                             t->received += static_cast<std::int64_t>(n);
+                             return true;
+                         },
+                         [t] {
+                             if (t->writer) t->writer->Restart();
+                             t->received = 0;
+                         },
+                         // A slow disk pauses the transfer instead of the frame.
+                         [t] { return !t->writer || t->writer->Ready(); }});
+        return true;
+    };
+    auto finish = [t, c, fail, succeed](WebRequest* done, const std::string& error) {
+        if (!done) return fail(*t, error);
+        if (done->Result() != WebResult::Success) return fail(*t, done->Error());
+        if (t->received != t->info->size)
+            return fail(*t, "size " + std::to_string(t->received) + " differs from the catalog's " +
+                                std::to_string(t->info->size));
+        std::string md5, why;
+        if (!t->writer || !t->writer->Finish(md5, why)) return fail(*t, why.empty() ? "not stored" : why);
+        if (md5 != t->info->md5)
+            return fail(*t, "MD5 " + md5 + " differs from the catalog's " + t->info->md5);
+        if (!c->Commit(*t->stage, why)) return fail(*t, why.empty() ? "not stored" : why);
+        t->DropWriter();
+        succeed(*t);
+    };
+    return sys.queue->Add(r, prepare, finish);
+}
+
+}  // namespace
+
+std::shared_ptr<AssetOperation> AssetSystem::Impl::StartDownload(std::vector<LocationPtr> bundles) {
+    auto op = NewOp(nullptr, {});
+    auto job = std::make_shared<DownloadJob>();
+    op->download = job;
+    job->op = op;
+    AddBundleTasks(*this, bundles, *job);
     if (job->tasks.empty()) {
         op->work = [](AssetOperation& o) { o.status = AsyncStatus::Succeeded; };
         Start(op);
@@ -680,7 +765,7 @@ std::shared_ptr<AssetOperation> AssetSystem::Impl::StartDownload(std::vector<Loc
     op->cancel = [job, q] { job->StopAll(*q); };
     std::weak_ptr<Impl> weak = weak_from_this();
     // The first failure ends the download and stops the bundles still running or waiting.
-    auto fail = [job, weak](BundleTask& t, const std::string& webError) {
+    const BundleFailure fail = [job, weak](BundleTask& t, const std::string& webError) {
         auto sys = weak.lock();
         auto o = job->op.lock();
         if (!sys || !o || job->ended) return;
@@ -692,7 +777,7 @@ std::shared_ptr<AssetOperation> AssetSystem::Impl::StartDownload(std::vector<Loc
         o->Fail(o->failures.front().message);
         sys->FinishExternal(o);
     };
-    auto succeed = [job, weak](BundleTask& t) {
+    const BundleSuccess succeed = [job, weak](BundleTask& t) {
         auto sys = weak.lock();
         auto o = job->op.lock();
         if (!sys || !o || job->ended) return;
@@ -710,47 +795,7 @@ std::shared_ptr<AssetOperation> AssetSystem::Impl::StartDownload(std::vector<Loc
             fail(*t, refused);
             break;
         }
-        r->SetInactivityTimeout(requestTimeout);
-        // A body beyond the catalog's size is cut off; an empty bundle takes no byte.
-        r->SetMaxBodyBytes(static_cast<std::uint64_t>(std::max<std::int64_t>(1, t->info->size)));
-        BundleCache* c = cache.get();
-        auto prepare = [t, c](WebRequest& req, std::string& error) {
-            t->stage = c->Begin(t->info->name, t->info->md5, t->file, error);
-            if (!t->stage) return false;
-            BundleCache::Stage* stage = t->stage.get();
-            t->writer = std::make_unique<BundleWriter>(
-                BundleWriter::Store{[stage](const std::uint8_t* p, std::size_t n, std::string& why) {
-                                        return stage->Write(p, n, why);
-                                    },
-                                    [stage](std::string& why) { return stage->Restart(why); }});
-            req.SetBodySink({[t](const std::uint8_t* p, std::size_t n, std::string& why) {
-                                 if (!t->writer || !t->writer->Push(p, n, why)) return false;
-                                 t->received += static_cast<std::int64_t>(n);
-                                 return true;
-                             },
-                             [t] {
-                                 if (t->writer) t->writer->Restart();
-                                 t->received = 0;
-                             },
-                             // A slow disk pauses the transfer instead of the frame.
-                             [t] { return !t->writer || t->writer->Ready(); }});
-            return true;
-        };
-        auto finish = [t, c, fail, succeed](WebRequest* done, const std::string& error) {
-            if (!done) return fail(*t, error);
-            if (done->Result() != WebResult::Success) return fail(*t, done->Error());
-            if (t->received != t->info->size)
-                return fail(*t, "size " + std::to_string(t->received) + " differs from the catalog's " +
-                                    std::to_string(t->info->size));
-            std::string md5, why;
-            if (!t->writer || !t->writer->Finish(md5, why)) return fail(*t, why.empty() ? "not stored" : why);
-            if (md5 != t->info->md5)
-                return fail(*t, "MD5 " + md5 + " differs from the catalog's " + t->info->md5);
-            if (!c->Commit(*t->stage, why)) return fail(*t, why.empty() ? "not stored" : why);
-            t->DropWriter();
-            succeed(*t);
-        };
-        t->ticket = queue->Add(r, prepare, finish);
+        t->ticket = RequestBundle(*this, t, std::move(r), fail, succeed);
         if (job->ended) break;
     }
     return op;

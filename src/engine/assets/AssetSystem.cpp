@@ -171,7 +171,7 @@ bool AssetHandle::RemoveCompleted(std::uint32_t id) const {
     return false;
 }
 
-void AssetHandle::WaitForCompletion() const {
+void AssetHandle::CompleteNow() const {
     auto* op = Live();
     if (!op || op->done) return;
     if (auto sys = op->system.lock()) sys->Complete(op_);

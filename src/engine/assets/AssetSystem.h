@@ -120,7 +120,7 @@ public:
     std::uint32_t OnCompleted(std::function<void(const AssetHandle&)> f) const;
     bool RemoveCompleted(std::uint32_t id) const;
     // Completes the operation now, in flight or not.
-    void WaitForCompletion() const;
+    void CompleteNow() const;
     // A task that completes with this handle when the operation does.
     Task<AssetHandle> CompletionTask() const;
     // Drops this handle's reference; false when the handle is stale.

@@ -28,33 +28,33 @@ void RegisterAssetTypes() {
         .Params({"u", "v"})
         .Method("GetPixel", [](Texture& t, int x, int y) { return Color(t.GetPixel(x, y)); })
         .Params({"x", "y"})
-        .Method("SetPixel", [](Texture& t, int x, int y, Color c) { t.SetPixel(x, y, Color32(c)); })
+        .Method("SetPixel", [](Texture& t, int x, int y, Color c) { t.SetPixel(x, y, Rgba8(c)); })
         .Params({"x", "y", "color"});
     base::ClassBuilder<Texture2D>("engine.Texture2D", base::TypeKind::Asset, "engine")
         .Base<Texture>()
         .Factory([] { return base::ObjectPtr(std::make_shared<Texture2D>(1, 1)); })
         .Static("Create", [](int w, int h) { return std::make_shared<Texture2D>(w, h); })
         .Params({"width", "height"})
-        .Method("LoadImage",
+        .Method("DecodeInPlace",
                 [](Texture2D& t, base::BytesPtr b) {
-                    return b && t.LoadImage(std::span<const std::uint8_t>(b->data(), b->size()));
+                    return b && t.DecodeInPlace(std::span<const std::uint8_t>(b->data(), b->size()));
                 })
         .Params({"data"})
-        .Method("EncodeToPNG", [](Texture2D& t) { return Bytes(t.EncodeToPNG()); })
-        .Method("EncodeToJPG", [](Texture2D& t, int q) { return Bytes(t.EncodeToJPG(q)); },
+        .Method("EncodePng", [](Texture2D& t) { return Bytes(t.EncodePng()); })
+        .Method("EncodeJpeg", [](Texture2D& t, int q) { return Bytes(t.EncodeJpeg(q)); },
                 {Texture2D::kDefaultJpegQuality})
         .Params({"quality"})
-        .Method("EncodeToTGA", [](Texture2D& t) { return Bytes(t.EncodeToTGA()); })
+        .Method("EncodeTga", [](Texture2D& t) { return Bytes(t.EncodeTga()); })
         .Method("ReadPixels", &Texture2D::ReadPixels)
         .Params({"source", "destX", "destY"})
         .Method("Apply", &Texture2D::Apply);
     base::ClassBuilder<RenderTexture>("engine.RenderTexture", base::TypeKind::Asset, "engine")
         .Base<Texture>()
         .NoFactory()
-        .Static("GetTemporary",
-                [](int w, int h, int depth) { return RenderTexture::GetTemporary(w, h, depth); }, {0})
+        .Static("AcquirePooled",
+                [](int w, int h, int depth) { return RenderTexture::AcquirePooled(w, h, depth); }, {0})
         .Params({"width", "height", "depthBuffer"})
-        .Static("ReleaseTemporary", &RenderTexture::ReleaseTemporary)
+        .Static("ReleasePooled", &RenderTexture::ReleasePooled)
         .Params({"temp"})
         .StaticProperty(
             "active", [] { return RenderTexture::ActivePtr(); },

@@ -26,13 +26,13 @@ void Component::SetName(std::string name) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-    return enabled_ && IsLive() && node_ && node_->ActiveInHierarchy();
+    return enabled_ && IsLive() && node_ && node_->ActiveInTree();
 }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!IsLive() || !node_ || !node_->ActiveInHierarchy() || !awoken_) return;
+    if (!IsLive() || !node_ || !node_->ActiveInTree() || !awoken_) return;
     Engine& e = Engine::Current();
     if (enabled)
         e.Activate(this);
@@ -47,7 +47,7 @@ void Component::SetFrameCallbacks(unsigned mask) {
 }
 
 RoutineHandle Component::StartRoutine(Routine r) {
-    if (!r.Valid() || !IsLive() || !node_ || !node_->ActiveInHierarchy() || node_->IsDestroyed()) return {};
+    if (!r.Valid() || !IsLive() || !node_ || !node_->ActiveInTree() || node_->IsDestroyed()) return {};
     Engine* e = Engine::CurrentOrNull();
     if (!e) return {};
     auto s = std::make_shared<RoutineState>();

@@ -131,7 +131,6 @@ void Engine::KeepThroughWalk(std::shared_ptr<Component> c) {
 // ---- errors ----
 
 void Engine::ReportError(std::string_view where, std::string_view what) {
-    ++errorCount_;
     if (errorHandler_) {
         errorHandler_(where, what);
         return;
@@ -172,7 +171,7 @@ void Engine::Activate(Component* c) {
     if (!c->awoken_) {
         c->awoken_ = true;
         CallSafe(c, "Awake", &Component::Awake);
-        if (!c->IsLive() || !c->node_ || !c->node_->activeInHierarchy_) return;
+        if (!c->IsLive() || !c->node_ || !c->node_->activeInTree_) return;
     }
     if (c->enabled_ && !c->enabledCalled_) {
         c->enabledCalled_ = true;
@@ -191,13 +190,13 @@ void Engine::Deactivate(Component* c) {
 }
 
 void Engine::PropagateActive(Node* n, bool active) {
-    if (n->activeInHierarchy_ == active) return;
+    if (n->activeInTree_ == active) return;
     auto keep = n->shared_from_this();
-    n->activeInHierarchy_ = active;
+    n->activeInTree_ = active;
     auto comps = n->components_;
     for (auto& c : comps) {
         // A callback may have flipped the node back; follow its current state.
-        if (n->activeInHierarchy_ != active) return;
+        if (n->activeInTree_ != active) return;
         if (c->node_.get() != n || !c->IsLive()) continue;
         if (active) {
             Activate(c.get());
@@ -208,8 +207,8 @@ void Engine::PropagateActive(Node* n, bool active) {
     }
     auto kids = n->children_;
     for (auto& k : kids) {
-        if (n->activeInHierarchy_ != active) return;
-        if (k->parent_ != n || !k->IsLive() || !k->activeSelf_) continue;
+        if (n->activeInTree_ != active) return;
+        if (k->parent_ != n || !k->IsLive() || !k->activeFlag_) continue;
         PropagateActive(k.get(), active);
     }
 }
@@ -501,7 +500,7 @@ void Engine::DestroyNodeNow(Node* root) {
     }
     for (auto& n : subtree) {
         n->MarkDestroyed();
-        n->activeInHierarchy_ = false;
+        n->activeInTree_ = false;
         if (walking_ > 0)
             for (auto& c : n->components_) KeepThroughWalk(c);
         n->components_.clear();
@@ -530,7 +529,7 @@ std::vector<std::shared_ptr<Node>> Engine::HeldNodes() const {
 void Engine::SetPaused(bool paused) {
     app_.isPaused = paused;
     for (const auto& n : HeldNodes()) {
-        if (!n->activeInHierarchy_) continue;
+        if (!n->activeInTree_) continue;
         auto comps = n->components_;
         for (auto& c : comps)
             if (c->IsLive() && c->awoken_)
@@ -541,7 +540,7 @@ void Engine::SetPaused(bool paused) {
 void Engine::SetFocused(bool focused) {
     app_.isFocused = focused;
     for (const auto& n : HeldNodes()) {
-        if (!n->activeInHierarchy_) continue;
+        if (!n->activeInTree_) continue;
         auto comps = n->components_;
         for (auto& c : comps)
             if (c->IsLive() && c->awoken_)
@@ -554,7 +553,7 @@ void Engine::NotifyQuit() {
     quitNotified_ = true;
     current_ = this;
     for (const auto& n : HeldNodes()) {
-        if (!n->IsLive() || !n->activeInHierarchy_) continue;
+        if (!n->IsLive() || !n->activeInTree_) continue;
         auto comps = n->components_;
         for (auto& c : comps)
             if (c->IsLive() && c->awoken_)
@@ -690,8 +689,8 @@ Scene* Engine::LoadSceneTemplate(const NodeTemplatePtr& tpl, SceneLoadMode mode)
         BuildNode(d, n.get());
     }
     for (auto& r : std::vector<std::shared_ptr<Node>>(scene->roots_)) {
-        bool h = r->activeSelf_;
-        r->activeInHierarchy_ = false;
+        bool h = r->activeFlag_;
+        r->activeInTree_ = false;
         if (h) PropagateActive(r.get(), true);
     }
     sceneLoaded_.Invoke(scene, mode);
@@ -738,12 +737,12 @@ void Engine::BuildNode(const NodeDesc& d, Node* node) {
 
 void Engine::BuildTree(const NodeDesc& d, Node* node, std::vector<PendingProperties>& pending) {
     node->SetName(d.name);
-    node->activeSelf_ = d.active;
-    node->activeInHierarchy_ = false;
+    node->activeFlag_ = d.active;
+    node->activeInTree_ = false;
     node->layer_ = d.layer;
     node->tag_ = d.tag;
     node->localPosition_ = d.position;
-    node->localRotation_ = Quaternion::Euler(d.rotation);
+    node->localRotation_ = Quaternion::FromEuler(d.rotation);
     node->localScale_ = d.scale;
     for (const auto& cd : d.components) {
         auto c = node->AddComponentByName(cd.type);
@@ -768,7 +767,7 @@ std::shared_ptr<Node> Engine::Instantiate(const NodeDesc& desc, Node* parent) {
     else
         n->AttachTo(nullptr, activeScene_);
     BuildNode(desc, n.get());
-    bool parentActive = parent && parent->IsLive() ? parent->activeInHierarchy_ : true;
+    bool parentActive = parent && parent->IsLive() ? parent->activeInTree_ : true;
     if (desc.active && parentActive) PropagateActive(n.get(), true);
     return n;
 }
@@ -779,8 +778,8 @@ std::shared_ptr<Node> Engine::Clone(Node* original, Node* parent, bool worldPosi
     Node* cloneRoot = nullptr;
     std::function<void(Node*, Node*)> copy = [&](Node* from, Node* to) {
         to->SetName(from->GetName());
-        to->activeSelf_ = from->activeSelf_;
-        to->activeInHierarchy_ = false;
+        to->activeFlag_ = from->activeFlag_;
+        to->activeInTree_ = false;
         to->layer_ = from->layer_;
         to->tag_ = from->tag_;
         to->localPosition_ = from->localPosition_;
@@ -818,8 +817,8 @@ std::shared_ptr<Node> Engine::Clone(Node* original, Node* parent, bool worldPosi
         n->SetPosition(original->GetPosition());
         n->SetRotation(original->GetRotation());
     }
-    bool parentActive = parent && parent->IsLive() ? parent->activeInHierarchy_ : true;
-    if (n->activeSelf_ && parentActive) PropagateActive(n.get(), true);
+    bool parentActive = parent && parent->IsLive() ? parent->activeInTree_ : true;
+    if (n->activeFlag_ && parentActive) PropagateActive(n.get(), true);
     return n;
 }
 

@@ -158,7 +158,6 @@ public:
     void ReportError(std::string_view where, std::string_view what);
     using ErrorHandler = std::function<void(std::string_view where, std::string_view what)>;
     void SetErrorHandler(ErrorHandler h) { errorHandler_ = std::move(h); }
-    std::uint64_t ErrorCount() const { return errorCount_; }
 
     // The HTTP transport, made at first use; it is pumped before the updates.
     WebTransport& Web() { return *WebShared(); }
@@ -298,7 +297,6 @@ private:
     std::uint32_t nextHookId_ = 0;
 
     ErrorHandler errorHandler_;
-    std::uint64_t errorCount_ = 0;
 
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
     std::shared_ptr<WebTransport> web_;

@@ -30,7 +30,7 @@ std::shared_ptr<Node> Node::Create(std::string name, Node* parent) {
     n->SetName(std::move(name));
     if (parent && parent->IsLive()) {
         n->AttachTo(parent, parent->scene_);
-        n->activeInHierarchy_ = parent->activeInHierarchy_;
+        n->activeInTree_ = parent->activeInTree_;
     } else {
         n->AttachTo(nullptr, e.GetActiveScene());
     }
@@ -86,9 +86,9 @@ bool Node::SetParent(Node* parent, bool worldPositionStays) {
         Vector3 ps = parent ? parent->GetWorldScale() : Vector3(1, 1, 1);
         localScale_ = Div(ws, ps);
     }
-    bool parentActive = parent ? parent->activeInHierarchy_ : true;
-    bool h = activeSelf_ && parentActive;
-    if (h != activeInHierarchy_) Engine::Current().PropagateActive(this, h);
+    bool parentActive = parent ? parent->activeInTree_ : true;
+    bool h = activeFlag_ && parentActive;
+    if (h != activeInTree_) Engine::Current().PropagateActive(this, h);
     return true;
 }
 
@@ -149,11 +149,11 @@ Scene* Node::GetScene() const {
 }
 
 void Node::SetActive(bool active) {
-    if (activeSelf_ == active || !IsLive()) return;
-    activeSelf_ = active;
-    bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
+    if (activeFlag_ == active || !IsLive()) return;
+    activeFlag_ = active;
+    bool parentActive = parent_ ? parent_->activeInTree_ : true;
     bool h = active && parentActive;
-    if (h != activeInHierarchy_) Engine::Current().PropagateActive(this, h);
+    if (h != activeInTree_) Engine::Current().PropagateActive(this, h);
 }
 
 void Node::KeepAcrossScenes() {
@@ -179,7 +179,7 @@ bool Node::AddComponent(const std::shared_ptr<Component>& c) {
     }
     c->node_ = std::static_pointer_cast<Node>(shared_from_this());
     components_.push_back(c);
-    if (activeInHierarchy_) Engine::Current().Activate(c.get());
+    if (activeInTree_) Engine::Current().Activate(c.get());
     return true;
 }
 
@@ -222,10 +222,6 @@ Vector3 Node::TransformDirection(const Vector3& d) const {
     return GetRotation() * d;
 }
 
-Vector3 Node::InverseTransformDirection(const Vector3& d) const {
-    return Quaternion::Inverse(GetRotation()) * d;
-}
-
 Vector3 Node::GetPosition() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
@@ -246,13 +242,13 @@ Vector3 Node::GetWorldScale() const {
     return parent_ ? Mul(parent_->GetWorldScale(), localScale_) : localScale_;
 }
 
-Matrix4x4 Node::LocalToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+Matrix4 Node::LocalToWorldMatrix() const {
+    Matrix4 local = Matrix4::Compose(localPosition_, localRotation_, localScale_);
     return parent_ ? parent_->LocalToWorldMatrix() * local : local;
 }
 
-Matrix4x4 Node::WorldToLocalMatrix() const {
-    return LocalToWorldMatrix().inverse();
+Matrix4 Node::WorldToLocalMatrix() const {
+    return LocalToWorldMatrix().Inverted();
 }
 
 }  // namespace engine

@@ -40,17 +40,15 @@ public:
     const std::vector<std::shared_ptr<Node>>& Children() const { return children_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsFirstSibling() { SetSiblingIndex(0); }
-    void SetAsLastSibling() { SetSiblingIndex(-1); }
     // A descendant by a "/"-separated path of names; inactive nodes included.
     Node* Find(std::string_view path) const;
     Node* GetRoot() const;
     bool IsChildOf(const Node* ancestor) const;
     Scene* GetScene() const;
 
-    // Activity.
-    bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    // Activity: the node's own flag, and whether it and every ancestor have theirs set.
+    bool ActiveFlag() const { return activeFlag_; }
+    bool ActiveInTree() const { return activeInTree_; }
     void SetActive(bool active);
     int GetLayer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer & 31; }
@@ -93,32 +91,14 @@ public:
     std::shared_ptr<Component> GetComponent(const base::TypeInfo* type) const;
     // Pre-order over the subtree, this node first.
     template <class T>
-    std::shared_ptr<T> GetComponentInChildren(bool includeInactive = false) const {
-        std::shared_ptr<T> found;
-        Walk([&](Node* n) {
-            if (found) return false;
-            if (!includeInactive && !n->activeInHierarchy_) return false;
-            found = n->GetComponent<T>();
-            return !found;
-        });
-        return found;
-    }
-    template <class T>
-    std::vector<std::shared_ptr<T>> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<std::shared_ptr<T>> GetComponentsInSubtree(bool includeInactive = false) const {
         std::vector<std::shared_ptr<T>> out;
         Walk([&](Node* n) {
-            if (!includeInactive && !n->activeInHierarchy_) return false;
+            if (!includeInactive && !n->activeInTree_) return false;
             for (auto& c : n->GetComponents<T>()) out.push_back(std::move(c));
             return true;
         });
         return out;
-    }
-    // This node and its ancestors, nearest first.
-    template <class T>
-    std::shared_ptr<T> GetComponentInParent() const {
-        for (const Node* n = this; n; n = n->parent_)
-            if (auto c = n->GetComponent<T>()) return c;
-        return nullptr;
     }
     const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
 
@@ -130,24 +110,23 @@ public:
     void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
     const Quaternion& GetLocalRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
-    Vector3 GetLocalEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    Vector3 GetLocalEulerAngles() const { return localRotation_.ToEuler(); }
+    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::FromEuler(e); }
     const Vector3& GetLocalScale() const { return localScale_; }
     void SetLocalScale(const Vector3& s) { localScale_ = s; }
     Vector3 GetPosition() const;
     void SetPosition(const Vector3& p);
     Quaternion GetRotation() const;
     void SetRotation(const Quaternion& q);
-    Vector3 GetEulerAngles() const { return GetRotation().eulerAngles(); }
-    void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+    Vector3 GetEulerAngles() const { return GetRotation().ToEuler(); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::FromEuler(e)); }
     // The world scale, approximate under rotated parents.
     Vector3 GetWorldScale() const;
-    Matrix4x4 LocalToWorldMatrix() const;
-    Matrix4x4 WorldToLocalMatrix() const;
+    Matrix4 LocalToWorldMatrix() const;
+    Matrix4 WorldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const;
-    Vector3 InverseTransformDirection(const Vector3& d) const;
 
 private:
     friend class Engine;
@@ -161,8 +140,8 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::shared_ptr<Node>> children_;
     std::vector<std::shared_ptr<Component>> components_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
+    bool activeFlag_ = true;
+    bool activeInTree_ = true;
     bool destroying_ = false;
     bool pendingDestroy_ = false;
     bool survivor_ = false;

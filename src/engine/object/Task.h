@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// The result of work that finishes later on the main thread: completed with a value, or faulted
+// The result of work that finishes later on the main thread: completed with a value, or failed
 // with an error. The first completion counts. Routines await it (`co_await task`), resuming in
 // the routine pass once it has completed. Main thread only.
 template <class T>
@@ -19,7 +19,7 @@ public:
     Task() : s_(std::make_shared<State>()) {}
 
     bool IsCompleted() const { return s_->done; }
-    bool IsFaulted() const { return s_->faulted; }
+    bool HasFailed() const { return s_->failed; }
     const std::string& Error() const { return s_->error; }
     // The value once completed without error (a default value otherwise).
     const T& Result() const { return s_->result; }
@@ -31,12 +31,12 @@ public:
     }
     void SetError(std::string error) {
         if (s_->done) return;
-        s_->faulted = true;
+        s_->failed = true;
         s_->error = std::move(error);
         Finish();
     }
     // Runs `next` once the task has completed; at once when it already has.
-    void ContinueWith(std::function<void()> next) const {
+    void WhenDone(std::function<void()> next) const {
         if (s_->done) {
             next();
             return;
@@ -58,7 +58,7 @@ public:
 private:
     struct State {
         bool done = false;
-        bool faulted = false;
+        bool failed = false;
         std::string error;
         T result{};
         std::vector<std::function<void()>> next;

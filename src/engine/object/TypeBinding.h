@@ -79,35 +79,35 @@ struct Conv<engine::Vector4> {
     static TypeRef Type() { return detail::NamedRef<engine::Vector4>(); }
 };
 template <>
-struct Conv<engine::Vector2Int> {
-    static engine::Vector2Int From(const Value& v) {
-        return detail::FromMembers<engine::Vector2Int>(v, detail::kXY, [](float* m) {
-            return engine::Vector2Int(static_cast<int>(m[0]), static_cast<int>(m[1]));
+struct Conv<engine::Int2> {
+    static engine::Int2 From(const Value& v) {
+        return detail::FromMembers<engine::Int2>(v, detail::kXY, [](float* m) {
+            return engine::Int2(static_cast<int>(m[0]), static_cast<int>(m[1]));
         });
     }
-    static Value To(const engine::Vector2Int& v) {
+    static Value To(const engine::Int2& v) {
         auto d = std::make_shared<Dict>();
         d->Append("x", v.x);
         d->Append("y", v.y);
         return Value(std::move(d));
     }
-    static TypeRef Type() { return detail::NamedRef<engine::Vector2Int>(); }
+    static TypeRef Type() { return detail::NamedRef<engine::Int2>(); }
 };
 template <>
-struct Conv<engine::Vector3Int> {
-    static engine::Vector3Int From(const Value& v) {
-        return detail::FromMembers<engine::Vector3Int>(v, detail::kXYZ, [](float* m) {
-            return engine::Vector3Int(static_cast<int>(m[0]), static_cast<int>(m[1]), static_cast<int>(m[2]));
+struct Conv<engine::Int3> {
+    static engine::Int3 From(const Value& v) {
+        return detail::FromMembers<engine::Int3>(v, detail::kXYZ, [](float* m) {
+            return engine::Int3(static_cast<int>(m[0]), static_cast<int>(m[1]), static_cast<int>(m[2]));
         });
     }
-    static Value To(const engine::Vector3Int& v) {
+    static Value To(const engine::Int3& v) {
         auto d = std::make_shared<Dict>();
         d->Append("x", v.x);
         d->Append("y", v.y);
         d->Append("z", v.z);
         return Value(std::move(d));
     }
-    static TypeRef Type() { return detail::NamedRef<engine::Vector3Int>(); }
+    static TypeRef Type() { return detail::NamedRef<engine::Int3>(); }
 };
 template <>
 struct Conv<engine::Quaternion> {
@@ -141,14 +141,14 @@ struct Conv<engine::Rect> {
     static TypeRef Type() { return detail::NamedRef<engine::Rect>(); }
 };
 template <>
-struct Conv<engine::RectInt> {
-    static engine::RectInt From(const Value& v) {
-        return detail::FromMembers<engine::RectInt>(v, detail::kRect, [](float* m) {
-            return engine::RectInt(static_cast<int>(m[0]), static_cast<int>(m[1]), static_cast<int>(m[2]),
-                                   static_cast<int>(m[3]));
+struct Conv<engine::PixelRect> {
+    static engine::PixelRect From(const Value& v) {
+        return detail::FromMembers<engine::PixelRect>(v, detail::kRect, [](float* m) {
+            return engine::PixelRect(static_cast<int>(m[0]), static_cast<int>(m[1]), static_cast<int>(m[2]),
+                                     static_cast<int>(m[3]));
         });
     }
-    static Value To(const engine::RectInt& r) {
+    static Value To(const engine::PixelRect& r) {
         auto d = std::make_shared<Dict>();
         d->Append("x", r.x);
         d->Append("y", r.y);
@@ -156,7 +156,7 @@ struct Conv<engine::RectInt> {
         d->Append("height", r.height);
         return Value(std::move(d));
     }
-    static TypeRef Type() { return detail::NamedRef<engine::RectInt>(); }
+    static TypeRef Type() { return detail::NamedRef<engine::PixelRect>(); }
 };
 // {origin = {x, y, z}, direction = {x, y, z}}.
 template <>

@@ -15,17 +15,17 @@ struct ColliderSet {
     std::vector<Collider*> colliders;
 };
 
-struct LayerNames {
-    explicit LayerNames(Engine&) {
+struct LayerTable {
+    explicit LayerTable(Engine&) {
         names[0] = "Default";
         names[5] = "UI";
     }
     std::array<std::string, 32> names;
 };
 
-LayerNames* Layers() {
+LayerTable* FindLayerTable() {
     Engine* e = Engine::CurrentOrNull();
-    return e ? &e->Service<LayerNames>() : nullptr;
+    return e ? &e->Service<LayerTable>() : nullptr;
 }
 
 bool Finite(const Vector3& v) {
@@ -43,14 +43,14 @@ void Collider::OnDisable() {
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
-bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, RaycastHit& hit) const {
+bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, RayHit& hit) const {
     const Node* n = GetNode();
     if (!n) return false;
     // In the box's own space the ray keeps its parameter: a point at t there is the world
     // point at distance t.
-    const Matrix4x4 toLocal = n->WorldToLocalMatrix();
-    const Vector3 o = toLocal.MultiplyPoint3x4(ray.origin);
-    const Vector3 d = toLocal.MultiplyVector(ray.direction);
+    const Matrix4 toLocal = n->WorldToLocalMatrix();
+    const Vector3 o = toLocal.TransformPoint(ray.origin);
+    const Vector3 d = toLocal.TransformDirection(ray.direction);
     const Vector3 mn = center - size * 0.5f, mx = center + size * 0.5f;
     float tNear = -Physics::kInfinity, tFar = Physics::kInfinity;
     int axis = -1;
@@ -79,11 +79,11 @@ bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, RaycastHit& hi
     localNormal[axis] = sign;
     hit.distance = tNear;
     hit.point = ray.GetPoint(tNear);
-    hit.normal = toLocal.transpose().MultiplyVector(localNormal).Normalized();
+    hit.normal = toLocal.Transposed().TransformDirection(localNormal).Normalized();
     return true;
 }
 
-bool SphereCollider::IntersectRay(const Ray& ray, float maxDistance, RaycastHit& hit) const {
+bool SphereCollider::IntersectRay(const Ray& ray, float maxDistance, RayHit& hit) const {
     const Node* n = GetNode();
     if (!n) return false;
     const Vector3 c = n->TransformPoint(center);
@@ -103,8 +103,8 @@ bool SphereCollider::IntersectRay(const Ray& ray, float maxDistance, RaycastHit&
     return true;
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
-    std::vector<RaycastHit> hits;
+std::vector<RayHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
+    std::vector<RayHit> hits;
     Engine* e = Engine::CurrentOrNull();
     if (!e || !Finite(ray.origin) || !Finite(ray.direction) || ray.direction == Vector3::zero ||
         std::isnan(maxDistance))
@@ -112,53 +112,53 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     const auto mask = static_cast<unsigned>(layerMask);
     for (Collider* c : e->Service<ColliderSet>().colliders) {
         if (!c->IsActiveAndEnabled() || !(mask & (1u << c->GetNode()->GetLayer()))) continue;
-        RaycastHit h;
+        RayHit h;
         if (!c->IntersectRay(ray, maxDistance, h)) continue;
         h.collider = Ref<Collider>::FromRaw(c);
         hits.push_back(std::move(h));
     }
     std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+                     [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
     return hits;
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+bool Physics::Raycast(const Ray& ray, RayHit& hit, float maxDistance, int layerMask) {
     auto all = RaycastAll(ray, maxDistance, layerMask);
     if (all.empty()) return false;
     hit = std::move(all.front());
     return true;
 }
 
-int LayerMask::NameToLayer(const std::string& name) {
-    LayerNames* l = Layers();
+int LayerNames::LayerOf(const std::string& name) {
+    LayerTable* l = FindLayerTable();
     if (!l || name.empty()) return -1;
     for (int i = 0; i < 32; ++i)
         if (l->names[static_cast<std::size_t>(i)] == name) return i;
     return -1;
 }
 
-std::string LayerMask::LayerToName(int layer) {
-    LayerNames* l = Layers();
+std::string LayerNames::NameOf(int layer) {
+    LayerTable* l = FindLayerTable();
     if (!l || layer < 0 || layer > 31) return {};
     return l->names[static_cast<std::size_t>(layer)];
 }
 
-void LayerMask::SetLayerName(int layer, std::string name) {
-    LayerNames* l = Layers();
+void LayerNames::SetName(int layer, std::string name) {
+    LayerTable* l = FindLayerTable();
     if (l && layer >= 0 && layer < 32) l->names[static_cast<std::size_t>(layer)] = std::move(name);
 }
 
-int LayerMask::GetMask(const std::vector<std::string>& names) {
+int LayerNames::MaskOf(const std::vector<std::string>& names) {
     unsigned mask = 0;
     for (const auto& n : names) {
-        const int layer = NameToLayer(n);
+        const int layer = LayerOf(n);
         if (layer >= 0) mask |= 1u << layer;
     }
     return static_cast<int>(mask);
 }
 
 void RegisterPhysicsTypes() {
-    base::ClassBuilder<RaycastHit>("engine.RaycastHit", base::TypeKind::Record, "engine");
+    base::ClassBuilder<RayHit>("engine.RayHit", base::TypeKind::Record, "engine");
     ComponentClass<Collider>("engine.Collider", "engine").Base<Component>();
     ComponentClass<BoxCollider>("engine.BoxCollider", "engine")
         .Base<Collider>()
@@ -170,8 +170,8 @@ void RegisterPhysicsTypes() {
         .Field("radius", &SphereCollider::radius);
     base::ClassBuilder<Physics>("engine.Physics", base::TypeKind::Static, "engine")
         .Static("Raycast",
-                [](Ray ray, float maxDistance, int layerMask) -> std::optional<RaycastHit> {
-                    RaycastHit h;
+                [](Ray ray, float maxDistance, int layerMask) -> std::optional<RayHit> {
+                    RayHit h;
                     if (Physics::Raycast(ray, h, maxDistance, layerMask)) return h;
                     return std::nullopt;
                 },
@@ -180,12 +180,12 @@ void RegisterPhysicsTypes() {
         .Static("RaycastAll", &Physics::RaycastAll,
                 {base::Value(static_cast<double>(Physics::kInfinity)), -1})
         .Params({"ray", "maxDistance", "layerMask"});
-    base::ClassBuilder<LayerMask>("engine.LayerMask", base::TypeKind::Static, "engine")
-        .Static("NameToLayer", &LayerMask::NameToLayer)
+    base::ClassBuilder<LayerNames>("engine.LayerNames", base::TypeKind::Static, "engine")
+        .Static("LayerOf", &LayerNames::LayerOf)
         .Params({"layerName"})
-        .Static("LayerToName", &LayerMask::LayerToName)
+        .Static("NameOf", &LayerNames::NameOf)
         .Params({"layer"})
-        .Static("GetMask", &LayerMask::GetMask)
+        .Static("MaskOf", &LayerNames::MaskOf)
         .Params({"layerNames"});
 }
 
@@ -193,8 +193,8 @@ void RegisterPhysicsTypes() {
 
 namespace base {
 
-engine::RaycastHit Conv<engine::RaycastHit>::From(const Value& v) {
-    engine::RaycastHit h;
+engine::RayHit Conv<engine::RayHit>::From(const Value& v) {
+    engine::RayHit h;
     if (const DictPtr& d = v.AsDict()) {
         if (const Value* p = d->Find("point")) h.point = Conv<engine::Vector3>::From(*p);
         if (const Value* n = d->Find("normal")) h.normal = Conv<engine::Vector3>::From(*n);
@@ -205,7 +205,7 @@ engine::RaycastHit Conv<engine::RaycastHit>::From(const Value& v) {
     return h;
 }
 
-Value Conv<engine::RaycastHit>::To(const engine::RaycastHit& h) {
+Value Conv<engine::RayHit>::To(const engine::RayHit& h) {
     auto d = std::make_shared<Dict>();
     d->Append("point", Conv<engine::Vector3>::To(h.point));
     d->Append("normal", Conv<engine::Vector3>::To(h.normal));

@@ -12,7 +12,7 @@ namespace engine {
 
 class Collider;
 
-struct RaycastHit {
+struct RayHit {
     Vector3 point;
     Vector3 normal;
     float distance = 0.0f;
@@ -24,7 +24,7 @@ struct RaycastHit {
 class Collider : public Component {
 public:
     // The distance along the ray to the shape's surface, when it is hit within maxDistance.
-    virtual bool IntersectRay(const Ray& ray, float maxDistance, RaycastHit& hit) const = 0;
+    virtual bool IntersectRay(const Ray& ray, float maxDistance, RayHit& hit) const = 0;
     void OnEnable() override;
     void OnDisable() override;
 };
@@ -34,7 +34,7 @@ class BoxCollider : public Collider {
 public:
     Vector3 center{0, 0, 0};
     Vector3 size{1, 1, 1};
-    bool IntersectRay(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+    bool IntersectRay(const Ray& ray, float maxDistance, RayHit& hit) const override;
 };
 
 // A sphere around a point of the node's space; its radius grows with the node's largest scale.
@@ -42,7 +42,7 @@ class SphereCollider : public Collider {
 public:
     Vector3 center{0, 0, 0};
     float radius = 0.5f;
-    bool IntersectRay(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+    bool IntersectRay(const Ray& ray, float maxDistance, RayHit& hit) const override;
 };
 
 // Ray queries over the enabled colliders of active nodes.
@@ -50,22 +50,21 @@ class Physics {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
     // The nearest hit within the distance on a layer of the mask.
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity, int layerMask = -1);
+    static bool Raycast(const Ray& ray, RayHit& hit, float maxDistance = kInfinity, int layerMask = -1);
     // Every hit within the distance, nearest first (equal distances in the order the colliders
     // were enabled).
-    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
-                                              int layerMask = -1);
+    static std::vector<RayHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity, int layerMask = -1);
 };
 
 // The names of the 32 layers. Layer 0 is "Default" and layer 5 "UI"; the others are unnamed
 // until a deployment names them.
-class LayerMask {
+class LayerNames {
 public:
-    static int NameToLayer(const std::string& name);  // -1 when no layer has the name
-    static std::string LayerToName(int layer);        // empty outside 0..31 or when unnamed
-    static void SetLayerName(int layer, std::string name);
+    static int LayerOf(const std::string& name);  // -1 when no layer has the name
+    static std::string NameOf(int layer);         // empty outside 0..31 or when unnamed
+    static void SetName(int layer, std::string name);
     // One bit per named layer; unknown names are ignored.
-    static int GetMask(const std::vector<std::string>& names);
+    static int MaskOf(const std::vector<std::string>& names);
 };
 
 void RegisterPhysicsTypes();
@@ -74,9 +73,9 @@ void RegisterPhysicsTypes();
 
 namespace base {
 template <>
-struct Conv<engine::RaycastHit> {
-    static engine::RaycastHit From(const Value& v);
-    static Value To(const engine::RaycastHit& h);
-    static TypeRef Type() { return detail::NamedRef<engine::RaycastHit>(); }
+struct Conv<engine::RayHit> {
+    static engine::RayHit From(const Value& v);
+    static Value To(const engine::RayHit& h);
+    static TypeRef Type() { return detail::NamedRef<engine::RayHit>(); }
 };
 }  // namespace base

@@ -50,7 +50,7 @@ float Camera::DepthOf(const Camera& camera, Vector3 world) {
     return (Quaternion::Inverse(camera.Rotation()) * (world - camera.Position())).z;
 }
 
-Rect Camera::PixelRect() const {
+Rect Camera::PixelArea() const {
     Engine* e = Engine::CurrentOrNull();
     float w = e ? static_cast<float>(e->Screen().width) : 0.0f;
     float h = e ? static_cast<float>(e->Screen().height) : 0.0f;
@@ -58,15 +58,15 @@ Rect Camera::PixelRect() const {
         w = static_cast<float>(renderTarget->Width());
         h = static_cast<float>(renderTarget->Height());
     }
-    return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
+    return {screenArea.x * w, screenArea.y * h, screenArea.width * w, screenArea.height * h};
 }
 
 float Camera::Aspect() const {
-    const Rect p = PixelRect();
+    const Rect p = PixelArea();
     return p.height > 0 ? p.width / p.height : 1.0f;
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+Vector3 Camera::WorldToView(Vector3 world) const {
     const Vector3 local = Quaternion::Inverse(Rotation()) * (world - Position());
     const float aspect = Aspect();
     float nx, ny;
@@ -74,52 +74,52 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
         nx = local.x / (orthographicSize * aspect);
         ny = local.y / orthographicSize;
     } else {
-        const float t = std::tan(fieldOfView * 0.5f * Scalar::Deg2Rad);
+        const float t = std::tan(fieldOfView * 0.5f * Scalar::RadiansPerDegree);
         nx = local.x / (local.z * t * aspect);
         ny = local.y / (local.z * t);
     }
     return {(nx + 1.0f) * 0.5f, (ny + 1.0f) * 0.5f, local.z};
 }
 
-Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
+Vector3 Camera::ViewToWorld(Vector3 v) const {
     const float nx = v.x * 2.0f - 1.0f, ny = v.y * 2.0f - 1.0f, d = v.z;
     const float aspect = Aspect();
     Vector3 local;
     if (orthographic) {
         local = {nx * orthographicSize * aspect, ny * orthographicSize, d};
     } else {
-        const float t = std::tan(fieldOfView * 0.5f * Scalar::Deg2Rad);
+        const float t = std::tan(fieldOfView * 0.5f * Scalar::RadiansPerDegree);
         local = {nx * d * t * aspect, ny * d * t, d};
     }
     return Position() + Rotation() * local;
 }
 
-Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
-    const Rect p = PixelRect();
+Vector3 Camera::ViewToScreen(Vector3 v) const {
+    const Rect p = PixelArea();
     return {p.x + v.x * p.width, p.y + v.y * p.height, v.z};
 }
 
-Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
-    const Rect p = PixelRect();
+Vector3 Camera::ScreenToView(Vector3 s) const {
+    const Rect p = PixelArea();
     return {p.width != 0 ? (s.x - p.x) / p.width : 0.0f, p.height != 0 ? (s.y - p.y) / p.height : 0.0f, s.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
+Vector3 Camera::WorldToScreen(Vector3 world) const {
+    return ViewToScreen(WorldToView(world));
 }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+Vector3 Camera::ScreenToWorld(Vector3 screen) const {
+    return ViewToWorld(ScreenToView(screen));
 }
 
-Ray Camera::ViewportPointToRay(Vector3 v) const {
-    const Vector3 origin = ViewportToWorldPoint({v.x, v.y, nearClipPlane});
+Ray Camera::RayThroughView(Vector3 v) const {
+    const Vector3 origin = ViewToWorld({v.x, v.y, nearDistance});
     if (orthographic) return Ray(origin, Rotation() * Vector3::forward);
     return Ray(origin, origin - Position());
 }
 
-Ray Camera::ScreenPointToRay(Vector3 screen) const {
-    return ViewportPointToRay(ScreenToViewportPoint(screen));
+Ray Camera::RayThroughScreen(Vector3 screen) const {
+    return RayThroughView(ScreenToView(screen));
 }
 
 void RegisterCameraTypes() {
@@ -130,33 +130,33 @@ void RegisterCameraTypes() {
         .Field("orthographic", &Camera::orthographic)
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("rect", &Camera::rect)
+        .Field("nearDistance", &Camera::nearDistance)
+        .Field("farDistance", &Camera::farDistance)
+        .Field("screenArea", &Camera::screenArea)
         .Field("depth", &Camera::depth)
         .Field("renderTarget", &Camera::renderTarget)
-        .Field("cullingMask", &Camera::cullingMask)
+        .Field("visibleLayers", &Camera::visibleLayers)
         .Field("isMain", &Camera::isMain)
         .Field("clearMode", &Camera::clearMode)
         .Field("clearColor", &Camera::clearColor)
         .Field("highDynamicRange", &Camera::highDynamicRange)
-        .Property("pixelRect", &Camera::PixelRect)
+        .Property("pixelArea", &Camera::PixelArea)
         .Property("aspect", &Camera::Aspect)
-        .Method("WorldToViewportPoint", &Camera::WorldToViewportPoint)
+        .Method("WorldToView", &Camera::WorldToView)
         .Params({"position"})
-        .Method("ViewportToWorldPoint", &Camera::ViewportToWorldPoint)
+        .Method("ViewToWorld", &Camera::ViewToWorld)
         .Params({"position"})
-        .Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint)
+        .Method("ViewToScreen", &Camera::ViewToScreen)
         .Params({"position"})
-        .Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint)
+        .Method("ScreenToView", &Camera::ScreenToView)
         .Params({"position"})
-        .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
+        .Method("WorldToScreen", &Camera::WorldToScreen)
         .Params({"position"})
-        .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
+        .Method("ScreenToWorld", &Camera::ScreenToWorld)
         .Params({"position"})
-        .Method("ViewportPointToRay", &Camera::ViewportPointToRay)
+        .Method("RayThroughView", &Camera::RayThroughView)
         .Params({"position"})
-        .Method("ScreenPointToRay", &Camera::ScreenPointToRay)
+        .Method("RayThroughScreen", &Camera::RayThroughScreen)
         .Params({"position"})
         .Static("Main", [] { return Ref<Camera>::FromRaw(Camera::Main()); });
 }

@@ -14,19 +14,19 @@ enum class CameraClear { Sky = 1, Flat = 2, DepthOnly = 3, None = 4 };
 // A camera on a node: it looks along the node's forward (+Z) with the node's up, from the
 // node's world position (the node's scale plays no part). Screen points are pixels with the
 // origin at the bottom left; their z is the distance in front of the camera along its forward.
-// Viewport points run from (0, 0) to (1, 1) over the camera's part of the screen.
+// View points run from (0, 0) to (1, 1) over the camera's part of the screen, with the same z.
 class Camera : public Component {
 public:
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view height, in world units
     float fieldOfView = 60.0f;      // vertical, degrees
-    float nearClipPlane = 0.3f;
-    float farClipPlane = 1000.0f;
-    Rect rect{0, 0, 1, 1};  // the part of the screen, normalised
-    float depth = 0.0f;     // cameras with a higher depth draw later, on top
+    float nearDistance = 0.3f;      // what the camera sees lies between these distances
+    float farDistance = 1000.0f;
+    Rect screenArea{0, 0, 1, 1};  // the part of the screen, normalised
+    float depth = 0.0f;           // cameras with a higher depth draw later, on top
     // Drawn into this texture instead of the screen, whose size it then stands for.
     RenderTexturePtr renderTarget;
-    int cullingMask = -1;
+    int visibleLayers = -1;  // a bit per layer
     // The main camera is the first enabled, active camera with this flag.
     bool isMain = false;
     CameraClear clearMode = CameraClear::Sky;
@@ -34,22 +34,22 @@ public:
     bool highDynamicRange = true;
 
     // The camera's part of the screen, in pixels.
-    Rect PixelRect() const;
+    Rect PixelArea() const;
     float Aspect() const;
 
-    Vector3 WorldToViewportPoint(Vector3 world) const;
-    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
-    Vector3 ViewportToScreenPoint(Vector3 viewport) const;
-    Vector3 ScreenToViewportPoint(Vector3 screen) const;
-    Vector3 WorldToScreenPoint(Vector3 world) const;
-    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 WorldToView(Vector3 world) const;
+    Vector3 ViewToWorld(Vector3 view) const;
+    Vector3 ViewToScreen(Vector3 view) const;
+    Vector3 ScreenToView(Vector3 screen) const;
+    Vector3 WorldToScreen(Vector3 world) const;
+    Vector3 ScreenToWorld(Vector3 screen) const;
     // From the near plane through the point (only x and y are read).
-    Ray ViewportPointToRay(Vector3 viewport) const;
-    Ray ScreenPointToRay(Vector3 screen) const;
+    Ray RayThroughView(Vector3 view) const;
+    Ray RayThroughScreen(Vector3 screen) const;
 
     // Whether the camera draws a layer, and how far in front of it a world point lies.
     static bool SeesLayer(const Camera& camera, int layer) {
-        return ((static_cast<unsigned>(camera.cullingMask) >> (layer & 31)) & 1u) != 0;
+        return ((static_cast<unsigned>(camera.visibleLayers) >> (layer & 31)) & 1u) != 0;
     }
     static float DepthOf(const Camera& camera, Vector3 world);
 

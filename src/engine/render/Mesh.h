@@ -12,7 +12,7 @@ namespace engine {
 // One corner of a drawn triangle, in the space of the node that draws it.
 struct MeshVertex {
     Vector3 position;
-    Color32 color{255, 255, 255, 255};
+    Rgba8 color{255, 255, 255, 255};
     Vector2 uv0;
 };
 
@@ -39,7 +39,7 @@ public:
     bool Empty() const { return vertices_.empty(); }
 
     void AddVertex(const MeshVertex& v) { vertices_.push_back(v); }
-    void AddVertex(Vector3 position, Color32 color, Vector2 uv0) {
+    void AddVertex(Vector3 position, Rgba8 color, Vector2 uv0) {
         vertices_.push_back({position, color, uv0});
     }
     void AddTriangle(int a, int b, int c) {

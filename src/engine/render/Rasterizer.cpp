@@ -17,11 +17,11 @@ inline std::uint32_t Mul255(std::uint32_t a, std::uint32_t b) {
     return (x + (x >> 8)) >> 8;
 }
 
-inline void BlendOver(Color32& d, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+inline void BlendOver(Rgba8& d, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
     if (a == 0) return;
     if (a >= 255) {
-        d = Color32(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b),
-                    255);
+        d = Rgba8(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b),
+                  255);
         return;
     }
     const std::uint32_t ia = 255 - a;
@@ -41,7 +41,7 @@ inline std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
 }
 
 // Texel-space coordinates: (0, 0) is the centre of the bottom-left texel; edges clamp.
-inline Color32 Sample(const Color32* px, int w, int h, float fx, float fy) {
+inline Rgba8 Sample(const Rgba8* px, int w, int h, float fx, float fy) {
     const float mx = static_cast<float>(w - 1), my = static_cast<float>(h - 1);
     fx = fx > 0 ? (fx < mx ? fx : mx) : 0;
     fy = fy > 0 ? (fy < my ? fy : my) : 0;
@@ -50,20 +50,20 @@ inline Color32 Sample(const Color32* px, int w, int h, float fx, float fy) {
     int ty = static_cast<int>((fy - static_cast<float>(y0)) * 256.0f + 0.5f);
     if (tx >= 256) tx = 0, ++x0;
     if (ty >= 256) ty = 0, ++y0;
-    const Color32* row0 = px + static_cast<std::size_t>(y0) * static_cast<std::size_t>(w);
+    const Rgba8* row0 = px + static_cast<std::size_t>(y0) * static_cast<std::size_t>(w);
     if (tx == 0 && ty == 0) return row0[x0];
     const int x1 = x0 + 1 < w ? x0 + 1 : x0;
-    const Color32* row1 = y0 + 1 < h ? row0 + w : row0;
+    const Rgba8* row1 = y0 + 1 < h ? row0 + w : row0;
     const std::uint32_t w00 = static_cast<std::uint32_t>((256 - tx) * (256 - ty));
     const std::uint32_t w10 = static_cast<std::uint32_t>(tx * (256 - ty));
     const std::uint32_t w01 = static_cast<std::uint32_t>((256 - tx) * ty);
     const std::uint32_t w11 = static_cast<std::uint32_t>(tx * ty);
-    const Color32 a = row0[x0], b = row0[x1], c = row1[x0], d = row1[x1];
-    auto mix = [&](std::uint8_t Color32::*ch) {
+    const Rgba8 a = row0[x0], b = row0[x1], c = row1[x0], d = row1[x1];
+    auto mix = [&](std::uint8_t Rgba8::*ch) {
         return static_cast<std::uint8_t>((a.*ch * w00 + b.*ch * w10 + c.*ch * w01 + d.*ch * w11 + 32768) >>
                                          16);
     };
-    return {mix(&Color32::r), mix(&Color32::g), mix(&Color32::b), mix(&Color32::a)};
+    return {mix(&Rgba8::r), mix(&Rgba8::g), mix(&Rgba8::b), mix(&Rgba8::a)};
 }
 
 // An attribute over the triangle: value = c + dx * x + dy * y in pixel coordinates.
@@ -86,7 +86,7 @@ inline std::uint32_t ToByte(float v) {
 
 }  // namespace
 
-RectInt RasterTarget::Bounds(const RasterState& st) const {
+PixelRect RasterTarget::Bounds(const RasterState& st) const {
     const std::int64_t x0 = std::max<std::int64_t>(0, st.clip.x), y0 = std::max<std::int64_t>(0, st.clip.y);
     const std::int64_t x1 =
         std::min<std::int64_t>(Width(), std::int64_t{st.clip.x} + std::max(0, st.clip.width));
@@ -96,7 +96,7 @@ RectInt RasterTarget::Bounds(const RasterState& st) const {
             static_cast<int>(std::max<std::int64_t>(0, y1 - y0))};
 }
 
-void RasterTarget::Clear(Color32 c, RectInt area) {
+void RasterTarget::Clear(Rgba8 c, PixelRect area) {
     const int w = Width(), h = Height();
     const int x0 = std::clamp(area.x, 0, w), y0 = std::clamp(area.y, 0, h);
     const int x1 = std::clamp(area.x + area.width, x0, w), y1 = std::clamp(area.y + area.height, y0, h);
@@ -105,7 +105,7 @@ void RasterTarget::Clear(Color32 c, RectInt area) {
         std::fill_n(px.begin() + static_cast<std::ptrdiff_t>(y) * w + x0, x1 - x0, c);
 }
 
-void RasterTarget::ClearStencil(RectInt area) {
+void RasterTarget::ClearStencil(PixelRect area) {
     const int w = Width(), h = Height();
     if (stencil_.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
         stencil_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
@@ -165,7 +165,7 @@ void RasterTarget::DrawTriangle(const RasterState& st, const RasterVertex& va, c
         std::swap(X[1], X[2]);
         std::swap(Y[1], Y[2]);
     }
-    const RectInt bounds = Bounds(st);
+    const PixelRect bounds = Bounds(st);
     const auto minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
     const auto minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
     const int bx0 = std::max<int>(bounds.x, static_cast<int>(FloorDiv(minX, kSub)));
@@ -192,7 +192,7 @@ void RasterTarget::DrawTriangle(const RasterState& st, const RasterVertex& va, c
     const bool perspective = v[0]->w != v[1]->w || v[0]->w != v[2]->w;
     const double w[3] = {perspective ? v[0]->w : 1.0, perspective ? v[1]->w : 1.0,
                          perspective ? v[2]->w : 1.0};
-    const Color32* tex = nullptr;
+    const Rgba8* tex = nullptr;
     int tw = 0, th = 0;
     if (st.texture) {
         tex = st.texture->Pixels().data();
@@ -211,7 +211,7 @@ void RasterTarget::DrawTriangle(const RasterState& st, const RasterVertex& va, c
     if (perspective) pq = MakePlane(px, py, w[0], w[1], w[2]);
     const float tint[4] = {st.tint.r, st.tint.g, st.tint.b, st.tint.a};
     auto channel = [&](int i, int c) {
-        const Color32 col = v[i]->color;
+        const Rgba8 col = v[i]->color;
         const std::uint8_t ch = c == 0 ? col.r : c == 1 ? col.g : c == 2 ? col.b : col.a;
         return static_cast<double>(ch) * tint[c];
     };
@@ -226,7 +226,7 @@ void RasterTarget::DrawTriangle(const RasterState& st, const RasterVertex& va, c
     }
     if (flatColor && flat[3] == 0 && st.stencil != StencilOp::Erase) return;
 
-    Color32* dst = texture_.MutablePixels().data();
+    Rgba8* dst = texture_.MutablePixels().data();
     std::uint8_t* sten = stencil_.empty() ? nullptr : stencil_.data();
     const int W = Width();
     const bool plain = !st.fragment;
@@ -251,7 +251,7 @@ void RasterTarget::DrawTriangle(const RasterState& st, const RasterVertex& va, c
         }
         if (lo > hi) continue;
         const double cy = y + 0.5, cx0 = static_cast<double>(lo) + 0.5;
-        Color32* row = dst + static_cast<std::size_t>(y) * static_cast<std::size_t>(W);
+        Rgba8* row = dst + static_cast<std::size_t>(y) * static_cast<std::size_t>(W);
         std::uint8_t* srow =
             sten ? sten + static_cast<std::size_t>(y) * static_cast<std::size_t>(W) : nullptr;
         const int count = static_cast<int>(hi - lo + 1);
@@ -262,11 +262,11 @@ void RasterTarget::DrawTriangle(const RasterState& st, const RasterVertex& va, c
             const double rx = std::round(fx0), ry = std::round(fy);
             if (std::fabs(fx0 - rx) < 1e-4 && std::fabs(fy - ry) < 1e-4 && rx >= 0 && ry >= 0 && ry < th &&
                 rx + count <= tw) {
-                const Color32* src = tex + static_cast<std::size_t>(ry) * static_cast<std::size_t>(tw) +
-                                     static_cast<std::size_t>(rx);
+                const Rgba8* src = tex + static_cast<std::size_t>(ry) * static_cast<std::size_t>(tw) +
+                                   static_cast<std::size_t>(rx);
                 const bool white = flat[0] == 255 && flat[1] == 255 && flat[2] == 255 && flat[3] == 255;
                 for (int k = 0; k < count; ++k) {
-                    const Color32 t = src[k];
+                    const Rgba8 t = src[k];
                     if (white)
                         BlendOver(row[x0 + k], t.r, t.g, t.b, t.a);
                     else
@@ -299,7 +299,7 @@ void RasterTarget::DrawTriangle(const RasterState& st, const RasterVertex& va, c
                 vb = ToByte((c0[2] + dc[2] * fk) * inv);
                 va = ToByte((c0[3] + dc[3] * fk) * inv);
             }
-            Color32 t{255, 255, 255, 255};
+            Rgba8 t{255, 255, 255, 255};
             float fu = 0, fv = 0;
             if (tex) {
                 fu = (u0 + du * fk) * inv;
@@ -310,8 +310,8 @@ void RasterTarget::DrawTriangle(const RasterState& st, const RasterVertex& va, c
             if (!plain) {
                 Fragment f;
                 f.texel = Color(t);
-                f.vertexColor = Color(Color32(static_cast<std::uint8_t>(vr), static_cast<std::uint8_t>(vg),
-                                              static_cast<std::uint8_t>(vb), static_cast<std::uint8_t>(va)));
+                f.vertexColor = Color(Rgba8(static_cast<std::uint8_t>(vr), static_cast<std::uint8_t>(vg),
+                                            static_cast<std::uint8_t>(vb), static_cast<std::uint8_t>(va)));
                 f.color = f.texel * f.vertexColor;
                 f.uv =
                     tex ? Vector2((fu + 0.5f) / static_cast<float>(tw), (fv + 0.5f) / static_cast<float>(th))
@@ -319,7 +319,7 @@ void RasterTarget::DrawTriangle(const RasterState& st, const RasterVertex& va, c
                 f.pixel = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
                 f.material = st.material;
                 st.fragment(f);
-                const Color32 out(f.color);
+                const Rgba8 out(f.color);
                 r = out.r, g = out.g, b = out.b, a = out.a;
             }
             if (st.stencil == StencilOp::Write) {

@@ -18,7 +18,7 @@ struct RasterVertex {
     // 1 / depth, for perspective-correct texture coordinates and colours; equal corners (1 for
     // flat drawing) interpolate linearly.
     float w = 1;
-    Color32 color{255, 255, 255, 255};
+    Rgba8 color{255, 255, 255, 255};
     Vector2 uv;
 };
 
@@ -40,11 +40,11 @@ using FragmentFunction = void (*)(Fragment&);
 enum class StencilOp : std::uint8_t { Off, Test, Write, Erase };
 
 struct RasterState {
-    const Texture* texture = nullptr;      // sampled bilinearly; white when null
-    FragmentFunction fragment = nullptr;   // null: texel times vertex colour
-    const Material* material = nullptr;    // handed to the fragment function
-    Color tint = Color::white;             // multiplies every fragment (group alpha, material colour)
-    RectInt clip{0, 0, 1 << 30, 1 << 30};  // the only pixels that may change
+    const Texture* texture = nullptr;        // sampled bilinearly; white when null
+    FragmentFunction fragment = nullptr;     // null: texel times vertex colour
+    const Material* material = nullptr;      // handed to the fragment function
+    Color tint = Color::white;               // multiplies every fragment (group alpha, material colour)
+    PixelRect clip{0, 0, 1 << 30, 1 << 30};  // the only pixels that may change
     StencilOp stencil = StencilOp::Off;
     std::uint8_t stencilRef = 0;
     bool writeColor = true;
@@ -64,8 +64,8 @@ public:
     int Height() const { return texture_.Height(); }
     Texture& Pixels() { return texture_; }
 
-    void Clear(Color32 c, RectInt area);
-    void ClearStencil(RectInt area);
+    void Clear(Rgba8 c, PixelRect area);
+    void ClearStencil(PixelRect area);
     // Triangles of three indices each; triangles with an index outside `vertices` are skipped.
     void DrawTriangles(const RasterState& state, std::span<const RasterVertex> vertices,
                        std::span<const int> indices);
@@ -75,7 +75,7 @@ private:
     struct Setup;
     void DrawTriangle(const RasterState& state, const RasterVertex& a, const RasterVertex& b,
                       const RasterVertex& c);
-    RectInt Bounds(const RasterState& state) const;
+    PixelRect Bounds(const RasterState& state) const;
 
     Texture& texture_;
     std::vector<std::uint8_t> stencil_;

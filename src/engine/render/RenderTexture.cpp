@@ -17,7 +17,7 @@ std::vector<RenderTexturePtr>& Pool() {
 }
 }  // namespace
 
-RenderTexturePtr RenderTexture::GetTemporary(int width, int height, int depthBits, bool linear) {
+RenderTexturePtr RenderTexture::AcquirePooled(int width, int height, int depthBits, bool linear) {
     if (!SizeAllowed(width, height)) return nullptr;
     auto& pool = Pool();
     for (auto it = pool.begin(); it != pool.end(); ++it) {
@@ -32,7 +32,7 @@ RenderTexturePtr RenderTexture::GetTemporary(int width, int height, int depthBit
     return std::make_shared<RenderTexture>(width, height, depthBits, linear);
 }
 
-void RenderTexture::ReleaseTemporary(const RenderTexturePtr& target) {
+void RenderTexture::ReleasePooled(const RenderTexturePtr& target) {
     if (!target || !target->IsLive()) return;
     if (active_ == target) active_.reset();
     auto& pool = Pool();
@@ -46,7 +46,7 @@ bool Blit(const Texture* source, RenderTexture* target) {
     const int sw = source->width_, sh = source->height_, tw = target->width_, th = target->height_;
     if (sw == 0 || sh == 0 || tw == 0 || th == 0) return false;
     if (sw == tw && sh == th) {
-        std::memcpy(target->pixels_.data(), source->pixels_.data(), source->pixels_.size() * sizeof(Color32));
+        std::memcpy(target->pixels_.data(), source->pixels_.data(), source->pixels_.size() * sizeof(Rgba8));
         return true;
     }
     // A draw samples whether the source is readable or not.
@@ -54,8 +54,8 @@ bool Blit(const Texture* source, RenderTexture* target) {
         for (int x = 0; x < tw; ++x)
             target->pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) +
                             static_cast<std::size_t>(x)] =
-                Color32(source->SampleBilinear((static_cast<float>(x) + 0.5f) / static_cast<float>(tw),
-                                               (static_cast<float>(y) + 0.5f) / static_cast<float>(th)));
+                Rgba8(source->SampleBilinear((static_cast<float>(x) + 0.5f) / static_cast<float>(tw),
+                                             (static_cast<float>(y) + 0.5f) / static_cast<float>(th)));
     return true;
 }
 

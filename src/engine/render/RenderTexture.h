@@ -16,11 +16,11 @@ public:
     int DepthBits() const { return depthBits_; }
     bool IsLinear() const { return linear_; }
 
-    // A target of the size from a small pool; hand it back with ReleaseTemporary. Null for a
+    // A target of the size from a small pool; hand it back with ReleasePooled. Null for a
     // size the limits refuse.
-    static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBits = 0,
-                                                       bool linear = true);
-    static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& target);
+    static std::shared_ptr<RenderTexture> AcquirePooled(int width, int height, int depthBits = 0,
+                                                        bool linear = true);
+    static void ReleasePooled(const std::shared_ptr<RenderTexture>& target);
 
     // The target that pixel reads copy from; null when none is set.
     static RenderTexture* Active() { return active_.get(); }

@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-RectInt Intersect(RectInt a, RectInt b) {
+PixelRect Intersect(PixelRect a, PixelRect b) {
     const std::int64_t x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{a.x} + a.width, std::int64_t{b.x} + b.width);
     const std::int64_t y1 =
@@ -23,7 +23,7 @@ RectInt Intersect(RectInt a, RectInt b) {
             static_cast<int>(std::max<std::int64_t>(0, y1 - y0))};
 }
 
-RectInt PixelsOf(Rect r) {
+PixelRect PixelsOf(Rect r) {
     const int x0 = Scalar::RoundToInt(r.x), y0 = Scalar::RoundToInt(r.y);
     const int x1 = Scalar::RoundToInt(r.x + r.width), y1 = Scalar::RoundToInt(r.y + r.height);
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
@@ -33,7 +33,7 @@ RectInt PixelsOf(Rect r) {
 
 // ---- views ----
 
-DrawView::DrawView(RasterTarget& target, const Camera* camera, RectInt viewport)
+DrawView::DrawView(RasterTarget& target, const Camera* camera, PixelRect viewport)
     : target_(target), camera_(camera), viewport_(viewport) {
     if (!camera_) return;
     const Node* n = camera_->GetNode();
@@ -41,7 +41,7 @@ DrawView::DrawView(RasterTarget& target, const Camera* camera, RectInt viewport)
     toView_ = Quaternion::Inverse(n ? n->GetRotation() : Quaternion::identity);
     const float aspect = viewport.height > 0 ? static_cast<float>(viewport.width) / viewport.height : 1.0f;
     halfHeight_ = camera_->orthographic ? camera_->orthographicSize
-                                        : std::tan(camera_->fieldOfView * 0.5f * Scalar::Deg2Rad);
+                                        : std::tan(camera_->fieldOfView * 0.5f * Scalar::RadiansPerDegree);
     halfWidth_ = halfHeight_ * aspect;
 }
 
@@ -61,7 +61,7 @@ bool DrawView::Project(Vector3 world, RasterVertex& out) const {
         return true;
     }
     const Vector3 l = toView_ * (world - position_);
-    if (!(l.z >= camera_->nearClipPlane && l.z <= camera_->farClipPlane)) return false;
+    if (!(l.z >= camera_->nearDistance && l.z <= camera_->farDistance)) return false;
     float nx, ny;
     if (camera_->orthographic) {
         nx = l.x / halfWidth_;
@@ -77,14 +77,14 @@ bool DrawView::Project(Vector3 world, RasterVertex& out) const {
     return true;
 }
 
-void DrawView::DrawMesh(const Matrix4x4& localToWorld, const VertexList& mesh, const Texture* mainTexture,
+void DrawView::DrawMesh(const Matrix4& localToWorld, const VertexList& mesh, const Texture* mainTexture,
                         const Material* material, RasterState state) {
     const auto vertices = mesh.Vertices();
     if (vertices.empty() || mesh.IndexCount() < 3) return;
     scratch_.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         RasterVertex& r = scratch_[i];
-        if (!Project(localToWorld.MultiplyPoint3x4(vertices[i].position), r))
+        if (!Project(localToWorld.TransformPoint(vertices[i].position), r))
             r.w = std::numeric_limits<float>::quiet_NaN();  // its triangles are left out
         r.color = vertices[i].color;
         r.uv = vertices[i].uv0;
@@ -144,7 +144,7 @@ public:
         Vector4 uv = sp.OuterUv();
         if (s->flipX) std::swap(uv.x, uv.z);
         if (s->flipY) std::swap(uv.y, uv.w);
-        const Color32 c(s->color);
+        const Rgba8 c(s->color);
         quad_.Clear();
         quad_.AddQuad({{x0, y0, 0}, c, {uv.x, uv.y}}, {{x0, y1, 0}, c, {uv.x, uv.w}},
                       {{x1, y1, 0}, c, {uv.z, uv.w}}, {{x1, y0, 0}, c, {uv.z, uv.y}});
@@ -209,7 +209,7 @@ void Renderer::DrawFrame() {
     const auto sources = sources_;
     for (DrawSource* s : sources) s->PrepareFrame();
     EnsureScreen();
-    const RectInt whole{0, 0, screen_->Width(), screen_->Height()};
+    const PixelRect whole{0, 0, screen_->Width(), screen_->Height()};
     screenTarget_->Clear({0, 0, 0, 255}, whole);
 
     // Base cameras (and cameras without render data) by depth; overlay cameras only in the
@@ -228,7 +228,7 @@ void Renderer::DrawFrame() {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.distance > b.distance;
     };
-    auto drawCamera = [&](Camera* cam, RasterTarget& target, RectInt viewport) {
+    auto drawCamera = [&](Camera* cam, RasterTarget& target, PixelRect viewport) {
         target.ClearStencil(viewport);
         items_.clear();
         for (DrawSource* s : sources) s->CollectForCamera(*cam, items_);
@@ -242,13 +242,13 @@ void Renderer::DrawFrame() {
         std::unique_ptr<RasterTarget> own;
         if (toTexture) own = std::make_unique<RasterTarget>(*cam->renderTarget);
         RasterTarget& target = toTexture ? *own : *screenTarget_;
-        const RectInt viewport =
-            Intersect(PixelsOf(cam->PixelRect()), {0, 0, target.Width(), target.Height()});
+        const PixelRect viewport =
+            Intersect(PixelsOf(cam->PixelArea()), {0, 0, target.Width(), target.Height()});
         if (viewport.width == 0 || viewport.height == 0) continue;
         if (cam->clearMode == CameraClear::Sky || cam->clearMode == CameraClear::Flat) {
             Color bg = cam->clearColor;
             if (!toTexture) bg.a = 1;  // the screen is opaque
-            target.Clear(Color32(bg), viewport);
+            target.Clear(Rgba8(bg), viewport);
         }
         drawCamera(cam, target, viewport);
         auto data = cam->GetNode()->GetComponent<CameraRenderData>();
@@ -279,7 +279,7 @@ const RenderTexture& Renderer::Screen() {
     return *screen_;
 }
 
-bool Renderer::ReadScreenPixels(RectInt rect, std::vector<Color32>& out) {
+bool Renderer::ReadScreenPixels(PixelRect rect, std::vector<Rgba8>& out) {
     const RenderTexture& s = Screen();
     if (rect.x < 0 || rect.y < 0 || rect.width < 0 || rect.height < 0 || rect.x > s.Width() - rect.width ||
         rect.y > s.Height() - rect.height)

@@ -30,10 +30,10 @@ struct DrawItem {
 // its target, or (without a camera) straight onto the screen, world x and y being pixels.
 class DrawView {
 public:
-    DrawView(RasterTarget& target, const Camera* camera, RectInt viewport);
+    DrawView(RasterTarget& target, const Camera* camera, PixelRect viewport);
     RasterTarget& Target() { return target_; }
     const Camera* GetCamera() const { return camera_; }
-    RectInt Viewport() const { return viewport_; }
+    PixelRect Viewport() const { return viewport_; }
     // Whether a layer is drawn: every layer without a camera.
     bool SeesLayer(int layer) const;
     // Target pixels and 1 / depth of a world point; false behind the camera or outside its
@@ -44,13 +44,13 @@ public:
 
     // Draws a mesh given in a node's space: triangles of a part with its texture, the rest with
     // `mainTexture`, through the material's shader program, every fragment times `state.tint`.
-    void DrawMesh(const Matrix4x4& localToWorld, const VertexList& mesh, const Texture* mainTexture,
+    void DrawMesh(const Matrix4& localToWorld, const VertexList& mesh, const Texture* mainTexture,
                   const Material* material, RasterState state);
 
 private:
     RasterTarget& target_;
     const Camera* camera_;
-    RectInt viewport_;
+    PixelRect viewport_;
     Vector3 position_;
     Quaternion toView_;
     float halfHeight_ = 1, halfWidth_ = 1;  // orthographic: world units; perspective: tangents
@@ -99,7 +99,7 @@ public:
     const RenderTexture& Screen();
     // Copies a rectangle of the screen (rows from the bottom); false, with nothing copied, when it
     // leaves the screen.
-    bool ReadScreenPixels(RectInt rect, std::vector<Color32>& out);
+    bool ReadScreenPixels(PixelRect rect, std::vector<Rgba8>& out);
     std::uint64_t FramesDrawn() const { return framesDrawn_; }
 
     // World sprites (their renderers list themselves while enabled).

@@ -22,8 +22,8 @@ constexpr int kTaps[7] = {1, 6, 15, 20, 15, 6, 1};  // sum 64
 // (horizontal) or y, edges clamped.
 void BlurLine(const Texture& src, RenderTexture& dst, float spacing, bool horizontal) {
     const int w = dst.Width(), h = dst.Height();
-    const Color32* in = src.Pixels().data();
-    Color32* out = dst.MutablePixels().data();
+    const Rgba8* in = src.Pixels().data();
+    Rgba8* out = dst.MutablePixels().data();
     const int len = horizontal ? w : h, lines = horizontal ? h : w;
     const std::ptrdiff_t step = horizontal ? 1 : w, lineStep = horizontal ? w : 1;
     const float s = std::isfinite(spacing) ? spacing : 0.0f;
@@ -31,22 +31,22 @@ void BlurLine(const Texture& src, RenderTexture& dst, float spacing, bool horizo
     const bool exact = s == whole && std::fabs(s) < 1e6f;
     int offset[7];
     for (int k = 0; k < 7; ++k) offset[k] = static_cast<int>(whole) * (k - 3);
-    std::vector<Color32> line(static_cast<std::size_t>(len));
+    std::vector<Rgba8> line(static_cast<std::size_t>(len));
     for (int l = 0; l < lines; ++l) {
-        const Color32* base = in + l * lineStep;
-        Color32* o = out + l * lineStep;
+        const Rgba8* base = in + l * lineStep;
+        Rgba8* o = out + l * lineStep;
         for (int i = 0; i < len; ++i) line[static_cast<std::size_t>(i)] = base[i * step];
         for (int i = 0; i < len; ++i) {
             std::uint32_t r = 0, g = 0, b = 0, a = 0;
             if (exact) {
                 for (int k = 0; k < 7; ++k) {
                     const int at = std::clamp(i + offset[k], 0, len - 1);
-                    const Color32 c = line[static_cast<std::size_t>(at)];
+                    const Rgba8 c = line[static_cast<std::size_t>(at)];
                     r += c.r * kTaps[k], g += c.g * kTaps[k], b += c.b * kTaps[k], a += c.a * kTaps[k];
                 }
-                o[i * step] = Color32(
-                    static_cast<std::uint8_t>((r + 32) >> 6), static_cast<std::uint8_t>((g + 32) >> 6),
-                    static_cast<std::uint8_t>((b + 32) >> 6), static_cast<std::uint8_t>((a + 32) >> 6));
+                o[i * step] =
+                    Rgba8(static_cast<std::uint8_t>((r + 32) >> 6), static_cast<std::uint8_t>((g + 32) >> 6),
+                          static_cast<std::uint8_t>((b + 32) >> 6), static_cast<std::uint8_t>((a + 32) >> 6));
                 continue;
             }
             float fr = 0, fg = 0, fb = 0, fa = 0;
@@ -60,7 +60,7 @@ void BlurLine(const Texture& src, RenderTexture& dst, float spacing, bool horizo
                 const float wk = static_cast<float>(kTaps[k]) / 64.0f;
                 fr += c.r * wk, fg += c.g * wk, fb += c.b * wk, fa += c.a * wk;
             }
-            o[i * step] = Color32(Color(fr, fg, fb, fa));
+            o[i * step] = Rgba8(Color(fr, fg, fb, fa));
         }
     }
 }
@@ -156,7 +156,7 @@ bool Blit(const Texture* source, RenderTexture* target, const Material& material
             f.material = &material;
             program->fragment(f);
             out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
-                Color32(f.color);
+                Rgba8(f.color);
         }
     return true;
 }

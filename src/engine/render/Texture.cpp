@@ -25,42 +25,42 @@ bool Texture::Reset(int width, int height) {
     if (!SizeAllowed(width, height) || !IsLive()) return false;
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color32{});
+    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Rgba8{});
     return true;
 }
 
 void Texture::OnDestroyed() {
-    std::vector<Color32>().swap(pixels_);
+    std::vector<Rgba8>().swap(pixels_);
 }
 
 bool Texture::Inside(int x, int y, int width, int height) const {
     return x >= 0 && y >= 0 && width >= 0 && height >= 0 && x <= width_ - width && y <= height_ - height;
 }
 
-Color32 Texture::GetPixel(int x, int y) const {
+Rgba8 Texture::GetPixel(int x, int y) const {
     if (!IsReadable() || !Inside(x, y, 1, 1)) return {};
     return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                    static_cast<std::size_t>(x)];
 }
 
-void Texture::SetPixel(int x, int y, Color32 c) {
+void Texture::SetPixel(int x, int y, Rgba8 c) {
     if (!IsReadable() || !Inside(x, y, 1, 1)) return;
     pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = c;
 }
 
-std::vector<Color32> Texture::GetPixels(int x, int y, int width, int height) const {
-    std::vector<Color32> out;
+std::vector<Rgba8> Texture::GetPixels(int x, int y, int width, int height) const {
+    std::vector<Rgba8> out;
     if (!IsReadable() || !Inside(x, y, width, height)) return out;
     out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int row = 0; row < height; ++row)
         std::memcpy(&out[static_cast<std::size_t>(row) * static_cast<std::size_t>(width)],
                     &pixels_[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width_) +
                              static_cast<std::size_t>(x)],
-                    static_cast<std::size_t>(width) * sizeof(Color32));
+                    static_cast<std::size_t>(width) * sizeof(Rgba8));
     return out;
 }
 
-bool Texture::SetPixels(int x, int y, int width, int height, std::span<const Color32> pixels) {
+bool Texture::SetPixels(int x, int y, int width, int height, std::span<const Rgba8> pixels) {
     if (!IsReadable() || !Inside(x, y, width, height)) return false;
     const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (pixels.size() < n) return false;
@@ -68,7 +68,7 @@ bool Texture::SetPixels(int x, int y, int width, int height, std::span<const Col
         std::memcpy(&pixels_[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(width_) +
                              static_cast<std::size_t>(x)],
                     &pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width)],
-                    static_cast<std::size_t>(width) * sizeof(Color32));
+                    static_cast<std::size_t>(width) * sizeof(Rgba8));
     return true;
 }
 
@@ -106,7 +106,7 @@ bool IsPngOrJpeg(std::span<const std::uint8_t> b) {
 }
 
 // Decodes into `out` (rows from the bottom); false with a reason.
-bool DecodeImage(std::span<const std::uint8_t> bytes, int& w, int& h, std::vector<Color32>& out,
+bool DecodeImage(std::span<const std::uint8_t> bytes, int& w, int& h, std::vector<Rgba8>& out,
                  std::string* error) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
@@ -125,7 +125,7 @@ bool DecodeImage(std::span<const std::uint8_t> bytes, int& w, int& h, std::vecto
     unsigned char* data = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, 4);
     if (!data) return fail(std::string("image does not decode: ") + stbi_failure_reason());
     // Files store the top row first; copying the rows in reverse puts row 0 at the bottom.
-    const std::size_t row = static_cast<std::size_t>(w) * sizeof(Color32);
+    const std::size_t row = static_cast<std::size_t>(w) * sizeof(Rgba8);
     out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
     for (int y = 0; y < h; ++y)
@@ -145,17 +145,17 @@ void AppendBytes(void* ctx, void* data, int size) {
 
 std::shared_ptr<Texture2D> Texture2D::Decode(std::span<const std::uint8_t> bytes, std::string* error) {
     auto tex = std::make_shared<Texture2D>();
-    if (!tex->LoadImage(bytes, error)) return nullptr;
+    if (!tex->DecodeInPlace(bytes, error)) return nullptr;
     return tex;
 }
 
-bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* error) {
+bool Texture2D::DecodeInPlace(std::span<const std::uint8_t> bytes, std::string* error) {
     if (!IsLive()) {
         if (error) *error = "the texture is destroyed";
         return false;
     }
     int w = 0, h = 0;
-    std::vector<Color32> px;
+    std::vector<Rgba8> px;
     if (!DecodeImage(bytes, w, h, px, error)) return false;
     width_ = w;
     height_ = h;
@@ -163,7 +163,7 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, std::string* erro
     return true;
 }
 
-std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
+std::vector<std::uint8_t> Texture2D::EncodePng() const {
     std::vector<std::uint8_t> out;
     if (!IsReadable() || width_ == 0 || height_ == 0) return out;
     // The encoder reads rows top first: start at the top row and step downwards.
@@ -175,17 +175,17 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
 }
 
 namespace {
-std::vector<Color32> TopFirst(const std::vector<Color32>& px, int w, int h) {
-    std::vector<Color32> out(px.size());
+std::vector<Rgba8> TopFirst(const std::vector<Rgba8>& px, int w, int h) {
+    std::vector<Rgba8> out(px.size());
     for (int row = 0; row < h; ++row)
         std::memcpy(&out[static_cast<std::size_t>(h - 1 - row) * static_cast<std::size_t>(w)],
                     &px[static_cast<std::size_t>(row) * static_cast<std::size_t>(w)],
-                    static_cast<std::size_t>(w) * sizeof(Color32));
+                    static_cast<std::size_t>(w) * sizeof(Rgba8));
     return out;
 }
 }  // namespace
 
-std::vector<std::uint8_t> Texture2D::EncodeToJPG(int quality) const {
+std::vector<std::uint8_t> Texture2D::EncodeJpeg(int quality) const {
     std::vector<std::uint8_t> out;
     if (!IsReadable() || width_ == 0 || height_ == 0) return out;
     const auto top = TopFirst(pixels_, width_, height_);
@@ -195,7 +195,7 @@ std::vector<std::uint8_t> Texture2D::EncodeToJPG(int quality) const {
     return out;
 }
 
-std::vector<std::uint8_t> Texture2D::EncodeToTGA() const {
+std::vector<std::uint8_t> Texture2D::EncodeTga() const {
     std::vector<std::uint8_t> out;
     if (!IsReadable() || width_ == 0 || height_ == 0) return out;
     const auto top = TopFirst(pixels_, width_, height_);
@@ -203,9 +203,9 @@ std::vector<std::uint8_t> Texture2D::EncodeToTGA() const {
     return out;
 }
 
-bool Texture2D::ReadPixels(RectInt source, int destX, int destY) {
+bool Texture2D::ReadPixels(PixelRect source, int destX, int destY) {
     if (!Inside(destX, destY, source.width, source.height)) return false;
-    std::vector<Color32> px;
+    std::vector<Rgba8> px;
     if (RenderTexture* rt = RenderTexture::Active()) {
         px = rt->GetPixels(source.x, source.y, source.width, source.height);
         if (px.empty() && source.width * source.height != 0) return false;

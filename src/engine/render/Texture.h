@@ -34,19 +34,19 @@ public:
 
     // Resizes to width × height transparent black pixels; false for a size the limits refuse.
     bool Reset(int width, int height);
-    Color32 GetPixel(int x, int y) const;  // outside the texture: transparent black
-    void SetPixel(int x, int y, Color32 c);
+    Rgba8 GetPixel(int x, int y) const;  // outside the texture: transparent black
+    void SetPixel(int x, int y, Rgba8 c);
     // The pixels of a rectangle, rows from the bottom; empty when the rectangle leaves the
     // texture or the texture is not readable.
-    std::vector<Color32> GetPixels(int x, int y, int width, int height) const;
+    std::vector<Rgba8> GetPixels(int x, int y, int width, int height) const;
     // Writes width × height pixels (rows from the bottom) at (x, y); false, with nothing
     // written, when the rectangle leaves the texture or `pixels` holds too few.
-    bool SetPixels(int x, int y, int width, int height, std::span<const Color32> pixels);
+    bool SetPixels(int x, int y, int width, int height, std::span<const Rgba8> pixels);
     // Bilinear sample at normalised (u, v), coordinates clamped to the edge pixels.
     Color GetPixelBilinear(float u, float v) const;
 
-    const std::vector<Color32>& Pixels() const { return pixels_; }
-    std::vector<Color32>& MutablePixels() { return pixels_; }
+    const std::vector<Rgba8>& Pixels() const { return pixels_; }
+    std::vector<Rgba8>& MutablePixels() { return pixels_; }
 
     // Whether a width and height fit the limits on decoded images.
     static bool SizeAllowed(std::int64_t width, std::int64_t height);
@@ -63,7 +63,7 @@ protected:
     int width_ = 0;
     int height_ = 0;
     bool readable_ = true;
-    std::vector<Color32> pixels_;
+    std::vector<Rgba8> pixels_;
 };
 
 // A texture made from pixels or image bytes. "Uploading" (Apply) has nothing to send on the
@@ -80,19 +80,19 @@ public:
                                              std::string* error = nullptr);
     // Decodes into this texture, which takes the image's size and pixels. On failure the
     // texture is left as it was.
-    bool LoadImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    bool DecodeInPlace(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
     // Image files of the pixels; empty for a texture that is destroyed, unreadable or empty.
-    std::vector<std::uint8_t> EncodeToPNG() const;
+    std::vector<std::uint8_t> EncodePng() const;
     // `quality` 1..100.
-    std::vector<std::uint8_t> EncodeToJPG(int quality = kDefaultJpegQuality) const;
-    std::vector<std::uint8_t> EncodeToTGA() const;
+    std::vector<std::uint8_t> EncodeJpeg(int quality = kDefaultJpegQuality) const;
+    std::vector<std::uint8_t> EncodeTga() const;
     static constexpr int kDefaultJpegQuality = 75;
 
     // Copies a rectangle of the active render target (the screen's last frame when none is
     // active; see Renderer) into this texture at (destX, destY); false, with nothing copied,
     // when a rectangle leaves a texture.
-    bool ReadPixels(RectInt source, int destX, int destY);
+    bool ReadPixels(PixelRect source, int destX, int destY);
 
     void Apply() { ++uploads_; }
     std::uint64_t UploadCount() const { return uploads_; }

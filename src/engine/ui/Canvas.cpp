@@ -13,7 +13,7 @@ namespace {
 // Enabled canvases; each frame, before the updates, the root ones follow the screen.
 struct CanvasSet {
     explicit CanvasSet(Engine& e) : engine(e) {
-        hook = e.AddFrameHook(FramePhase::BeforeUpdate, [] { Canvas::ForceUpdateCanvases(); });
+        hook = e.AddFrameHook(FramePhase::BeforeUpdate, [] { Canvas::FollowScreenAll(); });
     }
     ~CanvasSet() { engine.RemoveFrameHook(hook); }
     Engine& engine;
@@ -93,7 +93,7 @@ void Canvas::FollowScreen() {
     Camera* cam = renderMode == CanvasMode::ScreenCamera ? worldCamera.Get() : nullptr;
     if (cam && !cam->IsActiveAndEnabled()) cam = nullptr;
     const Rect pixels =
-        cam ? cam->PixelRect()
+        cam ? cam->PixelArea()
             : Rect(0, 0, static_cast<float>(e.Screen().width), static_cast<float>(e.Screen().height));
     if (auto scaler = n->GetComponent<CanvasScaler>(); scaler && scaler->GetEnabled()) {
         scaleFactor = scaler->ScaleFor(pixels.width, pixels.height);
@@ -111,8 +111,9 @@ void Canvas::FollowScreen() {
         rotation = cn->GetRotation();
         position = cn->GetPosition() + rotation * Vector3(0, 0, planeDistance);
         const float viewHeight =
-            cam->orthographic ? 2.0f * cam->orthographicSize
-                              : 2.0f * planeDistance * std::tan(cam->fieldOfView * 0.5f * Scalar::Deg2Rad);
+            cam->orthographic
+                ? 2.0f * cam->orthographicSize
+                : 2.0f * planeDistance * std::tan(cam->fieldOfView * 0.5f * Scalar::RadiansPerDegree);
         worldScale = pixels.height > 0 ? viewHeight / (pixels.height / s) : 1.0f;
     }
     n->SetPosition(position);
@@ -123,7 +124,7 @@ void Canvas::FollowScreen() {
         {div(worldScale, parentScale.x), div(worldScale, parentScale.y), div(worldScale, parentScale.z)});
 }
 
-void Canvas::ForceUpdateCanvases() {
+void Canvas::FollowScreenAll() {
     for (Canvas* c : All())
         if (c->IsActiveAndEnabled()) c->FollowScreen();
 }
@@ -174,8 +175,8 @@ float CanvasGroup::CombinedAlpha(const Node* node) {
     return a;
 }
 
-bool RectScreen::ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 p,
-                                                    const Camera* camera, Vector3& world) {
+bool RectScreen::ScreenToWorldOnRect(const RectTransform& rect, Vector2 p, const Camera* camera,
+                                     Vector3& world) {
     const Node* n = rect.GetNode();
     if (!n || !Finite(p)) return false;
     const Vector3 normal = n->GetRotation() * Vector3::back;
@@ -188,7 +189,7 @@ bool RectScreen::ScreenPointToWorldPointInRectangle(const RectTransform& rect, V
         world = {p.x, p.y, z};
         return std::isfinite(z);
     }
-    const Ray ray = camera->ScreenPointToRay({p.x, p.y, 0});
+    const Ray ray = camera->RayThroughScreen({p.x, p.y, 0});
     const float along = Vector3::Dot(ray.direction, normal);
     if (std::fabs(along) < 1e-6f) return false;  // the ray runs along the plane
     const float enter = Vector3::Dot(onPlane - ray.origin, normal) / along;
@@ -197,24 +198,24 @@ bool RectScreen::ScreenPointToWorldPointInRectangle(const RectTransform& rect, V
     return true;
 }
 
-bool RectScreen::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 p,
-                                                    const Camera* camera, Vector2& local) {
+bool RectScreen::ScreenToLocalOnRect(const RectTransform& rect, Vector2 p, const Camera* camera,
+                                     Vector2& local) {
     Vector3 world;
-    if (!ScreenPointToWorldPointInRectangle(rect, p, camera, world)) return false;
+    if (!ScreenToWorldOnRect(rect, p, camera, world)) return false;
     const Vector3 l = rect.GetNode()->InverseTransformPoint(world);
     if (!std::isfinite(l.x) || !std::isfinite(l.y)) return false;
     local = {l.x, l.y};
     return true;
 }
 
-bool RectScreen::RectangleContainsScreenPoint(const RectTransform& rect, Vector2 p, const Camera* camera) {
+bool RectScreen::ContainsScreenPoint(const RectTransform& rect, Vector2 p, const Camera* camera) {
     Vector2 local;
-    return ScreenPointToLocalPointInRectangle(rect, p, camera, local) && rect.GetRect().Contains(local);
+    return ScreenToLocalOnRect(rect, p, camera, local) && rect.GetRect().Contains(local);
 }
 
-Vector2 RectScreen::WorldToScreenPoint(const Camera* camera, Vector3 world) {
+Vector2 RectScreen::WorldToScreen(const Camera* camera, Vector3 world) {
     if (!camera) return {world.x, world.y};
-    const Vector3 s = camera->WorldToScreenPoint(world);
+    const Vector3 s = camera->WorldToScreen(world);
     return {s.x, s.y};
 }
 
@@ -234,7 +235,7 @@ void RegisterCanvasTypes() {
         .Property("isRootCanvas", &Canvas::IsRootCanvas)
         .Property("rootCanvas", [](Canvas& c) { return Ref<Canvas>::FromRaw(c.RootCanvas()); })
         .Property("eventCamera", [](Canvas& c) { return Ref<Camera>::FromRaw(c.EventCamera()); })
-        .Static("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases);
+        .Static("FollowScreenAll", &Canvas::FollowScreenAll);
     base::RegisterEnum<CanvasScaleMode>("engine.CanvasScaleMode", {{"FixedPixels", 0}, {"FollowScreen", 1}},
                                         "engine");
     base::RegisterEnum<ScreenMatch>("engine.ScreenMatch",
@@ -254,26 +255,23 @@ void RegisterCanvasTypes() {
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
     ComponentClass<UiRaycaster>("engine.UiRaycaster", "engine").Base<Component>();
     base::ClassBuilder<RectScreen>("engine.RectScreen", base::TypeKind::Static, "engine")
-        .Static("ScreenPointToWorldPointInRectangle",
+        .Static("ScreenToWorldOnRect",
                 [](Ref<RectTransform> rect, Vector2 p, Ref<Camera> cam, Vector3& world) {
-                    return rect.Get() &&
-                           RectScreen::ScreenPointToWorldPointInRectangle(*rect.Get(), p, cam.Get(), world);
+                    return rect.Get() && RectScreen::ScreenToWorldOnRect(*rect.Get(), p, cam.Get(), world);
                 })
         .Params({"rect", "screenPoint", "camera", "worldPoint"})
-        .Static("ScreenPointToLocalPointInRectangle",
+        .Static("ScreenToLocalOnRect",
                 [](Ref<RectTransform> rect, Vector2 p, Ref<Camera> cam, Vector2& local) {
-                    return rect.Get() &&
-                           RectScreen::ScreenPointToLocalPointInRectangle(*rect.Get(), p, cam.Get(), local);
+                    return rect.Get() && RectScreen::ScreenToLocalOnRect(*rect.Get(), p, cam.Get(), local);
                 })
         .Params({"rect", "screenPoint", "camera", "localPoint"})
-        .Static("RectangleContainsScreenPoint",
+        .Static("ContainsScreenPoint",
                 [](Ref<RectTransform> rect, Vector2 p, Ref<Camera> cam) {
-                    return rect.Get() && RectScreen::RectangleContainsScreenPoint(*rect.Get(), p, cam.Get());
+                    return rect.Get() && RectScreen::ContainsScreenPoint(*rect.Get(), p, cam.Get());
                 })
         .Params({"rect", "screenPoint", "camera"})
-        .Static(
-            "WorldToScreenPoint",
-            [](Ref<Camera> cam, Vector3 world) { return RectScreen::WorldToScreenPoint(cam.Get(), world); })
+        .Static("WorldToScreen",
+                [](Ref<Camera> cam, Vector3 world) { return RectScreen::WorldToScreen(cam.Get(), world); })
         .Params({"camera", "worldPoint"});
 }
 

@@ -43,7 +43,7 @@ public:
     // Places a root canvas of a screen mode on the screen now.
     void FollowScreen();
     // Every enabled canvas follows the screen now.
-    static void ForceUpdateCanvases();
+    static void FollowScreenAll();
     // Enabled canvases on active nodes, in the order they were enabled.
     static std::vector<Canvas*> All();
 
@@ -96,14 +96,13 @@ class UiRaycaster : public Component {};
 // point that is not a number.
 class RectScreen {
 public:
-    static bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
-                                                   const Camera* camera, Vector3& world);
-    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
-                                                   const Camera* camera, Vector2& local);
-    static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
-                                             const Camera* camera);
+    static bool ScreenToWorldOnRect(const RectTransform& rect, Vector2 screenPoint, const Camera* camera,
+                                    Vector3& world);
+    static bool ScreenToLocalOnRect(const RectTransform& rect, Vector2 screenPoint, const Camera* camera,
+                                    Vector2& local);
+    static bool ContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera);
     // Overlay: the world point's x and y.
-    static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world);
+    static Vector2 WorldToScreen(const Camera* camera, Vector3 world);
 };
 
 void RegisterCanvasTypes();

@@ -56,13 +56,13 @@ bool ClipsOut(Node* n, Vector2 p, Camera* cam) {
                     break;
                 }
     if (!clips && !shape) return false;
-    if (!RectScreen::RectangleContainsScreenPoint(*rt, p, cam)) return true;
+    if (!RectScreen::ContainsScreenPoint(*rt, p, cam)) return true;
     return shape && !shape->IsRaycastLocationValid(p, cam);
 }
 
 void Visit(Node* n, WalkState st, Vector2 p, Camera* cam, float rank, int canvasIndex, int& depth,
            std::vector<Candidate>& out) {
-    if (!n->ActiveInHierarchy()) return;
+    if (!n->ActiveInTree()) return;
     for (const auto& c : n->GetComponents<Canvas>()) {
         if (!c->GetEnabled()) continue;
         auto rc = n->GetComponent<UiRaycaster>();
@@ -82,7 +82,7 @@ void Visit(Node* n, WalkState st, Vector2 p, Camera* cam, float rank, int canvas
         RectTransform* rt = g->GetRectTransform();
         if (!rt) continue;
         Vector3 world;
-        if (!RectScreen::ScreenPointToWorldPointInRectangle(*rt, p, cam, world)) continue;
+        if (!RectScreen::ScreenToWorldOnRect(*rt, p, cam, world)) continue;
         const Vector3 local = n->InverseTransformPoint(world);
         if (!rt->GetRect().Contains(Vector2(local.x, local.y))) continue;
         float distance = 0;
@@ -120,7 +120,7 @@ std::vector<UiRaycastResult> EventSystem::RaycastAll(Vector2 p) const {
         Canvas* c = canvases[i];
         if (!c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
         Camera* cam = c->EventCamera();
-        if (cam && !cam->PixelRect().Contains(p)) continue;
+        if (cam && !cam->PixelArea().Contains(p)) continue;
         const float rank = cam ? cam->depth : std::numeric_limits<float>::infinity();
         WalkState st;
         st.sortingOrder = c->sortingOrder;

@@ -35,7 +35,7 @@ bool GlyphTextures::Place(Size& s, int w, int h, int& x, int& y) {
     auto page = std::make_shared<Texture2D>(side, side);
     if (page->Width() != side) return false;
     // Coverage is alpha over white, so a glyph takes the vertex colour.
-    std::fill(page->MutablePixels().begin(), page->MutablePixels().end(), Color32{255, 255, 255, 0});
+    std::fill(page->MutablePixels().begin(), page->MutablePixels().end(), Rgba8{255, 255, 255, 0});
     page->SetName(font_.GetName() + " glyphs");
     pixels_ += static_cast<std::int64_t>(side) * side;
     s.pages.push_back(std::move(page));

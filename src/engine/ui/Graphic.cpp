@@ -96,7 +96,7 @@ Rect Graphic::MeshRect() const {
 
 void Graphic::PopulateMesh(VertexList& mesh) {
     const Rect r = MeshRect();
-    const Color32 c = VertexColor();
+    const Rgba8 c = VertexColor();
     mesh.AddQuad({{r.xMin(), r.yMin(), 0}, c, {0, 0}}, {{r.xMin(), r.yMax(), 0}, c, {0, 1}},
                  {{r.xMax(), r.yMax(), 0}, c, {1, 1}}, {{r.xMax(), r.yMin(), 0}, c, {1, 0}});
 }
@@ -144,7 +144,7 @@ float Image::PixelsPerUnit() const {
     return ppu * (pixelsPerUnitMultiplier_ > 0 ? pixelsPerUnitMultiplier_ : 1.0f);
 }
 
-void Image::SetNativeSize() {
+void Image::SizeToPixels() {
     const SpritePtr& s = ActiveSprite();
     RectTransform* rt = GetRectTransform();
     if (!s || !rt) return;
@@ -194,7 +194,7 @@ void Image::OnDestroy() {
 void Image::PopulateMesh(VertexList& mesh) {
     const Sprite* s = ActiveSprite().get();
     const Rect r = MeshRect();
-    const Color32 c = VertexColor();
+    const Rgba8 c = VertexColor();
     if (!s) {
         Graphic::PopulateMesh(mesh);
         return;
@@ -220,21 +220,21 @@ void Image::PopulateMesh(VertexList& mesh) {
 
 // ---- raw images ----
 
-void RawImage::SetTexture(AnyTexturePtr t) {
+void TextureImage::SetTexture(AnyTexturePtr t) {
     if (texture_ == t) return;
     texture_ = std::move(t);
     MarkAllDirty();
 }
 
-void RawImage::SetUvRect(Rect r) {
+void TextureImage::SetUvRect(Rect r) {
     if (r == uvRect_) return;
     uvRect_ = r;
     MarkMeshDirty();
 }
 
-void RawImage::PopulateMesh(VertexList& mesh) {
+void TextureImage::PopulateMesh(VertexList& mesh) {
     const Rect r = MeshRect();
-    const Color32 c = VertexColor();
+    const Rgba8 c = VertexColor();
     const Rect u = uvRect_;
     mesh.AddQuad({{r.xMin(), r.yMin(), 0}, c, {u.xMin(), u.yMin()}},
                  {{r.xMin(), r.yMax(), 0}, c, {u.xMin(), u.yMax()}},
@@ -242,7 +242,7 @@ void RawImage::PopulateMesh(VertexList& mesh) {
                  {{r.xMax(), r.yMin(), 0}, c, {u.xMax(), u.yMin()}});
 }
 
-void RawImage::SetNativeSize() {
+void TextureImage::SizeToPixels() {
     RectTransform* rt = GetRectTransform();
     if (!texture_ || !rt) return;
     rt->SetAnchorMax(rt->GetAnchorMin());
@@ -286,12 +286,12 @@ void RegisterGraphicTypes() {
         .Property("pixelsPerUnitMultiplier", &Image::GetPixelsPerUnitMultiplier,
                   &Image::SetPixelsPerUnitMultiplier)
         .Property("pixelsPerUnit", &Image::PixelsPerUnit)
-        .Method("SetNativeSize", &Image::SetNativeSize);
-    ComponentClass<RawImage>("engine.RawImage", "engine")
+        .Method("SizeToPixels", &Image::SizeToPixels);
+    ComponentClass<TextureImage>("engine.TextureImage", "engine")
         .Base<Graphic>()
-        .Property("texture", &RawImage::GetTexture, &RawImage::SetTexture)
-        .Property("uvRect", &RawImage::GetUvRect, &RawImage::SetUvRect)
-        .Method("SetNativeSize", &RawImage::SetNativeSize);
+        .Property("texture", &TextureImage::GetTexture, &TextureImage::SetTexture)
+        .Property("uvRect", &TextureImage::GetUvRect, &TextureImage::SetUvRect)
+        .Method("SizeToPixels", &TextureImage::SizeToPixels);
 }
 
 }  // namespace engine

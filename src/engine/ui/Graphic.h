@@ -106,7 +106,7 @@ protected:
     // After the material changed (the base does nothing).
     virtual void ApplyMaterial() {}
     // The graphic's colour as the vertices carry it.
-    Color32 VertexColor() const { return Color32(color_); }
+    Rgba8 VertexColor() const { return Rgba8(color_); }
 
 private:
     void Queue();
@@ -171,7 +171,7 @@ public:
     // Sprite pixels per canvas unit.
     float PixelsPerUnit() const;
     // Sizes the rectangle to the shown sprite's pixels at the canvas's pixels per unit.
-    void SetNativeSize();
+    void SizeToPixels();
     AnyTexturePtr MainTexture() const override;
     LayoutValues GetLayoutValues() override;
     void OnDestroy() override;
@@ -202,13 +202,13 @@ private:
 };
 
 // A texture drawn in a rectangle, with the part of it to show.
-class RawImage : public Graphic {
+class TextureImage : public Graphic {
 public:
     const AnyTexturePtr& GetTexture() const { return texture_; }
     void SetTexture(AnyTexturePtr t);
     Rect GetUvRect() const { return uvRect_; }
     void SetUvRect(Rect r);
-    void SetNativeSize();
+    void SizeToPixels();
     AnyTexturePtr MainTexture() const override { return texture_; }
 
 protected:
@@ -222,10 +222,10 @@ private:
 // Image meshes, for graphics that draw sprites their own way and for tests: `rect` in the
 // node's space, `ppu` sprite pixels per rectangle unit.
 namespace ImageMesh {
-void Simple(VertexList& mesh, const Sprite* sprite, Rect rect, Color32 color, bool preserveAspect);
-void Sliced(VertexList& mesh, const Sprite& sprite, Rect rect, Color32 color, float ppu, bool fillCenter);
-void Tiled(VertexList& mesh, const Sprite& sprite, Rect rect, Color32 color, float ppu, bool fillCenter);
-void Filled(VertexList& mesh, const Sprite* sprite, Rect rect, Color32 color, FillShape method, int origin,
+void Simple(VertexList& mesh, const Sprite* sprite, Rect rect, Rgba8 color, bool preserveAspect);
+void Sliced(VertexList& mesh, const Sprite& sprite, Rect rect, Rgba8 color, float ppu, bool fillCenter);
+void Tiled(VertexList& mesh, const Sprite& sprite, Rect rect, Rgba8 color, float ppu, bool fillCenter);
+void Filled(VertexList& mesh, const Sprite* sprite, Rect rect, Rgba8 color, FillShape method, int origin,
             bool clockwise, float amount, bool preserveAspect);
 }  // namespace ImageMesh
 

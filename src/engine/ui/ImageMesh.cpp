@@ -13,7 +13,7 @@ struct Box {
     float x0, y0, x1, y1;
 };
 
-void Quad(VertexList& mesh, Box p, Box u, Color32 c) {
+void Quad(VertexList& mesh, Box p, Box u, Rgba8 c) {
     mesh.AddQuad({{p.x0, p.y0, 0}, c, {u.x0, u.y0}}, {{p.x0, p.y1, 0}, c, {u.x0, u.y1}},
                  {{p.x1, p.y1, 0}, c, {u.x1, u.y1}}, {{p.x1, p.y0, 0}, c, {u.x1, u.y0}});
 }
@@ -72,7 +72,7 @@ Vector4 FittedBorder(const Sprite& s, Rect rect, float ppu) {
 
 // Tiles of `tw` × `th` from the corner (x0, y0), the last ones cut with their texture; at most
 // kMaxTiles along each side.
-void TileRegion(VertexList& mesh, Box p, float tw, float th, Box u, Color32 c) {
+void TileRegion(VertexList& mesh, Box p, float tw, float th, Box u, Rgba8 c) {
     if (!(p.x1 > p.x0) || !(p.y1 > p.y0)) return;
     const float w = p.x1 - p.x0, h = p.y1 - p.y0;
     if (!(tw > 0) || w / tw > kMaxTiles) tw = tw > 0 ? w / kMaxTiles : w;
@@ -94,7 +94,7 @@ void TileRegion(VertexList& mesh, Box p, float tw, float th, Box u, Color32 c) {
 
 // A cell filled `f` of a quarter turn around one of its corners (0 bottom left, 1 top left,
 // 2 top right, 3 bottom right), in the cell's own proportions.
-void Sector(VertexList& mesh, Box p, Box u, int corner, bool clockwise, float f, Color32 c) {
+void Sector(VertexList& mesh, Box p, Box u, int corner, bool clockwise, float f, Rgba8 c) {
     if (!(f > 0)) return;
     if (f >= 1) {
         Quad(mesh, p, u, c);
@@ -130,13 +130,13 @@ Box Part(Box b, float s0, float t0, float s1, float t1) {
 
 }  // namespace
 
-void Simple(VertexList& mesh, const Sprite* sprite, Rect rect, Color32 color, bool preserveAspect) {
+void Simple(VertexList& mesh, const Sprite* sprite, Rect rect, Rgba8 color, bool preserveAspect) {
     Box pos, uv;
     SimpleBox(sprite, rect, preserveAspect, pos, uv);
     Quad(mesh, pos, uv, color);
 }
 
-void Sliced(VertexList& mesh, const Sprite& s, Rect rect, Color32 color, float ppu, bool fillCenter) {
+void Sliced(VertexList& mesh, const Sprite& s, Rect rect, Rgba8 color, float ppu, bool fillCenter) {
     if (!(ppu > 0)) ppu = 1;
     const Vector4 b = FittedBorder(s, rect, ppu);
     const Vector4 pad = s.Padding() / ppu;
@@ -153,7 +153,7 @@ void Sliced(VertexList& mesh, const Sprite& s, Rect rect, Color32 color, float p
         }
 }
 
-void Tiled(VertexList& mesh, const Sprite& s, Rect rect, Color32 color, float ppu, bool fillCenter) {
+void Tiled(VertexList& mesh, const Sprite& s, Rect rect, Rgba8 color, float ppu, bool fillCenter) {
     if (!(ppu > 0)) ppu = 1;
     const Vector4 b = FittedBorder(s, rect, ppu);
     const Vector4 outer = s.OuterUv(), inner = s.InnerUv();
@@ -187,7 +187,7 @@ void Tiled(VertexList& mesh, const Sprite& s, Rect rect, Color32 color, float pp
         }
 }
 
-void Filled(VertexList& mesh, const Sprite* sprite, Rect rect, Color32 color, FillShape method, int origin,
+void Filled(VertexList& mesh, const Sprite* sprite, Rect rect, Rgba8 color, FillShape method, int origin,
             bool clockwise, float amount, bool preserveAspect) {
     if (!(amount >= 0.001f)) return;
     amount = std::min(amount, 1.0f);

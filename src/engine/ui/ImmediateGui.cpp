@@ -27,7 +27,7 @@ void GuiPass::FillRect(Rect rect, Color color) {
     calls_.push_back(std::move(c));
 }
 
-void GuiPass::DrawText(Rect rect, std::string text, int fontSize, Color color, TextAnchor alignment,
+void GuiPass::DrawText(Rect rect, std::string text, int fontSize, Color color, TextAlign alignment,
                        FontPtr font) {
     GuiCall c;
     c.kind = GuiCall::Kind::Text;
@@ -116,17 +116,18 @@ void ImmediateGui::Draw(const DrawItem&, DrawView& view) {
             s.pivot = {0, 0};
             s.color = c.color;
             BuildGlyphMesh(mesh_, TextLayout::Generate(c.text, s), 1.0f, 1.0f);
-            view.DrawMesh(Matrix4x4::Translate({r.x, r.y, 0}), mesh_, nullptr, nullptr, {});
+            view.DrawMesh(Matrix4::Compose({r.x, r.y, 0}, Quaternion::identity, Vector3::one), mesh_, nullptr,
+                          nullptr, {});
             continue;
         }
-        const Color32 col(c.color);
+        const Rgba8 col(c.color);
         mesh_.AddQuad({{r.xMin(), r.yMin(), 0}, col, {0, 0}}, {{r.xMin(), r.yMax(), 0}, col, {0, 1}},
                       {{r.xMax(), r.yMax(), 0}, col, {1, 1}}, {{r.xMax(), r.yMin(), 0}, col, {1, 0}});
         if (c.kind == GuiCall::Kind::Texture) {
             if (!c.texture) continue;
             texture = c.texture.get();
         }
-        view.DrawMesh(Matrix4x4::identity, mesh_, texture, nullptr, {});
+        view.DrawMesh(Matrix4::identity, mesh_, texture, nullptr, {});
     }
 }
 

@@ -25,7 +25,7 @@ struct GuiCall {
     Color color = Color::white;  // the fill, the text's colour, the texture's tint
     std::string text;            // Text: laid out in the rectangle, markup read
     int fontSize = 14;
-    TextAnchor alignment = TextAnchor::UpperLeft;
+    TextAlign alignment = TextAlign::TopLeft;
     FontPtr font;  // the default font when null
 };
 
@@ -48,7 +48,7 @@ public:
     void DrawTexture(Rect rect, AnyTexturePtr texture, Color tint = Color::white);
     void FillRect(Rect rect, Color color);
     void DrawText(Rect rect, std::string text, int fontSize, Color color,
-                  TextAnchor alignment = TextAnchor::UpperLeft, FontPtr font = nullptr);
+                  TextAlign alignment = TextAlign::TopLeft, FontPtr font = nullptr);
 
 private:
     friend class ImmediateGui;

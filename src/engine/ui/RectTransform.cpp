@@ -57,7 +57,7 @@ Rect RectTransform::GetRect() const {
     return Rect(-pivot_ * size, size);
 }
 
-std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+std::array<Vector3, 4> RectTransform::WorldCorners() const {
     const Rect r = GetRect();
     std::array<Vector3, 4> c = {Vector3(r.xMin(), r.yMin(), 0), Vector3(r.xMin(), r.yMax(), 0),
                                 Vector3(r.xMax(), r.yMax(), 0), Vector3(r.xMax(), r.yMin(), 0)};
@@ -130,7 +130,7 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     SetGeometry(&RectTransform::sizeDelta_, v);
 }
 
-void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+void RectTransform::SetSizeAlong(int axis, float size) {
     if (axis != 0 && axis != 1) return;
     const Rect p = ParentRect();
     Vector2 d = sizeDelta_;
@@ -198,9 +198,9 @@ void RegisterRectTransformType() {
         b, "anchoredPosition");
     AddVectorProperty<&RectTransform::GetAnchoredPosition3D, &RectTransform::SetAnchoredPosition3D>(
         b, "anchoredPosition3D");
-    b.Method("SetSizeWithCurrentAnchors", &RectTransform::SetSizeWithCurrentAnchors).Params({"axis", "size"});
-    b.Method("GetWorldCorners", [](RectTransform& r) {
-        const auto c = r.GetWorldCorners();
+    b.Method("SetSizeAlong", &RectTransform::SetSizeAlong).Params({"axis", "size"});
+    b.Method("WorldCorners", [](RectTransform& r) {
+        const auto c = r.WorldCorners();
         return std::vector<Vector3>(c.begin(), c.end());
     });
     b.Property("rect", [](RectTransform& r) {

@@ -42,7 +42,7 @@ public:
     const Vector2& GetSizeDelta() const { return sizeDelta_; }
     void SetSizeDelta(Vector2 v);
     // Sets the size along one axis (0 x, 1 y) through the size delta, keeping the anchors.
-    void SetSizeWithCurrentAnchors(int axis, float size);
+    void SetSizeAlong(int axis, float size);
 
     // Zero, and ignored when written, while the component is on no node.
     Vector2 GetAnchoredPosition() const;
@@ -54,7 +54,7 @@ public:
     // In the node's local space, relative to the pivot.
     Rect GetRect() const;
     // The rectangle's corners in world space: bottom left, top left, top right, bottom right.
-    std::array<Vector3, 4> GetWorldCorners() const;
+    std::array<Vector3, 4> WorldCorners() const;
 
     void Awake() override;
 

@@ -23,7 +23,7 @@ void BuildGlyphMesh(VertexList& mesh, const TextLayoutResult& layout, float ppu,
                 &g.font->Textures().Find(g.code, std::max(1, Scalar::RoundToInt(g.pixelSize * rasterScale)));
         const Vector4 uv = image && image->page ? image->uv : Vector4::zero;
         auto corner = [&](int k, float u, float w) {
-            Color32 c = v[k].color;
+            Rgba8 c = v[k].color;
             if (!image || !image->page) c.a = 0;
             return MeshVertex{{v[k].position.x / ppu, v[k].position.y / ppu, 0}, c, {u, w}};
         };
@@ -76,7 +76,6 @@ const TextLayoutResult& TextElement::Layout() {
         builtPpu_ = ppu;
         dirty_ = false;
         ++layouts_;
-        rebuilt_.Invoke();
     }
     return layout_;
 }
@@ -142,7 +141,7 @@ void RichText::SetText(std::string text, bool syncTextInput) {
     RebuildMesh();
 }
 
-void RichText::ForceMeshUpdate() {
+void RichText::LayOutNow() {
     MarkDirty();
     Layout();
     RebuildMesh();
@@ -170,26 +169,24 @@ int RichText::FindLinkAt(Vector2 p, std::string* id) {
 int RichText::FindLinkAtScreenPoint(Vector2 screenPoint, const Camera* camera, std::string* id) {
     RectTransform* rt = GetRectTransform();
     Vector2 local;
-    if (!rt || !RectScreen::ScreenPointToLocalPointInRectangle(*rt, screenPoint, camera, local)) return -1;
+    if (!rt || !RectScreen::ScreenToLocalOnRect(*rt, screenPoint, camera, local)) return -1;
     return FindLinkAt(local, id);
 }
 
 void RegisterTextTypes() {
-    base::RegisterEnum<TextAnchor>("engine.TextAnchor",
-                                   {{"UpperLeft", 0},
-                                    {"UpperCenter", 1},
-                                    {"UpperRight", 2},
-                                    {"MiddleLeft", 3},
-                                    {"MiddleCenter", 4},
-                                    {"MiddleRight", 5},
-                                    {"LowerLeft", 6},
-                                    {"LowerCenter", 7},
-                                    {"LowerRight", 8}},
-                                   "engine");
-    base::RegisterEnum<HorizontalWrapMode>("engine.HorizontalWrapMode", {{"Wrap", 0}, {"Overflow", 1}},
-                                           "engine");
-    base::RegisterEnum<VerticalWrapMode>("engine.VerticalWrapMode", {{"Truncate", 0}, {"Overflow", 1}},
-                                         "engine");
+    base::RegisterEnum<TextAlign>("engine.TextAlign",
+                                  {{"TopLeft", 0},
+                                   {"Top", 1},
+                                   {"TopRight", 2},
+                                   {"Left", 3},
+                                   {"Center", 4},
+                                   {"Right", 5},
+                                   {"BottomLeft", 6},
+                                   {"Bottom", 7},
+                                   {"BottomRight", 8}},
+                                  "engine");
+    base::RegisterEnum<HorizontalFit>("engine.HorizontalFit", {{"Wrap", 0}, {"Overflow", 1}}, "engine");
+    base::RegisterEnum<VerticalFit>("engine.VerticalFit", {{"Truncate", 0}, {"Overflow", 1}}, "engine");
     ComponentClass<TextElement>("engine.TextElement", "engine")
         .Base<Graphic>()
         .Property(
@@ -212,7 +209,7 @@ void RegisterTextTypes() {
         .Property("supportRichText", &Text::GetSupportRichText, &Text::SetSupportRichText);
     ComponentClass<RichText>("engine.RichText", "engine")
         .Base<TextElement>()
-        .Method("ForceMeshUpdate", &RichText::ForceMeshUpdate)
+        .Method("LayOutNow", &RichText::LayOutNow)
         .Method("SetText", [](RichText& t, std::string text, bool sync) { t.SetText(std::move(text), sync); },
                 {false})
         .Params({"sourceText", "syncTextInput"})

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/Signal.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLayout.h"
@@ -32,12 +31,12 @@ public:
     void SetFontSize(int s) { Change(fontSize_, s); }
     float GetLineSpacing() const { return lineSpacing_; }
     void SetLineSpacing(float v) { Change(lineSpacing_, v); }
-    TextAnchor GetAlignment() const { return alignment_; }
-    void SetAlignment(TextAnchor a) { Change(alignment_, a); }
-    HorizontalWrapMode GetHorizontalOverflow() const { return hOverflow_; }
-    void SetHorizontalOverflow(HorizontalWrapMode m) { Change(hOverflow_, m); }
-    VerticalWrapMode GetVerticalOverflow() const { return vOverflow_; }
-    void SetVerticalOverflow(VerticalWrapMode m) { Change(vOverflow_, m); }
+    TextAlign GetAlignment() const { return alignment_; }
+    void SetAlignment(TextAlign a) { Change(alignment_, a); }
+    HorizontalFit GetHorizontalOverflow() const { return hOverflow_; }
+    void SetHorizontalOverflow(HorizontalFit m) { Change(hOverflow_, m); }
+    VerticalFit GetVerticalOverflow() const { return vOverflow_; }
+    void SetVerticalOverflow(VerticalFit m) { Change(vOverflow_, m); }
     void SetColor(Color c) override;
 
     // Layout pixels per unit of the element's rectangle.
@@ -54,8 +53,6 @@ public:
     float PreferredHeight();
     // How many times the layout was made.
     std::uint64_t LayoutCount() const { return layouts_; }
-    // Told after each new layout.
-    Signal<>& LayoutRebuilt() { return rebuilt_; }
 
     void OnRectSizeChanged() override {
         dirty_ = true;
@@ -88,16 +85,15 @@ private:
     FontPtr font_;
     int fontSize_ = 14;
     float lineSpacing_ = 1.0f;
-    TextAnchor alignment_ = TextAnchor::UpperLeft;
-    HorizontalWrapMode hOverflow_ = HorizontalWrapMode::Wrap;
-    VerticalWrapMode vOverflow_ = VerticalWrapMode::Truncate;
+    TextAlign alignment_ = TextAlign::TopLeft;
+    HorizontalFit hOverflow_ = HorizontalFit::Wrap;
+    VerticalFit vOverflow_ = VerticalFit::Truncate;
 
     bool dirty_ = true;
     Vector2 builtExtents_;
     float builtPpu_ = 0;
     TextLayoutResult layout_;
     std::uint64_t layouts_ = 0;
-    Signal<> rebuilt_;
 };
 
 // A plain UI text. Its layout is made at the canvas's scale factor, so glyphs get the screen's
@@ -135,7 +131,7 @@ public:
     // Null installs a new empty list.
     static void SetGlobalFallbacks(FontListPtr list);
     // Lays the text out now.
-    void ForceMeshUpdate();
+    void LayOutNow();
     // The link under a point of the rectangle (local units), -1 when none; `id` gets its id.
     int FindLinkAt(Vector2 localPoint, std::string* id = nullptr);
     int FindLinkAtScreenPoint(Vector2 screenPoint, const Camera* camera, std::string* id = nullptr);

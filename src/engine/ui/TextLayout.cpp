@@ -133,21 +133,14 @@ std::size_t ParseTag(std::u16string_view text, std::size_t i, Markup& m, float b
     return 0;
 }
 
-}  // namespace
+using LineSpans = std::vector<std::pair<int, int>>;  // [start, end) of each line
 
-TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings& s, bool emit) {
-    TextLayoutResult r;
-    const FontPtr& mainRef = s.font ? s.font : Font::Default();
+// Classifies every unit and sizes its glyph; markup gives the links.
+std::vector<UnitInfo> ClassifyUnits(std::u16string_view text, const TextLayoutSettings& s,
+                                    const FontPtr& mainRef, float baseSize, float scale,
+                                    std::vector<TextLinkInfo>& links) {
     Font* main = mainRef.get();
-    if (!main) return r;
-    std::u16string text = base::ToUtf16(utf8);
-    const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(0, base::GetLimits().textChars));
-    if (text.size() > limit) text.resize(limit);
     const int n = static_cast<int>(text.size());
-    const float scale = s.scaleFactor > 0 && std::isfinite(s.scaleFactor) ? s.scaleFactor : 1.0f;
-    const float baseSize = static_cast<float>(std::max(0, s.fontSize));
-
-    // Classify every unit and size its glyph.
     std::vector<UnitInfo> units(static_cast<std::size_t>(n));
     Markup markup;
     for (int i = 0; i < n;) {
@@ -196,12 +189,15 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
         l.endCharIdx = n;
         markup.links.push_back(std::move(l));
     }
-    r.links = std::move(markup.links);
+    links = std::move(markup.links);
+    return units;
+}
 
-    // Break into lines of [start, end).
-    const float wrapWidth = s.horizontalOverflow == HorizontalWrapMode::Wrap ? s.generationExtents.x : 0.0f;
+// Breaks the units into lines no wider than `wrapWidth` (0: no limit).
+LineSpans BreakLines(const std::vector<UnitInfo>& units, float wrapWidth) {
+    const int n = static_cast<int>(units.size());
     const bool wrap = wrapWidth > 0;
-    std::vector<std::pair<int, int>> spans;
+    LineSpans spans;
     int lineStart = 0, breakAt = -1;
     float x = 0, xAtBreak = 0;
     bool lineHasGlyph = false;
@@ -250,10 +246,17 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
         }
     }
     spans.emplace_back(lineStart, n);
+    return spans;
+}
 
-    // Line boxes and which lines fit.
-    const float ext = s.verticalOverflow == VerticalWrapMode::Truncate ? s.generationExtents.y : 0.0f;
-    float total = 0, totalShown = 0;
+// The line boxes and which lines fit; the ascent of each line, and in `shownHeight` the height of
+// the lines that fit. `emptySize` sizes a line without glyphs.
+std::vector<float> MeasureLines(const std::vector<UnitInfo>& units, const LineSpans& spans,
+                                const TextLayoutSettings& s, const Font& main, float emptySize,
+                                TextLayoutResult& r, float& shownHeight) {
+    const int n = static_cast<int>(units.size());
+    const float ext = s.verticalOverflow == VerticalFit::Truncate ? s.generationExtents.y : 0.0f;
+    float total = 0;
     r.lines.reserve(spans.size());
     std::vector<float> ascents;
     for (const auto& [a, b] : spans) {
@@ -270,9 +273,9 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
         }
         if (px == 0) {
             const float p = (a < n ? std::max(units[static_cast<std::size_t>(a)].px, 0.0f) : 0.0f);
-            const float size = p > 0 ? p : baseSize * scale;
-            asc = main->Ascender() * size;
-            lh = main->LineHeight() * size;
+            const float size = p > 0 ? p : emptySize;
+            asc = main.Ascender() * size;
+            lh = main.LineHeight() * size;
         }
         TextLineInfo line;
         line.startCharIdx = a;
@@ -283,7 +286,7 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
         total += line.height;
         if (ext <= 0 || total <= ext + 1e-3f) {
             ++r.visibleLineCount;
-            totalShown = total;
+            shownHeight = total;
         }
         r.contentWidth = std::max(r.contentWidth, width);
     }
@@ -291,17 +294,21 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
     r.visibleCharCount = r.visibleLineCount < static_cast<int>(r.lines.size())
                              ? r.lines[static_cast<std::size_t>(r.visibleLineCount)].startCharIdx
                              : n;
-    if (!emit) return r;
+    return ascents;
+}
 
-    // Place the lines in the rectangle and the glyphs on the lines.
+// Places the lines in the rectangle and the glyphs on the lines.
+void PlaceGlyphs(const std::vector<UnitInfo>& units, const LineSpans& spans,
+                 const std::vector<float>& ascents, float shownHeight, const TextLayoutSettings& s,
+                 TextLayoutResult& r) {
     const int anchor = static_cast<int>(s.alignment);
     const float kx = static_cast<float>(anchor % 3) * 0.5f, ky = static_cast<float>(anchor / 3) * 0.5f;
     const float extW = std::max(0.0f, s.generationExtents.x), extH = std::max(0.0f, s.generationExtents.y);
     const float left = -s.pivot.x * extW;
-    float top = (1.0f - s.pivot.y) * extH - (extH - totalShown) * ky;
-    r.characters.resize(static_cast<std::size_t>(n));
-    r.vertices.reserve(static_cast<std::size_t>(n) * 4);
-    r.glyphs.reserve(static_cast<std::size_t>(n));
+    float top = (1.0f - s.pivot.y) * extH - (extH - shownHeight) * ky;
+    r.characters.resize(units.size());
+    r.vertices.reserve(units.size() * 4);
+    r.glyphs.reserve(units.size());
     for (std::size_t li = 0; li < r.lines.size(); ++li) {
         TextLineInfo& line = r.lines[li];
         line.topY = top;
@@ -323,7 +330,7 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
                 if (g.HasInk()) {
                     const float x0 = pen + g.xMin * u.px, x1 = pen + g.xMax * u.px;
                     const float y0 = line.baseline + g.yMin * u.px, y1 = line.baseline + g.yMax * u.px;
-                    const Color32 col(u.color);
+                    const Rgba8 col(u.color);
                     ci.vertexIndex = static_cast<int>(r.vertices.size());
                     ci.isVisible = true;
                     r.vertices.push_back({{x0, y1}, {0, 1}, col, i});
@@ -336,6 +343,27 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
             pen += u.adv;
         }
     }
+}
+
+}  // namespace
+
+TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings& s, bool emit) {
+    TextLayoutResult r;
+    const FontPtr& mainRef = s.font ? s.font : Font::Default();
+    Font* main = mainRef.get();
+    if (!main) return r;
+    std::u16string text = base::ToUtf16(utf8);
+    const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(0, base::GetLimits().textChars));
+    if (text.size() > limit) text.resize(limit);
+    const float scale = s.scaleFactor > 0 && std::isfinite(s.scaleFactor) ? s.scaleFactor : 1.0f;
+    const float baseSize = static_cast<float>(std::max(0, s.fontSize));
+
+    const std::vector<UnitInfo> units = ClassifyUnits(text, s, mainRef, baseSize, scale, r.links);
+    const LineSpans spans =
+        BreakLines(units, s.horizontalOverflow == HorizontalFit::Wrap ? s.generationExtents.x : 0.0f);
+    float shownHeight = 0;
+    const std::vector<float> ascents = MeasureLines(units, spans, s, *main, baseSize * scale, r, shownHeight);
+    if (emit) PlaceGlyphs(units, spans, ascents, shownHeight, s, r);
     return r;
 }
 
@@ -345,14 +373,14 @@ TextLayoutResult TextLayout::Generate(std::string_view text, const TextLayoutSet
 
 float TextLayout::PreferredWidth(std::string_view text, const TextLayoutSettings& settings) {
     TextLayoutSettings s = settings;
-    s.horizontalOverflow = HorizontalWrapMode::Overflow;
-    s.verticalOverflow = VerticalWrapMode::Overflow;
+    s.horizontalOverflow = HorizontalFit::Overflow;
+    s.verticalOverflow = VerticalFit::Overflow;
     return Run(text, s, false).contentWidth;
 }
 
 float TextLayout::PreferredHeight(std::string_view text, const TextLayoutSettings& settings) {
     TextLayoutSettings s = settings;
-    s.verticalOverflow = VerticalWrapMode::Overflow;
+    s.verticalOverflow = VerticalFit::Overflow;
     return Run(text, s, false).contentHeight;
 }
 

@@ -9,19 +9,22 @@
 
 namespace engine {
 
-enum class TextAnchor {
-    UpperLeft = 0,
-    UpperCenter = 1,
-    UpperRight = 2,
-    MiddleLeft = 3,
-    MiddleCenter = 4,
-    MiddleRight = 5,
-    LowerLeft = 6,
-    LowerCenter = 7,
-    LowerRight = 8,
+// Where the lines sit in their box: rows top, middle, bottom; columns left, centre, right.
+enum class TextAlign {
+    TopLeft = 0,
+    Top = 1,
+    TopRight = 2,
+    Left = 3,
+    Center = 4,
+    Right = 5,
+    BottomLeft = 6,
+    Bottom = 7,
+    BottomRight = 8,
 };
-enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
-enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+// Whether lines wider than the box wrap or run past it.
+enum class HorizontalFit { Wrap = 0, Overflow = 1 };
+// Whether lines below the box are dropped or shown past it.
+enum class VerticalFit { Truncate = 0, Overflow = 1 };
 
 struct TextLayoutSettings {
     FontPtr font;  // the default font when null
@@ -32,9 +35,9 @@ struct TextLayoutSettings {
     // Markup (<b>, <i>, <u>, <s>, <color=..>, <size=..>, <material=..>, <link=..> and their
     // closing tags) changes the look and takes no room.
     bool richText = true;
-    TextAnchor alignment = TextAnchor::UpperLeft;
-    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
-    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    TextAlign alignment = TextAlign::TopLeft;
+    HorizontalFit horizontalOverflow = HorizontalFit::Wrap;
+    VerticalFit verticalOverflow = VerticalFit::Truncate;
     // The rectangle to fill, in layout pixels (canvas units × scale factor), placed around the
     // pivot as a rectangle transform is.
     Vector2 generationExtents{0, 0};
@@ -49,7 +52,7 @@ struct TextLayoutSettings {
 struct TextVertex {
     Vector2 position;
     Vector2 uv;
-    Color32 color;
+    Rgba8 color;
     int charIndex = 0;  // the UTF-16 index of the glyph's character in the text
 };
 

@@ -13,7 +13,7 @@
 namespace engine {
 
 struct UiDrawing::Walk {
-    RectInt clip{0, 0, 1 << 30, 1 << 30};
+    PixelRect clip{0, 0, 1 << 30, 1 << 30};
     float alpha = 1;
     std::uint8_t stencil = 0;  // the depth of masks drawing is inside
 };
@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kRounds = 8;
 
-RectInt Intersect(RectInt a, RectInt b) {
+PixelRect Intersect(PixelRect a, PixelRect b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{a.x} + a.width, std::int64_t{b.x} + b.width);
     const std::int64_t y1 =
@@ -32,10 +32,10 @@ RectInt Intersect(RectInt a, RectInt b) {
 }
 
 // The pixels whose centres lie in the screen box of a rectangle, as triangles cover them.
-RectInt ScreenBox(const RectTransform& rt, const DrawView& view) {
+PixelRect ScreenBox(const RectTransform& rt, const DrawView& view) {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool first = true;
-    for (const Vector3& c : rt.GetWorldCorners()) {
+    for (const Vector3& c : rt.WorldCorners()) {
         RasterVertex v;
         if (!view.Project(c, v) || !std::isfinite(v.x) || !std::isfinite(v.y)) return {0, 0, 0, 0};
         x0 = first ? v.x : std::min(x0, v.x), x1 = first ? v.x : std::max(x1, v.x);
@@ -178,7 +178,7 @@ void UiDrawing::DrawGraphic(Graphic& g, DrawView& view, const Walk& w, StencilOp
 }
 
 void UiDrawing::DrawNode(Node* n, DrawView& view, const Walk& parent, bool isRoot) {
-    if (!n->ActiveSelf() || n->IsBeingDestroyed()) return;
+    if (!n->ActiveFlag() || n->IsBeingDestroyed()) return;
     if (!isRoot && OwnsSorting(n)) return;  // drawn as an item of its own
     Walk w = parent;
     for (const auto& g : n->GetComponents<CanvasGroup>())

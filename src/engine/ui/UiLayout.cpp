@@ -36,7 +36,7 @@ void SizeToContent::Apply() {
         const LayoutValues v = UiLayout::Of(*n);
         const float size = axis == 0 ? (mode == SizeFit::Minimum ? v.minWidth : v.preferredWidth)
                                      : (mode == SizeFit::Minimum ? v.minHeight : v.preferredHeight);
-        if (std::isfinite(size)) rt->SetSizeWithCurrentAnchors(axis, std::max(0.0f, size));
+        if (std::isfinite(size)) rt->SetSizeAlong(axis, std::max(0.0f, size));
     };
     fit(0, widthFit_);
     fit(1, heightFit_);

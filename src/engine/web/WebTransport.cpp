@@ -576,25 +576,21 @@ bool WebTransport::Collect() {
     return any;
 }
 
-void WebTransport::Pump() {
-    if (closed_) return;
-    const double now = Now();
-
-    // Timers first, so a delay that ends together with a request's time-out is seen first.
-    if (!timers_.empty()) {
-        std::vector<Timer> due;
-        for (auto it = timers_.begin(); it != timers_.end();) {
-            if (it->due <= now) {
-                due.push_back(std::move(*it));
-                it = timers_.erase(it);
-            } else {
-                ++it;
-            }
+void WebTransport::RunDueTimers(double now) {
+    if (timers_.empty()) return;
+    std::vector<Timer> due;
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (it->due <= now) {
+            due.push_back(std::move(*it));
+            it = timers_.erase(it);
+        } else {
+            ++it;
         }
-        for (Timer& tm : due) tm.f();
     }
-    if (active_.empty()) return;
+    for (Timer& tm : due) tm.f();
+}
 
+void WebTransport::ResumeHeldBack(double now) {
     // Transfers held back by a full sink go on once it takes more; the hold is ours, not the
     // peer's, so it does not count as silence.
     for (WebRequest* r : std::vector<WebRequest*>(active_)) {
@@ -605,6 +601,9 @@ void WebTransport::Pump() {
         t->paused = false;
         curl_easy_pause(t->easy, CURLPAUSE_CONT);
     }
+}
+
+void WebTransport::Transfer() {
     // One call reads at most one buffer per transfer. While reads fill the buffer, more is
     // waiting: a frame drains it, within a budget, so a download is not held to one buffer per
     // frame; answers that ended go out first, so their callers can start the next requests.
@@ -617,50 +616,54 @@ void WebTransport::Pump() {
         if (finished || fullReads_ == before || running == 0 || std::chrono::steady_clock::now() >= budget)
             break;
     }
+}
 
-    const std::int64_t frame = Frame();
-    std::vector<std::weak_ptr<base::Object>> done;
-    auto active = active_;
-    for (WebRequest* r : active) {
-        WebTransfer& t = *r->transfer_;
-        if (t.read && t.read->Done()) {
-            auto job = std::move(t.read);
-            std::lock_guard lock(job->mu);
-            if (!job->ok) {
-                t.overflow = job->tooLarge;
-                t.Settle(WebResult::ConnectionError, job->error);
-            } else {
-                const bool taken = t.sink ? TakeBody(t, job->bytes.data(), job->bytes.size())
-                                          : (*r->response_->data_ = std::move(job->bytes), true);
-                if (!t.sink) r->received_ = r->response_->data_->size();
-                if (!taken)
-                    t.Settle(WebResult::ConnectionError, CurlError(t, CURLE_WRITE_ERROR));
-                else if (r->content_ != WebContent::Bytes)
-                    StartDecode(*r);
-                else
-                    t.Settle(WebResult::Success, "");
-            }
-        }
-        if (t.decode && t.decode->Done()) {
-            auto job = std::move(t.decode);
-            std::lock_guard lock(job->mu);
-            r->texture_ = job->texture;
-            r->clip_ = job->clip;
-            if (job->ok)
-                t.Settle(WebResult::Success, "");
-            else
-                t.Settle(WebResult::DataProcessingError, "Data Processing Error: " + job->error);
-        }
-        // The time-out covers the exchange, not the decoding after it.
-        const bool idle = r->idleTimeout_ > 0 && !t.read && now - t.lastActivity >= r->idleTimeout_;
-        if (!t.settled && !t.decode && ((r->timeout_ > 0 && now - t.started >= r->timeout_) || idle)) {
-            Settle(*r);
-            t.read.reset();
-            t.Settle(WebResult::ConnectionError, "Request timeout");
-        }
-        if (t.settled && frame > t.sentFrame) done.push_back(r->weak_from_this());
+void WebTransport::FinishRead(WebRequest& r) {
+    WebTransfer& t = *r.transfer_;
+    auto job = std::move(t.read);
+    std::lock_guard lock(job->mu);
+    if (!job->ok) {
+        t.overflow = job->tooLarge;
+        t.Settle(WebResult::ConnectionError, job->error);
+        return;
     }
+    const bool taken = t.sink ? TakeBody(t, job->bytes.data(), job->bytes.size())
+                              : (*r.response_->data_ = std::move(job->bytes), true);
+    if (!t.sink) r.received_ = r.response_->data_->size();
+    if (!taken)
+        t.Settle(WebResult::ConnectionError, CurlError(t, CURLE_WRITE_ERROR));
+    else if (r.content_ != WebContent::Bytes)
+        StartDecode(r);
+    else
+        t.Settle(WebResult::Success, "");
+}
 
+void WebTransport::FinishDecode(WebRequest& r) {
+    WebTransfer& t = *r.transfer_;
+    auto job = std::move(t.decode);
+    std::lock_guard lock(job->mu);
+    r.texture_ = job->texture;
+    r.clip_ = job->clip;
+    if (job->ok)
+        t.Settle(WebResult::Success, "");
+    else
+        t.Settle(WebResult::DataProcessingError, "Data Processing Error: " + job->error);
+}
+
+void WebTransport::Advance(WebRequest& r, double now) {
+    WebTransfer& t = *r.transfer_;
+    if (t.read && t.read->Done()) FinishRead(r);
+    if (t.decode && t.decode->Done()) FinishDecode(r);
+    // The time-out covers the exchange, not the decoding after it.
+    const bool idle = r.idleTimeout_ > 0 && !t.read && now - t.lastActivity >= r.idleTimeout_;
+    if (!t.settled && !t.decode && ((r.timeout_ > 0 && now - t.started >= r.timeout_) || idle)) {
+        Settle(r);
+        t.read.reset();
+        t.Settle(WebResult::ConnectionError, "Request timeout");
+    }
+}
+
+void WebTransport::Deliver(const std::vector<std::weak_ptr<base::Object>>& done) {
     for (auto& w : done) {
         auto keep = std::static_pointer_cast<WebRequest>(w.lock());
         if (!keep || !keep->transfer_ || !keep->transfer_->settled) continue;
@@ -671,6 +674,24 @@ void WebTransport::Pump() {
         keep->Finish(result, std::move(error));
         if (cb) cb(*keep);
     }
+}
+
+void WebTransport::Pump() {
+    if (closed_) return;
+    const double now = Now();
+    // Timers first, so a delay that ends together with a request's time-out is seen first.
+    RunDueTimers(now);
+    if (active_.empty()) return;
+    ResumeHeldBack(now);
+    Transfer();
+    const std::int64_t frame = Frame();
+    std::vector<std::weak_ptr<base::Object>> done;
+    auto active = active_;
+    for (WebRequest* r : active) {
+        Advance(*r, now);
+        if (r->transfer_->settled && frame > r->transfer_->sentFrame) done.push_back(r->weak_from_this());
+    }
+    Deliver(done);
 }
 
 }  // namespace engine

@@ -52,6 +52,14 @@ private:
     void Settle(WebRequest& r);  // the exchange ended: its status kept, its handle released
     bool Collect();              // judges the exchanges that ended; true when there were any
     std::int64_t Frame() const;
+    // The steps of a pump.
+    void RunDueTimers(double now);
+    void ResumeHeldBack(double now);
+    void Transfer();  // network progress, within a frame's budget
+    void FinishRead(WebRequest& r);
+    void FinishDecode(WebRequest& r);
+    void Advance(WebRequest& r, double now);  // finished reads and decodes, then time-outs
+    void Deliver(const std::vector<std::weak_ptr<base::Object>>& done);
 
     struct Timer {
         std::uint64_t id;

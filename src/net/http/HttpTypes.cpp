@@ -184,20 +184,20 @@ void RegisterPHttpCtr() {
 }
 
 void RegisterWebClients() {
-    base::RegisterEnum<WebTask::Status>(
-        "PModule.WebTask+Status", {{"Running", 0}, {"RanToCompletion", 1}, {"Faulted", 2}, {"Canceled", 3}});
+    base::RegisterEnum<WebTask::Status>("PModule.WebTask.Status",
+                                        {{"Running", 0}, {"Succeeded", 1}, {"Failed", 2}, {"Canceled", 3}});
     base::ClassBuilder<WebTask>("PModule.WebTask", base::TypeKind::Plain)
         .Base<base::Object>()
         .NoFactory()
         .Property("Status", &WebTask::GetStatus)
         .Property("IsCompleted", &WebTask::IsCompleted)
-        .Property("IsFaulted", &WebTask::IsFaulted)
+        .Property("HasFailed", &WebTask::HasFailed)
         .Property("IsCanceled", &WebTask::IsCanceled)
         .Property("Result", [](WebTask& t) { return t.Result(); })
         .Property("Error", [](WebTask& t) { return t.Error(); })
-        .Method("ContinueWith",
+        .Method("WhenDone",
                 [](WebTask& t, std::function<void(std::shared_ptr<WebTask>)> next) {
-                    t.ContinueWith([next](WebTask& done) {
+                    t.WhenDone([next](WebTask& done) {
                         if (next) next(std::static_pointer_cast<WebTask>(done.shared_from_this()));
                     });
                 })
@@ -210,7 +210,7 @@ void RegisterWebClients() {
         .Method("DownloadStringTaskAsync",
                 [](WebClient& c, std::string address) { return c.DownloadStringTaskAsync(Url(address)); })
         .Params({"address"})
-        .Method("CancelAsync", &WebClient::CancelAsync)
+        .Method("CancelPending", &WebClient::CancelPending)
         .Params({})
         .Property("IsBusy", &WebClient::IsBusy);
     base::ClassBuilder<WebClientWithTimeout>("PModule.WebClientWithTimeout", base::TypeKind::Plain)

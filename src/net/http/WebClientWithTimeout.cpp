@@ -7,7 +7,7 @@
 namespace PModule {
 
 WebClient::~WebClient() {
-    CancelAsync();
+    CancelPending();
 }
 
 engine::WebRequestPtr WebClient::GetWebRequest(const std::string& address) {
@@ -38,7 +38,7 @@ WebTaskPtr WebClient::DownloadStringTaskAsync(const std::string& address) {
     return task;
 }
 
-void WebClient::CancelAsync() {
+void WebClient::CancelPending() {
     auto request = std::move(pending_);
     auto task = std::move(pendingTask_);
     pending_.reset();
@@ -66,15 +66,15 @@ WebTaskPtr WebClientWithTimeout::DownloadStringTaskAsync(const std::string& addr
         timer = transport->AddTimer(Timeout / 1000.0, [self, watched] {
             auto client = std::static_pointer_cast<WebClient>(self.lock());
             auto task = watched.lock();
-            if (client && task && !task->IsCompleted()) client->CancelAsync();
+            if (client && task && !task->IsCompleted()) client->CancelPending();
         });
     }
     std::weak_ptr<engine::WebTransport> weakTransport = transport;
-    download->ContinueWith([result, timer, weakTransport](WebTask& done) {
+    download->WhenDone([result, timer, weakTransport](WebTask& done) {
         if (auto t = weakTransport.lock(); t && timer) t->CancelTimer(timer);
         if (done.IsCanceled())
             result->SetCanceled();
-        else if (done.IsFaulted())
+        else if (done.HasFailed())
             result->SetError(done.Error());
         else
             result->SetResult(done.Result());

@@ -21,7 +21,7 @@ public:
     // An address that is not absolute, or a second operation while one is pending, throws
     // HttpError. Failures of the download (unreachable, error status, time-out) fault the task.
     virtual WebTaskPtr DownloadStringTaskAsync(const std::string& address);
-    void CancelAsync();
+    void CancelPending();
     bool IsBusy() const { return static_cast<bool>(pending_); }
 
 private:

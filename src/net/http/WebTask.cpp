@@ -2,7 +2,7 @@
 
 namespace PModule {
 
-void WebTask::ContinueWith(std::function<void(WebTask&)> next) {
+void WebTask::WhenDone(std::function<void(WebTask&)> next) {
     if (!next) return;
     if (IsCompleted())
         next(*this);
@@ -11,11 +11,11 @@ void WebTask::ContinueWith(std::function<void(WebTask&)> next) {
 }
 
 void WebTask::SetResult(std::string text) {
-    Complete(Status::RanToCompletion, std::move(text), "");
+    Complete(Status::Succeeded, std::move(text), "");
 }
 
 void WebTask::SetError(std::string error) {
-    Complete(Status::Faulted, "", error.empty() ? std::string("Unknown error") : std::move(error));
+    Complete(Status::Failed, "", error.empty() ? std::string("Unknown error") : std::move(error));
 }
 
 void WebTask::SetCanceled() {

@@ -10,23 +10,23 @@
 
 namespace PModule {
 
-// The outcome of an asynchronous text download: it runs to completion with the text, fails with
+// The outcome of an asynchronous text download: it succeeds with the text, fails with
 // an error, or is cancelled (a failure of its own kind). Main thread only.
 class WebTask : public base::Object {
 public:
-    enum class Status : int { Running = 0, RanToCompletion = 1, Faulted = 2, Canceled = 3 };
+    enum class Status : int { Running = 0, Succeeded = 1, Failed = 2, Canceled = 3 };
 
     Status GetStatus() const { return status_; }
     bool IsCompleted() const { return status_ != Status::Running; }
-    bool IsFaulted() const { return status_ == Status::Faulted; }
+    bool HasFailed() const { return status_ == Status::Failed; }
     bool IsCanceled() const { return status_ == Status::Canceled; }
-    // The text, once it ran to completion.
+    // The text, once it succeeded.
     const std::string& Result() const { return result_; }
     // Why it failed or that it was cancelled; empty otherwise.
     const std::string& Error() const { return error_; }
 
     // Runs `next` once the task has completed, at once when it already has.
-    void ContinueWith(std::function<void(WebTask&)> next);
+    void WhenDone(std::function<void(WebTask&)> next);
 
     // The first completion counts.
     void SetResult(std::string text);
@@ -42,7 +42,7 @@ public:
     // Waits in a routine until the task has completed.
     Wait operator co_await();
 
-    static constexpr const char* kCanceled = "The request was canceled";
+    static constexpr const char* kCanceled = "Request canceled";
 
 private:
     void Complete(Status s, std::string result, std::string error);

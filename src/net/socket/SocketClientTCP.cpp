@@ -105,7 +105,7 @@ SocketClientTCP::SocketClientTCP(const std::string& ip, int port, std::unique_pt
 
 void SocketClientTCP::Init(const std::string& ip, int port, bool dualStack) {
     auto parsed = SocketAddress::Parse(ip, port);
-    if (!parsed) throw SocketError("An invalid IP address was specified: " + ip);
+    if (!parsed) throw SocketError("Not an IP address: " + ip);
     serverIp_ = ip;
     serverPort_ = port;
     remoteEndPoint_ = *parsed;

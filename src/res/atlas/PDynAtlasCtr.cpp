@@ -12,18 +12,18 @@ namespace PModule {
 
 namespace {
 
-using engine::RectInt;
+using engine::PixelRect;
 
 PDynAtlasCtr::SpriteSource& Source() {
     static PDynAtlasCtr::SpriteSource source;
     return source;
 }
 
-bool Overlap(const RectInt& f, const RectInt& r) {
+bool Overlap(const PixelRect& f, const PixelRect& r) {
     return f.x < r.xMax() && f.y < r.yMax() && r.x < f.xMax() && r.y < f.yMax();
 }
 
-bool Inside(const RectInt& a, const RectInt& s) {
+bool Inside(const PixelRect& a, const PixelRect& s) {
     return a.x >= s.x && a.y >= s.y && a.xMax() <= s.xMax() && a.yMax() <= s.yMax();
 }
 
@@ -40,11 +40,11 @@ void DestroyTexture(const engine::TexturePtr& t) {
 
 }  // namespace
 
-bool PDynAtlasRect::CheckSplit(const RectInt& r, std::vector<PDynAtlasRect>& ret) const {
+bool PDynAtlasRect::CheckSplit(const PixelRect& r, std::vector<PDynAtlasRect>& ret) const {
     ret.clear();
-    const RectInt& f = rect;
+    const PixelRect& f = rect;
     if (!Overlap(f, r)) return false;
-    auto piece = [&](RectInt p) {
+    auto piece = [&](PixelRect p) {
         PDynAtlasRect out = *this;
         out.rect = p;
         ret.push_back(out);
@@ -58,7 +58,7 @@ bool PDynAtlasRect::CheckSplit(const RectInt& r, std::vector<PDynAtlasRect>& ret
     return true;
 }
 
-std::vector<PDynAtlasRect> SliceRectArr(const std::vector<PDynAtlasRect>& arr, const RectInt& tar) {
+std::vector<PDynAtlasRect> SliceRectArr(const std::vector<PDynAtlasRect>& arr, const PixelRect& tar) {
     std::vector<PDynAtlasRect> out;
     out.reserve(arr.size() + 4);
     std::vector<PDynAtlasRect> pieces;
@@ -72,10 +72,10 @@ std::vector<PDynAtlasRect> SliceRectArr(const std::vector<PDynAtlasRect>& arr, c
 }
 
 void PDynAtlasRect::CheckJoin(std::vector<PDynAtlasRect>& arr) {
-    RectInt& s = rect;
+    PixelRect& s = rect;
     const int p = padding;
     for (int i = 0; i < static_cast<int>(arr.size()); ++i) {
-        const RectInt r = arr[static_cast<std::size_t>(i)].rect;
+        const PixelRect r = arr[static_cast<std::size_t>(i)].rect;
         bool joined = true;
         if (s.xMax() + p == r.x && r.y <= s.y && s.yMax() <= r.yMax()) {
             s.width += p + r.width;
@@ -121,7 +121,7 @@ void PDynAtlasCtr::ResetAtlas(bool isInit) {
     if (isInit ? atlasTexture != nullptr : atlasTexture == nullptr) return;
     atlasSize = AtlasInitSize;
     freeRects.clear();
-    freeRects.emplace_back(RectInt(0, 0, atlasSize, atlasSize), minDis, padding);
+    freeRects.emplace_back(PixelRect(0, 0, atlasSize, atlasSize), minDis, padding);
     items.clear();
     DestroyTexture(atlasTexture);
     atlasTexture = NewAtlasTexture(atlasSize);
@@ -149,10 +149,10 @@ std::pair<bool, engine::SpritePtr> PDynAtlasCtr::TryAddSprite(const std::string&
         if (!source) return {false, nullptr};
         const int w = static_cast<int>(source->GetRect().width),
                   h = static_cast<int>(source->GetRect().height);
-        const RectInt wanted(0, 0, w, h);
+        const PixelRect wanted(0, 0, w, h);
         for (const PDynAtlasRect& f : freeRects) {
             if (!f.CanInsert(wanted)) continue;
-            const RectInt r(f.rect.x, f.rect.y, w, h);
+            const PixelRect r(f.rect.x, f.rect.y, w, h);
             engine::SpritePtr placed = PlaceSprite(source, r, key);
             freeRects = SliceRectArr(freeRects, r);
             return {true, placed};
@@ -165,7 +165,7 @@ std::pair<bool, engine::SpritePtr> PDynAtlasCtr::TryAddSprite(const std::string&
     }
 }
 
-engine::SpritePtr PDynAtlasCtr::PlaceSprite(const engine::SpritePtr& source, const RectInt& r,
+engine::SpritePtr PDynAtlasCtr::PlaceSprite(const engine::SpritePtr& source, const PixelRect& r,
                                             const std::string& key) {
     CopySpritePixels(source, r);
     PDynAtlasItem item;
@@ -177,23 +177,23 @@ engine::SpritePtr PDynAtlasCtr::PlaceSprite(const engine::SpritePtr& source, con
     return SpriteOver(stored);
 }
 
-void PDynAtlasCtr::CopySpritePixels(const engine::SpritePtr& source, const RectInt& r) {
+void PDynAtlasCtr::CopySpritePixels(const engine::SpritePtr& source, const PixelRect& r) {
     const engine::TexturePtr& tex = source->Texture();
     const engine::Rect sr = source->GetRect();
     const engine::Rect area =
         tex->Width() == static_cast<int>(sr.width) && tex->Height() == static_cast<int>(sr.height)
             ? sr
             : source->TextureRect();
-    const RectInt a(static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.width),
-                    static_cast<int>(area.height));
+    const PixelRect a(static_cast<int>(area.x), static_cast<int>(area.y), static_cast<int>(area.width),
+                      static_cast<int>(area.height));
     // Through a render target, so that textures that cannot be read directly are read too.
-    auto target = engine::RenderTexture::GetTemporary(tex->Width(), tex->Height(), 0, true);
+    auto target = engine::RenderTexture::AcquirePooled(tex->Width(), tex->Height(), 0, true);
     if (!target) return;
     if (!engine::Blit(tex.get(), target.get())) {
         // A source destroyed under its sprite leaves its area empty.
-        engine::RenderTexture::ReleaseTemporary(target);
+        engine::RenderTexture::ReleasePooled(target);
         atlasTexture->SetPixels(r.x, r.y, a.width, a.height,
-                                std::vector<engine::Color32>(static_cast<std::size_t>(a.width) * a.height));
+                                std::vector<engine::Rgba8>(static_cast<std::size_t>(a.width) * a.height));
         atlasTexture->Apply();
         return;
     }
@@ -202,7 +202,7 @@ void PDynAtlasCtr::CopySpritePixels(const engine::SpritePtr& source, const RectI
     engine::Texture2D copy(a.width, a.height);
     copy.ReadPixels(a, 0, 0);
     engine::RenderTexture::SetActive(previous);
-    engine::RenderTexture::ReleaseTemporary(target);
+    engine::RenderTexture::ReleasePooled(target);
     atlasTexture->SetPixels(r.x, r.y, a.width, a.height, copy.Pixels());
     atlasTexture->Apply();
 }
@@ -217,8 +217,8 @@ void PDynAtlasCtr::ExpandAtlas() {
     atlasTexture = grown;  // the old texture lives on in the sprites made over it
     for (PDynAtlasRect& f : freeRects) f.Expand(old, atlasSize);
     // The new right and top strips are free too; a rectangle inside another one goes.
-    freeRects.emplace_back(RectInt(old, 0, atlasSize - old, atlasSize), minDis, padding);
-    freeRects.emplace_back(RectInt(0, old, atlasSize, atlasSize - old), minDis, padding);
+    freeRects.emplace_back(PixelRect(old, 0, atlasSize - old, atlasSize), minDis, padding);
+    freeRects.emplace_back(PixelRect(0, old, atlasSize, atlasSize - old), minDis, padding);
     std::vector<PDynAtlasRect> kept;
     for (std::size_t i = 0; i < freeRects.size(); ++i) {
         bool covered = false;
@@ -261,7 +261,7 @@ void PDynAtlasCtr::OnDestroySlt() {
 }
 
 void RegisterAtlasTypes() {
-    using engine::RectInt;
+    using engine::PixelRect;
     const base::Value null;
     base::ClassBuilder<PDynAtlasRect>("PModule.PDynAtlasRect", base::TypeKind::Record)
         .Base<base::Object>()
@@ -272,7 +272,7 @@ void RegisterAtlasTypes() {
         .Method("CanInsert", &PDynAtlasRect::CanInsert)
         .Params({"r"})
         .Method("CheckSplit",
-                [](PDynAtlasRect& f, RectInt r, base::ListPtr& ret) {
+                [](PDynAtlasRect& f, PixelRect r, base::ListPtr& ret) {
                     std::vector<PDynAtlasRect> pieces;
                     const bool split = f.CheckSplit(r, pieces);
                     ret = split ? base::Conv<std::vector<PDynAtlasRect>>::To(pieces).AsList() : nullptr;

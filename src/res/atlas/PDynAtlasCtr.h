@@ -18,21 +18,21 @@ namespace PModule {
 class PDynAtlasRect : public base::Object {
 public:
     PDynAtlasRect() = default;
-    PDynAtlasRect(engine::RectInt r, int minDis, int pad)
+    PDynAtlasRect(engine::PixelRect r, int minDis, int pad)
         : rect(r), hmin(minDis), wmin(minDis), padding(pad) {}
 
-    engine::RectInt rect;
+    engine::PixelRect rect;
     int hmin = 0;  // smallest height of a piece split from it
     int wmin = 0;  // smallest width of such a piece
     int padding = 0;
 
     // Room for r's size (the padding plays no part).
-    bool CanInsert(const engine::RectInt& r) const {
+    bool CanInsert(const engine::PixelRect& r) const {
         return rect.width >= r.width && rect.height >= r.height;
     }
     // When r overlaps this rectangle: true, with the pieces of it that r leaves free (lower x,
     // higher y, higher x, lower y, each kept only when wide or high enough).
-    bool CheckSplit(const engine::RectInt& r, std::vector<PDynAtlasRect>& ret) const;
+    bool CheckSplit(const engine::PixelRect& r, std::vector<PDynAtlasRect>& ret) const;
     // Grows this freed rectangle over the free rectangles it touches edge to edge, drops those
     // that end up inside it, and puts it first in `arr`.
     void CheckJoin(std::vector<PDynAtlasRect>& arr);
@@ -41,12 +41,12 @@ public:
 };
 
 // Each free rectangle split around `tar`, in order.
-std::vector<PDynAtlasRect> SliceRectArr(const std::vector<PDynAtlasRect>& arr, const engine::RectInt& tar);
+std::vector<PDynAtlasRect> SliceRectArr(const std::vector<PDynAtlasRect>& arr, const engine::PixelRect& tar);
 
 // One packed image.
 class PDynAtlasItem : public base::Object {
 public:
-    engine::RectInt rect;
+    engine::PixelRect rect;
     engine::Rect rectf;
     std::string name;
     engine::Vector2 pivot;  // the source sprite's pivot, in pixels
@@ -87,10 +87,10 @@ public:
 
 private:
     std::pair<bool, engine::SpritePtr> TryAddSprite(const std::string& name, const std::string& suffix);
-    engine::SpritePtr PlaceSprite(const engine::SpritePtr& source, const engine::RectInt& r,
+    engine::SpritePtr PlaceSprite(const engine::SpritePtr& source, const engine::PixelRect& r,
                                   const std::string& key);
     void ExpandAtlas();
-    void CopySpritePixels(const engine::SpritePtr& source, const engine::RectInt& r);
+    void CopySpritePixels(const engine::SpritePtr& source, const engine::PixelRect& r);
     static std::string GetSpriteKey(const std::string& name, const std::string& suffix);
     engine::SpritePtr SpriteOver(const PDynAtlasItem& item) const;
 };

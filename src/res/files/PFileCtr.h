@@ -33,22 +33,23 @@
 
 namespace PModule {
 
-enum class SearchOption : int { TopDirectoryOnly = 0, AllDirectories = 1 };
+// How deep a search looks: the top folder only, or every folder below it.
+enum class SearchDepth : int { TopFolder = 0, AllFolders = 1 };
 
 // The handle of a background file operation. Safe to read from any thread.
 class PFileTask : public base::Object {
 public:
     bool IsCompleted() const;
     // Completed with an error.
-    bool IsFaulted() const;
-    // The error's description when faulted, else empty.
+    bool HasFailed() const;
+    // The error's description when failed, else empty.
     std::string Error() const;
     // Bytes, a result code or null, once completed without error.
     base::Value Result() const;
 
     // Runs `next` once the task has completed: on the thread that completes it, or at once when it
     // already has.
-    void ContinueWith(std::function<void()> next);
+    void WhenDone(std::function<void()> next);
 
     // For the operations that run the task; the first completion counts.
     void SetResult(base::Value result);
@@ -59,7 +60,7 @@ private:
     mutable std::mutex mu_;
     std::vector<std::function<void()>> next_;
     bool completed_ = false;
-    bool faulted_ = false;
+    bool failed_ = false;
     std::string error_;
     base::Value result_;
 };
@@ -113,7 +114,7 @@ public:
     // name has no folder and raises an error.
     static bool DirExistOrCreate(const std::string& filePath);
     static std::vector<std::string> FindFile(const std::string& path, const std::string& searchPattern,
-                                             SearchOption searchOption = SearchOption::AllDirectories);
+                                             SearchDepth searchOption = SearchDepth::AllFolders);
     // 0 when there is no file.
     static std::int64_t GetFileSize(const std::string& filePath);
     // Unix seconds (UTC) of the last write; 0 when nothing exists at the path.
@@ -126,19 +127,22 @@ public:
     static std::vector<std::string> GetAllFileNames(const std::string& path,
                                                     const std::vector<std::string>& excludePattern = {},
                                                     const std::string& searchPattern = {},
-                                                    SearchOption option = SearchOption::AllDirectories,
+                                                    SearchDepth option = SearchDepth::AllFolders,
                                                     std::vector<std::string>* tmpArr = nullptr);
     static std::optional<std::vector<std::string>> GetAllFileNamesOld(
         const std::string& path, const std::vector<std::string>& excludePattern = {},
-        const std::string& searchPattern = "*", SearchOption option = SearchOption::AllDirectories);
-    static std::optional<std::vector<std::string>> GetAllDirNames(
-        const std::string& path, const std::string& searchPattern = "*",
-        SearchOption option = SearchOption::TopDirectoryOnly, bool isSingleName = false);
+        const std::string& searchPattern = "*", SearchDepth option = SearchDepth::AllFolders);
+    static std::optional<std::vector<std::string>> GetAllDirNames(const std::string& path,
+                                                                  const std::string& searchPattern = "*",
+                                                                  SearchDepth option = SearchDepth::TopFolder,
+                                                                  bool isSingleName = false);
     using DirTest = std::function<bool(const std::string& dirPath)>;
-    static std::vector<std::string> GetAllDirNamesByLevel(
-        const std::string& path, const std::string& searchPattern = "*",
-        SearchOption option = SearchOption::TopDirectoryOnly, bool isSingleName = false, int level = 1,
-        const DirTest& func = {}, std::vector<std::string>* arr = nullptr);
+    static std::vector<std::string> GetAllDirNamesByLevel(const std::string& path,
+                                                          const std::string& searchPattern = "*",
+                                                          SearchDepth option = SearchDepth::TopFolder,
+                                                          bool isSingleName = false, int level = 1,
+                                                          const DirTest& func = {},
+                                                          std::vector<std::string>* arr = nullptr);
     static std::vector<std::string> GetAllDirPath(const std::string& path, bool isTopOnly = false,
                                                   bool showHide = false,
                                                   std::vector<std::string>* arr = nullptr);
@@ -159,7 +163,7 @@ public:
     static bool CopyFiles2Dir(const std::string& srcDir, const std::string& desDir,
                               const std::vector<std::string>& excludePattern = {},
                               const std::string& searchPattern = "*",
-                              SearchOption option = SearchOption::AllDirectories);
+                              SearchDepth option = SearchDepth::AllFolders);
     // 32 upper-case hex digits: of `input` as 7-bit ASCII ("?" for every other character) with
     // `isData`, else of the file at `input`.
     static std::string CreateMD5(std::string_view input, bool isData);
@@ -232,7 +236,7 @@ public:
         try {
             text = PDataParse::JSONStringifyLit(data);
         } catch (const std::exception& e) {
-            return FaultedTask(e);
+            return FailedTask(e);
         }
         return Save2JsonTextAsync(path, std::move(text), std::move(callback));
     }
@@ -253,7 +257,7 @@ private:
 
     static PFileTaskPtr Save2JsonTextAsync(const std::string& path, std::string text,
                                            std::function<void()> callback);
-    static PFileTaskPtr FaultedTask(const std::exception& e);
+    static PFileTaskPtr FailedTask(const std::exception& e);
 
     static base::BytesPtr Serialized(const std::type_info& type,
                                      const std::function<nlohmann::ordered_json()>& tree);

@@ -81,7 +81,7 @@ std::string PFileCtr::DeleteFile(const std::string& path) {
 
 bool PFileCtr::CopyFiles2Dir(const std::string& srcDir, const std::string& desDir,
                              const std::vector<std::string>& excludePattern, const std::string& searchPattern,
-                             SearchOption option) {
+                             SearchDepth option) {
     std::string src = filedetail::FullPath(srcDir);
     std::vector<std::string> files = GetAllFileNames(src, excludePattern, searchPattern, option);
     src = DirSepCharLast(src, true);

@@ -48,8 +48,8 @@ const std::string& Out(const std::string& path) {
     return ScriptPaths::Write(path);
 }
 
-SearchOption Option(int v) {
-    return v == 1 ? SearchOption::AllDirectories : SearchOption::TopDirectoryOnly;
+SearchDepth DepthOf(int v) {
+    return v == 1 ? SearchDepth::AllFolders : SearchDepth::TopFolder;
 }
 
 // Script callbacks of copies and moves run on the main thread: a script function must never be
@@ -64,14 +64,13 @@ std::string CacheKey(const Value& key) {
 }
 
 void RegisterPFileCtr() {
-    base::RegisterEnum<SearchOption>("PModule.SearchOption",
-                                     {{"TopDirectoryOnly", 0}, {"AllDirectories", 1}});
+    base::RegisterEnum<SearchDepth>("PModule.SearchDepth", {{"TopFolder", 0}, {"AllFolders", 1}});
 
     base::ClassBuilder<PFileTask>("PModule.PFileTask", base::TypeKind::Plain)
         .Base<base::Object>()
         .NoFactory()
         .Property("IsCompleted", &PFileTask::IsCompleted)
-        .Property("IsFaulted", &PFileTask::IsFaulted)
+        .Property("HasFailed", &PFileTask::HasFailed)
         .Property("Error", &PFileTask::Error)
         .Property("Result", &PFileTask::Result);
 
@@ -133,7 +132,7 @@ void RegisterPFileCtr() {
         .Params({"filePath"})
         .Static("FindFile",
                 [](std::string path, std::string pattern, int option) {
-                    return TextList(C::FindFile(In(path), pattern, Option(option)));
+                    return TextList(C::FindFile(In(path), pattern, DepthOf(option)));
                 },
                 {1})
         .Params({"path", "searchPattern", "searchOption"})
@@ -155,21 +154,21 @@ void RegisterPFileCtr() {
         .Static("GetAllFileNames",
                 [](std::string path, Value exclude, Value pattern, int option, base::ListPtr arr) {
                     return TextList(
-                        C::GetAllFileNames(In(path), Texts(exclude), pattern.AsString(), Option(option)),
+                        C::GetAllFileNames(In(path), Texts(exclude), pattern.AsString(), DepthOf(option)),
                         arr);
                 },
                 {Value(), Value(), 1, Value()})
         .Params({"path", "excludePattern", "searchPattern", "option", "tmpArr"})
         .Static("GetAllFileNamesOld",
                 [](std::string path, Value exclude, std::string pattern, int option) {
-                    auto r = C::GetAllFileNamesOld(In(path), Texts(exclude), pattern, Option(option));
+                    auto r = C::GetAllFileNamesOld(In(path), Texts(exclude), pattern, DepthOf(option));
                     return r ? TextList(*r) : Value();
                 },
                 {Value(), "*", 1})
         .Params({"path", "excludePattern", "searchPattern", "option"})
         .Static("GetAllDirNames",
                 [](std::string path, std::string pattern, int option, bool single) {
-                    auto r = C::GetAllDirNames(In(path), pattern, Option(option), single);
+                    auto r = C::GetAllDirNames(In(path), pattern, DepthOf(option), single);
                     return r ? TextList(*r) : Value();
                 },
                 {"*", 0, false})
@@ -181,7 +180,7 @@ void RegisterPFileCtr() {
                     if (func)
                         test = [func](const std::string& p) { return base::CallWith(func, p).AsBool(); };
                     return TextList(
-                        C::GetAllDirNamesByLevel(In(path), pattern, Option(option), single, level, test),
+                        C::GetAllDirNamesByLevel(In(path), pattern, DepthOf(option), single, level, test),
                         arr);
                 },
                 {"*", 0, false, 1, Value(), Value()})
@@ -210,7 +209,7 @@ void RegisterPFileCtr() {
         .Params({"path"})
         .Static("CopyFiles2Dir",
                 [](std::string src, std::string des, Value exclude, std::string pattern, int option) {
-                    return C::CopyFiles2Dir(In(src), Out(des), Texts(exclude), pattern, Option(option));
+                    return C::CopyFiles2Dir(In(src), Out(des), Texts(exclude), pattern, DepthOf(option));
                 },
                 {Value(), "*", 1})
         .Params({"srcDir", "desDir", "excludePattern", "searchPattern", "option"})

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
 
@@ -25,9 +26,9 @@ bool PFileTask::IsCompleted() const {
     return completed_;
 }
 
-bool PFileTask::IsFaulted() const {
+bool PFileTask::HasFailed() const {
     std::lock_guard lock(mu_);
-    return faulted_;
+    return failed_;
 }
 
 std::string PFileTask::Error() const {
@@ -40,7 +41,7 @@ base::Value PFileTask::Result() const {
     return result_;
 }
 
-void PFileTask::ContinueWith(std::function<void()> next) {
+void PFileTask::WhenDone(std::function<void()> next) {
     if (!next) return;
     {
         std::lock_guard lock(mu_);
@@ -71,7 +72,7 @@ void PFileTask::SetError(std::string error) {
     std::unique_lock lock(mu_);
     if (completed_) return;
     error_ = std::move(error);
-    faulted_ = true;
+    failed_ = true;
     Finish(lock);
 }
 
@@ -101,7 +102,7 @@ void Guard(const char* what, F&& f) {
 
 }  // namespace
 
-PFileTaskPtr PFileCtr::FaultedTask(const std::exception& e) {
+PFileTaskPtr PFileCtr::FailedTask(const std::exception& e) {
     auto task = std::make_shared<PFileTask>();
     task->SetError(Describe(e));
     return task;
@@ -241,6 +242,32 @@ PFileTaskPtr PFileCtr::Save2JsonTextAsync(const std::string& path, std::string t
 
 // ---- copies and moves, finished on workers ----
 
+namespace {
+// On a worker: the source copied into the stage, the stage put in place (over the destination, or
+// only where there is none), then the source removed when asked. The task ends with 1, or
+// through `fail`.
+void FinishCopyOnWorker(const std::string& source, std::shared_ptr<FileStage> stage, bool replace,
+                        bool removeSource, const PFileTaskPtr& task,
+                        std::function<void(const std::string&)> fail) {
+    filedetail::RunOnWorker([=]() mutable {
+        try {
+            filedetail::CopyInto(source, *stage);
+            if (replace)
+                stage->Commit();
+            else
+                stage->CommitNoReplace();
+            stage.reset();
+            // The source goes only once its copy is complete and in place.
+            if (removeSource) fs::remove(source);
+            task->SetResult(1);
+        } catch (...) {
+            stage.reset();
+            fail(DescribeCurrent());
+        }
+    });
+}
+}  // namespace
+
 PFileTaskPtr PFileCtr::CopyFileAsync(const std::string& sourceFilePath, const std::string& destFilePath,
                                      SourceOptions sourceFileOptions, bool overwrite) {
     auto task = std::make_shared<PFileTask>();
@@ -260,22 +287,8 @@ PFileTaskPtr PFileCtr::CopyFileAsync(const std::string& sourceFilePath, const st
         return task;
     }
     try {
-        filedetail::RunOnWorker([=]() mutable {
-            try {
-                filedetail::CopyInto(sourceFilePath, *stage);
-                if (overwrite)
-                    stage->Commit();
-                else
-                    stage->CommitNoReplace();
-                stage.reset();
-                // The source goes only once its copy is complete and in place.
-                if (sourceFileOptions == SourceOptions::DeleteSource) fs::remove(sourceFilePath);
-                task->SetResult(1);
-            } catch (...) {
-                stage.reset();
-                fail(DescribeCurrent());
-            }
-        });
+        FinishCopyOnWorker(sourceFilePath, std::move(stage), overwrite,
+                           sourceFileOptions == SourceOptions::DeleteSource, task, fail);
     } catch (...) {
         fail(DescribeCurrent());
     }
@@ -285,9 +298,9 @@ PFileTaskPtr PFileCtr::CopyFileAsync(const std::string& sourceFilePath, const st
 namespace {
 // Waits on a worker for the task, then hands its result to the callback there.
 void ThenOnWorker(const PFileTaskPtr& task, PFileCtr::ResultCallback cb, const char* what) {
-    task->ContinueWith([task, cb = std::move(cb), what] {
+    task->WhenDone([task, cb = std::move(cb), what] {
         auto call = [task, cb, what] {
-            int result = task->IsFaulted() ? 0 : task->Result().AsInt();
+            int result = task->HasFailed() ? 0 : task->Result().AsInt();
             if (cb) Guard(what, [&] { cb(result); });
         };
         // A task that ended before its hand-off completed on the caller's thread.
@@ -332,19 +345,7 @@ PFileTaskPtr PFileCtr::InternalMoveToAsync(const std::string& sourceFilePath,
         if (errno != EXDEV) filedetail::Fail("Could not move file", sourceFilePath, errno);
         // Another volume: a complete copy beside the destination, renamed over it, then the
         // source goes.
-        auto stage = std::make_shared<FileStage>(destFilePath);
-        filedetail::RunOnWorker([=]() mutable {
-            try {
-                filedetail::CopyInto(sourceFilePath, *stage);
-                stage->Commit();
-                stage.reset();
-                fs::remove(sourceFilePath);
-                task->SetResult(1);
-            } catch (...) {
-                stage.reset();
-                fail(DescribeCurrent());
-            }
-        });
+        FinishCopyOnWorker(sourceFilePath, std::make_shared<FileStage>(destFilePath), true, true, task, fail);
     } catch (...) {
         fail(DescribeCurrent());
     }

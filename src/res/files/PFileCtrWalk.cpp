@@ -51,7 +51,7 @@ void Search(const std::string& dir, const std::string& pattern, bool recursive, 
 }
 
 void WalkFiles(const std::string& dir, const std::vector<std::string>& excludePattern,
-               const NamePattern* pattern, SearchOption option, std::vector<std::string>& out) {
+               const NamePattern* pattern, SearchDepth option, std::vector<std::string>& out) {
     if (Hidden(NameOf(dir))) return;
     std::vector<Entry> entries = List(dir);
     for (const Entry& e : entries) {
@@ -71,17 +71,17 @@ void WalkFiles(const std::string& dir, const std::vector<std::string>& excludePa
         if (pattern && !pattern->Matches(e.name)) continue;
         out.push_back(Join(dir, e.name));
     }
-    if (option != SearchOption::AllDirectories) return;
+    if (option != SearchDepth::AllFolders) return;
     for (const Entry& e : entries)
         if (e.isDir && !e.isLink) WalkFiles(Join(dir, e.name), excludePattern, pattern, option, out);
 }
 
-void DirsByLevel(const std::string& path, const std::string& searchPattern, SearchOption option,
+void DirsByLevel(const std::string& path, const std::string& searchPattern, SearchDepth option,
                  bool isSingleName, int level, const PFileCtr::DirTest& func, std::vector<std::string>& out) {
     std::error_code ec;
     if (!fs::is_directory(path, ec)) return;
     std::vector<std::string> dirs;
-    Search(path, searchPattern, option == SearchOption::AllDirectories, true, dirs);
+    Search(path, searchPattern, option == SearchDepth::AllFolders, true, dirs);
     const int d = level - 1;
     for (const std::string& dir : dirs) {
         std::string name = NameOf(dir);
@@ -140,9 +140,9 @@ bool PFileCtr::DirExistOrCreate(const std::string& filePath) {
 }
 
 std::vector<std::string> PFileCtr::FindFile(const std::string& path, const std::string& searchPattern,
-                                            SearchOption searchOption) {
+                                            SearchDepth searchOption) {
     std::vector<std::string> out;
-    Search(path, searchPattern, searchOption == SearchOption::AllDirectories, false, out);
+    Search(path, searchPattern, searchOption == SearchDepth::AllFolders, false, out);
     return out;
 }
 
@@ -193,7 +193,7 @@ bool PFileCtr::IsMresOREmptyDir(const std::string& path) {
 
 std::vector<std::string> PFileCtr::GetAllFileNames(const std::string& path,
                                                    const std::vector<std::string>& excludePattern,
-                                                   const std::string& searchPattern, SearchOption option,
+                                                   const std::string& searchPattern, SearchDepth option,
                                                    std::vector<std::string>* tmpArr) {
     std::vector<std::string> local;
     std::vector<std::string>& out = tmpArr ? *tmpArr : local;
@@ -205,11 +205,11 @@ std::vector<std::string> PFileCtr::GetAllFileNames(const std::string& path,
 
 std::optional<std::vector<std::string>> PFileCtr::GetAllFileNamesOld(
     const std::string& path, const std::vector<std::string>& excludePattern, const std::string& searchPattern,
-    SearchOption option) {
+    SearchDepth option) {
     std::error_code ec;
     if (!fs::is_directory(path, ec)) return std::nullopt;
     std::vector<std::string> found;
-    Search(path, searchPattern, option == SearchOption::AllDirectories, false, found);
+    Search(path, searchPattern, option == SearchDepth::AllFolders, false, found);
     std::vector<std::string> out;
     for (const std::string& f : found) {
         if (f.find("/.") != std::string::npos) continue;
@@ -226,11 +226,11 @@ std::optional<std::vector<std::string>> PFileCtr::GetAllFileNamesOld(
 
 std::optional<std::vector<std::string>> PFileCtr::GetAllDirNames(const std::string& path,
                                                                  const std::string& searchPattern,
-                                                                 SearchOption option, bool isSingleName) {
+                                                                 SearchDepth option, bool isSingleName) {
     std::error_code ec;
     if (!fs::is_directory(path, ec)) return std::nullopt;
     std::vector<std::string> found;
-    Search(path, searchPattern, option == SearchOption::AllDirectories, true, found);
+    Search(path, searchPattern, option == SearchDepth::AllFolders, true, found);
     std::vector<std::string> out;
     for (const std::string& d : found) {
         std::string name = NameOf(d);
@@ -241,9 +241,9 @@ std::optional<std::vector<std::string>> PFileCtr::GetAllDirNames(const std::stri
 }
 
 std::vector<std::string> PFileCtr::GetAllDirNamesByLevel(const std::string& path,
-                                                         const std::string& searchPattern,
-                                                         SearchOption option, bool isSingleName, int level,
-                                                         const DirTest& func, std::vector<std::string>* arr) {
+                                                         const std::string& searchPattern, SearchDepth option,
+                                                         bool isSingleName, int level, const DirTest& func,
+                                                         std::vector<std::string>* arr) {
     std::vector<std::string> local;
     std::vector<std::string>& out = arr ? *arr : local;
     DirsByLevel(path, searchPattern, option, isSingleName, level, func, out);

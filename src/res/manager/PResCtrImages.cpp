@@ -42,13 +42,13 @@ base::BytesPtr Encode(const engine::AnyTexturePtr& tex, ImageFormat format) {
     std::vector<std::uint8_t> bytes;
     switch (format) {
         case ImageFormat::Png:
-            bytes = plain->EncodeToPNG();
+            bytes = plain->EncodePng();
             break;
         case ImageFormat::Jpg:
-            bytes = plain->EncodeToJPG();
+            bytes = plain->EncodeJpeg();
             break;
         case ImageFormat::Tga:
-            bytes = plain->EncodeToTGA();
+            bytes = plain->EncodeTga();
             break;
         case ImageFormat::None:
             break;
@@ -70,7 +70,7 @@ std::shared_ptr<engine::Sprite> SpriteOf(const base::Bytes& bytes, engine::Vecto
                                          const std::string& path) {
     auto tex = std::make_shared<engine::Texture2D>(1, 1);
     std::string error;
-    if (!tex->LoadImage(bytes, &error)) {
+    if (!tex->DecodeInPlace(bytes, &error)) {
         PDebug::LogWarning(what, path + ": " + error);
         return nullptr;
     }
@@ -103,7 +103,7 @@ engine::Routine PResCtr::LoadSpriteLocalCrt(std::string path, Cb<engine::Sprite>
     PFileTaskPtr task = PFileCtr::ReadBinaryAsync(path);
     while (!task->IsCompleted()) co_await engine::NextFrame{};
     std::shared_ptr<engine::Sprite> sprite;
-    if (task->IsFaulted())
+    if (task->HasFailed())
         PDebug::LogWarning(kLoadCrtError, task->Error());
     else if (base::BytesPtr bytes = task->Result().AsBytes())
         sprite = SpriteOf(*bytes, {0.0f, 0.0f}, kLoadCrtError, path);

@@ -209,7 +209,7 @@ PResCtr::ObjectPtr SingleLoad(AssetHandle h, bool isSync, PResCtr::AssetCb callb
         });
         return nullptr;
     }
-    h.WaitForCompletion();
+    h.CompleteNow();
     PResCtr::ObjectPtr r = first(h);
     // A failed handle is released, not kept in the cache with nothing behind it.
     if (Succeeded(h))
@@ -361,7 +361,7 @@ PResCtr::ObjList PResCtr::LoadAssetsAsync(TypePtr type, const std::vector<std::s
         });
         return nullptr;
     }
-    h.WaitForCompletion();
+    h.CompleteNow();
     ObjList list = Succeeded(h) ? ListOf(h) : nullptr;
     if (endCallback) endCallback(list);
     if (list)

@@ -10,10 +10,10 @@ std::shared_ptr<PActionBdl> HostOf(engine::Node* target) {
 
 // Whether the node may run routines, switching it on when asked to and when that is enough.
 bool MakeActive(engine::Node* target, bool forceActive) {
-    if (!forceActive) return target->ActiveInHierarchy();
-    if (target->ActiveSelf()) return target->ActiveInHierarchy();
+    if (!forceActive) return target->ActiveInTree();
+    if (target->ActiveFlag()) return target->ActiveInTree();
     target->SetActive(true);
-    if (target->ActiveInHierarchy()) return true;
+    if (target->ActiveInTree()) return true;
     target->SetActive(false);
     return false;
 }

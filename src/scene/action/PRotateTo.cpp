@@ -45,7 +45,7 @@ struct RotateToStepper {
 
     bool Bind() const { return o.Bind(); }
     bool Live() const { return o.Live(); }
-    Quaternion Target() const { return Quaternion::Euler(PRotateTo::AdjustEuler(endVector)); }
+    Quaternion Target() const { return Quaternion::FromEuler(PRotateTo::AdjustEuler(endVector)); }
     void WriteEnd() const { o.Set(Target()); }
     void Capture(bool accurate) {
         if (accurate) {
@@ -75,18 +75,18 @@ struct RotateByStepper {
 
     bool Bind() const { return o.Bind(); }
     bool Live() const { return o.Live(); }
-    void WriteEnd() const { o.Set(o.Get() * Quaternion::Euler(delta)); }
+    void WriteEnd() const { o.Set(o.Get() * Quaternion::FromEuler(delta)); }
     void Capture(bool accurate) {
         if (!accurate) return;
         start = o.Get();
-        end = start * Quaternion::Euler(delta);
+        end = start * Quaternion::FromEuler(delta);
     }
     void Step(const TimedClock& clock, bool accurate) {
         if (accurate) {
             o.Set(Quaternion::Lerp(start, end, clock.Fraction()));
         } else {
             const float f = clock.AdditiveFraction();
-            o.Set(o.Get() * Quaternion::Euler(delta * (f - last)));
+            o.Set(o.Get() * Quaternion::FromEuler(delta * (f - last)));
             last = f;
         }
     }

@@ -22,7 +22,7 @@ std::shared_ptr<PNodeBdl> PNodeCtr::BindSrc(engine::Node* pnlObj, const PNodeArg
         bdl->Init(pNodeArgs);
         return bdl;
     }
-    if (pnlObj->ActiveInHierarchy()) {
+    if (pnlObj->ActiveInTree()) {
         // The new bundle takes these in its creation step, inside the add call.
         pendingArgs.pnlName = pNodeArgs.pnlName;
         pendingArgs.componentFlag = pNodeArgs.componentFlag;

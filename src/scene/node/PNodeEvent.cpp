@@ -29,7 +29,7 @@ std::shared_ptr<PNodeEvent> PNodeEvent::AddPNodeEvent(engine::Node* t, const PNo
         e->BindEventArgs(args);
         return e;
     }
-    if (t->ActiveInHierarchy()) {
+    if (t->ActiveInTree()) {
         pendingEventArgs = args;
         return t->AddComponent<PNodeEvent>();
     }

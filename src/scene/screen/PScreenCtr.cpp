@@ -43,7 +43,7 @@ std::shared_ptr<T> GetOrAdd(engine::Node& n) {
 }
 
 int UiLayer() {
-    const int l = engine::LayerMask::NameToLayer("UI");
+    const int l = engine::LayerNames::LayerOf("UI");
     return l < 0 ? 5 : l;
 }
 
@@ -69,7 +69,7 @@ void PScreenCtr::InitBaseCamera() {
         auto node = engine::Node::Create("BaseCamera");
         node->SetLocalPosition({0, 0, -9999});
         auto c = node->AddComponent<engine::Camera>();
-        c->farClipPlane = 1;
+        c->farDistance = 1;
         c->clearMode = engine::CameraClear::Flat;
         node->KeepAcrossScenes();
         cam = c.get();
@@ -89,7 +89,7 @@ void PScreenCtr::InitUiCamera() {
         node->AddComponent<engine::LensFlares>();
         node->AddComponent<engine::SoundListener>();
         node->KeepAcrossScenes();
-        c->cullingMask = 1 << UiLayer();
+        c->visibleLayers = 1 << UiLayer();
         c->clearMode = engine::CameraClear::DepthOnly;
         c->orthographic = true;
         c->highDynamicRange = false;
@@ -119,7 +119,7 @@ engine::Canvas* PScreenCtr::InitCanvas() {
     // The static canvas is a copy made before the size component, which it must not carry.
     InitCanvasStatic(node.get());
     m_ScreenNode = node->AddComponent<PScreenNode>();
-    engine::Canvas::ForceUpdateCanvases();
+    engine::Canvas::FollowScreenAll();
     return canvas.get();
 }
 
@@ -215,7 +215,7 @@ void PScreenCtr::InitSafeArea() {
     m_SafeArea = {left, top, right, bottom};
 }
 
-engine::Vector2Int PScreenCtr::ScreenAdjust(int alignment, bool) {
+engine::Int2 PScreenCtr::ScreenAdjust(int alignment, bool) {
     InitScreenSizeModel(alignment);
     return m_ScreenSizeAdj;
 }
@@ -260,9 +260,9 @@ engine::Canvas* PScreenCtr::GetCanvasStatic() {
     return m_CanvasStatic.Get();
 }
 
-engine::Vector2Int PScreenCtr::GetScreenSize() const {
+engine::Int2 PScreenCtr::GetScreenSize() const {
     engine::Engine* e = engine::Engine::CurrentOrNull();
-    return e ? engine::Vector2Int{e->Screen().width, e->Screen().height} : engine::Vector2Int{0, 0};
+    return e ? engine::Int2{e->Screen().width, e->Screen().height} : engine::Int2{0, 0};
 }
 
 float PScreenCtr::GetScreenRatio(int alignment) const {

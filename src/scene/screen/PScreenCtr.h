@@ -30,16 +30,16 @@ public:
     void InitAlignment(int alignment = -1);
     void InitSafeArea();
     // Recomputes the screen model; the adapted canvas size. `immediately` is not read.
-    engine::Vector2Int ScreenAdjust(int alignment = -1, bool immediately = true);
+    engine::Int2 ScreenAdjust(int alignment = -1, bool immediately = true);
 
     engine::Canvas* GetCanvas();
     engine::Canvas* GetCanvasStatic();
     engine::Camera* GetUiCamera() const { return m_UiCamera.Get(); }
     engine::Camera* GetBaseCamera() const { return m_BaseCamera.Get(); }
     engine::CanvasScaler* GetCanvasScaler() const { return m_CanvasScaler.Get(); }
-    engine::Vector2Int GetScreenSize() const;
-    engine::Vector2Int GetScreenSizeModel() const { return m_ScreenSizeModel; }
-    engine::Vector2Int GetScreenSizeAdj() const { return m_ScreenSizeAdj; }
+    engine::Int2 GetScreenSize() const;
+    engine::Int2 GetScreenSizeModel() const { return m_ScreenSizeModel; }
+    engine::Int2 GetScreenSizeAdj() const { return m_ScreenSizeAdj; }
     engine::Vector4 GetSafeArea() const { return m_SafeArea; }
     int GetAlignment() const { return m_Alignment; }
     float GetScreenRatio(int alignment = -1) const;
@@ -88,13 +88,13 @@ private:
     engine::Ref<engine::CanvasScaler> m_CanvasScaler;
     engine::Ref<engine::CanvasScaler> m_CanvasScalerStatic;
     int m_Alignment = 0;
-    engine::Vector2Int m_ScreenSizeModel{1080, 1920};
+    engine::Int2 m_ScreenSizeModel{1080, 1920};
     engine::Vector4 m_SafeArea{0, 0, 0, 0};
     engine::Vector4 m_EdgeMatchHeight{0, 0, 0, 0};
     engine::Vector4 m_EdgeMatchWidth{0, 0, 0, 0};
     float m_RatioMatchHeight = 1;
     float m_RatioMatchWidth = 1;
-    engine::Vector2Int m_ScreenSizeAdj{1080, 1920};
+    engine::Int2 m_ScreenSizeAdj{1080, 1920};
     bool madeUiCamera_ = false;
 };
 

@@ -23,7 +23,7 @@ bool PScreenNode::RemoveSizeListener(const base::FunctionPtr& callback) {
 
 void PScreenNode::OnScreenSizeChanged() {
     auto self = shared_from_this();
-    engine::Vector2Int size{0, 0};
+    engine::Int2 size{0, 0};
     if (auto screen = PSltCtr::Slt<PScreenCtr>(false)) size = screen->ScreenAdjust(-1, true);
     const engine::Vector2 asFloat{static_cast<float>(size.x), static_cast<float>(size.y)};
     const auto listeners = listeners_;

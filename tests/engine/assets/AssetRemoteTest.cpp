@@ -80,7 +80,7 @@ protected:
     std::int64_t Size(const std::string& bundle) { return content.Bundle(bundle).size; }
     std::string Text(const std::string& key) {
         auto h = assets->LoadAsset(T("engine.TextAsset"), key);
-        h.WaitForCompletion();
+        h.CompleteNow();
         auto text = std::dynamic_pointer_cast<engine::TextAsset>(h.Result());
         std::string out = text ? text->Text() : "(" + h.Error() + ")";
         h.Release();

@@ -94,7 +94,7 @@ struct AssetsTest : ::testing::Test {
         std::string error;
         EXPECT_TRUE(fresh->LoadCatalog(catalog, error)) << error;
         auto h = fresh->LoadAsset(type, key);
-        h.WaitForCompletion();
+        h.CompleteNow();
         return h;
     }
     std::unique_ptr<engine::AssetSystem> fresh;
@@ -262,7 +262,7 @@ TEST_F(AssetsTest, OperationsAreSharedCountedAndUnloadedByTheLastRelease) {
 
     auto again = A().LoadAsset(text, "Main.lua.txt");
     EXPECT_FALSE(again == a);
-    again.WaitForCompletion();
+    again.CompleteNow();
     EXPECT_NE(again.Result(), asset);
 }
 
@@ -291,7 +291,7 @@ TEST_F(AssetsTest, AsynchronousLoadsCompleteInTheFrameHookAfterTheirLatency) {
     auto y = A().LoadAsset(T("engine.TextAsset"), "common.txt");
     w.Steps(5);
     EXPECT_FALSE(x.IsDone());
-    y.WaitForCompletion();
+    y.CompleteNow();
     EXPECT_TRUE(y.IsDone());
     EXPECT_EQ(A().PendingCount(), 1u);
     EXPECT_EQ(A().CompletePending(), 1u);
@@ -344,34 +344,34 @@ TEST_F(AssetsTest, BulkLoadsMergeKeysAndCallBackForEveryAssetResidentOrNot) {
 
     auto texts =
         A().LoadAssets(T("engine.TextAsset"), {"", "src", "shared", "nothing"}, nullptr, MergeMode::Union);
-    texts.WaitForCompletion();
+    texts.CompleteNow();
     EXPECT_EQ(texts.Results().size(), 2u);
     auto none = A().LoadAssets(T("engine.TextAsset"), {"src", "shared"}, nullptr, MergeMode::Intersection);
-    none.WaitForCompletion();
+    none.CompleteNow();
     EXPECT_EQ(none.Status(), AsyncStatus::Failed);
 }
 
 TEST_F(AssetsTest, SubAssetsAreAddressedInBrackets) {
     auto right = A().LoadAsset<engine::Sprite>("sheet.png[right]");
-    right.Untyped().WaitForCompletion();
+    right.Untyped().CompleteNow();
     ASSERT_TRUE(right.Result());
     EXPECT_EQ(right.Result()->GetRect().x, 4);
     EXPECT_FLOAT_EQ(right.Result()->Pivot().x, 2);
     EXPECT_FLOAT_EQ(right.Result()->Pivot().y, 4);
     auto first = A().LoadAsset<engine::Sprite>("sheet.png");
-    first.Untyped().WaitForCompletion();
+    first.Untyped().CompleteNow();
     EXPECT_EQ(first.Result()->GetName(), "left");
     auto tex = A().LoadAsset<engine::Texture2D>("sheet.png");
-    tex.Untyped().WaitForCompletion();
+    tex.Untyped().CompleteNow();
     EXPECT_EQ(tex.Result(), first.Result()->Texture());
 
     auto missing = A().LoadAsset<engine::Sprite>("sheet.png[middle]");
-    missing.Untyped().WaitForCompletion();
+    missing.Untyped().CompleteNow();
     EXPECT_EQ(missing.Status(), AsyncStatus::Failed);
     EXPECT_NE(missing.Untyped().Error().find("no sub-asset \"middle\""), std::string::npos);
 
     auto atlas = A().LoadAsset<engine::SpriteAtlas>("atlas_ui_ld.spriteatlas");
-    atlas.Untyped().WaitForCompletion();
+    atlas.Untyped().CompleteNow();
     ASSERT_TRUE(atlas.Result());
     EXPECT_EQ(atlas.Result()->GetName(), "atlas_ui_ld");
     EXPECT_EQ(atlas.Result()->GetSprite("right")->GetRect().width, 4);
@@ -394,7 +394,7 @@ TEST_F(AssetsTest, LocatorsFindKeysForATypeAndFailuresAreStatusesNotExceptions) 
     EXPECT_NE(std::find(keys.begin(), keys.end(), "hd"), keys.end());
 
     auto byLocation = A().LoadAsset(T("engine.Texture2D"), out[1]);
-    byLocation.WaitForCompletion();
+    byLocation.CompleteNow();
     EXPECT_EQ(std::dynamic_pointer_cast<engine::Texture2D>(byLocation.Result())->Width(), 2);
 
     std::function<AssetHandle()> failing[] = {
@@ -430,7 +430,7 @@ TEST_F(AssetsTest, ImagesClaimingHugeDimensionsFailWithoutDecoding) {
     std::string error;
     ASSERT_TRUE(sys.LoadCatalog(cat, error));
     auto h = sys.LoadAsset(T("engine.Texture2D"), "huge.png");
-    h.WaitForCompletion();
+    h.CompleteNow();
     EXPECT_EQ(h.Status(), AsyncStatus::Failed);
     EXPECT_NE(h.Error().find("larger than allowed"), std::string::npos) << h.Error();
 }

@@ -44,7 +44,7 @@ TEST(DemoCatalog, TheCommittedCatalogMatchesItsSources) {
     ASSERT_TRUE(engine::ParseCatalog(Read(Source() + "/catalog/catalog.json"), data, error)) << error;
     for (const auto& e : data.entries) {
         auto h = assets.LoadAsset(nullptr, e.address);
-        h.WaitForCompletion();
+        h.CompleteNow();
         EXPECT_EQ(h.Status(), engine::AsyncStatus::Succeeded) << e.address << ": " << h.Error();
     }
 }

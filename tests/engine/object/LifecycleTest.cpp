@@ -94,7 +94,7 @@ TEST(Lifecycle, CreationOnAnInactiveNodeWaitsForItsFirstActivation) {
     child->AddComponent<Probe>(&j);
     w.Step();
     EXPECT_TRUE(j.events.empty());
-    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_FALSE(child->ActiveInTree());
     parent->SetActive(true);
     EXPECT_EQ(j.Joined(), "p:awake p:enable");
     parent->SetActive(false);

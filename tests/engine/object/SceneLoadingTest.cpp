@@ -188,7 +188,7 @@ TEST(PlainKinds, EveryKindLoadsFromItsFileUnderItsName) {
         const auto* type = base::TypeRegistry::Instance().FindByFullName(c.type);
         ASSERT_TRUE(type);
         auto h = a.LoadAssets(type, {c.key}, nullptr, engine::MergeMode::Union);
-        h.WaitForCompletion();
+        h.CompleteNow();
         ASSERT_EQ(h.Results().size(), 1u) << h.Error();
         auto* obj = dynamic_cast<engine::Object*>(h.Results()[0].get());
         ASSERT_TRUE(obj);
@@ -196,13 +196,13 @@ TEST(PlainKinds, EveryKindLoadsFromItsFileUnderItsName) {
         h.Release();
     }
     auto mat = a.LoadAsset<engine::Material>("glow.mat");
-    mat.Untyped().WaitForCompletion();
+    mat.Untyped().CompleteNow();
     ASSERT_TRUE(mat.Result());
     EXPECT_EQ(mat.Result()->Shader(), "Standard/UI");
     EXPECT_EQ(mat.Result()->GetMainColor(), engine::Color(1, 0, 0, 1));
     EXPECT_EQ(mat.Result()->GetFloat("_Glow"), 2);
     auto clip = a.LoadAsset<engine::AnimationClip>("run.anim");
-    clip.Untyped().WaitForCompletion();
+    clip.Untyped().CompleteNow();
     EXPECT_EQ(clip.Result()->length, 0.5f);
 
     // A material file that does not read stops the pack.

@@ -90,7 +90,7 @@ TEST(Scene, LoadBuildsNodesWakesThemAndKeepsSurvivors) {
     EXPECT_EQ(roots[1]->GetPosition(), engine::Vector3(1, 2, 3));
     Node* hidden = roots[0]->Find("Hidden");
     ASSERT_NE(hidden, nullptr);
-    EXPECT_FALSE(hidden->ActiveSelf());
+    EXPECT_FALSE(hidden->ActiveFlag());
     EXPECT_EQ(hidden->GetLayer(), 5);
     auto m = roots[0]->GetComponent<Marker>();
     ASSERT_TRUE(m);

@@ -33,38 +33,38 @@ std::shared_ptr<Camera> MakeCamera(Vector3 at, bool ortho) {
 TEST(CameraTest, PerspectiveConversionsRoundTripThroughScreenAndViewport) {
     test::World w;  // a 1080 × 1920 screen
     auto cam = MakeCamera({0, 0, -10}, false);
-    ExpectNear(cam->WorldToScreenPoint({0, 0, 0}), {540, 960, 10}, "the centre");
-    const float top = 10 * std::tan(30 * engine::Scalar::Deg2Rad);
-    ExpectNear(cam->WorldToScreenPoint({0, top, 0}), {540, 1920, 10}, "the top edge at 30 degrees");
-    ExpectNear(cam->WorldToViewportPoint({top * 0.5625f, 0, 0}), {1, 0.5f, 10}, "the right edge");
+    ExpectNear(cam->WorldToScreen({0, 0, 0}), {540, 960, 10}, "the centre");
+    const float top = 10 * std::tan(30 * engine::Scalar::RadiansPerDegree);
+    ExpectNear(cam->WorldToScreen({0, top, 0}), {540, 1920, 10}, "the top edge at 30 degrees");
+    ExpectNear(cam->WorldToView({top * 0.5625f, 0, 0}), {1, 0.5f, 10}, "the right edge");
     for (Vector3 p : {Vector3(1, 2, 3), Vector3(-4, 0.5f, 40), Vector3(0, -7, 0.5f)})
-        ExpectNear(cam->ScreenToWorldPoint(cam->WorldToScreenPoint(p)), p, "round trip", 1e-2f);
-    ExpectNear(cam->ScreenToWorldPoint({100, 200, 0}), {0, 0, -10}, "depth 0 is the camera itself");
+        ExpectNear(cam->ScreenToWorld(cam->WorldToScreen(p)), p, "round trip", 1e-2f);
+    ExpectNear(cam->ScreenToWorld({100, 200, 0}), {0, 0, -10}, "depth 0 is the camera itself");
 
-    const Ray r = cam->ScreenPointToRay({540, 960, 0});
+    const Ray r = cam->RayThroughScreen({540, 960, 0});
     ExpectNear(r.origin, {0, 0, -9.7f}, "rays start on the near plane");
     ExpectNear(r.direction, {0, 0, 1}, "straight ahead");
-    const Ray corner = cam->ScreenPointToRay({1080, 1920, 0});
+    const Ray corner = cam->RayThroughScreen({1080, 1920, 0});
     ExpectNear(corner.GetPoint(10 / corner.direction.z - 0.3f / corner.direction.z), {top * 0.5625f, top, 0},
                "through the far corner");
 
     // Turned to look along +X.
     cam->GetNode()->SetEulerAngles({0, 90, 0});
-    ExpectNear(cam->WorldToScreenPoint({5, 0, -10}), {540, 960, 5}, "turned");
+    ExpectNear(cam->WorldToScreen({5, 0, -10}), {540, 960, 5}, "turned");
 }
 
 TEST(CameraTest, OrthographicCamerasMapTheViewRectangleAndTheMainOneIsMarked) {
     test::World w;
     auto cam = MakeCamera({0, 0, 0}, true);
     cam->orthographicSize = 5;
-    ExpectNear(cam->ScreenToWorldPoint({1080, 1920, 0}), {5 * 0.5625f, 5, 0}, "upper right");
-    ExpectNear(cam->ScreenToWorldPoint({0, 0, 3}), {-5 * 0.5625f, -5, 3}, "lower left at depth 3");
-    const Ray r = cam->ScreenPointToRay({0, 960, 0});
+    ExpectNear(cam->ScreenToWorld({1080, 1920, 0}), {5 * 0.5625f, 5, 0}, "upper right");
+    ExpectNear(cam->ScreenToWorld({0, 0, 3}), {-5 * 0.5625f, -5, 3}, "lower left at depth 3");
+    const Ray r = cam->RayThroughScreen({0, 960, 0});
     ExpectNear(r.direction, {0, 0, 1}, "parallel rays");
     ExpectNear(r.origin, {-5 * 0.5625f, 0, 0.3f}, "from the near plane");
-    cam->rect = {0.5f, 0, 0.5f, 1};
+    cam->screenArea = {0.5f, 0, 0.5f, 1};
     EXPECT_NEAR(cam->Aspect(), 540.0f / 1920, 1e-6);
-    ExpectNear(cam->ViewportToScreenPoint({0, 0, 0}), {540, 0, 0}, "a camera on the right half");
+    ExpectNear(cam->ViewToScreen({0, 0, 0}), {540, 0, 0}, "a camera on the right half");
 
     EXPECT_EQ(Camera::Main(), nullptr);
     auto other = MakeCamera({0, 0, 0}, false);
@@ -82,12 +82,12 @@ TEST(CameraTest, ScreenPointsReachRectanglesOrFailCleanly) {
     rt->SetSizeDelta({200, 100});
     ui->SetPosition({540, 960, 0});
     Vector2 local;
-    ASSERT_TRUE(engine::RectScreen::ScreenPointToLocalPointInRectangle(*rt, {600, 1000}, nullptr, local));
+    ASSERT_TRUE(engine::RectScreen::ScreenToLocalOnRect(*rt, {600, 1000}, nullptr, local));
     EXPECT_NEAR(local.x, 60, 1e-3);
     EXPECT_NEAR(local.y, 40, 1e-3);
-    EXPECT_TRUE(engine::RectScreen::RectangleContainsScreenPoint(*rt, {639, 1009}, nullptr));
-    EXPECT_FALSE(engine::RectScreen::RectangleContainsScreenPoint(*rt, {641, 960}, nullptr));
-    const auto corners = rt->GetWorldCorners();
+    EXPECT_TRUE(engine::RectScreen::ContainsScreenPoint(*rt, {639, 1009}, nullptr));
+    EXPECT_FALSE(engine::RectScreen::ContainsScreenPoint(*rt, {641, 960}, nullptr));
+    const auto corners = rt->WorldCorners();
     ExpectNear(corners[0], {440, 910, 0}, "bottom left");
     ExpectNear(corners[1], {440, 1010, 0}, "top left");
     ExpectNear(corners[2], {640, 1010, 0}, "top right");
@@ -97,21 +97,21 @@ TEST(CameraTest, ScreenPointsReachRectanglesOrFailCleanly) {
     auto cam = MakeCamera({0, 0, -10}, false);
     ui->SetPosition({0, 0, 0});
     ui->SetLocalScale({0.01f, 0.01f, 0.01f});
-    ASSERT_TRUE(engine::RectScreen::ScreenPointToLocalPointInRectangle(*rt, {540, 960}, cam.get(), local));
+    ASSERT_TRUE(engine::RectScreen::ScreenToLocalOnRect(*rt, {540, 960}, cam.get(), local));
     EXPECT_NEAR(local.x, 0, 1e-2);
     Vector3 world;
-    ASSERT_TRUE(engine::RectScreen::ScreenPointToWorldPointInRectangle(*rt, {540, 960}, cam.get(), world));
+    ASSERT_TRUE(engine::RectScreen::ScreenToWorldOnRect(*rt, {540, 960}, cam.get(), world));
     ExpectNear(world, {0, 0, 0}, "on the plane");
 
     const float nan = std::nanf("");
-    EXPECT_FALSE(engine::RectScreen::ScreenPointToLocalPointInRectangle(*rt, {nan, 3}, cam.get(), local));
-    EXPECT_FALSE(engine::RectScreen::ScreenPointToLocalPointInRectangle(*rt, {nan, 3}, nullptr, local));
+    EXPECT_FALSE(engine::RectScreen::ScreenToLocalOnRect(*rt, {nan, 3}, cam.get(), local));
+    EXPECT_FALSE(engine::RectScreen::ScreenToLocalOnRect(*rt, {nan, 3}, nullptr, local));
     ui->SetEulerAngles({0, 90, 0});  // edge-on: the ray runs along the plane
-    EXPECT_FALSE(engine::RectScreen::ScreenPointToLocalPointInRectangle(*rt, {540, 960}, cam.get(), local));
-    EXPECT_FALSE(engine::RectScreen::ScreenPointToLocalPointInRectangle(*rt, {540, 960}, nullptr, local));
+    EXPECT_FALSE(engine::RectScreen::ScreenToLocalOnRect(*rt, {540, 960}, cam.get(), local));
+    EXPECT_FALSE(engine::RectScreen::ScreenToLocalOnRect(*rt, {540, 960}, nullptr, local));
     ui->SetEulerAngles({0, 0, 0});
     ui->SetPosition({0, 0, -20});  // behind the camera
-    EXPECT_FALSE(engine::RectScreen::ScreenPointToLocalPointInRectangle(*rt, {540, 960}, cam.get(), local));
+    EXPECT_FALSE(engine::RectScreen::ScreenToLocalOnRect(*rt, {540, 960}, cam.get(), local));
 }
 
 std::shared_ptr<Node> Box(const char* name, Vector3 at, Vector3 size, int layer = 0) {
@@ -134,7 +134,7 @@ TEST(PhysicsTest, RaysHitBoxesAndSpheresAtTheirSurfaceNearestFirst) {
     scaled->SetEulerAngles({0, 45, 0});
 
     const Ray ray({0, 0, 0}, {0, 0, 1});
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     ASSERT_TRUE(engine::Physics::Raycast(ray, hit));
     EXPECT_EQ(hit.collider->GetNode(), nearBox.get());
     EXPECT_FLOAT_EQ(hit.distance, 4);
@@ -155,18 +155,18 @@ TEST(PhysicsTest, RaysHitBoxesAndSpheresAtTheirSurfaceNearestFirst) {
 
 TEST(PhysicsTest, LayersMasksAndSwitchedOffCollidersDecideWhatIsHit) {
     test::World w;
-    engine::LayerMask::SetLayerName(8, "Map");
-    EXPECT_EQ(engine::LayerMask::NameToLayer("UI"), 5);
-    EXPECT_EQ(engine::LayerMask::GetMask({"Default", "Map", "nothing"}), 1 | (1 << 8));
-    EXPECT_EQ(engine::LayerMask::NameToLayer("nothing"), -1);
+    engine::LayerNames::SetName(8, "Map");
+    EXPECT_EQ(engine::LayerNames::LayerOf("UI"), 5);
+    EXPECT_EQ(engine::LayerNames::MaskOf({"Default", "Map", "nothing"}), 1 | (1 << 8));
+    EXPECT_EQ(engine::LayerNames::LayerOf("nothing"), -1);
 
     auto onMap = Box("map", {0, 0, 5}, {1, 1, 1}, 8);
     auto plain = Box("plain", {0, 0, 8}, {1, 1, 1}, 0);
     const Ray ray({0, 0, 0}, {0, 0, 1});
-    engine::RaycastHit hit;
+    engine::RayHit hit;
     ASSERT_TRUE(engine::Physics::Raycast(ray, hit, 100, 1));
     EXPECT_EQ(hit.collider->GetNode(), plain.get());
-    ASSERT_TRUE(engine::Physics::Raycast(ray, hit, 100, engine::LayerMask::GetMask({"Map"})));
+    ASSERT_TRUE(engine::Physics::Raycast(ray, hit, 100, engine::LayerNames::MaskOf({"Map"})));
     EXPECT_EQ(hit.collider->GetNode(), onMap.get());
     plain->GetComponent<engine::BoxCollider>()->SetEnabled(false);
     onMap->SetActive(false);

@@ -11,17 +11,17 @@
 
 namespace {
 
-using engine::Color32;
 using engine::RasterState;
 using engine::RasterTarget;
 using engine::RasterVertex;
 using engine::RenderTexture;
+using engine::Rgba8;
 using engine::StencilOp;
 
-constexpr Color32 kBlack{0, 0, 0, 255};
+constexpr Rgba8 kBlack{0, 0, 0, 255};
 
 // Corners bottom left, top left, top right, bottom right, as graphics emit them.
-std::vector<RasterVertex> Quad(float x0, float y0, float x1, float y1, Color32 c = {255, 255, 255, 255}) {
+std::vector<RasterVertex> Quad(float x0, float y0, float x1, float y1, Rgba8 c = {255, 255, 255, 255}) {
     return {{x0, y0, 1, c, {0, 0}}, {x0, y1, 1, c, {0, 1}}, {x1, y1, 1, c, {1, 1}}, {x1, y0, 1, c, {1, 0}}};
 }
 const std::vector<int> kQuad = {0, 1, 2, 2, 3, 0};
@@ -46,7 +46,7 @@ TEST(RasterizerTest, PixelsWhoseCentresLieInsideAreCoveredOnce) {
     r.DrawTriangles(st, Quad(0.5f, 0.5f, 4.5f, 2.5f, {255, 255, 255, 128}), kQuad);
     EXPECT_EQ(Covered(t), "......\n......\n####..\n####..\n");
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(t.GetPixel(x, y), Color32(128, 128, 128, 255)) << x << "," << y;
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(t.GetPixel(x, y), Rgba8(128, 128, 128, 255)) << x << "," << y;
 
     // A clip keeps its rectangle; a triangle of no area, corners that are not numbers, indices
     // out of range and triangles far out draw nothing.
@@ -87,12 +87,12 @@ TEST(RasterizerTest, TexturesAreSampledBilinearlyAndBlendedOver) {
     // Source over: a vertex colour multiplies the texel; the result blends by its alpha.
     r.Clear({0, 0, 255, 255}, {0, 0, 8, 1});
     r.DrawTriangles(st, Quad(0, 0, 8, 1, {255, 0, 0, 64}), kQuad);
-    EXPECT_EQ(t.GetPixel(7, 0), Color32(64, 0, 191, 255));
+    EXPECT_EQ(t.GetPixel(7, 0), Rgba8(64, 0, 191, 255));
     // Over a transparent target the alpha adds up: a = sa + da (1 - sa).
     r.Clear({0, 0, 0, 0}, {0, 0, 8, 1});
     st.tint = {1, 1, 1, 0.5f};
     r.DrawTriangles(st, Quad(0, 0, 8, 1, {255, 255, 255, 128}), kQuad);
-    EXPECT_EQ(t.GetPixel(7, 0), Color32(64, 64, 64, 64));
+    EXPECT_EQ(t.GetPixel(7, 0), Rgba8(64, 64, 64, 64));
 }
 
 TEST(RasterizerTest, StencilWritesTestsAndErases) {
@@ -147,7 +147,7 @@ TEST(ShaderTest, GreyAndUnknownProgramsAndTheirBlits) {
     src.SetPixel(0, 0, {255, 0, 0, 200});
     engine::Material grey(engine::ShaderLibrary::kGrey);
     ASSERT_TRUE(engine::Blit(&src, &dst, grey));
-    EXPECT_EQ(dst.GetPixel(0, 0), Color32(76, 76, 76, 200)) << "the luminance of red, alpha kept";
+    EXPECT_EQ(dst.GetPixel(0, 0), Rgba8(76, 76, 76, 200)) << "the luminance of red, alpha kept";
     // A shader file names its program by its first word; other files keep their own name.
     engine::Shader file("  grey\n// greyed images");
     EXPECT_EQ(file.ProgramName(), "grey");
@@ -156,7 +156,7 @@ TEST(ShaderTest, GreyAndUnknownProgramsAndTheirBlits) {
     EXPECT_EQ(other.ProgramName(), "shader_x");
     engine::Material unknown("Some/Shader");
     ASSERT_TRUE(engine::Blit(&src, &dst, unknown));
-    EXPECT_EQ(dst.GetPixel(0, 0), Color32(255, 0, 0, 200));
+    EXPECT_EQ(dst.GetPixel(0, 0), Rgba8(255, 0, 0, 200));
     // A registered program reaches meshes through its fragment function.
     engine::ShaderLibrary::Register("test/invert",
                                     {[](engine::Fragment& f) {
@@ -167,7 +167,7 @@ TEST(ShaderTest, GreyAndUnknownProgramsAndTheirBlits) {
     st.fragment = engine::ShaderLibrary::Find("test/invert")->fragment;
     RasterTarget r(dst);
     r.DrawTriangles(st, Quad(0, 0, 1, 1, {255, 0, 0, 255}), kQuad);
-    EXPECT_EQ(dst.GetPixel(0, 0), Color32(0, 255, 255, 255));
+    EXPECT_EQ(dst.GetPixel(0, 0), Rgba8(0, 255, 255, 255));
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 namespace {
 
 using engine::Camera;
-using engine::Color32;
 using engine::Node;
 using engine::Renderer;
+using engine::Rgba8;
 
 struct Scene {
     test::World w;
@@ -20,7 +20,7 @@ struct Scene {
         w.Engine().Screen().height = 20;
     }
     Renderer& R() { return w.Engine().Service<Renderer>(); }
-    Color32 At(int x, int y) { return R().Screen().Pixels()[static_cast<std::size_t>(y * 20 + x)]; }
+    Rgba8 At(int x, int y) { return R().Screen().Pixels()[static_cast<std::size_t>(y * 20 + x)]; }
 };
 
 // An orthographic camera over 20 × 20 world units, one pixel a unit, from z = -10.
@@ -37,7 +37,7 @@ std::shared_ptr<Camera> MakeCamera(float depth, engine::Color background) {
 }
 
 // A solid sprite of `size` units centred at (x, y, z).
-std::shared_ptr<engine::SpriteRenderer> MakeSprite(Color32 c, float size, engine::Vector3 at) {
+std::shared_ptr<engine::SpriteRenderer> MakeSprite(Rgba8 c, float size, engine::Vector3 at) {
     auto t = std::make_shared<engine::Texture2D>(1, 1);
     t->SetPixel(0, 0, c);
     auto n = Node::Create("sprite");
@@ -52,9 +52,9 @@ TEST(RendererTest, FramesAreDrawnOnlyWhenReadOrSwitchedOn) {
     MakeCamera(0, {1, 0, 0, 1});
     s.w.Steps(3);
     EXPECT_EQ(s.R().FramesDrawn(), 0u) << "headless frames draw nothing";
-    std::vector<Color32> px;
+    std::vector<Rgba8> px;
     ASSERT_TRUE(s.R().ReadScreenPixels({2, 3, 2, 2}, px));
-    EXPECT_EQ(px, std::vector<Color32>(4, Color32(255, 0, 0, 255)));
+    EXPECT_EQ(px, std::vector<Rgba8>(4, Rgba8(255, 0, 0, 255)));
     ASSERT_TRUE(s.R().ReadScreenPixels({0, 0, 20, 20}, px));
     EXPECT_EQ(s.R().FramesDrawn(), 1u) << "a second read in the same frame reads the same frame";
     EXPECT_FALSE(s.R().ReadScreenPixels({15, 0, 6, 1}, px)) << "leaves the screen";
@@ -65,7 +65,7 @@ TEST(RendererTest, FramesAreDrawnOnlyWhenReadOrSwitchedOn) {
     // Without an active render target a texture reads the screen.
     engine::Texture2D copy(2, 2);
     ASSERT_TRUE(copy.ReadPixels({0, 0, 2, 2}, 0, 0));
-    EXPECT_EQ(copy.GetPixel(1, 1), Color32(255, 0, 0, 255));
+    EXPECT_EQ(copy.GetPixel(1, 1), Rgba8(255, 0, 0, 255));
     EXPECT_EQ(s.R().FramesDrawn(), 3u);
 }
 
@@ -73,50 +73,50 @@ TEST(RendererTest, CamerasByDepthIntoTheirTargetsSeeingTheirLayers) {
     Scene s;
     auto back = MakeCamera(0, {0, 0, 1, 1});
     auto front = MakeCamera(1, {0, 1, 0, 1});
-    front->rect = {0.5f, 0, 0.5f, 1};  // the right half only
-    front->cullingMask = 1 << 3;
-    back->cullingMask = ~(1 << 3);
+    front->screenArea = {0.5f, 0, 0.5f, 1};  // the right half only
+    front->visibleLayers = 1 << 3;
+    back->visibleLayers = ~(1 << 3);
     auto onLayer3 = MakeSprite({255, 255, 0, 255}, 4, {0, 0, 0});
     onLayer3->GetNode()->SetLayer(3);
     MakeSprite({255, 255, 255, 255}, 4, {-6, 0, 0});
     s.w.Step();
-    EXPECT_EQ(s.At(1, 1), Color32(0, 0, 255, 255)) << "the back camera's background, left";
-    EXPECT_EQ(s.At(18, 1), Color32(0, 255, 0, 255)) << "the front camera cleared its half";
-    EXPECT_EQ(s.At(4, 10), Color32(255, 255, 255, 255)) << "the default-layer sprite, by the back camera";
+    EXPECT_EQ(s.At(1, 1), Rgba8(0, 0, 255, 255)) << "the back camera's background, left";
+    EXPECT_EQ(s.At(18, 1), Rgba8(0, 255, 0, 255)) << "the front camera cleared its half";
+    EXPECT_EQ(s.At(4, 10), Rgba8(255, 255, 255, 255)) << "the default-layer sprite, by the back camera";
     // The front camera's view is 10 units wide, centred on it: the sprite spans 13..17.
-    EXPECT_EQ(s.At(15, 10), Color32(255, 255, 0, 255)) << "the layer 3 sprite, by the front camera";
-    EXPECT_EQ(s.At(9, 10), Color32(0, 0, 255, 255)) << "the back camera does not see layer 3";
+    EXPECT_EQ(s.At(15, 10), Rgba8(255, 255, 0, 255)) << "the layer 3 sprite, by the front camera";
+    EXPECT_EQ(s.At(9, 10), Rgba8(0, 0, 255, 255)) << "the back camera does not see layer 3";
 
     // A camera with a target texture draws there and leaves the screen alone; the screen stays
     // opaque, a target texture keeps the background's alpha.
     auto target = std::make_shared<engine::RenderTexture>(10, 10);
     front->renderTarget = target;
-    front->rect = {0, 0, 1, 1};
+    front->screenArea = {0, 0, 1, 1};
     front->clearColor = {0, 1, 0, 0.5f};
     back->clearColor = {0, 0, 1, 0};
     s.w.Step();
-    EXPECT_EQ(s.At(18, 1), Color32(0, 0, 255, 255));
-    EXPECT_EQ(target->GetPixel(0, 0), Color32(0, 255, 0, 128));
-    EXPECT_EQ(target->GetPixel(5, 5), Color32(255, 255, 0, 255)) << "half a pixel a unit there";
-    EXPECT_EQ(target->GetPixel(7, 5), Color32(0, 255, 0, 128));
+    EXPECT_EQ(s.At(18, 1), Rgba8(0, 0, 255, 255));
+    EXPECT_EQ(target->GetPixel(0, 0), Rgba8(0, 255, 0, 128));
+    EXPECT_EQ(target->GetPixel(5, 5), Rgba8(255, 255, 0, 255)) << "half a pixel a unit there";
+    EXPECT_EQ(target->GetPixel(7, 5), Rgba8(0, 255, 0, 128));
 }
 
 TEST(RendererTest, OverlayCamerasDrawInTheirBaseCamerasStack) {
     Scene s;
     auto base = MakeCamera(0, {0, 0, 1, 1});
-    base->cullingMask = 1;
+    base->visibleLayers = 1;
     auto overlay = MakeCamera(-5, {1, 0, 0, 1});  // its clear is not used: overlays do not clear
-    overlay->cullingMask = 1 << 5;
+    overlay->visibleLayers = 1 << 5;
     overlay->GetNode()->AddComponent<engine::CameraRenderData>()->role = engine::CameraRole::Overlay;
     auto ui = MakeSprite({255, 255, 255, 255}, 4, {0, 0, 0});
     ui->GetNode()->SetLayer(5);
     s.w.Step();
-    EXPECT_EQ(s.At(10, 10), Color32(0, 0, 255, 255)) << "an overlay camera in no stack draws nothing";
+    EXPECT_EQ(s.At(10, 10), Rgba8(0, 0, 255, 255)) << "an overlay camera in no stack draws nothing";
     auto data = base->GetNode()->AddComponent<engine::CameraRenderData>();
     data->overlays.push_back(engine::Ref<Camera>::FromRaw(overlay.get()));
     s.w.Step();
-    EXPECT_EQ(s.At(10, 10), Color32(255, 255, 255, 255)) << "drawn over the base camera's picture";
-    EXPECT_EQ(s.At(1, 1), Color32(0, 0, 255, 255)) << "without clearing it";
+    EXPECT_EQ(s.At(10, 10), Rgba8(255, 255, 255, 255)) << "drawn over the base camera's picture";
+    EXPECT_EQ(s.At(1, 1), Rgba8(0, 0, 255, 255)) << "without clearing it";
 }
 
 TEST(RendererTest, SpritesBySortingOrderThenTheFartherFirst) {
@@ -125,14 +125,14 @@ TEST(RendererTest, SpritesBySortingOrderThenTheFartherFirst) {
     auto nearRed = MakeSprite({255, 0, 0, 255}, 6, {0, 0, -1});
     auto farGreen = MakeSprite({0, 255, 0, 255}, 6, {2, 0, 5});
     s.w.Step();
-    EXPECT_EQ(s.At(11, 10), Color32(255, 0, 0, 255)) << "the nearer one lies on top";
+    EXPECT_EQ(s.At(11, 10), Rgba8(255, 0, 0, 255)) << "the nearer one lies on top";
     farGreen->sortingOrder = 1;
     s.w.Step();
-    EXPECT_EQ(s.At(11, 10), Color32(0, 255, 0, 255)) << "a higher sorting order wins over distance";
+    EXPECT_EQ(s.At(11, 10), Rgba8(0, 255, 0, 255)) << "a higher sorting order wins over distance";
     farGreen->SetEnabled(false);
     nearRed->flipX = true;
     s.w.Step();
-    EXPECT_EQ(s.At(13, 10), Color32(0, 0, 0, 255)) << "a disabled sprite is gone";
+    EXPECT_EQ(s.At(13, 10), Rgba8(0, 0, 0, 255)) << "a disabled sprite is gone";
 }
 
 }  // namespace

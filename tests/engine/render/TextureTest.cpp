@@ -31,9 +31,9 @@ TEST(TextureTest, DecodedRowsStartAtTheBottom) {
     auto tex = engine::Texture2D::Decode(EncodePng(2, 2, px));
     ASSERT_TRUE(tex);
     EXPECT_EQ(tex->Width(), 2);
-    EXPECT_EQ(tex->GetPixel(0, 0), (engine::Color32{0, 0, 255, 255}));
-    EXPECT_EQ(tex->GetPixel(1, 1), (engine::Color32{255, 0, 0, 255}));
-    EXPECT_EQ(tex->GetPixel(2, 0), engine::Color32{});
+    EXPECT_EQ(tex->GetPixel(0, 0), (engine::Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(tex->GetPixel(1, 1), (engine::Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(tex->GetPixel(2, 0), engine::Rgba8{});
 }
 
 TEST(TextureTest, RefusesForeignAndOversizedImagesBeforeDecoding) {
@@ -71,8 +71,8 @@ TEST(TextureTest, SpriteKeepsItsTextureAndReportsThePivotInPixels) {
 namespace {
 
 using engine::Color;
-using engine::Color32;
 using engine::RenderTexture;
+using engine::Rgba8;
 using engine::Texture2D;
 
 // A texture whose pixel (x, y) encodes its own coordinates.
@@ -80,7 +80,7 @@ std::shared_ptr<Texture2D> Numbered(int w, int h) {
     auto t = std::make_shared<Texture2D>(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            t->SetPixel(x, y, Color32(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7, 255));
+            t->SetPixel(x, y, Rgba8(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7, 255));
     return t;
 }
 
@@ -88,31 +88,31 @@ TEST(TextureTest, PixelRectanglesAreReadAndWrittenRowsFromTheBottom) {
     auto t = Numbered(8, 6);
     auto block = t->GetPixels(2, 1, 3, 2);
     ASSERT_EQ(block.size(), 6u);
-    EXPECT_EQ(block[0], Color32(2, 1, 7, 255));
-    EXPECT_EQ(block[2], Color32(4, 1, 7, 255));
-    EXPECT_EQ(block[3], Color32(2, 2, 7, 255));
+    EXPECT_EQ(block[0], Rgba8(2, 1, 7, 255));
+    EXPECT_EQ(block[2], Rgba8(4, 1, 7, 255));
+    EXPECT_EQ(block[3], Rgba8(2, 2, 7, 255));
 
     ASSERT_TRUE(t->SetPixels(5, 4, 3, 2, block));
-    EXPECT_EQ(t->GetPixel(5, 4), Color32(2, 1, 7, 255));
-    EXPECT_EQ(t->GetPixel(7, 5), Color32(4, 2, 7, 255));
+    EXPECT_EQ(t->GetPixel(5, 4), Rgba8(2, 1, 7, 255));
+    EXPECT_EQ(t->GetPixel(7, 5), Rgba8(4, 2, 7, 255));
 
     struct Bad {
         int x, y, w, h;
     };
     for (Bad b : {Bad{6, 0, 3, 1}, Bad{-1, 0, 2, 2}, Bad{0, 5, 1, 2}, Bad{0, 0, -1, 1}}) {
         EXPECT_TRUE(t->GetPixels(b.x, b.y, b.w, b.h).empty()) << b.x << "," << b.y;
-        EXPECT_FALSE(t->SetPixels(b.x, b.y, b.w, b.h, std::vector<Color32>(64)));
+        EXPECT_FALSE(t->SetPixels(b.x, b.y, b.w, b.h, std::vector<Rgba8>(64)));
     }
     EXPECT_FALSE(t->SetPixels(0, 0, 3, 3, block)) << "too few pixels";
-    EXPECT_EQ(t->GetPixel(0, 0), Color32(0, 0, 7, 255)) << "a refused write changes nothing";
+    EXPECT_EQ(t->GetPixel(0, 0), Rgba8(0, 0, 7, 255)) << "a refused write changes nothing";
 }
 
 TEST(TextureTest, BilinearSamplingBlendsTheFourNearestPixelCentres) {
     Texture2D t(2, 2);
-    t.SetPixel(0, 0, Color32(0, 0, 0, 255));
-    t.SetPixel(1, 0, Color32(255, 0, 0, 255));
-    t.SetPixel(0, 1, Color32(0, 255, 0, 255));
-    t.SetPixel(1, 1, Color32(255, 255, 0, 255));
+    t.SetPixel(0, 0, Rgba8(0, 0, 0, 255));
+    t.SetPixel(1, 0, Rgba8(255, 0, 0, 255));
+    t.SetPixel(0, 1, Rgba8(0, 255, 0, 255));
+    t.SetPixel(1, 1, Rgba8(255, 255, 0, 255));
     const Color centre = t.GetPixelBilinear(0.5f, 0.5f);
     EXPECT_NEAR(centre.r, 0.5f, 1e-5);
     EXPECT_NEAR(centre.g, 0.5f, 1e-5);
@@ -126,7 +126,7 @@ TEST(TextureTest, BilinearSamplingBlendsTheFourNearestPixelCentres) {
 
 TEST(TextureTest, EncodingsKeepTheBottomRowAtTheBottom) {
     auto t = Numbered(16, 8);
-    const auto png = t->EncodeToPNG();
+    const auto png = t->EncodePng();
     auto back = Texture2D::Decode(png);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Pixels(), t->Pixels()) << "PNG is lossless";
@@ -135,14 +135,14 @@ TEST(TextureTest, EncodingsKeepTheBottomRowAtTheBottom) {
     Texture2D halves(16, 16);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            halves.SetPixel(x, y, y < 8 ? Color32(0, 0, 255, 255) : Color32(255, 0, 0, 255));
-    auto jpg = Texture2D::Decode(halves.EncodeToJPG());
+            halves.SetPixel(x, y, y < 8 ? Rgba8(0, 0, 255, 255) : Rgba8(255, 0, 0, 255));
+    auto jpg = Texture2D::Decode(halves.EncodeJpeg());
     ASSERT_TRUE(jpg);
     EXPECT_GT(jpg->GetPixel(3, 2).b, 200);
     EXPECT_GT(jpg->GetPixel(3, 13).r, 200);
 
     // The textures do not read TGA, so the image library checks it.
-    const auto tga = t->EncodeToTGA();
+    const auto tga = t->EncodeTga();
     int w = 0, h = 0, comp = 0;
     unsigned char* px = stbi_load_from_memory(tga.data(), static_cast<int>(tga.size()), &w, &h, &comp, 4);
     ASSERT_TRUE(px);
@@ -154,22 +154,22 @@ TEST(TextureTest, EncodingsKeepTheBottomRowAtTheBottom) {
     stbi_image_free(px);
 
     Texture2D empty;
-    EXPECT_TRUE(empty.EncodeToPNG().empty());
+    EXPECT_TRUE(empty.EncodePng().empty());
     t->SetReadable(false);
-    EXPECT_TRUE(t->EncodeToPNG().empty());
-    EXPECT_TRUE(t->EncodeToTGA().empty());
+    EXPECT_TRUE(t->EncodePng().empty());
+    EXPECT_TRUE(t->EncodeTga().empty());
 }
 
 TEST(TextureTest, LoadImageTakesTheImageSizeOrKeepsTheTexture) {
     Texture2D t(1, 1);
-    t.SetPixel(0, 0, Color32(9, 9, 9, 9));
+    t.SetPixel(0, 0, Rgba8(9, 9, 9, 9));
     const std::vector<std::uint8_t> junk = {0x89, 'P', 'N', 'G', 1, 2, 3};
-    EXPECT_FALSE(t.LoadImage(junk));
+    EXPECT_FALSE(t.DecodeInPlace(junk));
     EXPECT_EQ(t.Width(), 1);
-    EXPECT_EQ(t.GetPixel(0, 0), Color32(9, 9, 9, 9));
-    EXPECT_TRUE(t.LoadImage(Numbered(5, 3)->EncodeToPNG()));
+    EXPECT_EQ(t.GetPixel(0, 0), Rgba8(9, 9, 9, 9));
+    EXPECT_TRUE(t.DecodeInPlace(Numbered(5, 3)->EncodePng()));
     EXPECT_EQ(t.Width(), 5);
-    EXPECT_EQ(t.GetPixel(4, 2), Color32(4, 2, 7, 255));
+    EXPECT_EQ(t.GetPixel(4, 2), Rgba8(4, 2, 7, 255));
 }
 
 TEST(TextureTest, RenderTargetsMakeUnreadableTexturesReadable) {
@@ -178,30 +178,30 @@ TEST(TextureTest, RenderTargetsMakeUnreadableTexturesReadable) {
     src->SetReadable(false);
     EXPECT_TRUE(src->GetPixels(0, 0, 2, 2).empty());
 
-    auto rt = RenderTexture::GetTemporary(8, 8);
+    auto rt = RenderTexture::AcquirePooled(8, 8);
     ASSERT_TRUE(rt);
     ASSERT_TRUE(engine::Blit(src.get(), rt.get()));
     auto previous = RenderTexture::ActivePtr();
     RenderTexture::SetActive(rt);
     Texture2D copy(3, 2);
     ASSERT_TRUE(copy.ReadPixels({4, 5, 3, 2}, 0, 0));
-    EXPECT_EQ(copy.GetPixel(0, 0), Color32(4, 5, 7, 255));
-    EXPECT_EQ(copy.GetPixel(2, 1), Color32(6, 6, 7, 255));
+    EXPECT_EQ(copy.GetPixel(0, 0), Rgba8(4, 5, 7, 255));
+    EXPECT_EQ(copy.GetPixel(2, 1), Rgba8(6, 6, 7, 255));
     EXPECT_FALSE(copy.ReadPixels({6, 6, 3, 2}, 0, 0)) << "the source rectangle leaves the target";
     RenderTexture::SetActive(previous);
-    RenderTexture::ReleaseTemporary(rt);
-    EXPECT_EQ(RenderTexture::GetTemporary(8, 8), rt) << "a released target is reused";
-    RenderTexture::ReleaseTemporary(rt);
+    RenderTexture::ReleasePooled(rt);
+    EXPECT_EQ(RenderTexture::AcquirePooled(8, 8), rt) << "a released target is reused";
+    RenderTexture::ReleasePooled(rt);
 
     ASSERT_TRUE(copy.ReadPixels({0, 0, 1, 1}, 0, 0)) << "without an active target the screen is read";
-    EXPECT_EQ(copy.GetPixel(0, 0), Color32(0, 0, 0, 255)) << "a screen that no camera draws is black";
-    EXPECT_FALSE(RenderTexture::GetTemporary(1 << 20, 2));
+    EXPECT_EQ(copy.GetPixel(0, 0), Rgba8(0, 0, 0, 255)) << "a screen that no camera draws is black";
+    EXPECT_FALSE(RenderTexture::AcquirePooled(1 << 20, 2));
 
     // A blit into a target of another size scales.
-    auto small = RenderTexture::GetTemporary(4, 4);
+    auto small = RenderTexture::AcquirePooled(4, 4);
     ASSERT_TRUE(engine::Blit(src.get(), small.get()));
     EXPECT_NEAR(small->GetPixel(0, 0).r, 0.5 * (0 + 1), 1.0);
-    RenderTexture::ReleaseTemporary(small);
+    RenderTexture::ReleasePooled(small);
 }
 
 TEST(TextureTest, ADestroyedTextureLeavesItsSpritesAnEmptyTexture) {
@@ -213,7 +213,7 @@ TEST(TextureTest, ADestroyedTextureLeavesItsSpritesAnEmptyTexture) {
     EXPECT_FALSE(sprite->Texture()->IsLive());
     EXPECT_FALSE(sprite->Texture()->IsReadable());
     EXPECT_TRUE(sprite->Texture()->Pixels().empty()) << "its memory is given back";
-    EXPECT_TRUE(sprite->Texture()->EncodeToPNG().empty());
+    EXPECT_TRUE(sprite->Texture()->EncodePng().empty());
     EXPECT_FALSE(sprite->Texture()->Reset(4, 4));
     EXPECT_FALSE(engine::Sprite::Create(tex, {0, 0, 1, 1}, {0, 0}));
 }

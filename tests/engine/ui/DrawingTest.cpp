@@ -17,11 +17,11 @@ namespace {
 using engine::Camera;
 using engine::Canvas;
 using engine::Color;
-using engine::Color32;
 using engine::Image;
 using engine::Node;
 using engine::RectTransform;
 using engine::Renderer;
+using engine::Rgba8;
 using engine::Vector2;
 using engine::Vector3;
 
@@ -33,7 +33,7 @@ struct Scene {
         w.Engine().Screen().height = height;
     }
     Renderer& R() { return w.Engine().Service<Renderer>(); }
-    Color32 At(int x, int y) {
+    Rgba8 At(int x, int y) {
         return R().Screen().Pixels()[static_cast<std::size_t>(y * R().Screen().Width() + x)];
     }
     // The whole frame as a script reads it back.
@@ -77,7 +77,7 @@ engine::SpritePtr Checker() {
     auto t = std::make_shared<engine::Texture2D>(4, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            t->SetPixel(x, y, ((x / 2 + y / 2) % 2) ? Color32{255, 255, 255, 255} : Color32{255, 0, 0, 255});
+            t->SetPixel(x, y, ((x / 2 + y / 2) % 2) ? Rgba8{255, 255, 255, 255} : Rgba8{255, 0, 0, 255});
     return engine::Sprite::Create(t, {0, 0, 4, 4}, {0.5f, 0.5f});
 }
 
@@ -91,17 +91,17 @@ TEST(DrawingTest, OverlappingTintedAndHalfTransparentImages) {
     group->alpha = 0.5f;
     s.w.Step();
 
-    EXPECT_EQ(s.At(0, 0), Color32(0, 0, 0, 255)) << "nothing drawn: the cleared screen";
+    EXPECT_EQ(s.At(0, 0), Rgba8(0, 0, 0, 255)) << "nothing drawn: the cleared screen";
     // The checker is stretched 8 times: texel centres lie 8 pixels apart, from 4 pixels in.
-    EXPECT_EQ(s.At(8, 8), Color32(255, 0, 0, 255));
+    EXPECT_EQ(s.At(8, 8), Rgba8(255, 0, 0, 255));
     // 7/16 of the way from the second (red) texel to the third (white): 255 * 112 / 256.
-    EXPECT_EQ(s.At(19, 8), Color32(255, 112, 112, 255));
+    EXPECT_EQ(s.At(19, 8), Rgba8(255, 112, 112, 255));
     // Half-transparent blue over black and over the checker's red.
-    EXPECT_EQ(s.At(50, 20), Color32(0, 0, 128, 255));
-    EXPECT_EQ(s.At(24, 24), Color32(127, 0, 128, 255));
+    EXPECT_EQ(s.At(50, 20), Rgba8(0, 0, 128, 255));
+    EXPECT_EQ(s.At(24, 24), Rgba8(127, 0, 128, 255));
     // A green tint at half the group's alpha over black: red texels tinted green are black.
-    EXPECT_EQ(s.At(56, 42), Color32(0, 0, 0, 255));
-    EXPECT_EQ(s.At(46, 42), Color32(0, 128, 0, 255));
+    EXPECT_EQ(s.At(56, 42), Rgba8(0, 0, 0, 255));
+    EXPECT_EQ(s.At(46, 42), Rgba8(0, 128, 0, 255));
     EXPECT_TRUE(test::MatchesGolden(*s.ReadBack(), "overlap"));
 }
 
@@ -132,11 +132,11 @@ TEST(DrawingTest, AClippedChild) {
     parent->GetNode()->AddComponent<engine::RectClip>();
     auto child = MakeImage(parent->GetNode(), {12, 4}, {40, 30}, {1, 0, 0, 1});
     s.w.Step();
-    EXPECT_EQ(s.At(9, 9), Color32(51, 51, 51, 255)) << "the parent is not clipped by its own clip";
-    EXPECT_EQ(s.At(21, 13), Color32(255, 0, 0, 255)) << "the child inside the parent's rectangle";
-    EXPECT_EQ(s.At(31, 23), Color32(255, 0, 0, 255)) << "the last pixel inside";
-    EXPECT_EQ(s.At(32, 23), Color32(0, 0, 0, 255)) << "right of the parent";
-    EXPECT_EQ(s.At(31, 24), Color32(0, 0, 0, 255)) << "above the parent";
+    EXPECT_EQ(s.At(9, 9), Rgba8(51, 51, 51, 255)) << "the parent is not clipped by its own clip";
+    EXPECT_EQ(s.At(21, 13), Rgba8(255, 0, 0, 255)) << "the child inside the parent's rectangle";
+    EXPECT_EQ(s.At(31, 23), Rgba8(255, 0, 0, 255)) << "the last pixel inside";
+    EXPECT_EQ(s.At(32, 23), Rgba8(0, 0, 0, 255)) << "right of the parent";
+    EXPECT_EQ(s.At(31, 24), Rgba8(0, 0, 0, 255)) << "above the parent";
     EXPECT_TRUE(test::MatchesGolden(*s.ReadBack(), "clipped"));
 }
 
@@ -160,8 +160,8 @@ TEST(DrawingTest, ACameraCanvasOverAWorldSprite) {
     canvas->GetComponent<Canvas>()->planeDistance = 5;
     MakeImage(canvas.get(), {4, 4}, {20, 10}, {1, 1, 0, 0.75f});
     s.w.Step();
-    EXPECT_EQ(s.At(5, 5), Color32(191, 191, 16, 255)) << "three quarters yellow over the background";
-    EXPECT_EQ(s.At(1, 46), Color32(0, 0, 64, 255)) << "the camera's background";
+    EXPECT_EQ(s.At(5, 5), Rgba8(191, 191, 16, 255)) << "three quarters yellow over the background";
+    EXPECT_EQ(s.At(1, 46), Rgba8(0, 0, 64, 255)) << "the camera's background";
     EXPECT_TRUE(test::MatchesGolden(*s.ReadBack(), "camera-canvas"));
 }
 
@@ -184,18 +184,18 @@ TEST(DrawingTest, StencilMasksShowWhatIsBelowOnlyInsideTheirShape) {
     MakeImage(inner->GetNode(), {-10, -10}, {30, 30}, {0, 1, 0, 1});
     auto after = MakeImage(canvas.get(), {20, 0}, {2, 2}, {1, 1, 1, 1});
     s.w.Step();
-    EXPECT_EQ(s.At(5, 6), Color32(0, 0, 0, 255)) << "where the shape is transparent";
-    EXPECT_EQ(s.At(6, 6), Color32(255, 0, 0, 255)) << "a hidden shape draws nothing of its own";
-    EXPECT_EQ(s.At(11, 11), Color32(255, 0, 0, 255));
-    EXPECT_EQ(s.At(12, 6), Color32(0, 0, 0, 255)) << "right of the shape";
-    EXPECT_EQ(s.At(8, 3), Color32(0, 0, 0, 255)) << "below the shape";
-    EXPECT_EQ(s.At(10, 8), Color32(0, 255, 0, 255)) << "inside both masks";
-    EXPECT_EQ(s.At(14, 8), Color32(0, 0, 0, 255)) << "inside the inner shape's box, outside the outer";
-    EXPECT_EQ(s.At(20, 0), Color32(255, 255, 255, 255)) << "masks end with their subtree";
+    EXPECT_EQ(s.At(5, 6), Rgba8(0, 0, 0, 255)) << "where the shape is transparent";
+    EXPECT_EQ(s.At(6, 6), Rgba8(255, 0, 0, 255)) << "a hidden shape draws nothing of its own";
+    EXPECT_EQ(s.At(11, 11), Rgba8(255, 0, 0, 255));
+    EXPECT_EQ(s.At(12, 6), Rgba8(0, 0, 0, 255)) << "right of the shape";
+    EXPECT_EQ(s.At(8, 3), Rgba8(0, 0, 0, 255)) << "below the shape";
+    EXPECT_EQ(s.At(10, 8), Rgba8(0, 255, 0, 255)) << "inside both masks";
+    EXPECT_EQ(s.At(14, 8), Rgba8(0, 0, 0, 255)) << "inside the inner shape's box, outside the outer";
+    EXPECT_EQ(s.At(20, 0), Rgba8(255, 255, 255, 255)) << "masks end with their subtree";
     m->showGraphic = true;
     s.w.Step();
-    EXPECT_EQ(s.At(13, 13), Color32(0, 0, 0, 255));
-    EXPECT_EQ(s.At(4, 4), Color32(0, 0, 0, 255)) << "the shown shape is transparent there";
+    EXPECT_EQ(s.At(13, 13), Rgba8(0, 0, 0, 255));
+    EXPECT_EQ(s.At(4, 4), Rgba8(0, 0, 0, 255)) << "the shown shape is transparent there";
 }
 
 TEST(DrawingTest, ClipsAndMasksKeepTouchesOutLikePixels) {
@@ -242,8 +242,8 @@ TEST(DrawingTest, TheImmediateInterfaceDrawsLastFromTheTopLeft) {
     s.w.Engine().Service<engine::ImmediateGui>().PostPointer(engine::GuiEvent::Kind::PointerDown, {3, 3});
     s.w.Step();
     EXPECT_EQ(gui->presses, 1);
-    EXPECT_EQ(s.At(0, 47), Color32(255, 0, 0, 255)) << "over the canvas, at the top";
-    EXPECT_EQ(s.At(0, 43), Color32(0, 0, 255, 255));
+    EXPECT_EQ(s.At(0, 47), Rgba8(255, 0, 0, 255)) << "over the canvas, at the top";
+    EXPECT_EQ(s.At(0, 43), Rgba8(0, 0, 255, 255));
     const auto& calls = s.w.Engine().Service<engine::ImmediateGui>().Calls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].text, "gui");
@@ -251,7 +251,7 @@ TEST(DrawingTest, TheImmediateInterfaceDrawsLastFromTheTopLeft) {
     EXPECT_EQ(gui->presses, 1) << "an event is heard in one pass";
     gui->SetEnabled(false);
     s.w.Step();
-    EXPECT_EQ(s.At(0, 47), Color32(0, 0, 255, 255));
+    EXPECT_EQ(s.At(0, 47), Rgba8(0, 0, 255, 255));
 }
 
 }  // namespace

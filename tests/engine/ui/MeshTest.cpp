@@ -13,7 +13,6 @@
 namespace {
 
 using engine::Color;
-using engine::Color32;
 using engine::FillShape;
 using engine::Image;
 using engine::ImageType;
@@ -21,6 +20,7 @@ using engine::MeshVertex;
 using engine::Node;
 using engine::Rect;
 using engine::RectTransform;
+using engine::Rgba8;
 using engine::Sprite;
 using engine::Vector2;
 using engine::Vector3;
@@ -93,7 +93,7 @@ TEST(MeshPathTest, DirtyGraphicsRebuildAfterLateUpdatesThenTheirEffects) {
     w.Step();
     EXPECT_EQ(img->MeshBuildCount(), 2u);
     EXPECT_EQ(img->GetMesh().VertexCount(), 5) << "a disabled effect does not run";
-    EXPECT_EQ(img->GetMesh().Vertex(0).color, Color32(255, 0, 0, 128));
+    EXPECT_EQ(img->GetMesh().Vertex(0).color, Rgba8(255, 0, 0, 128));
 
     // Moving the rectangle around its pivot marks the mesh; an inactive graphic waits.
     img->GetNode()->GetComponent<RectTransform>()->SetPivot({0, 0});
@@ -125,7 +125,7 @@ std::vector<std::array<float, 4>> Quads(const VertexList& m) {
 }
 
 TEST(ImageMeshTest, SimpleAndSlicedKeepTrimAndBorders) {
-    const Color32 c{255, 255, 255, 255};
+    const Rgba8 c{255, 255, 255, 255};
     // Simple: the trimmed margins stay in proportion; the texture is the kept part.
     auto trimmed = Bordered({0, 0, 40, 20}, {}, {10, 0, 20, 20});
     VertexList m;
@@ -158,7 +158,7 @@ TEST(ImageMeshTest, SimpleAndSlicedKeepTrimAndBorders) {
 }
 
 TEST(ImageMeshTest, TiledRepeatsAndStaysBounded) {
-    const Color32 c{255, 255, 255, 255};
+    const Rgba8 c{255, 255, 255, 255};
     auto plain = Bordered({0, 0, 10, 10}, {});
     VertexList m;
     engine::ImageMesh::Tiled(m, *plain, {0, 0, 35, 10}, c, 1, true);
@@ -173,7 +173,7 @@ TEST(ImageMeshTest, TiledRepeatsAndStaysBounded) {
 }
 
 TEST(ImageMeshTest, FillsCutLinearlyAndRadially) {
-    const Color32 c{255, 255, 255, 255};
+    const Rgba8 c{255, 255, 255, 255};
     const Rect r{0, 0, 40, 20};
     struct Case {
         FillShape method;

@@ -68,7 +68,7 @@ TEST(TextLayoutTest, OneQuadPerVisibleGlyphInCornerOrderEachKnowingItsCharacter)
 TEST(TextLayoutTest, TheSameInputGivesTheSameLayoutAndTheScaleFactorScalesIt) {
     TextLayoutSettings s = Settings(16);
     s.generationExtents = {300, 200};
-    s.alignment = engine::TextAnchor::MiddleCenter;
+    s.alignment = engine::TextAlign::Center;
     const std::string text = "Deterministic layout, wrapped and centred in its box.";
     const auto a = TextLayout::Generate(text, s);
     const auto b = TextLayout::Generate(text, s);
@@ -123,16 +123,16 @@ TEST(TextLayoutTest, WrapsAtSpacesClipsWholeLinesAndMeasuresPreferredSizes) {
 
 TEST(TextLayoutTest, AlignmentPlacesLinesInTheRectangleAroundItsPivot) {
     struct Case {
-        engine::TextAnchor anchor;
+        engine::TextAlign anchor;
         float left;  // of the line, for a 200 × 100 box centred on its pivot
         float top;
     };
     const float w = TextLayout::PreferredWidth("Hi", Settings());
     const float h = Sans()->LineHeight() * 20;
     const Case cases[] = {
-        {engine::TextAnchor::UpperLeft, -100, 50},
-        {engine::TextAnchor::MiddleCenter, -w / 2, h / 2},
-        {engine::TextAnchor::LowerRight, 100 - w, -50 + h},
+        {engine::TextAlign::TopLeft, -100, 50},
+        {engine::TextAlign::Center, -w / 2, h / 2},
+        {engine::TextAlign::BottomRight, 100 - w, -50 + h},
     };
     for (const Case& c : cases) {
         TextLayoutSettings s = Settings();
@@ -158,7 +158,7 @@ TEST(TextLayoutTest, MarkupSizesColoursAndLinksOnlyWhenWellFormed) {
     const int red = static_cast<int>(text.find("a</color>"));
     const auto& v =
         r.vertices[static_cast<std::size_t>(r.characters[static_cast<std::size_t>(red)].vertexIndex)];
-    EXPECT_EQ(v.color, engine::Color32(255, 0, 0, 255));
+    EXPECT_EQ(v.color, engine::Rgba8(255, 0, 0, 255));
     ASSERT_EQ(r.links.size(), 1u);
     EXPECT_EQ(r.links[0].id, "hint");
     EXPECT_EQ(r.links[0].endCharIdx - r.links[0].firstCharIdx, 2);

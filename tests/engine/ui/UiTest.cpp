@@ -148,11 +148,11 @@ TEST(GraphicTest, ImagesShowTheirOverrideAndTakeTheSpriteSize) {
     auto sprite = engine::Sprite::Create(tex, {0, 0, 64, 32}, {0.5f, 0.5f});
     auto other = engine::Sprite::Create(tex, {0, 0, 16, 16}, {0.5f, 0.5f}, 50);
     img->SetSprite(sprite);
-    img->SetNativeSize();
+    img->SizeToPixels();
     EXPECT_EQ(img->GetRectTransform()->GetRect().size(), Vector2(64, 32));
     img->SetOverrideSprite(other);
     EXPECT_EQ(img->ActiveSprite(), other);
-    img->SetNativeSize();
+    img->SizeToPixels();
     EXPECT_EQ(img->GetRectTransform()->GetRect().size(), Vector2(32, 32)) << "50 pixels per unit against 100";
     EXPECT_EQ(img->MainTexture(), tex);
     EXPECT_EQ(img->GetMaterial(), engine::Graphic::DefaultMaterial());
@@ -198,7 +198,7 @@ TEST(TextElementTest, LayoutFollowsTheCanvasScaleAndIsMadeAgainOnlyOnChange) {
     text->Layout();
     EXPECT_EQ(text->LayoutCount(), 2u) << "the rectangle changed";
     text->SetColor(engine::Color::red);
-    EXPECT_EQ(text->Layout().vertices[0].color, engine::Color32(255, 0, 0, 255));
+    EXPECT_EQ(text->Layout().vertices[0].color, engine::Rgba8(255, 0, 0, 255));
 
     // Scale factor 1: the same text measures the same in canvas units.
     w.Engine().Screen().width = 1080;
@@ -209,7 +209,7 @@ TEST(TextElementTest, LayoutFollowsTheCanvasScaleAndIsMadeAgainOnlyOnChange) {
     auto rich = Node::Create("rich", canvas.get())->AddComponent<engine::RichText>();
     rich->GetRectTransform()->SetSizeDelta({600, 100});
     rich->SetText("press <link=\"go\">here</link> now");
-    rich->ForceMeshUpdate();
+    rich->LayOutNow();
     const auto& r = rich->Layout();
     const auto& here = r.characters[static_cast<std::size_t>(r.links.at(0).firstCharIdx)];
     std::string id;

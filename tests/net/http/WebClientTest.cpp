@@ -30,7 +30,7 @@ TEST_F(WebClientTest, AWinningDelayCancelsAndTheTaskFailsAsCancelled) {
     world.Step(0.5);
     ASSERT_TRUE(task->IsCompleted());
     EXPECT_TRUE(task->IsCanceled());
-    EXPECT_FALSE(task->IsFaulted());
+    EXPECT_FALSE(task->HasFailed());
     EXPECT_EQ(task->Error(), WebTask::kCanceled);
     EXPECT_EQ(task->Result(), "");
     EXPECT_FALSE(client->IsBusy());
@@ -41,11 +41,11 @@ TEST_F(WebClientTest, AWinningDelayCancelsAndTheTaskFailsAsCancelled) {
 TEST_F(WebClientTest, AQuickAnswerWinsAndTheDelayHasNoEffect) {
     auto task = client->DownloadStringTaskAsync(Url("/text"));
     ASSERT_TRUE(Until([&] { return task->IsCompleted(); }));
-    EXPECT_EQ(task->GetStatus(), WebTask::Status::RanToCompletion);
+    EXPECT_EQ(task->GetStatus(), WebTask::Status::Succeeded);
     EXPECT_EQ(task->Result(), "hello");
     world.Step(20);
     world.Steps(3);
-    EXPECT_EQ(task->GetStatus(), WebTask::Status::RanToCompletion);
+    EXPECT_EQ(task->GetStatus(), WebTask::Status::Succeeded);
 
     // A second download on the same client, awaited in a routine.
     std::string seen;
@@ -74,19 +74,19 @@ TEST_F(WebClientTest, TheTimeoutBoundsBothTheRequestAndTheDelay) {
 TEST_F(WebClientTest, DownloadFailuresReachTheTaskUnchanged) {
     auto missing = client->DownloadStringTaskAsync(Url("/missing"));
     ASSERT_TRUE(Until([&] { return missing->IsCompleted(); }));
-    EXPECT_TRUE(missing->IsFaulted());
+    EXPECT_TRUE(missing->HasFailed());
     EXPECT_FALSE(missing->IsCanceled());
     EXPECT_EQ(missing->Error(), "HTTP/1.1 404 Not Found");
 
     auto refused = client->DownloadStringTaskAsync(Closed());
     ASSERT_TRUE(Until([&] { return refused->IsCompleted(); }));
-    EXPECT_TRUE(refused->IsFaulted());
+    EXPECT_TRUE(refused->HasFailed());
 
     EXPECT_THROW(client->DownloadStringTaskAsync("relative/path"), PModule::HttpError);
     server.Hold("/slow");
     auto pending = client->DownloadStringTaskAsync(Url("/slow"));
     EXPECT_THROW(client->DownloadStringTaskAsync(Url("/text")), PModule::HttpError);
-    client->CancelAsync();
+    client->CancelPending();
     EXPECT_TRUE(pending->IsCanceled());
     server.Release();
 }

@@ -15,13 +15,13 @@
 
 namespace {
 
-using engine::Color32;
-using engine::RectInt;
+using engine::PixelRect;
+using engine::Rgba8;
 using PModule::PDynAtlasCtr;
 using PModule::PDynAtlasRect;
 
-std::vector<RectInt> Rects(const std::vector<PDynAtlasRect>& list) {
-    std::vector<RectInt> out;
+std::vector<PixelRect> Rects(const std::vector<PDynAtlasRect>& list) {
+    std::vector<PixelRect> out;
     for (const auto& r : list) out.push_back(r.rect);
     return out;
 }
@@ -58,10 +58,10 @@ struct AtlasFixture : ::testing::Test {
         PModule::PSltCtr::RunOnStart();
     }
 
-    void Image(const std::string& name, int w, int h, Color32 c = Color32(200, 100, 50, 255)) {
+    void Image(const std::string& name, int w, int h, Rgba8 c = Rgba8(200, 100, 50, 255)) {
         engine::Texture2D t(w, h);
         for (auto& p : t.MutablePixels()) p = c;
-        const auto png = t.EncodeToPNG();
+        const auto png = t.EncodePng();
         std::ofstream(dir / (name + ".png"), std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
@@ -77,14 +77,14 @@ TEST_F(AtlasFixture, PlacementSplitsFreeRectanglesExactlyAsComputed) {
     EXPECT_EQ(atlas->atlasSize, 512);
     EXPECT_EQ(atlas->atlasTexture->GetName(), "_DynAtlas");
     EXPECT_EQ(s->GetRect(), engine::Rect(0, 0, 100, 50));
-    EXPECT_EQ(Rects(atlas->freeRects), (std::vector<RectInt>{{0, 50, 512, 462}, {100, 0, 412, 512}}));
+    EXPECT_EQ(Rects(atlas->freeRects), (std::vector<PixelRect>{{0, 50, 512, 462}, {100, 0, 412, 512}}));
     EXPECT_EQ(atlas->GetSprite("small")->GetRect(), engine::Rect(0, 50, 30, 30));
     EXPECT_EQ(Rects(atlas->freeRects),
-              (std::vector<RectInt>{{0, 80, 512, 432}, {30, 50, 482, 462}, {100, 0, 412, 512}}));
+              (std::vector<PixelRect>{{0, 80, 512, 432}, {30, 50, 482, 462}, {100, 0, 412, 512}}));
 
     // Freeing the first image merges it back over what it touches.
     EXPECT_TRUE(atlas->RemoveSprite("wide"));
-    EXPECT_EQ(atlas->freeRects.front().rect, RectInt(0, 0, 512, 50))
+    EXPECT_EQ(atlas->freeRects.front().rect, PixelRect(0, 0, 512, 50))
         << "grew to the right, under the small one";
     EXPECT_FALSE(atlas->RemoveSprite("wide")) << "nothing packed under the key any more";
     EXPECT_EQ(atlas->GetSprite("small")->GetRect(), engine::Rect(0, 50, 30, 30)) << "still packed";
@@ -95,12 +95,12 @@ TEST_F(AtlasFixture, PaddingAndTheSmallestPieceShapeTheFreeList) {
     atlas->ResetAtlas(true);
     atlas->SetPadding(2);
     atlas->GetSprite("wide");
-    EXPECT_EQ(Rects(atlas->freeRects), (std::vector<RectInt>{{0, 52, 512, 460}, {102, 0, 410, 512}}));
+    EXPECT_EQ(Rects(atlas->freeRects), (std::vector<PixelRect>{{0, 52, 512, 460}, {102, 0, 410, 512}}));
 
     PDynAtlasRect f({0, 0, 100, 100}, 5, 0);
     std::vector<PDynAtlasRect> pieces;
     ASSERT_TRUE(f.CheckSplit({0, 5, 100, 90}, pieces));
-    EXPECT_EQ(Rects(pieces), (std::vector<RectInt>{{0, 0, 100, 5}})) << "the 5-high top strip is dropped";
+    EXPECT_EQ(Rects(pieces), (std::vector<PixelRect>{{0, 0, 100, 5}})) << "the 5-high top strip is dropped";
     EXPECT_FALSE(f.CheckSplit({100, 0, 10, 10}, pieces)) << "touching is not overlapping";
 
     // A fresh atlas: pack and free one image, and the whole atlas is one free rectangle again.
@@ -108,7 +108,7 @@ TEST_F(AtlasFixture, PaddingAndTheSmallestPieceShapeTheFreeList) {
     atlas->SetPadding(0);
     atlas->GetSprite("wide");
     atlas->RemoveSprite("wide");
-    EXPECT_EQ(Rects(atlas->freeRects), (std::vector<RectInt>{{0, 0, 512, 512}}));
+    EXPECT_EQ(Rects(atlas->freeRects), (std::vector<PixelRect>{{0, 0, 512, 512}}));
 
     atlas->SetAtlasMinDis(9);
     EXPECT_EQ(atlas->freeRects.front().hmin, 9);
@@ -121,16 +121,16 @@ TEST_F(AtlasFixture, AFreedAreaComesFirstForTheNextImage) {
     Image("c", 60, 60);
     atlas->GetSprite("a");
     atlas->GetSprite("b");
-    EXPECT_EQ(atlas->items.at("b").rect, RectInt(0, 100, 100, 100)) << "first fit: above the first";
+    EXPECT_EQ(atlas->items.at("b").rect, PixelRect(0, 100, 100, 100)) << "first fit: above the first";
     atlas->RemoveSprite("a");
-    EXPECT_EQ(atlas->freeRects.front().rect, RectInt(0, 0, 512, 100));
+    EXPECT_EQ(atlas->freeRects.front().rect, PixelRect(0, 0, 512, 100));
     EXPECT_EQ(atlas->GetSprite("c")->GetRect(), engine::Rect(0, 0, 60, 60))
         << "not above b, where it fitted too";
 }
 
 TEST_F(AtlasFixture, PackedSpritesCopyPixelsKeepThePivotAndShareTheTexture) {
-    Image("hero", 40, 20, Color32(10, 20, 30, 255));
-    Image("shade", 8, 8, Color32(1, 2, 3, 4));
+    Image("hero", 40, 20, Rgba8(10, 20, 30, 255));
+    Image("shade", 8, 8, Rgba8(1, 2, 3, 4));
     pivots["hero"] = {0.25f, 0.5f};
     atlas->GetSprite("shade");  // at (0, 0); hero goes beside it
     auto a = atlas->GetSprite("hero");
@@ -143,10 +143,10 @@ TEST_F(AtlasFixture, PackedSpritesCopyPixelsKeepThePivotAndShareTheTexture) {
     EXPECT_EQ(a->Pivot(), engine::Vector2(10, 10)) << "the source's pivot in pixels";
     EXPECT_FLOAT_EQ(a->PixelsPerUnit(), 1);
     const auto r = a->GetRect();
-    EXPECT_EQ(atlas->atlasTexture->GetPixel(int(r.x), int(r.y)), Color32(10, 20, 30, 255));
-    EXPECT_EQ(atlas->atlasTexture->GetPixel(int(r.x + 39), int(r.y + 19)), Color32(10, 20, 30, 255));
-    EXPECT_EQ(atlas->atlasTexture->GetPixel(7, 7), Color32(1, 2, 3, 4));
-    EXPECT_EQ(atlas->atlasTexture->GetPixel(int(r.x + 40), int(r.y)), Color32()) << "nothing beyond it";
+    EXPECT_EQ(atlas->atlasTexture->GetPixel(int(r.x), int(r.y)), Rgba8(10, 20, 30, 255));
+    EXPECT_EQ(atlas->atlasTexture->GetPixel(int(r.x + 39), int(r.y + 19)), Rgba8(10, 20, 30, 255));
+    EXPECT_EQ(atlas->atlasTexture->GetPixel(7, 7), Rgba8(1, 2, 3, 4));
+    EXPECT_EQ(atlas->atlasTexture->GetPixel(int(r.x + 40), int(r.y)), Rgba8()) << "nothing beyond it";
     EXPECT_GE(atlas->atlasTexture->UploadCount(), 2u);
 
     // A suffix names another image; it is freed under the same name and suffix.
@@ -159,7 +159,7 @@ TEST_F(AtlasFixture, PackedSpritesCopyPixelsKeepThePivotAndShareTheTexture) {
 
 TEST_F(AtlasFixture, TheAtlasGrowsForImagesThatDoNotFitAndGivesUpAt4096) {
     test::ConsoleCapture console;
-    Image("early", 16, 16, Color32(9, 9, 9, 255));
+    Image("early", 16, 16, Rgba8(9, 9, 9, 255));
     Image("long", 600, 10);
     auto early = atlas->GetSprite("early");
     auto oldTexture = atlas->atlasTexture;
@@ -170,7 +170,7 @@ TEST_F(AtlasFixture, TheAtlasGrowsForImagesThatDoNotFitAndGivesUpAt4096) {
     EXPECT_EQ(s->Texture()->Width(), 1024);
     EXPECT_EQ(early->Texture(), oldTexture) << "earlier sprites keep the texture they were made over";
     EXPECT_TRUE(oldTexture->IsLive());
-    EXPECT_EQ(atlas->atlasTexture->GetPixel(3, 3), Color32(9, 9, 9, 255)) << "old pixels copied over";
+    EXPECT_EQ(atlas->atlasTexture->GetPixel(3, 3), Rgba8(9, 9, 9, 255)) << "old pixels copied over";
     for (const auto& f : atlas->freeRects) EXPECT_LE(f.rect.xMax(), 1024);
 
     console.Clear();
@@ -192,7 +192,7 @@ TEST_F(AtlasFixture, GrowingFreesTheNewStripsEvenWhenNoFreeRectangleTouchesTheEd
     // The strips lie inside a free rectangle that grew with the atlas: nothing changes then.
     Image("long", 600, 10);
     EXPECT_EQ(atlas->GetSprite("long")->GetRect(), engine::Rect(0, 0, 600, 10));
-    EXPECT_EQ(Rects(atlas->freeRects), (std::vector<RectInt>{{0, 10, 1024, 1014}, {600, 0, 424, 1024}}));
+    EXPECT_EQ(Rects(atlas->freeRects), (std::vector<PixelRect>{{0, 10, 1024, 1014}, {600, 0, 424, 1024}}));
 
     atlas->OnDestroySlt();
     Image("full", 512, 512);
@@ -219,7 +219,7 @@ TEST_F(AtlasFixture, ResetsAndTeardownDestroyTheAtlasUnderItsSprites) {
     EXPECT_FALSE(tex->IsLive());
     EXPECT_FALSE(s->Texture()->IsReadable()) << "the sprite shows nothing any more";
     EXPECT_TRUE(atlas->items.empty());
-    EXPECT_EQ(Rects(atlas->freeRects), (std::vector<RectInt>{{0, 0, 512, 512}}));
+    EXPECT_EQ(Rects(atlas->freeRects), (std::vector<PixelRect>{{0, 0, 512, 512}}));
 
     atlas->GetSprite("a");
     auto last = atlas->atlasTexture;
@@ -237,7 +237,7 @@ TEST_F(AtlasFixture, ResetsAndTeardownDestroyTheAtlasUnderItsSprites) {
 namespace {
 
 TEST_F(AtlasFixture, ASourceWhoseTextureWasDestroyedPacksAsAnEmptyArea) {
-    Image("first", 8, 8, Color32(5, 5, 5, 255));
+    Image("first", 8, 8, Rgba8(5, 5, 5, 255));
     atlas->GetSprite("first");
     atlas->RemoveSprite("first");  // its pixels stay where the next image goes
     auto tex = std::make_shared<engine::Texture2D>(8, 8);
@@ -247,7 +247,7 @@ TEST_F(AtlasFixture, ASourceWhoseTextureWasDestroyedPacksAsAnEmptyArea) {
     auto s = atlas->GetSprite("gone");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->GetRect(), engine::Rect(0, 0, 8, 8));
-    EXPECT_EQ(atlas->atlasTexture->GetPixel(3, 3), Color32());
+    EXPECT_EQ(atlas->atlasTexture->GetPixel(3, 3), Rgba8());
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST_F(FileTaskTest, ReadBinaryAsyncCompletesOnTheMainThreadInALaterFrame) {
     for (int i = 0; i < 1000000 && PModule::PMTDispatcher::Pending() == 0; ++i) std::this_thread::yield();
     EXPECT_FALSE(t->IsCompleted());
     ASSERT_TRUE(Complete(t));
-    EXPECT_FALSE(t->IsFaulted());
+    EXPECT_FALSE(t->HasFailed());
     auto b = t->Result().AsBytes();
     ASSERT_TRUE(b);
     EXPECT_EQ(std::string(b->begin(), b->end()), "payload");
@@ -66,7 +66,7 @@ TEST_F(FileTaskTest, ReadBinaryAsyncOfMissingEmptyAndUnreadableFiles) {
         fs::permissions(P("secret.bin"), fs::perms::none, fs::perm_options::replace);
         PFileTaskPtr denied = PFileCtr::ReadBinaryAsync(P("secret.bin"));
         ASSERT_TRUE(Complete(denied));
-        EXPECT_TRUE(denied->IsFaulted());
+        EXPECT_TRUE(denied->HasFailed());
         EXPECT_NE(denied->Error().find("secret.bin"), std::string::npos);
     }
 }
@@ -84,7 +84,7 @@ TEST_F(FileTaskTest, WriteBinaryAsyncReplacesTheFileBeforeTheCallback) {
         cbThread = std::this_thread::get_id();
     });
     ASSERT_TRUE(Complete(t));
-    EXPECT_FALSE(t->IsFaulted());
+    EXPECT_FALSE(t->HasFailed());
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, std::string(10, 'n'));
     EXPECT_EQ(cbThread, std::this_thread::get_id());
@@ -116,7 +116,7 @@ TEST_F(FileTaskTest, WriteBinaryAsyncFailuresCallBackWithNullOnce) {
         });
         ASSERT_TRUE(Complete(t));
         Drain();
-        EXPECT_FALSE(t->IsFaulted()) << c.path;
+        EXPECT_FALSE(t->HasFailed()) << c.path;
         EXPECT_EQ(calls, 1) << c.path;
         EXPECT_EQ(got, nullptr) << c.path;
         EXPECT_NE(log.Text().find("WriteBinaryAsync error:"), std::string::npos) << c.path;
@@ -131,7 +131,7 @@ TEST_F(FileTaskTest, Save2JsonFileAsyncSkipsAFileThatAlreadyHoldsTheText) {
         test::ConsoleCapture log;
         PFileTaskPtr t = PFileCtr::Save2JsonFileAsync(P("s/cfg.json"), data, [&] { ++calls; });
         ASSERT_TRUE(Complete(t));
-        EXPECT_FALSE(t->IsFaulted());
+        EXPECT_FALSE(t->HasFailed());
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(test::ReadFile(P("s/cfg.json")), R"({"name":"demo","n":3})");
         EXPECT_EQ(log.Text().find("Save2JsonFileAsync datain:"), std::string::npos);
@@ -178,7 +178,7 @@ TEST_F(FileTaskTest, Save2JsonFileAsyncErrorsFaultTheTaskWithoutCallingBack) {
     int calls = 0;
     PFileTaskPtr t = PFileCtr::Save2JsonFileAsync(P("blocker/x.json"), 1, [&] { ++calls; });
     ASSERT_TRUE(Complete(t));
-    EXPECT_TRUE(t->IsFaulted());
+    EXPECT_TRUE(t->HasFailed());
     EXPECT_FALSE(t->Error().empty());
     Drain();
     EXPECT_EQ(calls, 0);

@@ -99,7 +99,7 @@ TEST_F(FoldersTest, LabelsAreTheThirdAndFirstPartsBelowTheRoot) {
 TEST(PathTextTest, NamesAndExtensions) {
     EXPECT_EQ(PFileCtr::GetFileName("d/x.tar.gz"), "x.tar.gz");
     EXPECT_EQ(PFileCtr::GetFileName("d/x.tar.gz", false), "x.tar");
-    EXPECT_EQ(PFileCtr::GetFileName("GameLogin.unity", false), "GameLogin");
+    EXPECT_EQ(PFileCtr::GetFileName("GameLogin.json", false), "GameLogin");
     EXPECT_EQ(PFileCtr::GetFileName("d/noext", false), "noext");
     EXPECT_EQ(PFileCtr::GetFileExtension("a/B.PNG"), "png");
     EXPECT_EQ(PFileCtr::GetFileExtension("README"), "readme");

@@ -10,7 +10,7 @@
 namespace {
 
 using PModule::PFileCtr;
-using PModule::SearchOption;
+using PModule::SearchDepth;
 using Paths = std::vector<std::string>;
 namespace fs = std::filesystem;
 
@@ -53,12 +53,12 @@ TEST_F(WalkTest, FindFileMatchesWildcardsOnNamesInNameOrder) {
     File("c.png");
     File("sub/d.txt");
     File("sub/e.tx");
-    EXPECT_EQ(PFileCtr::FindFile(root, "*.txt", SearchOption::TopDirectoryOnly),
+    EXPECT_EQ(PFileCtr::FindFile(root, "*.txt", SearchDepth::TopFolder),
               (Paths{R(".h.txt"), R("a.txt"), R("b.txt")}));
     EXPECT_EQ(PFileCtr::FindFile(root, "*.txt"),
               (Paths{R(".h.txt"), R("a.txt"), R("b.txt"), R("sub/d.txt")}));
     EXPECT_EQ(PFileCtr::FindFile(root, "?.tx"), (Paths{R("sub/e.tx")}));
-    EXPECT_EQ(PFileCtr::FindFile(root, "*.*", SearchOption::TopDirectoryOnly).size(), 4u);
+    EXPECT_EQ(PFileCtr::FindFile(root, "*.*", SearchDepth::TopFolder).size(), 4u);
     EXPECT_THROW(PFileCtr::FindFile(R("missing"), "*"), fs::filesystem_error);
 }
 
@@ -75,16 +75,16 @@ TEST_F(WalkTest, GetAllFileNamesFiltersByPatternExclusionsAndDotNames) {
     // A single pattern gets no "$": it also takes a.png.bak-like names.
     EXPECT_EQ(PFileCtr::GetAllFileNames(root, {}, "*.png"),
               (Paths{F("a.png"), F("c.png.meta"), F("sub/f.png")}));
-    EXPECT_EQ(PFileCtr::GetAllFileNames(root, {}, "*.png|*.jpg", SearchOption::TopDirectoryOnly),
+    EXPECT_EQ(PFileCtr::GetAllFileNames(root, {}, "*.png|*.jpg", SearchDepth::TopFolder),
               (Paths{F("a.png"), F("d.jpg")}));
     // Exclusions compare with the lower-cased name; the first matching entry decides, and an
     // empty entry keeps the file.
-    EXPECT_EQ(PFileCtr::GetAllFileNames(root, {".meta", ".txt"}, {}, SearchOption::TopDirectoryOnly),
+    EXPECT_EQ(PFileCtr::GetAllFileNames(root, {".meta", ".txt"}, {}, SearchDepth::TopFolder),
               (Paths{F("a.png"), F("d.jpg")}));
-    EXPECT_EQ(PFileCtr::GetAllFileNames(root, {"", ".meta"}, {}, SearchOption::TopDirectoryOnly).size(), 4u);
+    EXPECT_EQ(PFileCtr::GetAllFileNames(root, {"", ".meta"}, {}, SearchDepth::TopFolder).size(), 4u);
     // Appends to a given list.
     Paths acc{"first"};
-    PFileCtr::GetAllFileNames(root, {}, "*.jpg", SearchOption::AllDirectories, &acc);
+    PFileCtr::GetAllFileNames(root, {}, "*.jpg", SearchDepth::AllFolders, &acc);
     EXPECT_EQ(acc, (Paths{"first", F("d.jpg")}));
     // A walk that starts on a dot folder yields nothing, not even its files.
     EXPECT_TRUE(PFileCtr::GetAllFileNames(R(".git")).empty());
@@ -100,7 +100,7 @@ TEST_F(WalkTest, GetAllFileNamesOldDropsDotPathsAndSuffixes) {
     File("sub/e.TXT");
     EXPECT_EQ(PFileCtr::GetAllFileNamesOld(root), (Paths{R("a.txt"), R("b.meta"), R("sub/e.TXT")}));
     EXPECT_EQ(PFileCtr::GetAllFileNamesOld(root, {".meta", ".txt"}), Paths{});
-    EXPECT_EQ(PFileCtr::GetAllFileNamesOld(root, {".meta"}, "*", SearchOption::TopDirectoryOnly),
+    EXPECT_EQ(PFileCtr::GetAllFileNamesOld(root, {".meta"}, "*", SearchDepth::TopFolder),
               (Paths{R("a.txt")}));
     EXPECT_EQ(PFileCtr::GetAllFileNamesOld(R("missing")), std::nullopt);
 }
@@ -110,9 +110,9 @@ TEST_F(WalkTest, DirectoryNameListsDropDotNames) {
     Dir("b");
     Dir(".c/c1");
     EXPECT_EQ(PFileCtr::GetAllDirNames(root), (Paths{R("a"), R("b")}));
-    EXPECT_EQ(PFileCtr::GetAllDirNames(root, "*", SearchOption::AllDirectories, true),
+    EXPECT_EQ(PFileCtr::GetAllDirNames(root, "*", SearchDepth::AllFolders, true),
               (Paths{"a", "b", "c1", "a1"}));
-    EXPECT_EQ(PFileCtr::GetAllDirNames(root, "a*", SearchOption::AllDirectories), (Paths{R("a"), R("a/a1")}));
+    EXPECT_EQ(PFileCtr::GetAllDirNames(root, "a*", SearchDepth::AllFolders), (Paths{R("a"), R("a/a1")}));
     EXPECT_EQ(PFileCtr::GetAllDirNames(R("missing")), std::nullopt);
 }
 
@@ -121,13 +121,12 @@ TEST_F(WalkTest, DirectoriesByLevelSkipDotFoldersOnTheWay) {
     Dir("a/b2");
     Dir(".c/d");
     Dir("e");
-    EXPECT_EQ(PFileCtr::GetAllDirNamesByLevel(root, "*", SearchOption::TopDirectoryOnly, false, 2),
+    EXPECT_EQ(PFileCtr::GetAllDirNamesByLevel(root, "*", SearchDepth::TopFolder, false, 2),
               (Paths{R("a/b"), R("a/b2")}));
     EXPECT_EQ(PFileCtr::GetAllDirNamesByLevel(root), (Paths{R("a"), R("e")}));
-    EXPECT_EQ(PFileCtr::GetAllDirNamesByLevel(root, "*", SearchOption::TopDirectoryOnly, true, 0),
-              (Paths{"a", "e"}));
+    EXPECT_EQ(PFileCtr::GetAllDirNamesByLevel(root, "*", SearchDepth::TopFolder, true, 0), (Paths{"a", "e"}));
     auto notB2 = [](const std::string& p) { return p.find("b2") == std::string::npos; };
-    EXPECT_EQ(PFileCtr::GetAllDirNamesByLevel(root, "*", SearchOption::TopDirectoryOnly, true, 2, notB2),
+    EXPECT_EQ(PFileCtr::GetAllDirNamesByLevel(root, "*", SearchDepth::TopFolder, true, 2, notB2),
               (Paths{"b"}));
     EXPECT_EQ(PFileCtr::GetAllDirNamesByLevel(R("missing")), Paths{});
 }

@@ -12,7 +12,7 @@ struct Caches : ResFixture {
     // A finished handle of its own operation on a text of the catalog.
     AssetHandle Loaded(const std::string& key) {
         AssetHandle h = A().LoadAsset(T_<engine::TextAsset>(), key);
-        h.WaitForCompletion();
+        h.CompleteNow();
         EXPECT_TRUE(h.IsDone());
         return h;
     }
@@ -37,7 +37,7 @@ TEST_F(Caches, HandlesAreListedOncePerOperationAndNeverWithoutLabelOrKey) {
     // A key's first item carries the key, later ones their name.
     AssetHandle k1 = Loaded("Main.lua.txt");
     AssetHandle k2 = A().LoadAsset(T_<engine::Object>(), "Main.lua.txt");
-    k2.WaitForCompletion();
+    k2.CompleteNow();
     res->AddCacheAASBdl("", k1, "ignored", "Main.lua.txt");
     res->AddCacheAASBdl("", k2, "asObject", "Main.lua.txt");
     const auto& list = *res->cacheByKey->Find("Main.lua.txt");

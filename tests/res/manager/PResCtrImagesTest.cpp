@@ -18,7 +18,7 @@
 
 namespace {
 
-using engine::Color32;
+using engine::Rgba8;
 using PModule::PResCtr;
 using PModule::PSltCtr;
 using ::testing::HasSubstr;
@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 using SpritePtr = std::shared_ptr<engine::Sprite>;
 
 // Rows as an image file stores them, top first: red green blue over white black grey.
-const Color32 kTopFirst[6] = {{255, 0, 0, 255},     {0, 255, 0, 255}, {0, 0, 255, 255},
-                              {255, 255, 255, 255}, {0, 0, 0, 255},   {128, 128, 128, 64}};
+const Rgba8 kTopFirst[6] = {{255, 0, 0, 255},     {0, 255, 0, 255}, {0, 0, 255, 255},
+                            {255, 255, 255, 255}, {0, 0, 0, 255},   {128, 128, 128, 64}};
 
 std::string PngOfRows() {
     std::string out;
@@ -54,14 +54,14 @@ engine::TexturePtr TextureOfRows() {
 // A file decoded by the image library itself, rows top first; empty when it does not decode.
 struct Decoded {
     int w = 0, h = 0;
-    std::vector<Color32> px;
+    std::vector<Rgba8> px;
 };
 Decoded DecodeFile(const std::string& path) {
     Decoded d;
     int c = 0;
     unsigned char* p = stbi_load(path.c_str(), &d.w, &d.h, &c, 4);
     if (!p) return d;
-    const auto* first = reinterpret_cast<const Color32*>(p);
+    const auto* first = reinterpret_cast<const Rgba8*>(p);
     d.px.assign(first, first + static_cast<std::size_t>(d.w) * static_cast<std::size_t>(d.h));
     stbi_image_free(p);
     return d;
@@ -179,7 +179,7 @@ TEST_F(LocalImages, FilesThatAreMissingUnreadableOrNotPicturesGiveNone) {
 
 TEST_F(LocalImages, TheExtensionChoosesTheFormatWithoutRegardToCase) {
     const auto tex = TextureOfRows();
-    const std::vector<Color32> topFirst(std::begin(kTopFirst), std::end(kTopFirst));
+    const std::vector<Rgba8> topFirst(std::begin(kTopFirst), std::end(kTopFirst));
     struct Case {
         const char* name;
         const char* magic;  // the file's first bytes

@@ -54,15 +54,15 @@ TEST_F(HostTest, RunningNeedsAnActiveNodeOrOneThatForcingCanSwitchOn) {
     parent->SetActive(false);
     EXPECT_EQ(PActionCtr::RunPAction(child.get(), Long()), 0);
     EXPECT_EQ(PActionCtr::RunPAction(child.get(), Long(), {}, true), 0);
-    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_TRUE(child->ActiveFlag());
     child->SetActive(false);
     EXPECT_EQ(PActionCtr::RunPAction(child.get(), Long(), {}, true), 0);
-    EXPECT_FALSE(child->ActiveSelf());  // switched on and off again
+    EXPECT_FALSE(child->ActiveFlag());  // switched on and off again
 
     parent->SetActive(true);
     EXPECT_EQ(PActionCtr::RunPAction(child.get(), Long()), 0);
     EXPECT_EQ(PActionCtr::RunPAction(child.get(), Long(), {}, true), 1);
-    EXPECT_TRUE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveInTree());
 
     // Nothing to run, or nothing to run it on: no host is added.
     auto bare = Node::Create("bare");

@@ -224,7 +224,7 @@ TEST_F(ModelTest, StoppingASequenceMidWayLeavesTheNodeAsItsMemberLastWroteIt) {
 TEST_F(ModelTest, ASequenceThatHidesItsOwnTargetGoesNoFurther) {
     int after = 0;
     Run(PSequence::Create(List({PVisible::Create(false), PFunc::Create([&] { ++after; })})));
-    EXPECT_FALSE(node->ActiveSelf());
+    EXPECT_FALSE(node->ActiveFlag());
     node->SetActive(true);
     Frame(3);
     EXPECT_EQ(after, 0);

@@ -10,7 +10,7 @@
 
 namespace {
 
-using engine::Vector2Int;
+using engine::Int2;
 using engine::Vector4;
 using PModule::PScreenCtr;
 using PModule::PSltCtr;
@@ -31,7 +31,7 @@ TEST_F(Screen, TheModelFollowsTheWorkedExamples) {
     struct Case {
         int w, h, mode;
         Vector4 matchHeight, matchWidth;
-        Vector2Int adj;
+        Int2 adj;
     } cases[] = {
         {1080, 2400, 0, {108, 0, -108, 0}, {0, 240, 0, -240}, {1080, 2400}},
         {1536, 2048, 1, {-180, 0, 180, 0}, {0, -240, 0, 240}, {1440, 1920}},
@@ -57,12 +57,12 @@ TEST_F(Screen, TheModelFollowsTheWorkedExamples) {
     screen->InitScreenSizeModel(1);
     EXPECT_EQ(screen->GetAlignment(), 1);
     EXPECT_FLOAT_EQ(screen->GetScreenRatio(0), 0.8f);
-    EXPECT_EQ(screen->GetScreenSizeAdj(), Vector2Int(864, 1920));
+    EXPECT_EQ(screen->GetScreenSizeAdj(), Int2(864, 1920));
     screen->InitAlignment(2);
     EXPECT_EQ(screen->GetAlignment(), 0);
     // A screen without area counts as the design screen.
     SetScreen(0, 0);
-    EXPECT_EQ(screen->ScreenAdjust(), Vector2Int(1080, 1920));
+    EXPECT_EQ(screen->ScreenAdjust(), Int2(1080, 1920));
     EXPECT_EQ(screen->GetSafeArea(), Vector4(0, 0, 0, 0));
 }
 
@@ -120,11 +120,11 @@ TEST_F(Screen, InitMakesCamerasCanvasesAndTheStackAndASecondRunFindsThem) {
     ASSERT_TRUE(base && ui);
     EXPECT_EQ(base->GetNode()->GetName(), "BaseCamera");
     EXPECT_EQ(base->GetNode()->GetLocalPosition(), engine::Vector3(0, 0, -9999));
-    EXPECT_EQ(base->farClipPlane, 1);
+    EXPECT_EQ(base->farDistance, 1);
     EXPECT_EQ(ui->GetNode()->GetName(), "UICamera");
     EXPECT_TRUE(ui->orthographic);
     EXPECT_EQ(ui->clearMode, engine::CameraClear::DepthOnly);
-    EXPECT_EQ(ui->cullingMask, 1 << 5);
+    EXPECT_EQ(ui->visibleLayers, 1 << 5);
     EXPECT_TRUE(ui->GetNode()->GetComponent<engine::SoundListener>());
     auto data = base->GetNode()->GetComponent<engine::CameraRenderData>();
     ASSERT_EQ(data->overlays.size(), 1u);
@@ -193,16 +193,16 @@ TEST_F(Screen, TheCanvasSizeEventFollowsTheScreen) {
                         sizes.push_back(s);
                     })).AsFunction();
     screen->RegistCanvasSizeEvent(listener);
-    std::vector<Vector2Int> posted;
+    std::vector<Int2> posted;
     PSltCtr::Slt<PModule::PNotifyCtr>()->AddNotify(
         "ui_screennode_sizechanged", [&](const std::string&, std::uint32_t, const base::Args& args) {
-            posted.push_back(base::FromValue<Vector2Int>((*args)[0]));
+            posted.push_back(base::FromValue<Int2>((*args)[0]));
         });
     SetScreen(1536, 2048);
     world.Step();
     ASSERT_EQ(sizes.size(), 1u);
     EXPECT_EQ(sizes[0], engine::Vector2(1440, 1920));
-    EXPECT_EQ(posted, std::vector<Vector2Int>{Vector2Int(1440, 1920)});
+    EXPECT_EQ(posted, std::vector<Int2>{Int2(1440, 1920)});
     screen->UnregistCanvasSizeEvent(listener);
     SetScreen(1080, 2400);
     world.Step();
