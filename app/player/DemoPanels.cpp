@@ -36,11 +36,11 @@ demoShopCalls = {}
 // Presses and releases the first finger in the middle of `node`'s rectangle.
 engine::Routine Tap(engine::Node* node) {
     auto rect = node ? node->GetComponent<engine::RectTransform>() : nullptr;
-    auto canvas = node ? node->GetComponentInParent<engine::Canvas>() : nullptr;
+    std::shared_ptr<engine::Canvas> canvas;
+    for (engine::Node* n = node; n && !canvas; n = n->GetParent()) canvas = n->GetComponent<engine::Canvas>();
     if (!rect || !canvas) co_return;
-    const auto c = rect->GetWorldCorners();
-    const engine::Vector2 at =
-        engine::RectScreen::WorldToScreenPoint(canvas->EventCamera(), (c[0] + c[2]) * 0.5f);
+    const auto c = rect->WorldCorners();
+    const engine::Vector2 at = engine::RectScreen::WorldToScreen(canvas->EventCamera(), (c[0] + c[2]) * 0.5f);
     engine::Input::Current().Press(0, at);
     co_await engine::NextFrame{};
     engine::Input::Current().Release(0);

@@ -74,7 +74,7 @@ void Bp_tipsgl1_inner::Apply(const Fields& f, NumberCb callback, NumberCb underl
                     u->useRectBtns = true;
                 }
                 if (!f.colorUnderline.empty())
-                    u->lineColor = engine::Color32(PUtil::DecodeColor(f.colorUnderline));
+                    u->lineColor = engine::Rgba8(PUtil::DecodeColor(f.colorUnderline));
             }
         }
         if (f.spacing) content->SetLineSpacing(*f.spacing);

@@ -57,7 +57,7 @@ PPnlCtr::PPnlCtr() : eventArgs(base::MakeArgs({base::Value(), base::Value(), bas
 
 int PPnlCtr::uiLayer() {
     static const int layer = [] {
-        const int l = engine::LayerMask::NameToLayer("UI");
+        const int l = engine::LayerNames::LayerOf("UI");
         return l < 0 ? 5 : l;
     }();
     return layer;

@@ -30,8 +30,8 @@ std::vector<std::string> Strings(const base::ListPtr& list) {
 
 // The node's own bundle first, then those of its active subtree, in the engine's order.
 std::vector<std::shared_ptr<PNodeBdl>> BundlesOf(engine::Node* node) {
-    return Live(node) && node->ActiveInHierarchy() ? node->GetComponentsInChildren<PNodeBdl>(false)
-                                                   : std::vector<std::shared_ptr<PNodeBdl>>{};
+    return Live(node) && node->ActiveInTree() ? node->GetComponentsInSubtree<PNodeBdl>(false)
+                                              : std::vector<std::shared_ptr<PNodeBdl>>{};
 }
 
 base::ObjectPtr TableOf(engine::Node* node) {
@@ -293,7 +293,10 @@ void SetAlphaOf(engine::Node* panel, float alpha) {
 void TouchOf(engine::Node* panel, bool enabled) {
     if (!Live(panel)) return;
     auto caster = panel->GetComponent<engine::UiRaycaster>();
-    if (!caster) caster = panel->GetComponentInChildren<engine::UiRaycaster>(true);
+    if (!caster) {
+        auto below = panel->GetComponentsInSubtree<engine::UiRaycaster>(true);
+        if (!below.empty()) caster = below.front();
+    }
     if (caster) caster->SetEnabled(enabled);
 }
 

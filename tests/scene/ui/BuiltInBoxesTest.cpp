@@ -53,9 +53,11 @@ struct Boxes : paneltest::PanelFixture {
     }
     // A tap at a world point over the canvas of `node`, through the pointer dispatcher.
     void TapAt(engine::Node* node, engine::Vector3 worldPoint) {
-        engine::Canvas* canvas = node->GetComponentInParent<engine::Canvas>().get();
+        engine::Canvas* canvas = nullptr;
+        for (engine::Node* n = node; n && !canvas; n = n->GetParent())
+            canvas = n->GetComponent<engine::Canvas>().get();
         ASSERT_TRUE(canvas);
-        const engine::Vector2 at = engine::RectScreen::WorldToScreenPoint(canvas->EventCamera(), worldPoint);
+        const engine::Vector2 at = engine::RectScreen::WorldToScreen(canvas->EventCamera(), worldPoint);
         engine::Input::Current().Press(0, at);
         world.Step();
         engine::Input::Current().Release(0);
@@ -64,7 +66,7 @@ struct Boxes : paneltest::PanelFixture {
     // A tap at a place of the node's rectangle (0 to 1 from its lower left corner).
     void Tap(engine::Node* node, float fx = 0.5f, float fy = 0.5f) {
         ASSERT_TRUE(node);
-        const auto c = node->GetComponent<engine::RectTransform>()->GetWorldCorners();
+        const auto c = node->GetComponent<engine::RectTransform>()->WorldCorners();
         TapAt(node, c[0] + (c[3] - c[0]) * fx + (c[1] - c[0]) * fy);
     }
     static engine::Text* TextOf(engine::Node* root, const std::string& name) {
@@ -85,7 +87,7 @@ TEST_F(Boxes, ATipBoxShowsItsRecordAndEachButtonClosesItsOwnBox) {
     EXPECT_EQ(TextOf(box.get(), "Text_Title")->GetText(), "Update");
     EXPECT_EQ(TextOf(box.get(), "Text_Content")->GetFontSize(), 28);
     EXPECT_EQ(TextOf(box->Find("Image_Bg/Button_1"), "Text")->GetText(), "Later");
-    EXPECT_FALSE(box->Find("Image_Bg/Button_0")->ActiveSelf());
+    EXPECT_FALSE(box->Find("Image_Bg/Button_0")->ActiveFlag());
     EXPECT_EQ(TextOf(box.get(), "Text_Content")->GetComponent<PModule::UnderLineText2>(), nullptr)
         << "no links, no underline effect";
 
@@ -124,13 +126,13 @@ TEST_F(Boxes, TheMapFormReadsItsKeysAndLinksGetTheUnderline) {
         std::vector<int> links;
         node->GetComponent<Bp_tipsgl1_inner>()->SetPnlData(m, Answer(), [&](int n) { links.push_back(n); });
         engine::Node* close = node->Find("Image_Bg/Button_0");
-        EXPECT_EQ(close->ActiveSelf(), c.shown) << (c.showClose ? c.showClose : "none");
+        EXPECT_EQ(close->ActiveFlag(), c.shown) << (c.showClose ? c.showClose : "none");
         engine::Text* content = TextOf(node.get(), "Text_Content");
         EXPECT_FLOAT_EQ(content->GetLineSpacing(), c.lineSpacing) << c.spacing;
         auto u = content->GetComponent<PModule::UnderLineText2>();
         ASSERT_TRUE(u);
         EXPECT_TRUE(u->useUnderline && u->useCustomLineIndexArray && u->useTag_u && u->useRectBtns);
-        EXPECT_EQ(u->lineColor, engine::Color32(255, 0, 0, 255));
+        EXPECT_EQ(u->lineColor, engine::Rgba8(255, 0, 0, 255));
         u->ClickRange(1);
         EXPECT_EQ(links, std::vector<int>{1});
         EXPECT_EQ(node->Find("Image_Bg/Button_2"), nullptr) << "the one-button box";

@@ -24,9 +24,9 @@ void UnderLineText2::RegisterTypes() {
     done = true;
     using U = UnderLineText2;
     // Colours of 8-bit channels cross as colours of 0 to 1.
-    auto color = [](engine::Color32 U::*field) {
+    auto color = [](engine::Rgba8 U::*field) {
         return std::make_pair([field](U& u) { return engine::Color(u.*field); },
-                              [field](U& u, engine::Color c) { u.*field = engine::Color32(c); });
+                              [field](U& u, engine::Color c) { u.*field = engine::Rgba8(c); });
     };
     auto [g1get, g1set] = color(&U::gradientColor1);
     auto [g2get, g2set] = color(&U::gradientColor2);

@@ -19,10 +19,10 @@ public:
     using ClickCb = std::function<void(int)>;
 
     bool useGradientColor = false;
-    engine::Color32 gradientColor1{255, 255, 255, 255};
-    engine::Color32 gradientColor2{255, 255, 255, 255};
-    engine::Color32 gradientColor3{255, 255, 255, 255};
-    engine::Color32 gradientColor4{255, 255, 255, 255};
+    engine::Rgba8 gradientColor1{255, 255, 255, 255};
+    engine::Rgba8 gradientColor2{255, 255, 255, 255};
+    engine::Rgba8 gradientColor3{255, 255, 255, 255};
+    engine::Rgba8 gradientColor4{255, 255, 255, 255};
     bool useAlign = false;
     float wordSpace = 0;
     float lineSpace = 0;
@@ -31,7 +31,7 @@ public:
     float _lineHeight = 1.5f;
     bool lineHeightJustify = true;
     float lineOffset = 0;
-    engine::Color32 lineColor{255, 255, 255, 255};
+    engine::Rgba8 lineColor{255, 255, 255, 255};
     bool lineAlignToMiddle = false;
     bool useCustomLineIndexArray = false;
     bool useTag_u = false;
