@@ -58,7 +58,7 @@ void BM_NineSliceBareLoop(benchmark::State& state) {
     engine::VertexList mesh;
     const float xs[4] = {-100, -90, 86, 100}, ys[4] = {-50, -38, 34, 50};
     const float us[4] = {0, 0.15f, 0.78f, 1}, vs[4] = {0, 0.19f, 0.75f, 1};
-    const engine::Color32 c(255, 255, 255, 255);
+    const engine::Rgba8 c(255, 255, 255, 255);
     for (auto _ : state) {
         mesh.Clear();
         for (int i = 0; i < 3; ++i)

@@ -40,10 +40,11 @@ end
 
 engine::Vector2 CentreOnScreen(engine::Node* node) {
     auto rect = node->GetComponent<engine::RectTransform>();
-    auto canvas = node->GetComponentInParent<engine::Canvas>();
+    std::shared_ptr<engine::Canvas> canvas;
+    for (engine::Node* n = node; n && !canvas; n = n->GetParent()) canvas = n->GetComponent<engine::Canvas>();
     if (!rect || !canvas) return {0, 0};
-    const auto c = rect->GetWorldCorners();
-    return engine::RectScreen::WorldToScreenPoint(canvas->EventCamera(), (c[0] + c[2]) * 0.5f);
+    const auto c = rect->WorldCorners();
+    return engine::RectScreen::WorldToScreen(canvas->EventCamera(), (c[0] + c[2]) * 0.5f);
 }
 
 engine::Routine Frames(int n) {

@@ -40,13 +40,13 @@ RectTransform* ParentRectOf(Node* n) {
 
 Vector2 LocalIn(RectTransform* rect, Vector2 screenPos, Camera* cam) {
     Vector2 local;
-    if (rect) engine::RectScreen::ScreenPointToLocalPointInRectangle(*rect, screenPos, cam, local);
+    if (rect) engine::RectScreen::ScreenToLocalOnRect(*rect, screenPos, cam, local);
     return local;
 }
 
 Vector2 WorldIn(RectTransform* rect, Vector2 screenPos, Camera* cam) {
     Vector3 world;
-    if (rect) engine::RectScreen::ScreenPointToWorldPointInRectangle(*rect, screenPos, cam, world);
+    if (rect) engine::RectScreen::ScreenToWorldOnRect(*rect, screenPos, cam, world);
     return {world.x, world.y};
 }
 
@@ -54,19 +54,19 @@ Vector2 WorldIn(RectTransform* rect, Vector2 screenPos, Camera* cam) {
 
 Vector3 PUICtr::World2Screen(Vector3 worldPoint, Camera* worldCam) {
     Camera* cam = worldCam ? worldCam : UiCamera();
-    return cam ? cam->WorldToScreenPoint(worldPoint) : worldPoint;
+    return cam ? cam->WorldToScreen(worldPoint) : worldPoint;
 }
 
 Vector3 PUICtr::SetPosScreen(Vector3 screenPos, Node* obj, Camera* worldCamera) {
     Camera* cam = worldCamera ? worldCamera : Camera::Main();
-    const Vector3 world = cam ? cam->ScreenToWorldPoint(screenPos) : screenPos;
+    const Vector3 world = cam ? cam->ScreenToWorld(screenPos) : screenPos;
     if (obj && obj->IsLive()) obj->SetPosition(world);
     return world;
 }
 
 Vector3 PUICtr::SetPosViewport(Node* obj, Vector3 viewPortPos, Camera* worldCamera) {
     Camera* cam = worldCamera ? worldCamera : Camera::Main();
-    const Vector3 screen = cam ? cam->ViewportToScreenPoint(viewPortPos) : viewPortPos;
+    const Vector3 screen = cam ? cam->ViewToScreen(viewPortPos) : viewPortPos;
     if (obj && obj->IsLive()) obj->SetPosition(screen);
     return screen;
 }
@@ -169,15 +169,14 @@ Vector2 PUICtr::GetPivotPosSelf(RectTransform* t, Vector2 pivot) {
 
 std::vector<Vector3> PUICtr::GetCorners(RectTransform* rectTransform) {
     if (!rectTransform || !rectTransform->IsLive()) return {};
-    const auto c = rectTransform->GetWorldCorners();
+    const auto c = rectTransform->WorldCorners();
     return {c.begin(), c.end()};
 }
 
 bool PUICtr::ScreenPosInRect(Vector2 screenPos, RectTransform* rect, Camera* camera) {
     if (!rect || !rect->IsLive()) return false;
     Vector2 local;
-    if (!engine::RectScreen::ScreenPointToLocalPointInRectangle(*rect, screenPos, camera, local))
-        return false;
+    if (!engine::RectScreen::ScreenToLocalOnRect(*rect, screenPos, camera, local)) return false;
     const engine::Rect r = rect->GetRect();
     return local.x > r.xMin() && local.x < r.xMax() && local.y > r.yMin() && local.y < r.yMax();
 }

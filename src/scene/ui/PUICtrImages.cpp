@@ -60,7 +60,7 @@ engine::SpriteRenderer* FirstRenderer(Node* t) {
     if (auto own = t->GetComponent<engine::SpriteRenderer>()) return own.get();
     for (std::size_t i = 0; i < t->GetChildCount(); ++i) {
         Node* c = t->GetChild(i);
-        if (!Live(c) || !c->ActiveInHierarchy()) continue;
+        if (!Live(c) || !c->ActiveInTree()) continue;
         if (auto* r = FirstRenderer(c)) return r;
     }
     return nullptr;
@@ -73,7 +73,7 @@ std::shared_ptr<Node> NewNode(Node* parent, const std::optional<std::string>& la
     n->SetLocalRotation(engine::Quaternion::identity);
     n->SetLocalScale({1, 1, 1});
     if (layer && !layer->empty()) {
-        const int id = engine::LayerMask::NameToLayer(*layer);
+        const int id = engine::LayerNames::LayerOf(*layer);
         if (id >= 0) n->SetLayer(id);
     }
     return n;
@@ -262,7 +262,7 @@ namespace {
 template <class T>
 std::shared_ptr<Node> CreateTextNode(const std::string& fontName, const std::string& text, Node* parent,
                                      int resType, PUICtr::NodeCb cb, PUICtr::PercentCb percentCb,
-                                     engine::TextAnchor anchor) {
+                                     engine::TextAlign anchor) {
     auto parentRef = PUICtr::NodeRef::FromRaw(parent);
     auto build = [parentRef, text, anchor](const engine::FontPtr& font) {
         auto n = NewNode(parentRef.Get(), std::nullopt);
@@ -290,14 +290,14 @@ std::shared_ptr<Node> CreateTextNode(const std::string& fontName, const std::str
 std::shared_ptr<Node> PUICtr::CreateText(const std::string& fileName, const std::string& text, Node* parent,
                                          int resType, NodeCb cb, PercentCb percentCb) {
     return CreateTextNode<engine::Text>(fileName, text, parent, resType, std::move(cb), std::move(percentCb),
-                                        engine::TextAnchor::MiddleCenter);
+                                        engine::TextAlign::Center);
 }
 
 std::shared_ptr<Node> PUICtr::CreateTextTmp(const std::string& fontName, const std::string& text,
                                             Node* parent, int, int resType, NodeCb cb, PercentCb percentCb) {
     // One rich-text kind here: the world kind draws the same text.
     return CreateTextNode<engine::RichText>(fontName, text, parent, resType, std::move(cb),
-                                            std::move(percentCb), engine::TextAnchor::MiddleCenter);
+                                            std::move(percentCb), engine::TextAlign::Center);
 }
 
 std::shared_ptr<Node> PUICtr::CreateBtnImg(NodeCb callback,

@@ -28,8 +28,8 @@ void Resize(engine::RectTransform* rt, float w, float h) {
     engine::Vector2 size = rt->GetRect().size();
     if (w != 0) size.x = w;
     if (h != 0) size.y = h;
-    rt->SetSizeWithCurrentAnchors(0, size.x);
-    rt->SetSizeWithCurrentAnchors(1, size.y);
+    rt->SetSizeAlong(0, size.x);
+    rt->SetSizeAlong(1, size.y);
 }
 
 }  // namespace
@@ -58,9 +58,9 @@ int PUICtr::GetStrLength(const std::string& s) {
 void PUICtr::ChangeSibling(engine::Node* tr, int order) {
     if (!tr || !tr->IsLive()) return;
     if (order == 0)
-        tr->SetAsFirstSibling();
+        tr->SetSiblingIndex(0);
     else if (order == 999)
-        tr->SetAsLastSibling();
+        tr->SetSiblingIndex(-1);
     else
         tr->SetSiblingIndex(order);
 }

@@ -28,7 +28,7 @@ std::shared_ptr<Node> Child(Node* parent, const std::string& name) {
 TEST(PUICtrLookupTest, SiblingOrderAndItsGlobalKey) {
     test::World w;
     auto root = Node::Create("root");
-    root->SetAsFirstSibling();
+    root->SetSiblingIndex(0);
     Child(root.get(), "a");
     auto b = Child(root.get(), "b");
     Child(b.get(), "b0");

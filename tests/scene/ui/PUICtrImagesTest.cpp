@@ -106,7 +106,7 @@ TEST_F(ImagesAndCreators, CreatorsMakeNoNodeForAMissingAsset) {
     auto text = PUICtr::CreateTextTmp("Sans.ttf", "hi", parent.get());
     ASSERT_TRUE(text);
     EXPECT_EQ(text->GetComponent<engine::RichText>()->GetText(), "hi");
-    EXPECT_EQ(text->GetComponent<engine::RichText>()->GetAlignment(), engine::TextAnchor::MiddleCenter);
+    EXPECT_EQ(text->GetComponent<engine::RichText>()->GetAlignment(), engine::TextAlign::Center);
     EXPECT_EQ(PUICtr::CreateText("nofont.ttf", "x", parent.get()), nullptr);
 }
 

@@ -82,7 +82,7 @@ TEST_F(SlicedFilledImageTest, FullNineSliceComesColumnByColumnBottomToTop) {
     const std::vector<int> first(m.Indices().begin(), m.Indices().begin() + 12);
     EXPECT_EQ(first, (std::vector<int>{0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4}));
     // 0.5 × 255 = 127.5 and 0.25 × 255 = 63.75 round to 128 and 64.
-    EXPECT_EQ(m.Vertex(0).color, engine::Color32(255, 128, 64, 255));
+    EXPECT_EQ(m.Vertex(0).color, engine::Rgba8(255, 128, 64, 255));
 
     img->SetFillCenter(false);
     EXPECT_EQ(Built(*img).VertexCount(), 32);
@@ -208,7 +208,7 @@ TEST_F(SlicedFilledImageTest, HitTestHonoursThresholdFillAndAlpha) {
     auto s = Sprite::Create(tex, {0, 0, 100, 100}, {0.5f, 0.5f});
     auto img = Make({100, 100}, s);
     w.Step();
-    const auto corners = img->GetRectTransform()->GetWorldCorners();
+    const auto corners = img->GetRectTransform()->WorldCorners();
     auto at = [&](float fx, float fy) {
         return Vector2{corners[0].x + fx * (corners[2].x - corners[0].x),
                        corners[0].y + fy * (corners[2].y - corners[0].y)};

@@ -152,7 +152,7 @@ void SlicedFilledImage::AddQuad(engine::VertexList& mesh, float xMin, float yMin
         }
     }
     const int n = mesh.VertexCount();
-    const engine::Color32 c = VertexColor();
+    const engine::Rgba8 c = VertexColor();
     mesh.AddVertex({xMin, yMin, 0}, c, {uMin, vMin});
     mesh.AddVertex({xMin, yMax, 0}, c, {uMin, vMax});
     mesh.AddVertex({xMax, yMax, 0}, c, {uMax, vMax});
@@ -253,8 +253,7 @@ bool SlicedFilledImage::IsRaycastLocationValid(Vector2 screenPoint, const engine
     if (!sprite) return true;
     const engine::RectTransform* rt = GetRectTransform();
     Vector2 local;
-    if (!rt || !engine::RectScreen::ScreenPointToLocalPointInRectangle(*rt, screenPoint, camera, local))
-        return false;
+    if (!rt || !engine::RectScreen::ScreenToLocalOnRect(*rt, screenPoint, camera, local)) return false;
     const Rect r = MeshRect();
 
     // The fill is tested where the mesh cuts it: along the fill axis, between the first and last
