@@ -356,8 +356,10 @@ void RegisterPButtonTypes() {
         .Property("TouchAreas", &B::GetTouchAreas, &B::SetTouchAreas)
         .Property("CanTouchAreaOut", &B::GetCanTouchAreaOut, &B::SetCanTouchAreaOut)
         .Method("AddTouchArea", &B::AddTouchArea)
+        .Params({"x", "y", "w", "h", "isWorld"})
         .Method("ClearTouchAreas", &B::ClearTouchAreas)
         .Method("AddPassThrough", &B::AddPassThrough)
+        .Params({"x", "y", "w", "h", "isWorldPos"})
         .Method("ClearPassThroughAreas", &B::ClearPassThroughAreas);
 }
 

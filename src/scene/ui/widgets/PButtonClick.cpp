@@ -115,7 +115,9 @@ void RegisterPButtonClickTypes() {
         .Field("opType", &C::opType)
         .Method("ButtonClick", &C::ButtonClick)
         .Method("ToggleChanged", &C::ToggleChanged)
-        .Method("DropdownChanged", &C::DropdownChanged);
+        .Params({"value"})
+        .Method("DropdownChanged", &C::DropdownChanged)
+        .Params({"index"});
 }
 
 }  // namespace PModule
