@@ -144,7 +144,9 @@ engine::Routine UiHelperStep(Context& ctx) {
     }
     ctx.Say("bar vertices: " + counts);
 
-    // A tip box through the helpers, answered by a tap on its button.
+    // A tip box through the helpers, answered by a tap on its button; the demo's own canvas,
+    // drawn on top, steps aside first.
+    canvas->SetActive(false);
     auto data = std::make_shared<BpTipInnerData>();
     data->title = "Helpers";
     data->content = "A tip box opened by the UI helpers.";
@@ -161,7 +163,6 @@ engine::Routine UiHelperStep(Context& ctx) {
     }
     ctx.Say("tip box answered with button " + std::to_string(answer));
     if (answer != 1) ctx.Fail("the tip box was not answered");
-    canvas->SetActive(false);
     ctx.Engine().Destroy(canvas.get());
 }
 
