@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/PDebug.h"
 #include "engine/object/Component.h"
 #include "engine/object/Node.h"
 
@@ -29,8 +28,10 @@ engine::Routine DemoNodes(Context& ctx);
 engine::Routine DemoPanels(Context& ctx);
 engine::Routine NativeStep(Context& ctx);
 engine::Routine ActionStep(Context& ctx);
+engine::Routine MapStep(Context& ctx);
 engine::Routine StartupStep(Context& ctx);
 engine::Routine UiHelperStep(Context& ctx);
+engine::Routine ListStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
@@ -42,6 +43,10 @@ const std::vector<Step>& Steps() {
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"UI helpers: an extended button bound from Lua, a sliced bar, a tip box", UiHelperStep},
         {"actions: a sequence and a count run from Lua", ActionStep},
+        {"map: a hexagon grid drawn from above, and block files parsed on workers reaching a Lua listener",
+         MapStep},
+        {"lists: a 10,000-item Lua list dragged with inertia, an insert mid-drag, a slider near zero",
+         ListStep},
         {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
         {"content update: the remote catalog and a label download", UpdateStep},
         {"hot fix: extraction, store check, background update and the next start", DemoHotFix},
@@ -115,12 +120,12 @@ namespace {
 class DemoRunner : public engine::Component {
 public:
     std::shared_ptr<Context> ctx;
-    int* status = nullptr;
 };
 
-engine::Routine RunSteps(std::shared_ptr<Context> ctx, engine::Engine* engine, int* status) {
+engine::Routine RunSteps(std::shared_ptr<Context> ctx, engine::Engine* engine, Outcome* outcome) {
     for (const Step& step : Steps()) {
         ctx->BeginStep(step.name);
+        outcome->step = step.name;
         std::string error;
         try {
             co_await step.run(*ctx);
@@ -129,25 +134,23 @@ engine::Routine RunSteps(std::shared_ptr<Context> ctx, engine::Engine* engine, i
         }
         if (!error.empty()) ctx->Fail(error);
     }
-    *status = ctx->Failures() == 0 ? 0 : 1;
+    ctx->ReleaseAll();
+    outcome->status = ctx->Failures() == 0 ? 0 : 1;
+    outcome->done = true;
     std::printf("demo: done%s\n", ctx->Failures() == 0 ? "" : ", with failures");
     std::fflush(stdout);
-    ctx->ReleaseAll();
     engine->RequestQuit();
 }
 
 }  // namespace
 
-void Start(engine::Engine& engine, const std::string& content, const std::string& data, int& status) {
-    status = 1;  // until the last step has run
-    // The steps tell what happens; the framework's own lines show only when something goes wrong.
-    PModule::PDebuger::PDebug::SetDebugLevel(PModule::PDebuger::DebugLevel::Warning);
+void Start(engine::Engine& engine, const std::string& content, const std::string& data, Outcome& outcome) {
+    outcome = Outcome{};
     auto node = engine::Node::Create("Demo");
     node->KeepAcrossScenes();
     auto runner = node->AddComponent<DemoRunner>();
     runner->ctx = std::make_shared<Context>(engine, content, data);
-    runner->status = &status;
-    runner->StartRoutine(RunSteps(runner->ctx, &engine, &status));
+    runner->StartRoutine(RunSteps(runner->ctx, &engine, &outcome));
 }
 
 }  // namespace player::demo

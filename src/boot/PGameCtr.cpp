@@ -110,7 +110,7 @@ void RegisterGameTypes() {
         .Method("RestartGame", &G::RestartGame)
         .Method("DebugerShow", &G::DebugerShow)
         .Params({"show"});
-    engine::ComponentClass<GameEntry>("PModule.GameEntry");
+    engine::ComponentClass<GameEntry>("PModule.GameEntry").Base<engine::Component>();
     // The update dialogs restart through the game controller, made when first asked for.
     PHotFixCtr::SetRestartGame([] {
         if (auto game = PSltCtr::Slt<PGameCtr>(true)) game->RestartGame();

@@ -22,6 +22,9 @@ struct LuaEnvOptions {
     std::function<void(std::string_view line)> print;
     // Where require finds module text; empty: LuaSources::Current().
     LuaSource source;
+    // What a module not found says about where it was looked for; with `source` empty,
+    // LuaSources::CurrentWhere().
+    LuaWhere where;
 };
 
 // One sandboxed Lua state with the framework's loader, native modules and bindings: sources load

@@ -2,6 +2,7 @@
 
 #include "scene/action/ActionTypes.h"
 #include "scene/anim/SceneAnimTypes.h"
+#include "scene/map/MapTypes.h"
 #include "scene/node/NodeTypes.h"
 #include "scene/screen/ScreenTypes.h"
 #include "scene/ui/LangTypes.h"
@@ -11,6 +12,7 @@
 #include "scene/ui/widgets/PButton.h"
 #include "scene/ui/widgets/PButtonClick.h"
 #include "scene/ui/widgets/SlicedFilledImage.h"
+#include "scene/ui/widgets/WidgetTypes.h"
 
 namespace PModule {
 
@@ -24,12 +26,14 @@ void RegisterSceneTypes() {
     RegisterSceneAnimTypes();
     RegisterScreenTypes();
     RegisterUiTypes();
+    RegisterMapTypes();
     RegisterUiSetterTypes();
     RegisterSlicedFilledImageType();
     RegisterUiHelperTypes();
     RegisterPButtonClickTypes();
     RegisterPButtonTypes();
     RegisterLangTypes();
+    RegisterWidgetTypes();
 }
 
 }  // namespace PModule

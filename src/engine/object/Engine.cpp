@@ -17,8 +17,10 @@ std::atomic<Engine*> Engine::current_{nullptr};
 Engine::Engine(EngineOptions options)
     : clock_(options.clock ? std::move(options.clock) : std::make_shared<SystemClock>()),
       wallClock_(options.wallClock ? std::move(options.wallClock) : std::make_shared<SystemWallClock>()),
+      ioClock_(options.ioClock ? std::move(options.ioClock) : clock_),
       native_(std::make_unique<NativeHost>()) {
     startReal_ = clock_->Now();
+    startIo_ = ioClock_->Now();
     current_ = this;
     survivors_ = std::make_shared<Scene>("Survivors", 0);
     activeScene_ = NewScene("Untitled");
@@ -303,6 +305,9 @@ void Engine::RunWaits(std::vector<WaitEntry>& waits, bool fixed) {
                     break;
                 case WaitKind::RealSeconds:
                     due = time_.realSinceStart >= e.target;
+                    break;
+                case WaitKind::IoSeconds:
+                    due = IoSinceStart() >= e.target;
                     break;
                 case WaitKind::Until:
                 case WaitKind::While: {

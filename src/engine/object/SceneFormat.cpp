@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Limits.h"
+#include "base/TypeRegistry.h"
 #include "engine/io/FileUtil.h"
 #include "engine/io/Json.h"
+#include "engine/object/Component.h"
 #include "engine/object/Node.h"
 
 namespace engine {
@@ -200,13 +202,12 @@ bool ParseNodeTemplate(std::string_view text, NodeTemplate& out, std::string& er
     };
     json j;
     try {
-        j = json::parse(text, bound, false);
+        j = json::parse(text, bound);
     } catch (const TooDeep&) {
         error = "JSON nested deeper than " + std::to_string(maxDepth) + " levels";
         return false;
-    }
-    if (j.is_discarded()) {
-        error = "not valid JSON";
+    } catch (const json::exception& e) {
+        error = "not valid JSON: " + JsonErrorText(e);
         return false;
     }
     if (!j.is_object()) {
@@ -249,6 +250,34 @@ bool LoadNodeTemplateFile(const std::string& path, NodeTemplate& out, std::strin
         return false;
     }
     return true;
+}
+
+namespace {
+
+void CheckNode(const NodeDesc& d, const std::string& path, std::vector<std::string>& problems) {
+    const std::string here = path + "/" + d.name;
+    auto& reg = base::TypeRegistry::Instance();
+    static const base::TypeInfo* component = reg.Declare(typeid(Component));
+    for (const auto& cd : d.components) {
+        const base::TypeInfo* t = reg.Find(cd.type);
+        if (!t || !t->IsA(component)) {
+            problems.push_back(here + ": unknown component type '" + cd.type + "'");
+            continue;
+        }
+        if (!cd.properties) continue;
+        for (const auto& [key, value] : *cd.properties)
+            if (!t->FindField(key, base::Bind::Instance | base::Bind::Public | base::Bind::NonPublic))
+                problems.push_back(here + ": '" + cd.type + "' has no property '" + key + "'");
+    }
+    for (const auto& c : d.children) CheckNode(c, here, problems);
+}
+
+}  // namespace
+
+std::vector<std::string> CheckNodeTemplate(const NodeTemplate& t) {
+    std::vector<std::string> problems;
+    for (const auto& n : t.nodes) CheckNode(n, t.name, problems);
+    return problems;
 }
 
 }  // namespace engine

@@ -55,6 +55,9 @@ using NodeTemplatePtr = std::shared_ptr<const NodeTemplate>;
 // False with a one-line message (naming the place in the document) on malformed input.
 bool ParseNodeTemplate(std::string_view json, NodeTemplate& out, std::string& error);
 bool LoadNodeTemplateFile(const std::string& path, NodeTemplate& out, std::string& error);
+// What would not build: component types that are not registered components and properties the
+// component has no field for, one line each naming the node ("Scene/Root/Child: ...").
+std::vector<std::string> CheckNodeTemplate(const NodeTemplate& t);
 
 // A property value of a template made into what a field of `type` takes, references resolved
 // within the template whose top node is `root`. A reference that names nothing becomes null and

@@ -228,12 +228,12 @@ public:
     static void ChangeColorRecursive(engine::Node* t, engine::Color c);
 
     // ---- creators: a new node at the parent's origin; none when the asset is missing ----
-    static std::shared_ptr<engine::Node> CreateImage(const std::string& fileName,
-                                                     engine::Node* parent = nullptr, int resType = 1,
-                                                     const std::optional<std::string>& suffix = std::nullopt,
-                                                     NodeCb cb = nullptr, PercentCb percentCb = nullptr,
-                                                     bool addCanvas = false, bool repivot = false,
-                                                     const std::optional<std::string>& layer = std::nullopt);
+    static engine::Ref<engine::Node> CreateImage(const std::string& fileName, engine::Node* parent = nullptr,
+                                                 int resType = 1,
+                                                 const std::optional<std::string>& suffix = std::nullopt,
+                                                 NodeCb cb = nullptr, PercentCb percentCb = nullptr,
+                                                 bool addCanvas = false, bool repivot = false,
+                                                 const std::optional<std::string>& layer = std::nullopt);
     static std::shared_ptr<engine::Node> CreateSprRender(
         const std::string& fileName, engine::Node* parent = nullptr, int resType = 1,
         const std::optional<std::string>& suffix = std::nullopt, NodeCb cb = nullptr,

@@ -205,10 +205,10 @@ void PUICtr::ChangeColorRecursive(Node* t, engine::Color c) {
 
 // ---- creators ----
 
-std::shared_ptr<Node> PUICtr::CreateImage(const std::string& fileName, Node* parent, int resType,
-                                          const std::optional<std::string>& suffix, NodeCb cb,
-                                          PercentCb percentCb, bool addCanvas, bool repivot,
-                                          const std::optional<std::string>& layer) {
+engine::Ref<Node> PUICtr::CreateImage(const std::string& fileName, Node* parent, int resType,
+                                      const std::optional<std::string>& suffix, NodeCb cb,
+                                      PercentCb percentCb, bool addCanvas, bool repivot,
+                                      const std::optional<std::string>& layer) {
     auto parentRef = NodeRef::FromRaw(parent);
     auto build = [parentRef, addCanvas, repivot, layer](const SpritePtr& s) {
         auto n = NewNode(parentRef.Get(), layer);
@@ -228,10 +228,10 @@ std::shared_ptr<Node> PUICtr::CreateImage(const std::string& fileName, Node* par
             cb(NodeRef::FromRaw(n.get()));
         };
         if (!LoadLater<engine::Sprite>(fileName, resType, sub, handler, std::move(percentCb))) cb(nullptr);
-        return nullptr;
+        return {};
     }
     auto s = LoadNow<engine::Sprite>(fileName, resType, sub);
-    return s ? build(s) : nullptr;
+    return s ? engine::Ref<Node>(build(s)) : engine::Ref<Node>();
 }
 
 std::shared_ptr<Node> PUICtr::CreateSprRender(const std::string& fileName, Node* parent, int resType,

@@ -84,14 +84,14 @@ TEST_F(ImagesAndCreators, CreatorsMakeNoNodeForAMissingAsset) {
     EXPECT_EQ(made->GetComponent<engine::RectTransform>()->GetSizeDelta(), Vector2(40, 20));
 
     const std::size_t children = parent->GetChildCount();
-    EXPECT_EQ(PUICtr::CreateImage("missing.png", parent.get()), nullptr);
+    EXPECT_FALSE(PUICtr::CreateImage("missing.png", parent.get()));
     int calls = 0;
     engine::Node* seen = reinterpret_cast<engine::Node*>(1);
     auto cb = [&](PUICtr::NodeRef r) {
         ++calls;
         seen = r.Get();
     };
-    EXPECT_EQ(PUICtr::CreateImage("missing.png", parent.get(), 1, std::nullopt, cb), nullptr);
+    EXPECT_FALSE(PUICtr::CreateImage("missing.png", parent.get(), 1, std::nullopt, cb));
     world.Steps(3);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, nullptr);
