@@ -30,6 +30,7 @@ engine::Routine NativeStep(Context& ctx);
 engine::Routine ActionStep(Context& ctx);
 engine::Routine MapStep(Context& ctx);
 engine::Routine StartupStep(Context& ctx);
+engine::Routine UiHelperStep(Context& ctx);
 engine::Routine ListStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
@@ -40,6 +41,7 @@ const std::vector<Step>& Steps() {
         {"node bundles, sound, animator frame events and the screen layout", DemoNodes},
         {"panels: a Lua-bound panel, a covering tip box answered by a tap, the policy box", DemoPanels},
         {"UI elements, run-time atlas and touches", RunUiDemo},
+        {"UI helpers: an extended button bound from Lua, a sliced bar, a tip box", UiHelperStep},
         {"actions: a sequence and a count run from Lua", ActionStep},
         {"map: a hexagon grid drawn from above, and block files parsed on workers reaching a Lua listener",
          MapStep},

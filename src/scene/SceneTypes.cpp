@@ -6,8 +6,12 @@
 #include "scene/node/NodeTypes.h"
 #include "scene/screen/ScreenTypes.h"
 #include "scene/ui/LangTypes.h"
+#include "scene/ui/UiHelperTypes.h"
 #include "scene/ui/UiSetterTypes.h"
 #include "scene/ui/UiTypes.h"
+#include "scene/ui/widgets/PButton.h"
+#include "scene/ui/widgets/PButtonClick.h"
+#include "scene/ui/widgets/SlicedFilledImage.h"
 #include "scene/ui/widgets/WidgetTypes.h"
 
 namespace PModule {
@@ -24,6 +28,10 @@ void RegisterSceneTypes() {
     RegisterUiTypes();
     RegisterMapTypes();
     RegisterUiSetterTypes();
+    RegisterSlicedFilledImageType();
+    RegisterUiHelperTypes();
+    RegisterPButtonClickTypes();
+    RegisterPButtonTypes();
     RegisterLangTypes();
     RegisterWidgetTypes();
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
 #include "res/manager/PResCtr.h"
 #include "scene/node/PNodeEvent.h"
 #include "scene/screen/PScreenCtr.h"
@@ -83,28 +84,37 @@ engine::Button* PUICtr::GetButton(engine::Node* rootNode, const std::string& nod
 
 // ---- texts ----
 
-engine::Text* PUICtr::ChangeText(engine::Text* cpnt, const std::string& text, bool,
+engine::Text* PUICtr::ChangeText(engine::Text* cpnt, const std::string& text, bool sizeFitter,
                                  const std::optional<std::string>& fontName, TextCb cb, PercentCb percentCb) {
     if (!cpnt || !cpnt->IsLive()) return nullptr;
     cpnt->SetText(text);
-    if (!fontName || fontName->empty()) return cpnt;
-    auto res = PSltCtr::Slt<PResCtr>(true);
-    if (!res) return cpnt;
+    auto fit = [sizeFitter](engine::Text* t) {
+        if (!sizeFitter) return;
+        if (engine::RectTransform* rect = t->GetRectTransform()) engine::UiLayout::RebuildNow(*rect);
+    };
+    auto res = fontName && !fontName->empty() ? PSltCtr::Slt<PResCtr>(true) : nullptr;
+    if (!res) {
+        fit(cpnt);
+        return cpnt;
+    }
     if (cb) {
         auto ref = engine::Ref<engine::Text>::FromRaw(cpnt);
         res->LoadRes<engine::Font>(
             *fontName, 1, "",
-            [ref, cb](std::shared_ptr<engine::Font> font) {
+            [ref, cb, fit](std::shared_ptr<engine::Font> font) {
                 engine::Text* t = ref.Get();
                 if (!t) return;
                 if (font) t->SetFont(font);
+                fit(t);
                 cb(ref);
             },
             std::move(percentCb));
+        fit(cpnt);
         return cpnt;
     }
     // A font that does not load leaves the text's own.
     if (auto font = res->LoadRes<engine::Font>(*fontName, 1, "")) cpnt->SetFont(font);
+    fit(cpnt);
     return cpnt;
 }
 
@@ -224,24 +234,6 @@ std::shared_ptr<engine::Node> PUICtr::Tipbox(const std::shared_ptr<BpTipInnerDat
     if (data)
         if (auto box = node->GetComponent<Bp_tipsgl1_inner>()) box->SetPnlData(data);
     return node;
-}
-
-engine::Ref<engine::Node> PUICtr::CreateImage(const std::string& fileName, engine::Node* parent,
-                                              int resType) {
-    auto res = PSltCtr::Slt<PResCtr>(true);
-    if (!res || fileName.empty()) return {};
-    auto sprite = std::dynamic_pointer_cast<engine::Sprite>(
-        res->LoadRes(engine::AssetSystem::TypeOf<engine::Sprite>(), fileName, resType));
-    if (!sprite) return {};
-    auto node = engine::Node::Create("New Node", nullptr);
-    if (parent) node->SetParent(parent, false);
-    auto image = node->AddComponent<engine::Image>();
-    image->SetSprite(sprite);
-    image->raycastTarget = false;
-    auto rect = node->GetComponent<engine::RectTransform>();
-    if (!rect) rect = node->AddComponent<engine::RectTransform>();
-    rect->SetSizeDelta(sprite->Size() * 100.0f);
-    return engine::Ref<engine::Node>(node);
 }
 
 }  // namespace PModule

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/PSlt.h"
 #include "engine/anim/SoundSource.h"
@@ -14,9 +16,20 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
+namespace engine {
+class Camera;
+class InputActionAsset;
+class RectTransform;
+class SpriteRenderer;
+}  // namespace engine
+
 namespace PModule {
 
 class BpTipInnerData;
+class PButton;
+class PButtonConfig;
+class PNodeBdl;
+class SlicedFilledImage;
 
 // The UI helper library of the scripts (static only). A binder keeps the listener it installed
 // in the node's PNodeEvent under "PNodeEvent_ButtonCb" (an event trigger's under that key and its
@@ -34,6 +47,78 @@ public:
     static engine::Text* GetText(engine::Node* rootNode, const std::string& nodeName = "");
     static engine::RichText* GetTextTmp(engine::Node* rootNode, const std::string& nodeName = "");
     static engine::Button* GetButton(engine::Node* rootNode, const std::string& nodeName = "");
+
+    // ---- lookups and node utilities ----
+    static SlicedFilledImage* GetImageSF(engine::Node* rootNode, const std::string& nodeName = "");
+    // The camera of the scene node of that name (roots first, then their subtrees).
+    static engine::Camera* GetCameraByName(const std::string& camName);
+    static std::shared_ptr<engine::InputActionAsset> GetInputAction(
+        const std::string& fileName, int resType = 1,
+        const std::optional<std::string>& suffix = std::nullopt);
+    // Length in 16-bit units.
+    static int GetStrLength(const std::string& s);
+    // 0 first, 999 last, else that index.
+    static void ChangeSibling(engine::Node* tr, int order);
+    // The sibling indices from the root down, each zero-padded to `maxNum` digits.
+    static std::string GetSublingGlobal(engine::Node* tr, int maxNum = 2);
+    static int CompareSublingGlobal(engine::Node* tr1, engine::Node* tr2, int maxNum = 2);
+    static void SetSizeGameObject(engine::Node* obj, engine::Vector2 size);
+    // A size of 0 keeps the current one.
+    static void ResizeImage(engine::Node* rootNode, const std::string& nodeName, float w = 0, float h = 0);
+    static void ResizeImageSF(engine::Node* rootNode, const std::string& nodeName, float w = 0, float h = 0);
+    // Zooms the named camera node from the zoom it reports to `to` over `t` seconds; a new zoom on
+    // the same bundle replaces a running one.
+    static void ZoomCameraByName(PNodeBdl* bdl, const std::string& camName, float t, float to);
+    static void ZoomCameraByName(engine::Node* tr, const std::string& nodeName, const std::string& camName,
+                                 float t, float to);
+
+    // ---- coordinates: screen pixels (origin bottom left), viewport 0..1, world, rectangles ----
+    // Seen by `worldCam`, or by the UI camera.
+    static engine::Vector3 World2Screen(engine::Vector3 worldPoint, engine::Camera* worldCam = nullptr);
+    // The world point for `worldCamera` or the main camera; moves `obj` there when given.
+    static engine::Vector3 SetPosScreen(engine::Vector3 screenPos, engine::Node* obj = nullptr,
+                                        engine::Camera* worldCamera = nullptr);
+    static engine::Vector3 SetPosViewport(engine::Node* obj, engine::Vector3 viewPortPos,
+                                          engine::Camera* worldCamera = nullptr);
+    // The local point of the parent's rectangle under `screenPos`; with an overlay main canvas no
+    // camera is used, else the one given or the UI camera.
+    static engine::Vector2 Screen2Canvas(engine::Node* obj, engine::Vector2 screenPos,
+                                         bool setPosition = false, engine::Camera* uICamera = nullptr);
+    static engine::Vector2 Screen2Canvas(engine::Node* obj, engine::Vector2 screenPos, engine::Vector2 posDt,
+                                         bool setPosition = false, engine::Camera* uICamera = nullptr);
+    static engine::Vector2 World2Canvas(engine::Node* obj, engine::Vector3 worldPoint,
+                                        bool setPosition = false, engine::Camera* worldCam = nullptr,
+                                        engine::Camera* uICam = nullptr);
+    static engine::Vector2 World2Canvas(engine::Node* obj, engine::Vector3 worldPoint, engine::Vector2 posDt,
+                                        bool setPosition = false, engine::Camera* worldCam = nullptr,
+                                        engine::Camera* uICam = nullptr);
+    static engine::Vector2 Screen2World(engine::Node* obj, engine::Vector2 screenPos,
+                                        engine::Camera* worldCam = nullptr);
+    static engine::Vector2 Screen2CanvasSelf(engine::Node* obj, engine::Vector2 screenPos,
+                                             engine::Camera* uICamera = nullptr);
+    static engine::Vector2 Screen2CanvasSelf(engine::Node* obj, engine::Vector2 screenPos,
+                                             engine::Vector2 posDt, engine::Camera* uICamera = nullptr);
+    static engine::Vector2 World2CanvasSelf(engine::Node* obj, engine::Vector3 worldPoint,
+                                            engine::Camera* worldCam = nullptr,
+                                            engine::Camera* uICam = nullptr);
+    static engine::Vector2 World2CanvasSelf(engine::Node* obj, engine::Vector3 worldPoint,
+                                            engine::Vector2 posDt, engine::Camera* worldCam = nullptr,
+                                            engine::Camera* uICam = nullptr);
+    static engine::Vector2 Screen2WorldSelf(engine::Node* obj, engine::Vector2 screenPos,
+                                            engine::Camera* uICamera = nullptr);
+    static engine::Vector3 World2Local(engine::Node* obj, engine::Vector3 worldPoint);
+    static engine::Vector3 World2LocalSelf(engine::Node* obj, engine::Vector3 worldPoint);
+    static engine::Vector3 LocalToWorldPos(engine::Node* t, engine::Vector3 v3);
+    static void SetCanvasPos(engine::Node* obj, engine::Vector2 canvasPos);
+    // The anchored position that puts the node at `localPosition2D` of its parent's rectangle.
+    static engine::Vector2 LocalPos2AnchoredPos(engine::RectTransform* rect, engine::Vector2 localPosition2D,
+                                                engine::RectTransform* parentRect = nullptr);
+    static engine::Vector2 GetPivotPos(engine::RectTransform* t, engine::Vector2 pivot);
+    static engine::Vector2 GetPivotPosSelf(engine::RectTransform* t, engine::Vector2 pivot);
+    static std::vector<engine::Vector3> GetCorners(engine::RectTransform* rectTransform);
+    // Strictly inside: a point on an edge is out.
+    static bool ScreenPosInRect(engine::Vector2 screenPos, engine::RectTransform* rect,
+                                engine::Camera* camera);
 
     // ---- texts ----
     // Sets the text; with a font name, loads that font (asynchronously with `cb`, which then
@@ -65,6 +150,16 @@ public:
                                            const std::optional<std::string>& fontName = std::nullopt,
                                            const std::optional<std::string>& mat = std::nullopt,
                                            RichTextCb cb = nullptr, PercentCb percentCb = nullptr);
+
+    // Types the text out, one character (code point) per step: `t_type` 1 waits `time` per
+    // character, 2 spreads `time` over the text; on `bdl` when given, else the coroutine
+    // controller. `schedule_id` gets the schedule's id, or 0 when the text was set at once.
+    static engine::RichText* ChangeTextTmpCrt(std::uint32_t& schedule_id, engine::Node* rootNode,
+                                              const std::string& nodeName, const std::string& text,
+                                              float time = 0, int t_type = 1, PNodeBdl* bdl = nullptr,
+                                              const std::optional<std::string>& fontName = std::nullopt,
+                                              const std::optional<std::string>& mat = std::nullopt,
+                                              RichTextCb cb = nullptr, PercentCb percentCb = nullptr);
 
     // ---- images: `resize` sizes the node to the sprite, `repivot` puts its pivot on the sprite's ----
     static engine::Image* ChangeImage(engine::Image* img, const engine::SpritePtr& s, bool resize = true,
@@ -98,6 +193,62 @@ public:
                                               int resType = 1,
                                               const std::optional<std::string>& suffix = std::nullopt);
 
+    // ---- more images and sprites ----
+    using ImageSFCb = std::function<void(engine::Ref<SlicedFilledImage>)>;
+    using SprRenderCb = std::function<void(engine::Ref<engine::SpriteRenderer>)>;
+    static SlicedFilledImage* ChangeImageSF(engine::Node* t, const std::string& nodeName,
+                                            const std::string& fileName, int resType = 1,
+                                            const std::optional<std::string>& suffix = std::nullopt,
+                                            bool resize = true, ImageSFCb cb = nullptr,
+                                            PercentCb percentCb = nullptr);
+    static engine::SpriteRenderer* ChangeSprRender(engine::SpriteRenderer* img, const std::string& fileName,
+                                                   int resType = 1,
+                                                   const std::optional<std::string>& suffix = std::nullopt,
+                                                   SprRenderCb cb = nullptr, PercentCb percentCb = nullptr);
+    // On the node's own renderer, else the first among its active descendants.
+    static engine::SpriteRenderer* ChangeSprRender(engine::Node* t, const std::string& fileName,
+                                                   int resType = 1,
+                                                   const std::optional<std::string>& suffix = std::nullopt,
+                                                   SprRenderCb cb = nullptr, PercentCb percentCb = nullptr);
+    static engine::SpriteRenderer* ChangeSprRenderByName(
+        engine::Node* rootNode, const std::string& nodeName, const std::string& fileName, int resType = 1,
+        const std::optional<std::string>& suffix = std::nullopt, SprRenderCb cb = nullptr,
+        PercentCb percentCb = nullptr);
+    // The sprite's texture as "_MainTex" of the node's mesh renderer's own material.
+    static void ChangeMRenderSprite(engine::Node* t, const std::string& sprName);
+    // A new material: the grey shader, or the default UI one.
+    static engine::Image* GreyImage(engine::Image* img, bool isGrey = true);
+    static engine::Image* GreyImageByName(engine::Node* rootNode, const std::string& nodeName,
+                                          bool isGrey = true);
+    // Makes a tiled sprite show a whole number of repeats over `wTotal`.
+    static void ImageRepeatAdjust(engine::Image* img, float wTotal, float wSingle);
+    static void ImageRepeatAdjust(engine::Node* rootNode, const std::string& nodeName, float wTotal,
+                                  float wSingle);
+    // "_Color" of the own material of every renderer at and below the node, inactive ones too.
+    static void ChangeColorRecursive(engine::Node* t, engine::Color c);
+
+    // ---- creators: a new node at the parent's origin; none when the asset is missing ----
+    static engine::Ref<engine::Node> CreateImage(const std::string& fileName, engine::Node* parent = nullptr,
+                                                 int resType = 1,
+                                                 const std::optional<std::string>& suffix = std::nullopt,
+                                                 NodeCb cb = nullptr, PercentCb percentCb = nullptr,
+                                                 bool addCanvas = false, bool repivot = false,
+                                                 const std::optional<std::string>& layer = std::nullopt);
+    static std::shared_ptr<engine::Node> CreateSprRender(
+        const std::string& fileName, engine::Node* parent = nullptr, int resType = 1,
+        const std::optional<std::string>& suffix = std::nullopt, NodeCb cb = nullptr,
+        PercentCb percentCb = nullptr, const std::optional<std::string>& layer = std::nullopt);
+    static std::shared_ptr<engine::Node> CreateText(const std::string& fileName, const std::string& text,
+                                                    engine::Node* parent = nullptr, int resType = 1,
+                                                    NodeCb cb = nullptr, PercentCb percentCb = nullptr);
+    static std::shared_ptr<engine::Node> CreateTextTmp(const std::string& fontName, const std::string& text,
+                                                       engine::Node* parent = nullptr, int fontType = 1,
+                                                       int resType = 1, NodeCb cb = nullptr,
+                                                       PercentCb percentCb = nullptr);
+    static std::shared_ptr<engine::Node> CreateBtnImg(
+        NodeCb callback, const std::optional<std::vector<std::string>>& fileNames = std::nullopt,
+        int resType = 1);
+
     // ---- sounds: a playing source goes on at its time when the new clip is long enough ----
     static engine::SoundSource* ChangeAudio(engine::Node* t, const std::string& nodeName,
                                             const std::string& fileName, int resType = 1,
@@ -111,15 +262,16 @@ public:
     static engine::Node* BindEventTriggerByName(engine::Node* t, const std::string& name, NodeCb callback,
                                                 int type = 4);
     static engine::Node* UnbindTriggers(engine::Node* t);
+    // The extended button's one callback; a config given sets its non-zero values (and always
+    // its pass-through).
+    using BtnExtCb = std::function<void(int, NodeRef, std::shared_ptr<engine::PointerEventData>, int, int)>;
+    static engine::Node* BindBtnExt(engine::Node* t, BtnExtCb callback,
+                                    const std::shared_ptr<PButtonConfig>& config = nullptr);
+    static engine::Node* BindBtnExtByName(engine::Node* t, const std::string& name, BtnExtCb callback,
+                                          const std::shared_ptr<PButtonConfig>& config = nullptr);
+    static engine::Node* UnbindBtnExt(engine::Node* t);
     static engine::RichText* TextTmpBindLink(engine::Node* rootNode, const std::string& nodeName = "",
                                              LinkCb cb = nullptr);
-
-    // ---- creators ----
-    // A new node under `parent` (at its origin) showing the sprite `fileName`, loaded at once
-    // from the resource manager's `resType` store, sized to the sprite at 100 pixels per unit
-    // and not a ray-cast target; none, and no node, when the sprite does not load.
-    static engine::Ref<engine::Node> CreateImage(const std::string& fileName, engine::Node* parent = nullptr,
-                                                 int resType = 1);
 
     // ---- the tip box ----
     static std::shared_ptr<engine::Node> Tipbox(const std::shared_ptr<BpTipInnerData>& data, int type = 1);
