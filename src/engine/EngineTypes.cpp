@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderData.h"
 #include "engine/render/Renderers.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -106,6 +107,7 @@ void RegisterEngineTypes() {
     RegisterAnimTypes();
     RegisterUiInputTypes();
     RegisterCameraRenderTypes();
+    RegisterVirtualCameraTypes();
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/object/TypeBinding.h"
+#include "scene/camera/PCamGesture.h"
+#include "scene/camera/PCamNode.h"
 #include "scene/camera/PInputNode.h"
 #include "scene/camera/PScreenGesture.h"
 
@@ -87,6 +89,131 @@ void RegisterScreenGesture() {
         .Method("OnDestroySlt", &G::OnDestroySlt);
 }
 
+void RegisterCamGesture() {
+    using G = PCamGesture;
+    using V2 = engine::Vector2;
+    base::RegisterEnum<PCamGestureType>("PModule.PCamGestureType",
+                                        {{"None", 0}, {"Zoom", 1}, {"Pan", 2}, {"Press", 4}, {"Sweep", 8}});
+    base::RegisterEnum<PCamGestureNotifyType>("PModule.PCamGestureNotifyType",
+                                              {{"None", 0}, {"Zoom", 1}, {"Pan", 2}});
+    base::RegisterEnum<G::LockType>("PModule.PCamGesture.LockType",
+                                    {{"LockWithPriority", 0}, {"LockWithoutPriority", 1}});
+    base::ClassBuilder<G>("PModule.PCamGesture", base::TypeKind::Record)
+        .Base<base::Object>()
+        .Field("gestureType", &G::gestureType)
+        .Field("sendNotify", &G::sendNotify)
+        .Field("zoomSpeed", &G::zoomSpeed)
+        .Field("zoomDamping", &G::zoomDamping)
+        .Field("panDamping", &G::panDamping)
+        .Field("zoomRatioLong", &G::zoomRatioLong)
+        .Field("zoomRatioShort", &G::zoomRatioShort)
+        .Field("panRatioLong", &G::panRatioLong)
+        .Field("panRatioShort", &G::panRatioShort)
+        .Field("lockType", &G::lockType)
+        .Method("InitPress", &G::InitPress)
+        .Method("InitSweep", &G::InitSweep)
+        .Method("FuncZoom1", &G::FuncZoom1)
+        .Params({"increment"})
+        .Method("FuncZoom2", &G::FuncZoom2)
+        .Params({"increment"})
+        .Method("FuncPan", &G::FuncPan)
+        .Params({"increment"})
+        .Method("FuncPress",
+                [](G& g, int type, std::optional<V2> pos, float t) { g.FuncPress(type, pos, t); })
+        .Params({"type", "pos", "t"})
+        .Method("FuncSweep", [](G& g, int type, std::optional<V2> pos, std::optional<V2> inc,
+                                float t) { g.FuncSweep(type, pos, inc, t); })
+        .Params({"type", "pos", "increment", "t"})
+        .Method("AdjPan", &G::AdjPan)
+        .Method("SetZoom", &G::SetZoom)
+        .Params({"rt"})
+        .Method("GetZoomRt", &G::GetZoomRt)
+        .Method("SetPanRange", &G::SetPanRange)
+        .Params({"x", "y"})
+        .Method("GetLock", &G::GetLock)
+        .Method("SetLock", &G::SetLock)
+        .Params({"isLock"});
+}
+
+void RegisterCamNode() {
+    using N = PCamNode;
+    using NodeRef = engine::Ref<engine::Node>;
+    using CamRef = engine::Ref<engine::Camera>;
+    base::RegisterEnum<PCamAdjType>("PModule.PCamAdjType", {{"None", 0}, {"Pos", 1}, {"FieldView", 2}});
+    base::ClassBuilder<PCamAttr>("PModule.PCamAttr", base::TypeKind::Record)
+        .Base<base::Object>()
+        .Field("pos", &PCamAttr::pos)
+        .Field("fieldOfView", &PCamAttr::fieldOfView)
+        .Field("priority", &PCamAttr::priority)
+        .Field("isLock", &PCamAttr::isLock);
+    base::ClassBuilder<PCamCfg>("PModule.PCamCfg", base::TypeKind::Record)
+        .Base<base::Object>()
+        .Field("adjTp", &PCamCfg::adjTp)
+        .Field("camTransform", &PCamCfg::camTransform)
+        .Field("ratioLongValue", &PCamCfg::ratioLongValue)
+        .Field("ratioShortValue", &PCamCfg::ratioShortValue)
+        .Field("camGesture", &PCamCfg::camGesture)
+        .Field("attrBackup", &PCamCfg::attrBackup)
+        .Field("cam1", &PCamCfg::cam1)
+        .Field("cam2", &PCamCfg::cam2);
+    engine::ComponentClass<N>("PModule.PCamNode")
+        .Base<PNodeBdlBase>()
+        .Field("priority", &N::priority)
+        .Field("transparencySortMode", &N::transparencySortMode)
+        .Field("transparencySortAxis", &N::transparencySortAxis)
+        .Field("ratioLong", &N::ratioLong)
+        .Field("ratioShort", &N::ratioShort)
+        .Field("camsArr", &N::camsArr)
+        .Method("GetCamCfgByName", &N::GetCamCfgByName)
+        .Params({"camName"})
+        .Method("GetCamTransByName",
+                [](N& n, const std::string& name) { return NodeRef::FromRaw(n.GetCamTransByName(name)); })
+        .Params({"camName"})
+        .Method("GetPriority", &N::GetPriority)
+        .Method("SetCamPrime",
+                [](N& n, const std::string& name) {
+                    return engine::Ref<engine::VirtualCamera>::FromRaw(n.SetCamPrime(name));
+                })
+        .Params({"camName"})
+        .Method("InitCamPrime", &N::InitCamPrime)
+        .Method("ResetCams", &N::ResetCams)
+        .Params({"camName"})
+        .Static("ResetCamAttr", [](std::shared_ptr<PCamCfg> cfg) { N::ResetCamAttr(cfg.get()); })
+        .Params({"cfg"})
+        .Method("SetLock", &N::SetLock)
+        .Params({"camName", "isLock"})
+        .Method("GetZoom", &N::GetZoom)
+        .Params({"camName"})
+        .Method("SetZoom", &N::SetZoom)
+        .Params({"camName", "rt"})
+        .Method("SetPanRange", &N::SetPanRange)
+        .Params({"camName", "x", "y"})
+        .Method("DestroyBdl", &N::DestroyBdl);
+    engine::ComponentClass<CamLookAt>("PModule.CamLookAt")
+        .Base<engine::Component>()
+        .Field("tar2LookAt", &CamLookAt::tar2LookAt);
+    engine::ComponentClass<Billboard>("PModule.Billboard")
+        .Base<engine::Component>()
+        .Field("camTarget", &Billboard::camTarget)
+        .Field("cameraName", &Billboard::cameraName)
+        .Field("axisType", &Billboard::axisType)
+        .Field("axisLock", &Billboard::axisLock)
+        .Method("SetCameraTarget",
+                [](Billboard& b, CamRef c, int t, int l) { b.SetCameraTarget(c.Get(), t, l); }, {1, 2})
+        .Params({"c", "aType", "aLock"})
+        .Method("SetCameraTarget",
+                [](Billboard& b, const std::string& name, int t, int l) { b.SetCameraTarget(name, t, l); },
+                {1, 2})
+        .Params({"camName", "aType", "aLock"});
+    engine::ComponentClass<CameraExtForAnim>("PModule.CameraExtForAnim")
+        .Base<engine::Component>()
+        .Field("transparencySortMode", &CameraExtForAnim::transparencySortMode)
+        .Field("transparencySortAxis", &CameraExtForAnim::transparencySortAxis);
+    engine::ComponentClass<AttatchCam2WorldCanvas>("PModule.AttatchCam2WorldCanvas")
+        .Base<engine::Component>()
+        .Field("overrideSorting", &AttatchCam2WorldCanvas::overrideSorting);
+}
+
 }  // namespace
 
 void RegisterCameraTypes() {
@@ -95,6 +222,8 @@ void RegisterCameraTypes() {
     done = true;
     RegisterInputNode();
     RegisterScreenGesture();
+    RegisterCamGesture();
+    RegisterCamNode();
 }
 
 }  // namespace PModule
