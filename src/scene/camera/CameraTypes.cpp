@@ -7,6 +7,7 @@
 #include "scene/camera/PCamNode.h"
 #include "scene/camera/PInputNode.h"
 #include "scene/camera/PScreenGesture.h"
+#include "scene/map/MapCamera.h"
 
 namespace PModule {
 
@@ -214,6 +215,76 @@ void RegisterCamNode() {
         .Field("overrideSorting", &AttatchCam2WorldCanvas::overrideSorting);
 }
 
+void RegisterMapCamera() {
+    using M = MapCamera;
+    using NodeRef = engine::Ref<engine::Node>;
+    base::RegisterEnum<M::ETouchState>("PModule.MapCamera.ETouchState", {{"None", 0},
+                                                                         {"Choose", 1},
+                                                                         {"Move", 2},
+                                                                         {"Zoom", 3},
+                                                                         {"MoveItem", 4},
+                                                                         {"ChooseItem", 5},
+                                                                         {"ChooseFloat", 6},
+                                                                         {"MoveFloat", 7},
+                                                                         {"HoldItem", 8}});
+    base::RegisterEnum<M::EHitType>("PModule.MapCamera.EHitType",
+                                    {{"None", 0}, {"Back", 1}, {"Item", 2}, {"Float", 3}});
+    engine::ComponentClass<M>("PModule.MapCamera")
+        .Base<engine::Component>()
+        .Field("cameraRoot", &M::cameraRoot)
+        .Field("cameraMap", &M::cameraMap)
+        .Field("moveBase", &M::moveBase)
+        .Field("m_MoveDampening", &M::m_MoveDampening)
+        .Field("slideDampening", &M::slideDampening)
+        .Field("slideTime", &M::slideTime)
+        .Field("AutoMoveDampening", &M::AutoMoveDampening)
+        .Field("m_ZoomDampening", &M::m_ZoomDampening)
+        .Field("isFollowing", &M::isFollowing)
+        .Field("followTarget", &M::followTarget)
+        .Field("points", &M::points)
+        .Field("hideSwitch", &M::hideSwitch)
+        .Field("distance", &M::distance)
+        .Field("velocity", &M::velocity)
+        .Field("acSpeed", &M::acSpeed)
+        .Field("initSpeed", &M::initSpeed)
+        .Field("slidingTime", &M::slidingTime)
+        .Field("lerpValue", &M::lerpValue)
+        .Field("slideLimit", &M::slideLimit)
+        .Field("zoomMax", &M::zoomMax)
+        .Field("zoomJumpMin", &M::zoomJumpMin)
+        .Field("zoomJumpMax", &M::zoomJumpMax)
+        .Field("zoomMin", &M::zoomMin)
+        .Field("zoomInit", &M::zoomInit)
+        .Field("zoomJumpDamp", &M::zoomJumpDamp)
+        .Field("speed", &M::speed)
+        .StaticField("currentLodLevel", &M::currentLodLevel)
+        .Field("BorderUp", &M::BorderUp)
+        .Field("BorderLeft", &M::BorderLeft)
+        .Field("BorderRight", &M::BorderRight)
+        .Field("BorderDown", &M::BorderDown)
+        .Field("moveSwitch", &M::moveSwitch)
+        .Field("zoomSwitch", &M::zoomSwitch)
+        .Method("Init", &M::Init)
+        .Method("GetFocusPos", &M::GetFocusPos)
+        .Method("ChangeZoom", &M::ChangeZoom)
+        .Params({"zoomValue"})
+        .Method("ChangeMove", &M::ChangeMove)
+        .Params({"zoomValue"})
+        .Method("AddLayer", &M::AddLayer)
+        .Params({"layer"})
+        .Method("RemoveLayer", &M::RemoveLayer)
+        .Params({"layer"})
+        .Method("ChangeLod", &M::ChangeLod)
+        .Params({"levelIndex"})
+        .Method("GetZoomValue", &M::GetZoomValue)
+        .Method("GetZoomValuePercent", &M::GetZoomValuePercent)
+        .Method("FollowTarget", [](M& m, NodeRef go) { m.FollowTarget(go.Get()); })
+        .Params({"go"})
+        .Method("UnFollow", &M::UnFollow)
+        .Method("HitTest", &M::HitTest)
+        .Params({"point"});
+}
+
 }  // namespace
 
 void RegisterCameraTypes() {
@@ -224,6 +295,7 @@ void RegisterCameraTypes() {
     RegisterScreenGesture();
     RegisterCamGesture();
     RegisterCamNode();
+    RegisterMapCamera();
 }
 
 }  // namespace PModule
