@@ -28,6 +28,7 @@ engine::Routine LuaStep(Context& ctx);
 engine::Routine DemoNodes(Context& ctx);
 engine::Routine NativeStep(Context& ctx);
 engine::Routine ActionStep(Context& ctx);
+engine::Routine CameraStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
@@ -37,6 +38,7 @@ const std::vector<Step>& Steps() {
         {"node bundles, sound, animator frame events and the screen layout", DemoNodes},
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"actions: a sequence and a count run from Lua", ActionStep},
+        {"cameras: gestures, the prime camera and the map camera", CameraStep},
         {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
         {"content update: the remote catalog and a label download", UpdateStep},
         {"hot fix: extraction, store check, background update and the next start", DemoHotFix},

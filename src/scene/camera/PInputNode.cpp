@@ -44,7 +44,12 @@ bool PInputEvent::Remove(const base::FunctionPtr& fn) {
 
 void PInputEvent::Raise(std::initializer_list<base::Value> args) const {
     if (listeners_.empty()) return;
-    const std::vector<base::Value> list(args);
+    const std::span<const base::Value> list(args.begin(), args.size());
+    if (listeners_.size() == 1) {
+        const base::FunctionPtr fn = listeners_[0];
+        if (fn && fn->IsCallable()) fn->Invoke(list);
+        return;
+    }
     // A listener may add or remove listeners: this call reaches those of the moment.
     const auto listeners = listeners_;
     for (const auto& fn : listeners)
@@ -65,11 +70,14 @@ bool PInputNode::OverUi(const engine::Touch& t) const {
     return m_EventSystem && m_EventSystem->IsPointerOverUi(t.fingerId);
 }
 
+// The arguments are built only for an event that has listeners.
 void PInputNode::Press(int type, std::optional<Vector2> pos, float time) const {
+    if (FuncPress.Empty()) return;
     FuncPress.Raise({base::Value(type), Vec(pos), base::Value(time)});
 }
 
 void PInputNode::Sweep(int type, std::optional<Vector2> pos, std::optional<Vector2> inc, float time) const {
+    if (FuncSweep.Empty()) return;
     FuncSweep.Raise({base::Value(type), Vec(pos), Vec(inc), base::Value(time)});
 }
 
@@ -84,7 +92,7 @@ void PInputNode::PanStep(const engine::Touch& t) {
     const Vector2 prev = m_TouchPos0;
     m_TouchPos0 = t.position;
     const Vector2 d = prev - t.position;
-    FuncPan.Raise({base::Conv<Vector2>::To(d)});
+    if (!FuncPan.Empty()) FuncPan.Raise({base::Conv<Vector2>::To(d)});
     Sweep(2, t.position, d, Now() - m_SweepStartTime);
 }
 
