@@ -1,4 +1,5 @@
 # The two commands of the README, and a few conveniences around the CMake presets.
+# JOBS: parallel build jobs (default: every core); `make test JOBS=4` on a shared machine.
 JOBS ?= $(shell nproc)
 PRESET ?= default
 DEMO_DATA ?= build/demo-data
@@ -10,17 +11,30 @@ FUZZ_SECONDS ?= 60
 # The suites that run work on threads, checked by ThreadSanitizer.
 TSAN_SUITES ?= engine core res net native lua hotfix boot
 
-.PHONY: test demo demo-catalog deps configure build asan tsan fuzz fuzz-build bench clean format format-check
+# What the demo runs: the game player, the demo player beside it and the packer. The tests and
+# benchmarks come with `make test`.
+DEMO_TARGETS = pmodule pmodule-demo pmpack
+
+.PHONY: test demo demo-build demo-catalog api-docs deps configure build asan tsan fuzz fuzz-build bench clean \
+        format format-check
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
-demo: build
+demo: demo-build
 	./build/$(PRESET)/app/player/pmodule --demo --content content/demo --data $(DEMO_DATA) --frames $(DEMO_FRAMES)
 
+demo-build: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target $(DEMO_TARGETS)
+
 # Repacks the demo's catalog (committed; a test checks that it matches its sources).
-demo-catalog: build
+demo-catalog: demo-build
 	./build/$(PRESET)/app/packer/pmpack content/demo/catalog-src/pack.json content/demo/catalog
+
+# Writes docs/lua-api.md and docs/lua-types/ from the type registry (a test checks them).
+api-docs: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target pmapidoc
+	./build/$(PRESET)/app/apidoc/pmapidoc docs
 
 deps:
 	@bash scripts/setup-deps.sh
@@ -34,9 +48,10 @@ build: configure
 asan:
 	$(MAKE) test PRESET=asan
 
+# Only the suites it runs are built.
 tsan: deps
 	@if [ ! -f build/tsan/build.ninja ]; then cmake --preset tsan; fi
-	cmake --build --preset tsan -j $(JOBS)
+	cmake --build --preset tsan -j $(JOBS) --target $(addprefix test_,$(TSAN_SUITES))
 	@for s in $(TSAN_SUITES); do echo "== tsan: test_$$s"; \
 	  PM_SOURCE_DIR=$(CURDIR) TZ=UTC TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/$$s/test_$$s || exit 1; done
 

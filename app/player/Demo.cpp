@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/PDebug.h"
 #include "engine/object/Component.h"
 #include "engine/object/Node.h"
 
@@ -26,6 +25,7 @@ engine::Routine DemoKcp(Context& ctx);
 engine::Routine DemoHotFix(Context& ctx);
 engine::Routine LuaStep(Context& ctx);
 engine::Routine DemoNodes(Context& ctx);
+engine::Routine DemoPanels(Context& ctx);
 engine::Routine NativeStep(Context& ctx);
 engine::Routine ActionStep(Context& ctx);
 engine::Routine CameraStep(Context& ctx);
@@ -36,6 +36,7 @@ const std::vector<Step>& Steps() {
         {"preloading a label, a node template and a catalog scene", DemoPreload},
         {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
         {"node bundles, sound, animator frame events and the screen layout", DemoNodes},
+        {"panels: a Lua-bound panel, a covering tip box answered by a tap, the policy box", DemoPanels},
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"actions: a sequence and a count run from Lua", ActionStep},
         {"cameras: gestures, the prime camera and the map camera", CameraStep},
@@ -111,12 +112,12 @@ namespace {
 class DemoRunner : public engine::Component {
 public:
     std::shared_ptr<Context> ctx;
-    int* status = nullptr;
 };
 
-engine::Routine RunSteps(std::shared_ptr<Context> ctx, engine::Engine* engine, int* status) {
+engine::Routine RunSteps(std::shared_ptr<Context> ctx, engine::Engine* engine, Outcome* outcome) {
     for (const Step& step : Steps()) {
         ctx->BeginStep(step.name);
+        outcome->step = step.name;
         std::string error;
         try {
             co_await step.run(*ctx);
@@ -125,25 +126,23 @@ engine::Routine RunSteps(std::shared_ptr<Context> ctx, engine::Engine* engine, i
         }
         if (!error.empty()) ctx->Fail(error);
     }
-    *status = ctx->Failures() == 0 ? 0 : 1;
+    ctx->ReleaseAll();
+    outcome->status = ctx->Failures() == 0 ? 0 : 1;
+    outcome->done = true;
     std::printf("demo: done%s\n", ctx->Failures() == 0 ? "" : ", with failures");
     std::fflush(stdout);
-    ctx->ReleaseAll();
     engine->RequestQuit();
 }
 
 }  // namespace
 
-void Start(engine::Engine& engine, const std::string& content, const std::string& data, int& status) {
-    status = 1;  // until the last step has run
-    // The steps tell what happens; the framework's own lines show only when something goes wrong.
-    PModule::PDebuger::PDebug::SetDebugLevel(PModule::PDebuger::DebugLevel::Warning);
+void Start(engine::Engine& engine, const std::string& content, const std::string& data, Outcome& outcome) {
+    outcome = Outcome{};
     auto node = engine::Node::Create("Demo");
     node->KeepAcrossScenes();
     auto runner = node->AddComponent<DemoRunner>();
     runner->ctx = std::make_shared<Context>(engine, content, data);
-    runner->status = &status;
-    runner->StartRoutine(RunSteps(runner->ctx, &engine, &status));
+    runner->StartRoutine(RunSteps(runner->ctx, &engine, &outcome));
 }
 
 }  // namespace player::demo

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Player.h"
 #include "base/Value.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Routine.h"
@@ -35,6 +36,15 @@ public:
     void ReleaseAll();
 
     void BeginStep(std::string_view name);
+    const std::string& StepName() const { return step_; }
+    // Seconds of the engine's I/O clock, which keeps the wall clock when frames have a fixed
+    // time: what a step waits on the outside world is timed by it.
+    double IoNow() const { return engine_.IoSinceStart(); }
+    // A test that holds once `seconds` of that clock have passed from now.
+    std::function<bool()> Deadline(double seconds) const {
+        const double until = IoNow() + seconds;
+        return [this, until] { return IoNow() > until; };
+    }
     int Failures() const { return failures_; }
     // A step that could not show what it should says so; the demo goes on and exits non-zero.
     void Fail(std::string_view why);
@@ -61,8 +71,9 @@ struct Step {
 // The steps, in the order they run.
 const std::vector<Step>& Steps();
 
+using Outcome = player::DemoOutcome;
+
 // Starts the demo on a node of its own; when the last step ends it asks the engine to quit.
-// `status` receives 0 when every step showed what it should, else 1.
-void Start(engine::Engine& engine, const std::string& content, const std::string& data, int& status);
+void Start(engine::Engine& engine, const std::string& content, const std::string& data, Outcome& outcome);
 
 }  // namespace player::demo

@@ -135,14 +135,16 @@ engine::Routine DemoHotFix(Context& ctx) {
         }
         const std::string stage = v.size() == 6 ? LevelName(std::stoi(v[0])) + " stage " + v[1] : "no level";
         if (stage != lastStage) {
-            std::string all;
-            for (const auto& x : v) all += (all.empty() ? "" : " ") + x;
-            ctx.Say("LuaGetProgress: " + all + "  (" + stage + ")");
+            // The six values a script gets: level, stage, files done and in all, bytes done and in all.
+            ctx.Say(v.size() == 6
+                        ? "LuaGetProgress: level " + v[0] + " (" + LevelName(std::stoi(v[0])) + "), stage " +
+                              v[1] + ", files " + v[2] + "/" + v[3] + ", bytes " + v[4] + "/" + v[5]
+                        : std::string("LuaGetProgress: no level"));
             lastStage = stage;
         }
     };
-    int frames = 0;
-    while (answers == 0 && frames++ < 2000) {
+    const auto late = ctx.Deadline(60);
+    while (answers == 0 && !late()) {
         poll();
         co_await engine::NextFrame{};
     }
@@ -154,7 +156,7 @@ engine::Routine DemoHotFix(Context& ctx) {
         base::DictPtr r = PHotFixCtr::ReadJsonFile(record);
         return r && r->Get("updateFinish").AsBool();
     };
-    while (!fetched() && frames++ < 4000) {
+    while (!fetched() && !late()) {
         poll();
         co_await engine::NextFrame{};
     }
@@ -173,7 +175,7 @@ engine::Routine DemoHotFix(Context& ctx) {
             answer = ok;
         },
         false);
-    while (answers == 0 && frames++ < 6000) co_await engine::NextFrame{};
+    while (answers == 0 && !late()) co_await engine::NextFrame{};
     std::string readme;
     engine::ReadWholeFile(ctr->DestinationRoot() + "/base/readme.txt", readme);
     ctx.Say("next start: applied " + std::string(answer ? "" : "NOT ") + "before the game went on; version " +

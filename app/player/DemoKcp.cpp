@@ -44,8 +44,7 @@ engine::Routine DemoKcp(Context& ctx) {
     PSltCtr::Slt<PModule::PMTDispatcher>();
     PSltCtr::Slt<PModule::PCoroutineCtr>();
     std::shared_ptr<PModule::PSocketCtr> sockets = PSltCtr::Slt<PModule::PSocketCtr>();
-    const engine::Time& time = ctx.Engine().GetTime();
-    auto overdue = [&time, until = time.realSinceStart + 5.0] { return time.realSinceStart > until; };
+    const auto overdue = ctx.Deadline(5.0);
 
     // UDP: a frame out, its body back, decoded by the controller.
     auto udp = std::make_shared<Exchange>();
@@ -60,11 +59,12 @@ engine::Routine DemoKcp(Context& ctx) {
     else
         ctx.Say("UDP: " + udp->text + " came back from 127.0.0.1:" + std::to_string(udpServer->Port()) +
                 " as message " + std::to_string(udp->id));
+    // The client says "SocketClientUDP Dispose" on the framework's console.
     sockets->DisposeUdp();
 
     // KCP: connect, one message each way, dispose.
     auto kcp = std::make_shared<Exchange>();
-    const double started = time.realSinceStart;
+    const double started = ctx.IoNow();
     sockets->ConnectKcp(
         "127.0.0.1", kcpServer->Port(), [kcp](int state) { kcp->states.push_back(state); },
         [kcp](int, base::BytesPtr payload, std::uint16_t id) {
@@ -79,7 +79,7 @@ engine::Routine DemoKcp(Context& ctx) {
     }
     ctx.Say("KCP: connected to 127.0.0.1:" + std::to_string(kcpServer->Port()) + " (conversation " +
             std::to_string(PModule::DatagramSettings::Current().kcpConv) + ") in " +
-            std::to_string(static_cast<int>((time.realSinceStart - started) * 1000)) + " ms");
+            std::to_string(static_cast<int>((ctx.IoNow() - started) * 1000)) + " ms");
     sockets->SendKcp(8, Text("hello over KCP"), PModule::KcpChannel::Reliable);
     co_await engine::WaitUntil([&] { return kcp->id >= 0 || overdue(); });
     if (kcp->id < 0)
@@ -88,8 +88,12 @@ engine::Routine DemoKcp(Context& ctx) {
         ctx.Say("KCP: " + kcp->text + " came back as message " + std::to_string(kcp->id));
     sockets->DisposeKcp();
     std::string states;
-    for (int s : kcp->states) states += (states.empty() ? "" : ", ") + std::to_string(s);
-    ctx.Say("KCP: disposed; the connection reported " + states);
+    for (int s : kcp->states)
+        states += std::string(states.empty() ? "" : ", then ") + std::to_string(s) +
+                  (s == 1   ? " (established)"
+                   : s == 0 ? " (ended)"
+                            : " (error)");
+    ctx.Say("KCP: disposed; the state callback heard " + states);
 }
 
 }  // namespace player::demo

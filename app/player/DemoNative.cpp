@@ -21,11 +21,12 @@ namespace player::demo {
 
 namespace {
 
-constexpr int kPatienceFrames = 600;
+constexpr double kPatienceSeconds = 10;
 
-// Waits until `done` holds, or gives up after a number of frames; true when it holds.
-engine::Routine WaitFor(std::function<bool()> done, std::shared_ptr<bool> ok) {
-    for (int i = 0; i < kPatienceFrames && !done(); ++i) co_await engine::NextFrame{};
+// Waits until `done` holds, or gives up after a while on the I/O clock; true when it holds.
+engine::Routine WaitFor(const Context& ctx, std::function<bool()> done, std::shared_ptr<bool> ok) {
+    const auto late = ctx.Deadline(kPatienceSeconds);
+    while (!done() && !late()) co_await engine::NextFrame{};
     *ok = done();
 }
 
@@ -49,7 +50,8 @@ engine::Routine NativeStep(Context& ctx) {
     auto ok = std::make_shared<bool>(false);
     // Routines taking closures are made before they are awaited: the compiler mishandles such
     // temporaries inside an await.
-    engine::Routine answered = WaitFor([answer] { return answer->has_value(); }, ok);
+    engine::Routine answered = WaitFor(
+        ctx, [answer] { return answer->has_value(); }, ok);
     co_await std::move(answered);
     bus->RemoveNotify(listener);
     if (*ok)
@@ -82,7 +84,7 @@ engine::Routine NativeStep(Context& ctx) {
             }
             return false;
         };
-        engine::Routine recordedWait = WaitFor(seen, ok);
+        engine::Routine recordedWait = WaitFor(ctx, seen, ok);
         co_await std::move(recordedWait);
         if (*ok)
             ctx.Say("the server recorded: " + *recorded);
@@ -94,20 +96,15 @@ engine::Routine NativeStep(Context& ctx) {
     NativePopUp::NativeDialog([state](NativePopUpState s) { *state = s; }, "PModule",
                               "Carry on with the demo?", "Yes", "No");
     ctx.Say("asked a native dialog: \"Carry on with the demo?\" [Yes] [No]");
-    engine::Routine pressed = WaitFor([state] { return state->has_value(); }, ok);
+    engine::Routine pressed = WaitFor(
+        ctx, [state] { return state->has_value(); }, ok);
     co_await std::move(pressed);
     if (*ok)
         ctx.Say(std::string("the phone pressed ") + (**state == NativePopUpState::YES ? "Yes" : "No"));
     else
         ctx.Fail("the dialog was never answered");
 
-    // Printed when the player shuts down, after the last step.
-    auto quits = std::make_shared<int>(0);
-    bus->AddNotify("sys_appctr_quit", [quits](const std::string&, std::uint32_t, const base::Args&) {
-        std::printf("  sys_appctr_quit posted (%d)\n", ++*quits);
-        std::fflush(stdout);
-    });
-    ctx.Say("at quit the application controller posts sys_appctr_quit once, then destroys every singleton");
+    ctx.Say("at quit the application controller will post sys_appctr_quit, then destroy every singleton");
 }
 
 }  // namespace player::demo

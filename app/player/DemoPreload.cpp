@@ -28,37 +28,37 @@ engine::Routine DemoPreload(Context& ctx) {
         co_return;
     }
 
+    // The indicator counts assets as they arrive, and a sprite sheet brings several for its one
+    // entry: the bar counts entries (each section's at most its size) and shows assets apart.
     struct Run {
         bool ended = false;
         int sections = 0;
         int assets = 0;
+        int entriesBefore = 0;  // entries of the sections already passed
+        int sectionSize = 0;
+        int entries = 0;
         std::string section;
-        double shown = -1;
     };
     auto run = std::make_shared<Run>();
     PResCtr::IndicatorCb progress = [&ctx, run](PResCtr::IndicatorPtr i) {
         if (i->SecName != run->section) {
+            run->entriesBefore += run->sectionSize;
             run->section = i->SecName;
             ++run->sections;
         }
+        run->sectionSize = i->NumTotalSection;
         run->assets = i->NumCur;
-        // A sheet brings more sprites than entries: the bar counts entries and ends at the end.
-        const double fraction =
-            i->NumTotal > 0 ? std::min(0.99, static_cast<double>(i->NumCur) / i->NumTotal) : 0.0;
-        if (fraction <= run->shown) return;
-        run->shown = fraction;
-        ctx.Progress("ui_main " + i->SecName + " " + Count(i->NumCurSection, i->NumTotalSection) + ", all " +
-                         Count(i->NumCur, i->NumTotal),
-                     fraction);
+        run->entries = run->entriesBefore + std::min(i->NumCurSection, i->NumTotalSection);
+        const double fraction = i->NumTotal > 0 ? static_cast<double>(run->entries) / i->NumTotal : 0.0;
+        ctx.Progress("ui_main " + i->SecName + ", entries " + Count(run->entries, i->NumTotal), fraction);
     };
     res->PreloadRes(
         {"ui_main"}, progress, [run] { run->ended = true; }, std::nullopt, 5);
     engine::WaitUntil preloaded([run] { return run->ended; });
     co_await preloaded;
-    ctx.Progress("ui_main preloaded", 1);
-    const auto* kept = res->cacheByLabel->Find("ui_main");
-    ctx.Say("preloaded " + std::to_string(run->assets) + " assets in " + std::to_string(run->sections) +
-            " sections; " + std::to_string(kept ? kept->size() : 0) + " handles kept under \"ui_main\"");
+    ctx.Say("preloaded " + std::to_string(run->entries) + " entries of \"ui_main\" in " +
+            std::to_string(run->sections) + " sections, one per type: " + std::to_string(run->assets) +
+            " assets, as the sheet \"cards\" holds two sprites");
 
     auto prompt = std::make_shared<PResCtr::NodePtr>();
     PResCtr::NodeCb place = [prompt](PResCtr::NodePtr node) { *prompt = std::move(node); };

@@ -219,7 +219,17 @@ struct Conv<std::function<R(A...)>> {
             return CallConverted(fn, args, std::index_sequence_for<A...>{});
         }));
     }
-    static TypeRef Type() { return detail::NamedRef<FunctionPtr>(); }
+    static TypeRef Type() {
+        TypeRef t = detail::NamedRef<FunctionPtr>();
+        auto sig = std::make_shared<std::vector<TypeRef>>();
+        (sig->push_back(Conv<std::decay_t<A>>::Type()), ...);
+        if constexpr (std::is_void_v<R>)
+            sig->push_back(detail::NamedRef<void>());
+        else
+            sig->push_back(Conv<std::decay_t<R>>::Type());
+        t.callback = std::move(sig);
+        return t;
+    }
 
 private:
     template <std::size_t... I>

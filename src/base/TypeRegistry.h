@@ -48,12 +48,17 @@ struct TypeRef {
     const TypeInfo* type = nullptr;  // Named: the type; Generic: the generic definition
     std::vector<TypeRef> args;       // Array: the element; Generic: the type arguments
     int paramIndex = -1;             // GenericParam: position among the method's generic parameters
+    // A callback's argument types then its result, when the signature knows them: what the API
+    // reference shows. No part of the type's identity.
+    std::shared_ptr<const std::vector<TypeRef>> callback;
 
-    static TypeRef Of(const TypeInfo* t) { return TypeRef{Form::Named, false, t, {}, -1}; }
+    static TypeRef Of(const TypeInfo* t) { return TypeRef{Form::Named, false, t, {}, -1, nullptr}; }
     static TypeRef ArrayOf(TypeRef elem);
     static TypeRef GenericOf(const TypeInfo* def, std::vector<TypeRef> args);
-    static TypeRef Param(int index) { return TypeRef{Form::GenericParam, false, nullptr, {}, index}; }
-    static TypeRef AnyPlaceholder() { return TypeRef{Form::Placeholder, false, nullptr, {}, -1}; }
+    static TypeRef Param(int index) {
+        return TypeRef{Form::GenericParam, false, nullptr, {}, index, nullptr};
+    }
+    static TypeRef AnyPlaceholder() { return TypeRef{Form::Placeholder, false, nullptr, {}, -1, nullptr}; }
     TypeRef Ref() const {
         TypeRef r = *this;
         r.byRef = true;

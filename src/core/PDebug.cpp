@@ -118,6 +118,28 @@ void WriteErrorFile(const std::string& stamp, std::string_view msg) {
     ++st.errNum;
 }
 
+std::mutex& ObserverMu() {
+    static std::mutex mu;
+    return mu;
+}
+
+PDebug::ErrorObserver& Observer() {
+    static PDebug::ErrorObserver o;
+    return o;
+}
+
+void NotifyError(std::string_view msg, std::span<const base::Value> args = {}) {
+    PDebug::ErrorObserver o;
+    {
+        std::lock_guard lock(ObserverMu());
+        o = Observer();
+    }
+    if (!o) return;
+    std::string text;
+    if (args.empty() || !base::TryFormat(msg, args, text)) text = std::string(msg);
+    o(text);
+}
+
 bool Enabled(DebugLevel need) {
     return static_cast<int>(PDebug::GetDebugLevel()) >= static_cast<int>(need);
 }
@@ -170,6 +192,7 @@ void PDebug::LogWarning(std::string_view msg, const base::Args& args) {
 }
 
 void PDebug::LogError(std::string_view msg) {
+    NotifyError(msg);
     if (!Enabled(DebugLevel::Error)) return;
     std::string stamp = TimeStamp();
     engine::Console::Write(Line("<color=red>", stamp, "</color>", msg));
@@ -177,6 +200,7 @@ void PDebug::LogError(std::string_view msg) {
 }
 
 void PDebug::LogError(std::string_view msg, std::span<const base::Value> args) {
+    NotifyError(msg, args);
     if (!Enabled(DebugLevel::Error)) return;
     engine::Console::Write(Formatted(Line("<color=red>", TimeStamp(), "</color>", msg), args));
 }
@@ -239,6 +263,13 @@ bool PDebug::SetLogFileDir(const std::string& dirText) {
     std::lock_guard lock(State().mu);
     State().dir = dir.string();
     return true;
+}
+
+PDebug::ErrorObserver PDebug::SetErrorObserver(ErrorObserver observer) {
+    std::lock_guard lock(ObserverMu());
+    ErrorObserver old = std::move(Observer());
+    Observer() = std::move(observer);
+    return old;
 }
 
 void PDebug::Reset() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,6 +69,12 @@ public:
 
     // "[HH:mm:ss:fff] " of the current local time.
     static std::string TimeStamp();
+
+    // Hears every error the logger is given, at any level and from any thread, with its text
+    // (formatted when it has arguments): a headless run counts them or stops at the first. An
+    // empty observer removes it; the previous one is returned.
+    using ErrorObserver = std::function<void(std::string_view msg)>;
+    static ErrorObserver SetErrorObserver(ErrorObserver observer);
 
     // Back to the state of a new process (tests).
     static void Reset();

@@ -217,7 +217,16 @@ const base::TypeInfo* Resolve(std::string_view name) {
 }  // namespace
 
 std::shared_ptr<IPSlt> PSltCtr::Slt(std::string_view typeName, bool emptyCreate) {
-    return Slt(Resolve(typeName), emptyCreate);
+    // A name that is no singleton class is the caller's mistake: say so rather than answer nil
+    // without a word.
+    const base::TypeInfo* type = Resolve(typeName);
+    static const base::TypeInfo* mono = base::TypeRegistry::Instance().Declare(typeid(PSltMono));
+    static const base::TypeInfo* plain = base::TypeRegistry::Instance().Declare(typeid(PSlt));
+    if (!type)
+        PDebug::LogWarning("PSltCtr.Slt: no class is named \"" + std::string(typeName) + "\"");
+    else if (!type->IsA(mono) && !type->IsA(plain))
+        PDebug::LogWarning("PSltCtr.Slt: " + type->fullName + " is not a singleton class");
+    return Slt(type, emptyCreate);
 }
 
 bool PSltCtr::DestroySlt(const base::TypeInfo* type) {

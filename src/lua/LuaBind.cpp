@@ -258,6 +258,53 @@ int ClassCall(lua_State* L) {
     return 1;
 }
 
+// pairs(Class): what indexing the class gives, by name (static methods, fields and events, the
+// instance methods called with the object first), and the classes nested in it.
+int ClassPairs(lua_State* L) {
+    TypeBinding* tb = UpTb(L);
+    luaL_checktype(L, 1, LUA_TTABLE);
+    std::vector<std::string> names;
+    auto add = [&names](const std::string& n) {
+        if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    };
+    for (const base::TypeInfo* t = tb->type; t; t = t->base) {
+        for (const base::MethodPtr& m : t->methods)
+            if (m->isPublic) add(m->name);
+        for (const base::FieldInfo& f : t->fields)
+            if (f.isPublic && f.isStatic) add(f.name);
+        for (const base::EventInfo& e : t->events) add(e.name);
+    }
+    lua_newtable(L);
+    const int snapshot = lua_gettop(L);
+    lua_pushnil(L);
+    while (lua_next(L, 1)) {  // nested classes and the methods looked up so far
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, snapshot);
+    }
+    // Each through indexing, protected: a property whose getter fails is left out, not the list.
+    for (const std::string& n : names) {
+        lua_pushcfunction(L, [](lua_State* S) -> int {
+            lua_gettable(S, 1);
+            return 1;
+        });
+        lua_pushvalue(L, 1);
+        lua_pushstring(L, n.c_str());
+        if (lua_pcall(L, 2, 1, 0) != LUA_OK || lua_isnil(L, -1))
+            lua_pop(L, 1);
+        else
+            lua_setfield(L, snapshot, n.c_str());
+    }
+    lua_pushcfunction(L, [](lua_State* S) -> int {
+        luaL_checktype(S, 1, LUA_TTABLE);
+        lua_settop(S, 2);
+        return lua_next(S, 1) ? 2 : 0;
+    });
+    lua_pushvalue(L, snapshot);
+    lua_pushnil(L);
+    return 3;
+}
+
 int ClassToString(lua_State* L) {
     lua_pushfstring(L, "class %s", ClassName(UpTb(L)));
     return 1;
@@ -549,6 +596,7 @@ void PushClassTable(lua_State* L, TypeBinding* tb) {
         SetClosure(L, "__index", Guarded<ClassIndex>, tb);
         SetClosure(L, "__newindex", Guarded<ClassNewIndex>, tb);
         SetClosure(L, "__call", Guarded<ClassCall>, tb);
+        SetClosure(L, "__pairs", Guarded<ClassPairs>, tb);
     }
     SetClosure(L, "__tostring", ClassToString, tb);
     lua_pushstring(L, t->fullName.c_str());
@@ -708,6 +756,10 @@ void PushInstanceMeta(lua_State* L, TypeBinding* tb) {
 // ---- LuaBinding ----
 
 LuaBinding::LuaBinding(LuaCore& core) : core_(core) {}
+
+bool LuaBinding::Binds(const base::TypeInfo* type) {
+    return type && type->module != "base" && Bindable(type);
+}
 LuaBinding::~LuaBinding() = default;
 
 const void* LuaBinding::CacheKey() {

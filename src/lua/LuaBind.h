@@ -32,6 +32,9 @@ struct Slot;
 
 class LuaBinding {
 public:
+    // Whether a registered type gets a class table (the API reference lists exactly these).
+    static bool Binds(const base::TypeInfo* type);
+
     explicit LuaBinding(LuaCore& core);
     ~LuaBinding();
     LuaBinding(const LuaBinding&) = delete;

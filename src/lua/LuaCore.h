@@ -44,6 +44,7 @@ struct LuaCore : std::enable_shared_from_this<LuaCore> {
 
     std::function<void(std::string_view)> print;
     LuaSource source;
+    LuaWhere where;  // for the message of a module not found; may be empty
     std::unique_ptr<LuaBinding> binding;
     std::string warning;  // a warning being assembled from its pieces
 

@@ -113,7 +113,8 @@ int Print(lua_State* L) {
     return 0;
 }
 
-// The framework's searcher: the module's text asset, unscrambled, compiled as text.
+// The framework's searcher: the module's text asset, unscrambled, compiled as text. A module
+// that is there but cannot be read or compiled is an error of its own, never "not found".
 int CustomLoader(lua_State* L) {
     std::string name = luaL_checkstring(L, 1);
     std::string asset = name + ".lua.txt";
@@ -128,12 +129,13 @@ int CustomLoader(lua_State* L) {
     }
     if (!failure.empty()) {
         PDebug::LogError("PLuaCtr.CustomLoader error:" + failure);
-        lua_pushstring(L, ("PLuaCtr.CustomLoader error:" + failure).c_str());
-        return 1;
+        throw std::runtime_error("error loading module '" + name + "' from " + asset + ":\n\t" + failure);
     }
     if (!bytes) {
         PDebug::LogWarning("CustomLoader null:" + name);
-        lua_pushstring(L, ("no asset '" + asset + "'").c_str());
+        std::string where;
+        if (core && core->where) where = core->where(asset);
+        lua_pushstring(L, ("no asset '" + asset + "'" + (where.empty() ? "" : ": " + where)).c_str());
         return 1;
     }
     const char* data = reinterpret_cast<const char*>(bytes->data());
@@ -146,9 +148,9 @@ int CustomLoader(lua_State* L) {
     std::string chunkName = "@" + asset;
     if (luaL_loadbufferx(L, data, size, chunkName.c_str(), "t") != LUA_OK) {
         std::string msg = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "load failed";
+        lua_pop(L, 1);
         PDebug::LogError("PLuaCtr.CustomLoader error:" + msg);
-        lua_pushstring(L, ("PLuaCtr.CustomLoader error:" + msg).c_str());
-        return 1;
+        throw std::runtime_error("error loading module '" + name + "' from " + asset + ":\n\t" + msg);
     }
     lua_pushstring(L, asset.c_str());
     return 2;
@@ -375,6 +377,10 @@ void LuaCore::DrainUnrefs() {
     for (int r : refs) luaL_unref(L, LUA_REGISTRYINDEX, r);
 }
 
+namespace {
+thread_local std::uint64_t t_failedCalls = 0;
+}  // namespace
+
 bool LuaProtectedCall(LuaCore& core, LuaProtectedFn fn, void* ctx, std::string* error) {
     lua_State* L = core.L;
     if (!L) {
@@ -407,8 +413,13 @@ bool LuaProtectedCall(LuaCore& core, LuaProtectedFn fn, void* ctx, std::string* 
     }
     lua_settop(L, base);
     --core.depth;
+    if (status != LUA_OK) ++t_failedCalls;
     if (core.depth == 0 && core.closePending) CloseNow(core);
     return status == LUA_OK;
+}
+
+std::uint64_t LuaFailedCalls() {
+    return t_failedCalls;
 }
 
 // ---- environment ----
@@ -448,6 +459,7 @@ LuaEnv::~LuaEnv() {
 bool LuaEnv::Setup(const LuaEnvOptions& options) {
     core_->print = options.print;
     core_->source = options.source ? options.source : LuaSources::Current();
+    core_->where = options.source ? options.where : LuaSources::CurrentWhere();
     core_->binding = std::make_unique<LuaBinding>(*core_);
     std::string error;
     bool ok = LuaProtected(

@@ -22,6 +22,9 @@ struct LuaEnvOptions {
     std::function<void(std::string_view line)> print;
     // Where require finds module text; empty: LuaSources::Current().
     LuaSource source;
+    // What a module not found says about where it was looked for; with `source` empty,
+    // LuaSources::CurrentWhere().
+    LuaWhere where;
 };
 
 // One sandboxed Lua state with the framework's loader, native modules and bindings: sources load
@@ -77,5 +80,9 @@ private:
     bool Setup(const LuaEnvOptions& options);
     std::shared_ptr<LuaCore> core_;
 };
+
+// How many calls into Lua on this thread ended in an error (logged where they were made), so that
+// a caller can tell whether the scripts it ran raised.
+std::uint64_t LuaFailedCalls();
 
 }  // namespace PModule

@@ -30,7 +30,7 @@ namespace {
 constexpr std::int64_t kSingleLimitMs = 3000;
 
 std::int64_t NowMs() {
-    return std::llround(engine::Engine::Current().GetClock().Now() * 1000.0);
+    return std::llround(engine::Engine::Current().IoClock().Now() * 1000.0);
 }
 
 int Reachability() {

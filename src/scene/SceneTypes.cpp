@@ -5,6 +5,7 @@
 #include "scene/camera/CameraTypes.h"
 #include "scene/node/NodeTypes.h"
 #include "scene/screen/ScreenTypes.h"
+#include "scene/ui/UiTypes.h"
 
 namespace PModule {
 
@@ -18,6 +19,7 @@ void RegisterSceneTypes() {
     RegisterSceneAnimTypes();
     RegisterScreenTypes();
     RegisterCameraTypes();
+    RegisterUiTypes();
 }
 
 }  // namespace PModule

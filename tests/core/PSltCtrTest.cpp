@@ -146,14 +146,18 @@ TEST_F(PSltCtrTest, LookUpWithoutCreateAndDestroyOne) {
 }
 
 TEST_F(PSltCtrTest, ByNameAndByType) {
+    test::ConsoleCapture console;
     auto byName = PSltCtr::Slt("Test.Other1");
     ASSERT_NE(byName, nullptr);
     EXPECT_EQ(std::dynamic_pointer_cast<Other1>(byName->AsObject()), PSltCtr::Slt<Other1>(false));
-    EXPECT_EQ(PSltCtr::Slt("Test.Nothing"), nullptr);
     // A bare class name means the framework's namespace.
     EXPECT_NE(PSltCtr::Slt("TestMono"), nullptr);
-    // Types that are not singletons give null and create nothing.
+    EXPECT_EQ(console.Text(), "");
+    // A name of no class, or of a class that is no singleton, gives null with a line that says so.
+    EXPECT_EQ(PSltCtr::Slt("Test.Nothing"), nullptr);
+    EXPECT_NE(console.Text().find("PSltCtr.Slt: no class is named \"Test.Nothing\""), std::string::npos);
     EXPECT_EQ(PSltCtr::Slt("engine.Node"), nullptr);
+    EXPECT_NE(console.Text().find("PSltCtr.Slt: engine.Node is not a singleton class"), std::string::npos);
     // From the scripts' side, through the registry.
     auto m = base::TypeRegistry::Instance()
                  .Find("PModule.PSltCtr")

@@ -48,7 +48,7 @@ public:
                 o = {true, n, e};
             },
             isForce, onlyBasic, std::nullopt));
-        EXPECT_TRUE(world.StepUntil([&] { return !h.IsRunning(); }, 60, dt)) << console.Text();
+        EXPECT_TRUE(world.StepUntil([&] { return !h.IsRunning(); }, test::kRetryFlowSeconds, dt)) << console.Text();
         EXPECT_TRUE(o.ran);
         return o;
     }
@@ -420,7 +420,7 @@ TEST_F(HotFixUpdate, TheExtractionPlacesFilesInPlaceAndItsManifestsOnlyAfterThem
             o = {true, n, e};
         },
         true, false, std::nullopt));
-    ASSERT_TRUE(world.StepUntil([&] { return !h.IsRunning(); }, 60, 1.0));
+    ASSERT_TRUE(world.StepUntil([&] { return !h.IsRunning(); }, test::kRetryFlowSeconds, 1.0));
     EXPECT_TRUE(o.error);
     auto got = Contents(Data());
     for (const auto& [path, text] : got) EXPECT_EQ(path.find("AssetManifest.txt"), std::string::npos) << path;

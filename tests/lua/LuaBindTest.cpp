@@ -133,6 +133,26 @@ struct Binding : LuaFixture {
     }
 };
 
+TEST_F(Binding, PairsOnAClassListsWhatIndexingItGives) {
+    Run(R"(
+        local seen = {}
+        for k, v in pairs(LuaTest.Widget) do seen[k] = v end
+        -- Statics, instance methods (called with the object first, inherited ones too), fields.
+        assert(seen.Twice == LuaTest.Widget.Twice and seen.Twice(2) == 4)
+        assert(type(seen.Kind) == "function" and seen.Kind(LuaTest.Widget()) == "widget")
+        assert(type(seen.Add) == "function" and seen.Add(LuaTest.Widget(), 1, 2) == 3)
+        assert(seen.version ~= nil)
+        -- A singleton's methods, the first thing a newcomer looks for.
+        local crt = {}
+        for k in pairs(PCoroutineCtr) do crt[k] = true end
+        assert(crt.StartCRT and crt.Schedule and crt.StopCRT)
+        -- Nested classes stay reachable.
+        local ns = {}
+        for k in pairs(PModule.PSys) do ns[k] = true end
+        assert(ns.IpApiData and ns.Quit)
+    )");
+}
+
 TEST_F(Binding, ClassesByFullAndShortNameWithStaticsConstructionAndEnums) {
     Run(R"(
         assert(LuaTest.Gadget == Gadget, "the short name is the same class table")

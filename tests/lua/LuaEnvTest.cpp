@@ -157,11 +157,15 @@ TEST_F(LuaState, RequireAsksTheSourceForTheNameAsWrittenWithDotsKept) {
     EXPECT_EQ(Eval("require('ui.panel.main')").AsString(), "panel");
     EXPECT_THAT(asked, testing::ElementsAre("ui.panel.main.lua.txt"));
 
-    // A missing module: the warning, then Lua's own not-found error.
+    // A missing module: the warning, then Lua's own not-found error, saying where it looked.
     std::string err = RunFails("require('no.such')");
     EXPECT_THAT(err, HasSubstr("module 'no.such' not found"));
     EXPECT_THAT(err, HasSubstr("no asset 'no.such.lua.txt'"));
     EXPECT_TRUE(Logged("CustomLoader null:no.such"));
+    o.where = [](const std::string& name) { return "looked for " + name + " in the test's table"; };
+    env = PModule::LuaEnv::Create(o);
+    EXPECT_THAT(RunFails("require('no.such')"),
+                HasSubstr("no asset 'no.such.lua.txt': looked for no.such.lua.txt in the test's table"));
 }
 
 TEST_F(LuaState, SourcesArriveUnchangedOrUnscrambledAndCompileAsTextOnly) {
@@ -177,13 +181,17 @@ TEST_F(LuaState, SourcesArriveUnchangedOrUnscrambledAndCompileAsTextOnly) {
     std::string binary = Eval("binary").AsString();
     test::WriteFile(dir / "lua/bin.lua.txt", binary);
     Module("broken", "return {");
+    // A module that is there but does not compile says so, never "not found".
     for (const char* name : {"bin", "broken"}) {
         console.Clear();
         std::string err = RunFails(std::string("require('") + name + "')");
-        EXPECT_THAT(err, HasSubstr("not found")) << name;
+        EXPECT_THAT(err,
+                    HasSubstr(std::string("error loading module '") + name + "' from " + name + ".lua.txt"));
+        EXPECT_THAT(err, testing::Not(HasSubstr("not found"))) << name;
         EXPECT_TRUE(Logged("PLuaCtr.CustomLoader error:")) << name;
     }
     EXPECT_THAT(RunFails("require('bin')"), HasSubstr("binary chunk"));
+    EXPECT_THAT(RunFails("require('broken')"), HasSubstr("broken.lua.txt:1:"));
 }
 
 TEST_F(LuaState, AFailingSourceIsLoggedAndNeverEscapesTheLoader) {
@@ -191,7 +199,8 @@ TEST_F(LuaState, AFailingSourceIsLoggedAndNeverEscapesTheLoader) {
     o.source = [](const std::string&) -> base::BytesPtr { throw std::runtime_error("disk on fire"); };
     env = PModule::LuaEnv::Create(o);
     ASSERT_TRUE(env);
-    EXPECT_THAT(RunFails("require('x')"), HasSubstr("not found"));
+    EXPECT_THAT(RunFails("require('x')"),
+                HasSubstr("error loading module 'x' from x.lua.txt:\n\tdisk on fire"));
     EXPECT_TRUE(Logged("PLuaCtr.CustomLoader error:disk on fire"));
     // The state goes on.
     EXPECT_EQ(Eval("1 + 1").AsInt(), 2);

@@ -1,6 +1,6 @@
 -- The loader and the sandbox as a script sees them (run by `pmodule --lua`).
 
--- Modules come from the content folder's "lua" folder, names as written, dots kept.
+-- Modules come from the packaged store through its MResInner.txt, names as written, dots kept.
 local helper = require("helper")
 assert(helper.greet("ann") == "hello ann")
 assert(require("helper") == helper, "a module loads once")

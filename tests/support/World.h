@@ -10,6 +10,10 @@
 
 namespace test {
 
+// The real-time bound of a flow that exhausts hundreds of retries against a live server: it only
+// guards against a hang, and sanitizer builds on a busy machine need minutes for it.
+constexpr double kRetryFlowSeconds = 300;
+
 // An engine on a manual clock: each Step advances real time by the frame time and runs one
 // frame, so nothing depends on the machine's speed.
 class World {

@@ -1,5 +1,6 @@
 #include "engine/assets/AssetPacker.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -21,12 +22,29 @@ constexpr zip_uint16_t kDosDate = ((2020 - 1980) << 9) | (1 << 5) | 1;
 constexpr zip_uint16_t kDosTime = 0;
 constexpr zip_uint32_t kFileMode = 0100644u << 16;
 
+// A key the description does not know is a mistake (a misspelt "bundles" would pack nothing).
+bool KnownKeys(const json& j, std::initializer_list<const char*> known, const std::string& where,
+               std::string& error) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
+        if (std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) continue;
+        std::string list;
+        for (const char* k : known) list += std::string(list.empty() ? "" : ", ") + k;
+        error = where + ": unknown key \"" + key + "\" (known: " + list + ")";
+        return false;
+    }
+    return true;
+}
+
 bool ReadEntry(const json& j, PackEntry& e, bool loose, const std::string& where, std::string& error) {
     auto fail = [&](const std::string& what) {
         error = where + ": " + what;
         return false;
     };
     if (!j.is_object()) return fail("an entry must be an object");
+    if (!KnownKeys(j, {"file", "address", "type", "labels", loose ? "path" : "name", "deps", "subAssets"},
+                   where, error))
+        return false;
     auto text = [&](const char* key, std::string& out) {
         auto it = j.find(key);
         if (it == j.end()) return true;
@@ -53,6 +71,8 @@ bool ReadEntry(const json& j, PackEntry& e, bool loose, const std::string& where
         if (!subs->is_array()) return fail("\"subAssets\" must be a list");
         for (const auto& s : *subs) {
             SubAssetDesc d;
+            if (s.is_object() && !KnownKeys(s, {"name", "rect", "pivot"}, where + " sub-asset", error))
+                return false;
             if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("rect") ||
                 !s["rect"].is_array() || s["rect"].size() != 4)
                 return fail("a sub-asset needs a \"name\" and a \"rect\" of 4 numbers");
@@ -147,6 +167,9 @@ bool ReadPackSpecText(const std::string& descriptionPath, PackSpec& out, std::st
         error = descriptionPath + ": not a JSON object" + (why.empty() ? "" : ": " + why);
         return false;
     }
+    if (!KnownKeys(j, {"bundles", "files", "remoteUrl", "remoteHash", "catalogPath", "hashFile"},
+                   descriptionPath, error))
+        return false;
     std::error_code ec;
     out.sourceDir = std::filesystem::absolute(descriptionPath, ec).parent_path().string();
     if (auto bundles = j.find("bundles"); bundles != j.end()) {
@@ -160,6 +183,9 @@ bool ReadPackSpecText(const std::string& descriptionPath, PackSpec& out, std::st
                 error = descriptionPath + ": a bundle needs a \"name\"";
                 return false;
             }
+            if (!KnownKeys(b, {"name", "path", "compress", "remote", "entries"},
+                           descriptionPath + ": bundle \"" + b["name"].get<std::string>() + "\"", error))
+                return false;
             pb.name = b["name"].get<std::string>();
             pb.path = b.value("path", pb.name + ".bundle");
             pb.compress = b.value("compress", false);

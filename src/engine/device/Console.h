@@ -15,6 +15,11 @@ public:
     static void Write(std::string_view line);
     // Replaces the sink; an empty sink restores standard error. Returns the previous one.
     static Sink SetSink(Sink sink);
+
+    // Lines carry rich-text colour tags ("<color=red>", "<color=#ff8800>", "</color>"): for a
+    // terminal they become its colour codes, for anything else they are taken out. Other text,
+    // other tags included, is left as it is.
+    static std::string RenderColours(std::string_view line, bool terminal);
 };
 
 }  // namespace engine

@@ -47,7 +47,7 @@ bool ParseJsonBounded(std::string_view text, nlohmann::json& out, std::string& e
         out = within ? nlohmann::json::parse(text.begin(), text.end())
                      : nlohmann::json::parse(text.begin(), text.end(), cb);
     } catch (const nlohmann::json::exception& e) {
-        error = e.what();
+        error = JsonErrorText(e);
         return false;
     }
     if (tooDeep) {
@@ -56,6 +56,15 @@ bool ParseJsonBounded(std::string_view text, nlohmann::json& out, std::string& e
         return false;
     }
     return true;
+}
+
+std::string JsonErrorText(const nlohmann::json::exception& e) {
+    std::string s = e.what();
+    if (!s.empty() && s[0] == '[') {
+        const auto close = s.find("] ");
+        if (close != std::string::npos) s.erase(0, close + 2);
+    }
+    return s;
 }
 
 base::Value JsonToValue(const nlohmann::json& j) {

@@ -17,8 +17,10 @@ std::atomic<Engine*> Engine::current_{nullptr};
 Engine::Engine(EngineOptions options)
     : clock_(options.clock ? std::move(options.clock) : std::make_shared<SystemClock>()),
       wallClock_(options.wallClock ? std::move(options.wallClock) : std::make_shared<SystemWallClock>()),
+      ioClock_(options.ioClock ? std::move(options.ioClock) : clock_),
       native_(std::make_unique<NativeHost>()) {
     startReal_ = clock_->Now();
+    startIo_ = ioClock_->Now();
     current_ = this;
     survivors_ = std::make_shared<Scene>("Survivors", 0);
     activeScene_ = NewScene("Untitled");
@@ -303,6 +305,9 @@ void Engine::RunWaits(std::vector<WaitEntry>& waits, bool fixed) {
                     break;
                 case WaitKind::RealSeconds:
                     due = time_.realSinceStart >= e.target;
+                    break;
+                case WaitKind::IoSeconds:
+                    due = IoSinceStart() >= e.target;
                     break;
                 case WaitKind::Until:
                 case WaitKind::While: {
@@ -710,8 +715,32 @@ bool Engine::SetActiveScene(Scene* scene) {
 }
 
 // Builds the node tree of a description on `node` without waking anything: the nodes stay
-// inactive in the hierarchy until the caller activates the root.
+// inactive in the hierarchy until the caller activates the root. Properties are set once the
+// whole tree stands, so that they can name any node of it.
 void Engine::BuildNode(const NodeDesc& d, Node* node) {
+    std::vector<PendingProperties> pending;
+    BuildTree(d, node, pending);
+    std::vector<std::string> errors;
+    for (const auto& [component, desc] : pending) {
+        const base::TypeInfo* t = component->Type();
+        base::Value self(std::static_pointer_cast<base::Object>(component));
+        const std::string where = "scene " + component->GetNode()->GetName();
+        for (const auto& [key, value] : *desc->properties) {
+            const base::FieldInfo* f =
+                t ? t->FindField(key, base::Bind::Instance | base::Bind::Public | base::Bind::NonPublic)
+                  : nullptr;
+            if (!f || !f->set) {
+                ReportError(where, "'" + desc->type + "' has no settable property '" + key + "'");
+                continue;
+            }
+            f->Set(self, ResolveTemplateValue(value, f->type, *node, errors));
+            for (const std::string& e : errors) ReportError(where, "'" + desc->type + "." + key + "': " + e);
+            errors.clear();
+        }
+    }
+}
+
+void Engine::BuildTree(const NodeDesc& d, Node* node, std::vector<PendingProperties>& pending) {
     node->SetName(d.name);
     node->activeFlag_ = d.active;
     node->activeInTree_ = false;
@@ -727,23 +756,12 @@ void Engine::BuildNode(const NodeDesc& d, Node* node) {
             continue;
         }
         c->enabled_ = cd.enabled;
-        if (cd.properties) {
-            const base::TypeInfo* t = c->Type();
-            base::Value self(std::static_pointer_cast<base::Object>(c));
-            for (const auto& [key, value] : *cd.properties) {
-                const base::FieldInfo* f =
-                    t ? t->FindField(key, base::Bind::Instance | base::Bind::Public | base::Bind::NonPublic)
-                      : nullptr;
-                if (!f || !f->Set(self, value))
-                    ReportError("scene " + d.name,
-                                "'" + cd.type + "' has no settable property '" + key + "'");
-            }
-        }
+        if (cd.properties) pending.emplace_back(c, &cd);
     }
     for (const auto& cd : d.children) {
         auto child = std::make_shared<Node>();
         child->AttachTo(node, node->scene_);
-        BuildNode(cd, child.get());
+        BuildTree(cd, child.get(), pending);
     }
 }
 

@@ -59,6 +59,9 @@ public:
 struct EngineOptions {
     std::shared_ptr<Clock> clock;          // real time; a system clock when null
     std::shared_ptr<WallClock> wallClock;  // calendar time; the system's when null
+    // What waits on the outside world (HTTP, sockets, KCP, downloads, their retries); the
+    // real-time clock when null. A player with a fixed frame time keeps the system's here.
+    std::shared_ptr<Clock> ioClock = nullptr;
 };
 
 // The platform stand-in: owns scenes and nodes, runs the frame, keeps time and the
@@ -89,6 +92,11 @@ public:
     const Time& GetTime() const { return time_; }
     Clock& GetClock() const { return *clock_; }
     const std::shared_ptr<Clock>& ClockShared() const { return clock_; }
+    // The clock of time-outs and waits on the outside world (the real-time clock unless the
+    // options gave another), and its seconds since the engine started.
+    Clock& IoClock() const { return *ioClock_; }
+    const std::shared_ptr<Clock>& IoClockShared() const { return ioClock_; }
+    double IoSinceStart() const { return ioClock_->Now() - startIo_; }
     WallClock& GetWallClock() const { return *wallClock_; }
     void SetWallClock(std::shared_ptr<WallClock> c) { wallClock_ = std::move(c); }
 
@@ -249,13 +257,17 @@ private:
     // Destroys the roots of a scene (the ones kept across scenes only when asked).
     void DestroyRoots(Scene& s, bool survivorsToo);
     void BuildNode(const NodeDesc& d, Node* node);
+    using PendingProperties = std::pair<std::shared_ptr<Component>, const ComponentDesc*>;
+    void BuildTree(const NodeDesc& d, Node* node, std::vector<PendingProperties>& pending);
 
     static std::atomic<Engine*> current_;
     const std::thread::id mainThread_ = std::this_thread::get_id();
 
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<WallClock> wallClock_;
+    std::shared_ptr<Clock> ioClock_;
     double startReal_ = 0;
+    double startIo_ = 0;
     Time time_;
     double fixedAccumulator_ = 0;
     std::int64_t fixedStepCount_ = 0;

@@ -141,6 +141,12 @@ bool WaitForRealSeconds::await_suspend(Routine::Handle h) const {
     return Suspend(h, WaitKind::RealSeconds, s->engine->GetTime().realSinceStart + seconds);
 }
 
+bool WaitForIoSeconds::await_suspend(Routine::Handle h) const {
+    RoutineState* s = StateOf(h);
+    if (!s || !s->engine) return false;
+    return Suspend(h, WaitKind::IoSeconds, s->engine->IoSinceStart() + seconds);
+}
+
 bool WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
     return Suspend(h, WaitKind::EndOfFrame);
 }

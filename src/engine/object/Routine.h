@@ -110,6 +110,7 @@ enum class WaitKind : std::uint8_t {
     NextFrame,
     ScaledSeconds,
     RealSeconds,
+    IoSeconds,
     Until,
     While,
     EndOfFrame,
@@ -153,6 +154,12 @@ struct WaitForSeconds : WaitBase {
 struct WaitForRealSeconds : WaitBase {
     double seconds;
     explicit WaitForRealSeconds(double s) : seconds(s) {}
+    bool await_suspend(Routine::Handle h) const;
+};
+// Seconds of the engine's I/O clock: what a retry or a time-out on the outside world waits.
+struct WaitForIoSeconds : WaitBase {
+    double seconds;
+    explicit WaitForIoSeconds(double s) : seconds(s) {}
     bool await_suspend(Routine::Handle h) const;
 };
 struct WaitForEndOfFrame : WaitBase {

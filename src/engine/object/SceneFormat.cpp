@@ -3,8 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Limits.h"
+#include "base/TypeRegistry.h"
 #include "engine/io/FileUtil.h"
 #include "engine/io/Json.h"
+#include "engine/object/Component.h"
+#include "engine/object/Node.h"
 
 namespace engine {
 
@@ -38,6 +41,29 @@ struct Parser {
         for (const auto& e : *it)
             if (!e.is_number()) return Fail(std::string("\"") + key + "\" must be 3 numbers");
         out = Vector3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+        return true;
+    }
+
+    // A reference is {"$ref": path} with an optional "$component" type name, nothing else.
+    bool References(const json& j) {
+        if (j.is_array()) {
+            for (const auto& e : j)
+                if (!References(e)) return false;
+            return true;
+        }
+        if (!j.is_object()) return true;
+        if (auto r = j.find("$ref"); r != j.end()) {
+            if (!r->is_string()) return Fail("\"$ref\" must be a path string");
+            for (const auto& [key, value] : j.items()) {
+                if (key == "$ref") continue;
+                if (key != "$component") return Fail("a reference holds only \"$ref\" and \"$component\"");
+                if (!value.is_string() || value.get<std::string>().empty())
+                    return Fail("\"$component\" must be a type name");
+            }
+            return true;
+        }
+        for (const auto& [key, value] : j.items())
+            if (!References(value)) return false;
         return true;
     }
 
@@ -86,6 +112,7 @@ struct Parser {
                 }
                 if (auto p = c.find("properties"); p != c.end()) {
                     if (!p->is_object()) return Fail("\"properties\" must be an object");
+                    if (!References(*p)) return false;
                     cd.properties = JsonToValue(*p).AsDict();
                 }
                 d.components.push_back(std::move(cd));
@@ -103,7 +130,67 @@ struct Parser {
     }
 };
 
+const base::TypeInfo* NamedType(const base::TypeRef& t) {
+    return t.form == base::TypeRef::Form::Named ? t.type : nullptr;
+}
+
+base::Value Reference(const base::Dict& d, Node& root, std::vector<std::string>& errors) {
+    const std::string path = d.Get("$ref").AsString();
+    Node* n = path.empty() ? &root : root.Find(path);
+    if (!n) {
+        errors.push_back("no node '" + path + "' below '" + root.GetName() + "'");
+        return {};
+    }
+    const base::Value* typeName = d.Find("$component");
+    if (!typeName) return base::Value(n->SharedAs<base::Object>());
+    const base::TypeInfo* type = base::TypeRegistry::Instance().Find(typeName->AsString());
+    std::shared_ptr<Component> c = type ? n->GetComponent(type) : nullptr;
+    if (!c) {
+        errors.push_back("no '" + typeName->AsString() + "' on '" + path + "'");
+        return {};
+    }
+    return base::Value(std::static_pointer_cast<base::Object>(c));
+}
+
 }  // namespace
+
+base::Value ResolveTemplateValue(const base::Value& v, const base::TypeRef& type, Node& root,
+                                 std::vector<std::string>& errors) {
+    if (const base::DictPtr& d = v.AsDict()) {
+        if (d->Contains("$ref")) return Reference(*d, root, errors);
+        const base::TypeInfo* t = NamedType(type);
+        if (t && t->kind == base::TypeKind::Record && t->factory) {
+            base::ObjectPtr record = t->Create();
+            if (record) {
+                const base::Value self(record);
+                for (const auto& [key, value] : *d) {
+                    const base::FieldInfo* f =
+                        t->FindField(key, base::Bind::Instance | base::Bind::Public | base::Bind::NonPublic);
+                    if (!f || !f->set) {
+                        errors.push_back("'" + t->fullName + "' has no settable field '" + key + "'");
+                        continue;
+                    }
+                    f->Set(self, ResolveTemplateValue(value, f->type, root, errors));
+                }
+                return self;
+            }
+        }
+        // A plain dictionary keeps its keys; references inside it are resolved all the same.
+        auto out = std::make_shared<base::Dict>();
+        out->Reserve(d->Size());
+        for (const auto& [key, value] : *d) out->Append(key, ResolveTemplateValue(value, {}, root, errors));
+        return base::Value(std::move(out));
+    }
+    if (const base::ListPtr& l = v.AsList()) {
+        const base::TypeRef elem =
+            type.form == base::TypeRef::Form::Array && !type.args.empty() ? type.args[0] : base::TypeRef{};
+        auto out = std::make_shared<base::List>();
+        out->reserve(l->size());
+        for (const base::Value& e : *l) out->push_back(ResolveTemplateValue(e, elem, root, errors));
+        return base::Value(std::move(out));
+    }
+    return v;
+}
 
 bool ParseNodeTemplate(std::string_view text, NodeTemplate& out, std::string& error) {
     // Reading and building the tree recurse per level: the nesting is bounded while parsing.
@@ -115,13 +202,12 @@ bool ParseNodeTemplate(std::string_view text, NodeTemplate& out, std::string& er
     };
     json j;
     try {
-        j = json::parse(text, bound, false);
+        j = json::parse(text, bound);
     } catch (const TooDeep&) {
         error = "JSON nested deeper than " + std::to_string(maxDepth) + " levels";
         return false;
-    }
-    if (j.is_discarded()) {
-        error = "not valid JSON";
+    } catch (const json::exception& e) {
+        error = "not valid JSON: " + JsonErrorText(e);
         return false;
     }
     if (!j.is_object()) {
@@ -164,6 +250,34 @@ bool LoadNodeTemplateFile(const std::string& path, NodeTemplate& out, std::strin
         return false;
     }
     return true;
+}
+
+namespace {
+
+void CheckNode(const NodeDesc& d, const std::string& path, std::vector<std::string>& problems) {
+    const std::string here = path + "/" + d.name;
+    auto& reg = base::TypeRegistry::Instance();
+    static const base::TypeInfo* component = reg.Declare(typeid(Component));
+    for (const auto& cd : d.components) {
+        const base::TypeInfo* t = reg.Find(cd.type);
+        if (!t || !t->IsA(component)) {
+            problems.push_back(here + ": unknown component type '" + cd.type + "'");
+            continue;
+        }
+        if (!cd.properties) continue;
+        for (const auto& [key, value] : *cd.properties)
+            if (!t->FindField(key, base::Bind::Instance | base::Bind::Public | base::Bind::NonPublic))
+                problems.push_back(here + ": '" + cd.type + "' has no property '" + key + "'");
+    }
+    for (const auto& c : d.children) CheckNode(c, here, problems);
+}
+
+}  // namespace
+
+std::vector<std::string> CheckNodeTemplate(const NodeTemplate& t) {
+    std::vector<std::string> problems;
+    for (const auto& n : t.nodes) CheckNode(n, t.name, problems);
+    return problems;
 }
 
 }  // namespace engine

@@ -357,7 +357,7 @@ const std::string& ScriptAddress(const std::string& url) {
 
 // ---- the transport ----
 
-WebTransport::WebTransport(Engine& engine) : engine_(&engine), clock_(engine.ClockShared()) {
+WebTransport::WebTransport(Engine& engine) : engine_(&engine), clock_(engine.IoClockShared()) {
     GlobalInit();
     multi_ = curl_multi_init();
     if (!multi_) throw std::runtime_error("the HTTP transport cannot start");

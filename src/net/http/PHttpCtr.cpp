@@ -66,8 +66,16 @@ void SetHeaders(WebRequest& r, const base::DictPtr& headers) {
     for (const auto& [k, v] : *headers) r.SetRequestHeader(k, v.IsString() ? v.AsString() : base::ToText(v));
 }
 
+// Why an attempt failed, beside the Part's lines, which do not say: a 404 and a refused
+// connection must not look alike. The query is left out: it may carry a signature.
+void FailureLine(const WebRequest& r) {
+    const std::string& url = r.Url();
+    PDebug::LogWarning("PHttpCtr " + url.substr(0, url.find('?')) +
+                       " failed: " + (r.Error().empty() ? std::string("no reason given") : r.Error()));
+}
+
 engine::Routine Retry(PHttpCtr::RetryCb retry) {
-    co_await engine::WaitForRealSeconds(PHttpCtr::waitT);
+    co_await engine::WaitForIoSeconds(PHttpCtr::waitT);
     retry();
 }
 
@@ -83,6 +91,7 @@ engine::Routine StringRoutine(WebRequestPtr uwr, PHttpCtr::StringCb callback, PH
         if (callback) callback(1, base::Value(std::move(text)));
         co_return;
     }
+    FailureLine(*uwr);
     uwr.reset();
     if (retry) {
         co_await Retry(std::move(retry));
@@ -107,6 +116,7 @@ engine::Routine MediaRoutine(WebRequestPtr uwr, std::function<void(int, std::sha
         if (callback) callback(1, make(texture, clip));
         co_return;
     }
+    FailureLine(*uwr);
     uwr.reset();
     if (retry) {
         co_await Retry(std::move(retry));

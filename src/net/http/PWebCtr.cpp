@@ -58,7 +58,7 @@ engine::Routine Attempt(Op op, std::string url, Build build, Deliver deliver, in
         engine::Console::Write(std::string("PWebCtr.") + op.name +
                                " timeout, retry left num:" + std::to_string(reconnectNum));
         // Real time: a paused game must not stop its retries.
-        co_await engine::WaitForRealSeconds(PWebCtr::waitT);
+        co_await engine::WaitForIoSeconds(PWebCtr::waitT);
         co_await Attempt(op, std::move(url), std::move(build), std::move(deliver), reconnectNum);
         co_return;
     }

@@ -88,7 +88,7 @@ KcpClient::~KcpClient() {
 
 std::uint32_t KcpClient::Now() const {
     if (options_.clock) return options_.clock();
-    if (engine::Engine* e = engine::Engine::CurrentOrNull()) return Milliseconds(e->GetClock().Now());
+    if (engine::Engine* e = engine::Engine::CurrentOrNull()) return Milliseconds(e->IoClock().Now());
     return Milliseconds(
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
 }

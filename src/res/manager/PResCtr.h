@@ -340,8 +340,10 @@ public:
     std::optional<std::string> LoadSceneInner(const std::string& name, NameCb callback = {},
                                               PercentCb percentCb = {});
     engine::Routine LoadSceneOuterCrt(std::string key, NameCb callback = {}, PercentCb percentCb = {});
+    // With `callback`, a template that cannot be loaded logs and calls back nothing; C++ callers
+    // that must hear of it give `failed`, which runs instead.
     NodePtr LoadPrefab(const std::string& fileName, int resType = 1, engine::Node* t = nullptr,
-                       NodeCb callback = {}, PercentCb percentCb = {});
+                       NodeCb callback = {}, PercentCb percentCb = {}, std::function<void()> failed = {});
     static engine::Routine ReportSceneProgress(engine::SceneOperationPtr operation, PercentCb percentCb);
 
     void PreloadResByNames(const std::string& label, const StrList& names, EndCb endCallback = {},

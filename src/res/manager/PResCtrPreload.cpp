@@ -29,6 +29,7 @@ struct PResCtr::PreloadRun {
     bool withA1 = false;  // gathers the progress names of all labels
     std::optional<StrList> types;
     StrList keys2Preload;
+    StrList missing;  // labels left out because their index could not be loaded
     StrList a1Arr;
     OrderedMap<TypeGroups> data2Load;
 };
@@ -101,6 +102,16 @@ PResCtr::AssetCb Arrival(IndicatorPtr indicator, PResCtr::IndicatorCb percentCal
 
 std::string JsonList(const StrList& list) {
     return PDataParse::JSONStringify(base::ToValue(list));
+}
+
+// The last line of a run: all preloaded, or which labels were left out. A label the
+// configuration lacks is a failure, never reported as an ordinary end.
+void LogEnd(const Run& run, const std::string& shape) {
+    if (run.missing.empty())
+        PDebug::Log(shape + " All resources preloaded");
+    else
+        PDebug::LogError(shape + " Load error labels:" + JsonList(run.missing) +
+                         " not preloaded: their index could not be loaded");
 }
 
 // Entries by type name, types in the order of their first entry.
@@ -220,7 +231,7 @@ engine::Routine PResCtr::SglImpl(std::weak_ptr<PResCtr> w, StrList labels, Indic
         co_await std::move(one);
     }
     End(endCallback);
-    PDebug::Log("PreloadResByLabels_ReflQueueSgl All resources preloaded");
+    LogEnd(*run, "PreloadResByLabels_ReflQueueSgl");
 }
 
 engine::Routine PResCtr::PreloadResByLabel_ReflQueueSgl(std::string label, TypeGroups data2Preload,
@@ -293,7 +304,11 @@ engine::Routine PResCtr::GatherLabels(std::weak_ptr<PResCtr> w, StrList labels, 
         auto self = w.lock();
         if (!self) co_return;
         const MResItemIndex* items = self->labelIndex.Find(label);
-        if (!items) continue;
+        if (!items) {
+            if (std::find(run->missing.begin(), run->missing.end(), label) == run->missing.end())
+                run->missing.push_back(label);
+            continue;
+        }
         if (run->single) {
             std::int32_t n = self->GroupLabelItemsByType(label, *items, run->data2Load, run->types);
             if (n > 0) indicator->NumTotal += n;
@@ -497,8 +512,7 @@ engine::Routine PResCtr::AllAtOnceImpl(std::weak_ptr<PResCtr> w, StrList labels,
     engine::Routine wait = WaitSection(indicator, true);
     co_await std::move(wait);
     End(endCallback);
-    PDebug::Log(reflective ? "PreloadResByLabels_Refl All resources preloaded"
-                           : "PreloadResByLabels All resources preloaded");
+    LogEnd(*run, reflective ? "PreloadResByLabels_Refl" : "PreloadResByLabels");
 }
 
 engine::Routine PResCtr::PreloadResByLabelsQueue(StrList keys, IndicatorCb percentCallback, EndCb endCallback,
@@ -526,8 +540,7 @@ engine::Routine PResCtr::QueueImpl(std::weak_ptr<PResCtr> w, StrList labels, Ind
         co_await std::move(one);
     }
     End(endCallback);
-    PDebug::Log(reflective ? "PreloadResByLabels_ReflQueue All resources preloaded"
-                           : "PreloadResByLabelsQueue All resources preloaded");
+    LogEnd(*run, reflective ? "PreloadResByLabels_ReflQueue" : "PreloadResByLabelsQueue");
 }
 
 engine::Routine PResCtr::PreloadResByLabelQueue(CtrPtr ctr, std::string label, IndicatorPtr indicator,

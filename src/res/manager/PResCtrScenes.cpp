@@ -136,21 +136,23 @@ engine::Routine PResCtr::ReportSceneProgress(engine::SceneOperationPtr operation
 }
 
 PResCtr::NodePtr PResCtr::LoadPrefab(const std::string& fileName, int resType, engine::Node* t,
-                                     NodeCb callback, PercentCb percentCb) {
+                                     NodeCb callback, PercentCb percentCb, std::function<void()> failed) {
     const int store = resType == 2 ? 2 : 1;
     const auto* type = TypeOf<engine::TemplateAsset>();
     if (callback) {
         // The parent may go while the template loads: the copy then goes nowhere.
         engine::Ref<engine::Node> parent = t ? engine::Ref<engine::Node>::FromRaw(t) : nullptr;
         const bool hadParent = t != nullptr;
-        AssetCb place = [fileName, parent, hadParent, callback](ObjectPtr loaded) {
+        AssetCb place = [fileName, parent, hadParent, callback, failed](ObjectPtr loaded) {
             if (!engine::IsLive(loaded.get()) || (hadParent && !parent.IsLive())) {
                 PDebug::LogWarning("PResCtr.LoadPrefab Error1: " + fileName);
+                if (failed) failed();
                 return;
             }
             NodePtr copy = CopyUnder(loaded, parent.Get());
             if (!copy) {
                 PDebug::LogWarning("PResCtr.LoadPrefab Error1: " + fileName);
+                if (failed) failed();
                 return;
             }
             callback(copy);

@@ -138,6 +138,30 @@ TEST_F(AssetsTest, ThePackerRefusesWhatWouldNotLoad) {
     }
 }
 
+TEST_F(AssetsTest, ADescriptionWithAKeyItDoesNotKnowIsRefused) {
+    struct Case {
+        const char* json;
+        const char* expect;
+    } cases[] = {
+        {R"({"bundels": []})", "unknown key \"bundels\" (known: bundles, files,"},
+        {R"({"bundles": [{"name": "b", "entires": []}]})", "bundle \"b\": unknown key \"entires\""},
+        {R"({"bundles": [{"name": "b", "entries": [{"file": "a.txt", "adress": "a"}]}]})",
+         "b[0]: unknown key \"adress\""},
+        {R"({"files": [{"file": "a.txt", "address": "a", "name": "a"}]})", "files[0]: unknown key \"name\""},
+        {R"({"bundles": [], "files": [)"
+         R"({"file": "a.png", "address": "a", "subAssets": [{"name": "s", "rect": [0,0,1,1], "pivt": [0,0]}]}]})",
+         "sub-asset: unknown key \"pivt\""},
+        {"{\n  \"bundles\": [,]\n}", "line 2, column 15"},
+    };
+    for (const auto& c : cases) {
+        test::WriteFile(dir / "spec/pack.json", c.json);
+        engine::PackSpec spec;
+        std::string error;
+        EXPECT_FALSE(engine::ReadPackSpec(dir / "spec/pack.json", spec, error)) << c.json;
+        EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+    }
+}
+
 TEST_F(AssetsTest, MalformedCatalogsAreRefusedWithTheirPlace) {
     const std::string md5(32, 'a');
     auto bundle = [&](const std::string& path) {

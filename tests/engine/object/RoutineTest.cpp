@@ -146,6 +146,37 @@ TEST_F(RoutineTest, SecondsWaitOnScaledOrRealTime) {
     EXPECT_EQ(log, (std::vector<std::string>{"real@4", "scaled@8"}));
 }
 
+// A player with a fixed frame time keeps the system's clock for what waits on the outside
+// world: such waits follow the I/O clock, never the frames.
+TEST(RoutineIoClock, IoSecondsFollowTheIoClockNotTheFrames) {
+    auto frames = std::make_shared<engine::ManualClock>();
+    auto io = std::make_shared<engine::ManualClock>();
+    engine::EngineOptions options;
+    options.clock = frames;
+    options.ioClock = io;
+    engine::Engine eng(options);
+    auto node = Node::Create("host");
+    auto host = node->AddComponent<Host>();
+    bool done = false;
+    auto r = [&]() -> Routine {
+        co_await engine::WaitForIoSeconds(1.0);
+        done = true;
+    };
+    host->StartRoutine(r());
+    for (int i = 0; i < 5; ++i) {
+        frames->Advance(10);
+        eng.RunFrame(10);
+    }
+    EXPECT_FALSE(done);
+    EXPECT_EQ(eng.IoSinceStart(), 0);
+    io->Advance(1.0);
+    eng.RunFrame(0.02);
+    EXPECT_TRUE(done);
+    // Without an I/O clock of its own the engine's real-time clock serves.
+    engine::Engine plain(engine::EngineOptions{frames, nullptr, nullptr});
+    EXPECT_EQ(&plain.IoClock(), frames.get());
+}
+
 TEST_F(RoutineTest, ConditionEndOfFrameAndFixedStepWaits) {
     int counter = 0;
     auto until = [&]() -> Routine {

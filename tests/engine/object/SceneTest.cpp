@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/object/Engine.h"
@@ -8,12 +10,25 @@ namespace {
 
 using engine::Node;
 
+struct Entry : base::Object {
+    engine::Ref<Node> obj;
+    std::string name;
+    std::vector<engine::Ref<Node>> nodes;
+};
+
 struct Marker : engine::Component {
     static inline int awakes = 0;
     static inline int starts = 0;
     int value = 0;
     std::string label;
-    void Awake() override { ++awakes; }
+    engine::Ref<Node> target;
+    engine::Ref<Marker> peer;
+    std::vector<std::shared_ptr<Entry>> entries;
+    bool targetAtAwake = false;
+    void Awake() override {
+        ++awakes;
+        targetAtAwake = target.IsLive();
+    }
     void Start() override { ++starts; }
     void Update() override {}
 };
@@ -22,10 +37,18 @@ void RegisterMarker() {
     static bool done = false;
     if (done) return;
     done = true;
+    base::ClassBuilder<Entry>("Test.Entry", base::TypeKind::Record, "Test")
+        .Base<base::Object>()
+        .Field("obj", &Entry::obj)
+        .Field("name", &Entry::name)
+        .Field("nodes", &Entry::nodes);
     engine::ComponentClass<Marker>("Test.Marker", "Test")
         .Base<engine::Component>()
         .Field("value", &Marker::value)
-        .Field("label", &Marker::label);
+        .Field("label", &Marker::label)
+        .Field("target", &Marker::target)
+        .Field("peer", &Marker::peer)
+        .Field("entries", &Marker::entries);
 }
 
 const char* kLogin = R"({
@@ -127,6 +150,10 @@ TEST(Scene, MalformedTemplatesGiveAOneLineError) {
         {R"({"name":"S","nodes":[{"name":"a","position":[1,2]}]})", "S/a: \"position\""},
         {R"({"name":"S","nodes":[{"name":"a","components":[{}]}]})", "\"type\""},
         {R"({"name":"S","nodes":[{"name":"a","layer":40}]})", "\"layer\""},
+        {R"({"name":"S","nodes":[{"name":"a","components":[{"type":"T","properties":{"p":{"$ref":1}}}]}]})",
+         "S/a: \"$ref\" must be a path string"},
+        {R"({"name":"S","nodes":[{"name":"a","components":[{"type":"T","properties":{"p":[{"$ref":"x","y":1}]}}]}]})",
+         "a reference holds only"},
     };
     for (const auto& c : cases) {
         engine::NodeTemplate t;
@@ -158,6 +185,55 @@ TEST(Scene, NestingIsBoundedAndErrorsNameThePath) {
     EXPECT_NE(err.find("JSON nested deeper than 512 levels"), std::string::npos);
     EXPECT_FALSE(engine::ParseNodeTemplate(Nested(3, true), t, err));
     EXPECT_EQ(err, "S/n0/n1/n2/x: \"layer\" must be an integer from 0 to 31");
+}
+
+// A template whose properties name its own nodes, later ones included, and hold records.
+const char* kPanel = R"({"name": "Panel", "nodes": [{"name": "Panel",
+  "components": [{"type": "Test.Marker", "properties": {
+    "target": {"$ref": "Body/Title"},
+    "peer": {"$ref": "Body", "$component": "Test.Marker"},
+    "entries": [{"obj": {"$ref": ""}, "name": "self", "nodes": [{"$ref": "Body"}, {"$ref": "Body/Title"}]},
+                {"obj": {"$ref": "Nowhere"}, "name": "lost", "color": 1}]}}],
+  "children": [{"name": "Body", "components": [{"type": "Test.Marker", "properties": {"value": 4}}],
+                "children": [{"name": "Title"}]}]}]})";
+
+TEST(Scene, TemplatePropertiesNameTheirOwnNodesAndHoldRecords) {
+    RegisterMarker();
+    test::World w;
+    std::vector<std::string> errors;
+    w.Engine().SetErrorHandler([&](std::string_view, std::string_view what) { errors.emplace_back(what); });
+    engine::NodeTemplate t;
+    std::string err;
+    ASSERT_TRUE(engine::ParseNodeTemplate(kPanel, t, err)) << err;
+    auto a = w.Engine().Instantiate(t.nodes[0], nullptr);
+    auto b = w.Engine().Instantiate(t.nodes[0], nullptr);
+    auto m = a->GetComponent<Marker>();
+    EXPECT_EQ(m->target.Get(), a->Find("Body/Title"));
+    EXPECT_TRUE(m->targetAtAwake);  // set before anything wakes
+    ASSERT_TRUE(m->peer.IsLive());
+    EXPECT_EQ(m->peer->value, 4);
+    ASSERT_EQ(m->entries.size(), 2u);
+    EXPECT_EQ(m->entries[0]->obj.Get(), a.get());
+    EXPECT_EQ(m->entries[0]->name, "self");
+    ASSERT_EQ(m->entries[0]->nodes.size(), 2u);
+    EXPECT_EQ(m->entries[0]->nodes[1].Get(), a->Find("Body/Title"));
+    EXPECT_FALSE(m->entries[1]->obj.IsLive());
+    EXPECT_EQ(m->entries[1]->name, "lost");
+    // Each copy has records and references of its own.
+    auto mb = b->GetComponent<Marker>();
+    EXPECT_NE(mb->entries[0].get(), m->entries[0].get());
+    EXPECT_EQ(mb->target.Get(), b->Find("Body/Title"));
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& e) {
+                                return e.find("no node 'Nowhere' below 'Panel'") != std::string::npos;
+                            }),
+              2);
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& e) {
+                                return e.find("'Test.Entry' has no settable field 'color'") !=
+                                       std::string::npos;
+                            }),
+              2);
 }
 
 TEST(Scene, CloneCopiesComponentsFieldsAndChildren) {

@@ -65,7 +65,8 @@ TEST_F(PHttpCtrTest, FailedAttemptsAreRetriedWithCountdownLinesThenStatusZeroOnc
 
     // Unreachable, and a time-out of the attempt's own.
     server.Hold("/slow");
-    http.Get(Closed(), OnText(), 0, 0);
+    const std::string closed = Closed();
+    http.Get(closed, OnText(), 0, 0);
     http.Get(Url("/slow"), OnText(), 3, 0);
     ASSERT_TRUE(Until([&] { return results.size() == 2 && server.Attempts("/slow") == 1; }));
     world.Step(2.5);
@@ -74,6 +75,10 @@ TEST_F(PHttpCtrTest, FailedAttemptsAreRetriedWithCountdownLinesThenStatusZeroOnc
     world.Step(0.5);
     ASSERT_TRUE(Until([&] { return results.size() == 3; }));
     EXPECT_EQ(results[2].first, 0);
+    // Each failed attempt says why: the status line, the refusal, the time-out.
+    EXPECT_EQ(LinesWith("PHttpCtr " + Url("/missing") + " failed: HTTP/1.1 404 Not Found").size(), 3u);
+    EXPECT_EQ(LinesWith("PHttpCtr " + closed + " failed: Couldn't connect").size(), 1u);
+    EXPECT_EQ(LinesWith("PHttpCtr " + Url("/slow") + " failed: Request timeout").size(), 1u);
 
     http.Get(Url("/text"), OnText(), 5, 3);
     ASSERT_TRUE(Until([&] { return results.size() == 4; }));

@@ -70,6 +70,10 @@ TEST_F(Preloads, LabelsWithoutAnIndexAreLeftOutAndTypesFilterTheEntries) {
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(seen, (std::vector<Seen>{{"TemplateAsset", 1, 1, 1, 1}}));
     EXPECT_FALSE(res->labelIndex.Contains("broken"));
+    // The labels left out make the run's last line an error, never the ordinary end.
+    EXPECT_FALSE(Logged("All resources preloaded"));
+    EXPECT_TRUE(
+        Logged("PreloadResByLabels_ReflQueueSgl Load error labels:[\"broken\",\"nolabel\"] not preloaded"));
 
     // A label with no entry of the types opens no section.
     seen.clear();

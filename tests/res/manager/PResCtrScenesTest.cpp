@@ -131,11 +131,15 @@ TEST_F(Scenes, LoadPrefabCopiesATemplateUnderItsParentFromTheCatalogUnlessAskedF
     EXPECT_TRUE(Logged("PResCtr.LoadPrefab Error2: sheet"));
     auto doomed = engine::Node::Create("doomed");
     got.clear();
-    res->LoadPrefab("Login", 2, doomed.get(), keep);
+    int failures = 0;
+    res->LoadPrefab("Login", 2, doomed.get(), keep, {}, [&] { ++failures; });
     w.Engine().DestroyImmediate(doomed.get());
+    // A C++ caller that asks to hear of a failure does, once, for a template that is missing too.
+    res->LoadPrefab("Nothing", 1, nullptr, keep, {}, [&] { ++failures; });
     w.Steps(3);
     EXPECT_TRUE(got.empty());
     EXPECT_EQ(CountLogged("PResCtr.LoadPrefab Error1: Login"), 2);
+    EXPECT_EQ(failures, 2);
 }
 
 }  // namespace
