@@ -6331,6 +6331,816 @@ function PModule.PScreenCtr:ChangeBaseCamera(flag, cam) end
 
 function PModule.PScreenCtr:OnDestroySlt() end
 
+---Node component.
+---@class PModule.PInputNode: PModule.PNodeBdlBase
+---@field FuncZoom {Add: fun(self, handler: function), Remove: fun(self, handler: function)}
+---@field FuncPan {Add: fun(self, handler: function), Remove: fun(self, handler: function)}
+---@field FuncPress {Add: fun(self, handler: function), Remove: fun(self, handler: function)}
+---@field FuncSweep {Add: fun(self, handler: function), Remove: fun(self, handler: function)}
+PModule.PInputNode = {}
+PInputNode = PModule.PInputNode
+
+function PModule.PInputNode:DestroyBdl() end
+
+---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PScreenGesture", true)` and call its methods with `:`.
+---@class PModule.PScreenGesture: PModule.PSlt
+---@field rt1 integer
+---@field rt2 integer
+---@field rt3 integer
+---@field rt4 integer
+---@field minDis integer
+---@field pos1 integer
+---@field pos2 integer
+---@field pos3 integer
+---@field pos4 integer
+---@field open1 boolean
+---@field open2 boolean
+---@field open3 boolean
+---@field open4 boolean
+---@field open5 boolean
+---@field open6 boolean
+---@field open7 boolean
+---@field open8 boolean
+---@field gestureTp integer
+PModule.PScreenGesture = {}
+PScreenGesture = PModule.PScreenGesture
+
+---@param type integer
+function PModule.PScreenGesture:StartGesture(type) end
+
+---@overload fun(self: PModule.PScreenGesture)
+---@param type integer
+function PModule.PScreenGesture:StopGesture(type) end
+
+---@param type integer
+---@param rt integer
+function PModule.PScreenGesture:SetRt(type, rt) end
+
+function PModule.PScreenGesture:InitPos() end
+
+function PModule.PScreenGesture:OnInitSlt() end
+
+function PModule.PScreenGesture:OnDestroySlt() end
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PCamGestureType
+PModule.PCamGestureType = {
+    None = 0,
+    Zoom = 1,
+    Pan = 2,
+    Press = 4,
+    Sweep = 8,
+}
+PCamGestureType = PModule.PCamGestureType
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PCamGestureNotifyType
+PModule.PCamGestureNotifyType = {
+    None = 0,
+    Zoom = 1,
+    Pan = 2,
+}
+PCamGestureNotifyType = PModule.PCamGestureNotifyType
+
+---Record: `PCamGesture({field = value, ...})` makes one.
+---@class PModule.PCamGesture
+---@field gestureType integer
+---@field sendNotify integer
+---@field zoomSpeed number
+---@field zoomDamping number
+---@field panDamping number
+---@field zoomRatioLong engine.Vector2
+---@field zoomRatioShort engine.Vector2
+---@field panRatioLong engine.Vector2
+---@field panRatioShort engine.Vector2
+---@field lockType PModule.PCamGesture.LockType
+PModule.PCamGesture = {}
+PCamGesture = PModule.PCamGesture
+
+function PModule.PCamGesture:InitPress() end
+
+function PModule.PCamGesture:InitSweep() end
+
+---@param increment number
+function PModule.PCamGesture:FuncZoom1(increment) end
+
+---@param increment number
+function PModule.PCamGesture:FuncZoom2(increment) end
+
+---@param increment engine.Vector2
+function PModule.PCamGesture:FuncPan(increment) end
+
+---@param type integer
+---@param pos engine.Vector2
+---@param t number
+function PModule.PCamGesture:FuncPress(type, pos, t) end
+
+---@param type integer
+---@param pos engine.Vector2
+---@param increment engine.Vector2
+---@param t number
+function PModule.PCamGesture:FuncSweep(type, pos, increment, t) end
+
+function PModule.PCamGesture:AdjPan() end
+
+---@param rt number
+function PModule.PCamGesture:SetZoom(rt) end
+
+---@return number
+function PModule.PCamGesture:GetZoomRt() end
+
+---@param x number
+---@param y number
+function PModule.PCamGesture:SetPanRange(x, y) end
+
+---@return boolean
+function PModule.PCamGesture:GetLock() end
+
+---@param isLock boolean
+function PModule.PCamGesture:SetLock(isLock) end
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PCamAdjType
+PModule.PCamAdjType = {
+    None = 0,
+    Pos = 1,
+    FieldView = 2,
+}
+PCamAdjType = PModule.PCamAdjType
+
+---Record: `PCamAttr({field = value, ...})` makes one.
+---@class PModule.PCamAttr
+---@field pos engine.Vector3
+---@field fieldOfView number
+---@field priority integer
+---@field isLock boolean
+PModule.PCamAttr = {}
+PCamAttr = PModule.PCamAttr
+
+---Record: `PCamCfg({field = value, ...})` makes one.
+---@class PModule.PCamCfg
+---@field adjTp PModule.PCamAdjType
+---@field camTransform engine.Node
+---@field ratioLongValue engine.Vector3
+---@field ratioShortValue engine.Vector3
+---@field camGesture PModule.PCamGesture
+---@field attrBackup PModule.PCamAttr
+---@field cam1 engine.VirtualCamera
+---@field cam2 engine.Camera
+PModule.PCamCfg = {}
+PCamCfg = PModule.PCamCfg
+
+---Node component.
+---@class PModule.PCamNode: PModule.PNodeBdlBase
+---@field priority integer
+---@field transparencySortMode engine.TransparencySortMode
+---@field transparencySortAxis engine.Vector3
+---@field ratioLong engine.Vector2
+---@field ratioShort engine.Vector2
+---@field camsArr PModule.PCamCfg[]
+PModule.PCamNode = {}
+PCamNode = PModule.PCamNode
+
+---@param cfg PModule.PCamCfg
+function PModule.PCamNode.ResetCamAttr(cfg) end
+
+---@param camName string
+---@return PModule.PCamCfg
+function PModule.PCamNode:GetCamCfgByName(camName) end
+
+---@param camName string
+---@return engine.Node
+function PModule.PCamNode:GetCamTransByName(camName) end
+
+---@return integer
+function PModule.PCamNode:GetPriority() end
+
+---@param camName string
+---@return engine.VirtualCamera
+function PModule.PCamNode:SetCamPrime(camName) end
+
+function PModule.PCamNode:InitCamPrime() end
+
+---@param camName string
+function PModule.PCamNode:ResetCams(camName) end
+
+---@param camName string
+---@param isLock boolean
+function PModule.PCamNode:SetLock(camName, isLock) end
+
+---@param camName string
+---@return number
+function PModule.PCamNode:GetZoom(camName) end
+
+---@param camName string
+---@param rt number
+function PModule.PCamNode:SetZoom(camName, rt) end
+
+---@param camName string
+---@param x number
+---@param y number
+function PModule.PCamNode:SetPanRange(camName, x, y) end
+
+function PModule.PCamNode:DestroyBdl() end
+
+---Node component.
+---@class PModule.CamLookAt: engine.Component
+---@field tar2LookAt engine.Node
+PModule.CamLookAt = {}
+CamLookAt = PModule.CamLookAt
+
+---Node component.
+---@class PModule.Billboard: engine.Component
+---@field camTarget engine.Camera
+---@field cameraName string
+---@field axisType integer
+---@field axisLock integer
+PModule.Billboard = {}
+Billboard = PModule.Billboard
+
+---@overload fun(self: PModule.Billboard, camName: string, aType?: integer, aLock?: integer)
+---@param c engine.Camera
+---@param aType? integer default 1
+---@param aLock? integer default 2
+function PModule.Billboard:SetCameraTarget(c, aType, aLock) end
+
+---Node component.
+---@class PModule.CameraExtForAnim: engine.Component
+---@field transparencySortMode engine.TransparencySortMode
+---@field transparencySortAxis engine.Vector3
+PModule.CameraExtForAnim = {}
+CameraExtForAnim = PModule.CameraExtForAnim
+
+---Node component.
+---@class PModule.AttatchCam2WorldCanvas: engine.Component
+---@field overrideSorting boolean
+PModule.AttatchCam2WorldCanvas = {}
+AttatchCam2WorldCanvas = PModule.AttatchCam2WorldCanvas
+
+---Node component.
+---@class PModule.MapCamera: engine.Component
+---@field cameraRoot engine.Node
+---@field cameraMap engine.Camera
+---@field moveBase number
+---@field m_MoveDampening number
+---@field slideDampening number
+---@field slideTime number
+---@field AutoMoveDampening number
+---@field m_ZoomDampening number
+---@field isFollowing boolean
+---@field followTarget engine.Node
+---@field points engine.Vector2[]
+---@field hideSwitch boolean
+---@field distance number
+---@field velocity engine.Vector3
+---@field acSpeed engine.Vector3
+---@field initSpeed number
+---@field slidingTime number
+---@field lerpValue number
+---@field slideLimit number
+---@field zoomMax number
+---@field zoomJumpMin number
+---@field zoomJumpMax number
+---@field zoomMin number
+---@field zoomInit number
+---@field zoomJumpDamp number
+---@field speed number
+---@field BorderUp number
+---@field BorderLeft number
+---@field BorderRight number
+---@field BorderDown number
+---@field moveSwitch boolean
+---@field zoomSwitch boolean
+---@field currentLodLevel integer
+PModule.MapCamera = {}
+MapCamera = PModule.MapCamera
+
+function PModule.MapCamera:Init() end
+
+---@return engine.Vector2
+function PModule.MapCamera:GetFocusPos() end
+
+---@param zoomValue number
+function PModule.MapCamera:ChangeZoom(zoomValue) end
+
+---@param zoomValue number
+function PModule.MapCamera:ChangeMove(zoomValue) end
+
+---@param layer integer
+function PModule.MapCamera:AddLayer(layer) end
+
+---@param layer integer
+function PModule.MapCamera:RemoveLayer(layer) end
+
+---@param levelIndex integer
+function PModule.MapCamera:ChangeLod(levelIndex) end
+
+---@return number
+function PModule.MapCamera:GetZoomValue() end
+
+---@return number
+function PModule.MapCamera:GetZoomValuePercent() end
+
+---@param go engine.Node
+function PModule.MapCamera:FollowTarget(go) end
+
+function PModule.MapCamera:UnFollow() end
+
+---@param point engine.Vector2
+---@return PModule.MapCamera.EHitType
+function PModule.MapCamera:HitTest(point) end
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PnlLayerId
+PModule.PnlLayerId = {
+    GameWorld_1 = -4,
+    GameWorld_2 = -3,
+    GameWorld_3 = -2,
+    GameWorld_4 = -1,
+    BOTTOM_1 = 1,
+    BOTTOM_2 = 2,
+    BOTTOM_3 = 3,
+    BOTTOM_4 = 4,
+    MIDDLE_1 = 5,
+    MIDDLE_2 = 6,
+    MIDDLE_3 = 7,
+    MIDDLE_4 = 8,
+    TOP_1 = 9,
+    TOP_2 = 10,
+    TOP_3 = 11,
+    TOP_4 = 12,
+    MASK_1 = 13,
+    MASK_2 = 14,
+    MASK_3 = 15,
+    MASK_4 = 16,
+    PEAK_1 = 17,
+    PEAK_2 = 18,
+    PEAK_3 = 19,
+    PEAK_4 = 20,
+    OUTER_1 = 21,
+    OUTER_2 = 22,
+    OUTER_3 = 23,
+    OUTER_4 = 24,
+}
+PnlLayerId = PModule.PnlLayerId
+
+---Record: `PnlData({field = value, ...})` makes one.
+---@class PModule.PnlData
+---@field rootNode engine.Node
+---@field panelName string
+---@field srcName string
+---@field fileName string
+---@field unique integer
+---@field layerId integer
+---@field ignoreLy999 integer
+---@field orderId integer
+---@field pause integer
+---@field resType integer
+---@field gid integer
+---@field panelNode engine.Node
+---@field cb fun(arg1: engine.Node)
+---@field startCb fun()
+---@field percentCb fun(arg1: number)
+---@field animInCb fun(arg1: string, arg2: string)
+---@field animOutCb fun(arg1: string, arg2: string)
+---@field animIn string
+---@field animOut string
+---@field preloads any[]
+---@field preloadsCache any[]
+---@field preloadsCb fun(arg1: PModule.LoadIndicator)
+---@field preloadTypes any[]
+---@field autoClearMem integer
+PModule.PnlData = {}
+PnlData = PModule.PnlData
+
+---@return PModule.PnlData
+function PModule.PnlData:Clone() end
+
+---Record: `PnlItem({field = value, ...})` makes one.
+---@class PModule.PnlItem
+---@field pnlData PModule.PnlData
+---@field pnlNode engine.Node
+---@field isPause boolean
+---@field isDestroy boolean
+---@field isValid boolean
+PModule.PnlItem = {}
+PnlItem = PModule.PnlItem
+
+---Static class: call `MPnlDataInner.Name(...)`.
+---@class PModule.MPnlDataInner
+---@field PanelDataInner PModule.PnlData[] read-only
+PModule.MPnlDataInner = {}
+MPnlDataInner = PModule.MPnlDataInner
+
+---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PPnlCtr", true)` and call its methods with `:`.
+---@class PModule.PPnlCtr: PModule.PSlt
+---@field panelItems PModule.PnlItem[]
+---@field layerNodes any read-only
+---@field staticLayerNodes any read-only
+---@field eventArgs any[]
+---@field sceneName string
+---@field uiLayer integer read-only
+PModule.PPnlCtr = {}
+PPnlCtr = PModule.PPnlCtr
+
+function PModule.PPnlCtr:OnInitSlt() end
+
+function PModule.PPnlCtr:OnDestroySlt() end
+
+function PModule.PPnlCtr:CreateGameWorld() end
+
+function PModule.PPnlCtr:CreateUiPanel() end
+
+function PModule.PPnlCtr:CreateUiPanelStatic() end
+
+---@param layerId integer
+---@return engine.Node
+function PModule.PPnlCtr:GetLayer(layerId) end
+
+---@param panelData PModule.PnlData
+---@param endCallback? fun(arg1: engine.Node, arg2: string) default nil
+---@return engine.Node
+function PModule.PPnlCtr:PanelOn(panelData, endCallback) end
+
+---@param pnlData PModule.PnlData
+---@return integer
+function PModule.PPnlCtr:InitAutoLayerId(pnlData) end
+
+---@param panelName string
+---@param destroyLater? boolean default true
+---@param animOutId? integer default 0
+---@param animOutCb? fun(arg1: string, arg2: string) default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffByName(panelName, destroyLater, animOutId, animOutCb) end
+
+---@param instanceId integer
+---@param destroyLater? boolean default true
+---@param animOutId? integer default 0
+---@param animOutCb? fun(arg1: string, arg2: string) default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffById(instanceId, destroyLater, animOutId, animOutCb) end
+
+---@param obj engine.Node
+---@param destroyLater? boolean default true
+---@param animOutId? integer default 0
+---@param animOutCb? fun(arg1: string, arg2: string) default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffByGameObject(obj, destroyLater, animOutId, animOutCb) end
+
+---@param component engine.Component
+---@param destroyLater? boolean default true
+---@param animOutId? integer default 0
+---@param animOutCb? fun(arg1: string, arg2: string) default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffByComponent(component, destroyLater, animOutId, animOutCb) end
+
+---@param child engine.Node
+---@param destroyLater? boolean default true
+---@param animOutId? integer default 0
+---@param animOutCb? fun(arg1: string, arg2: string) default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffByChild(child, destroyLater, animOutId, animOutCb) end
+
+---@param panelName string
+---@param cb fun(arg1: integer)
+function PModule.PPnlCtr:AddPanelOnCallback(panelName, cb) end
+
+---@param panelName string
+---@param cb fun(arg1: integer)
+function PModule.PPnlCtr:AddPanelOffCallback(panelName, cb) end
+
+---@param panelName string
+function PModule.PPnlCtr:RemovePanelOnCallback(panelName) end
+
+---@param panelName string
+function PModule.PPnlCtr:RemovePanelOffCallback(panelName) end
+
+---@param panelName string
+---@param anim string
+---@param cb? fun(arg1: string, arg2: string) default nil
+---@return boolean
+function PModule.PPnlCtr:RunAnimByName(panelName, anim, cb) end
+
+---@param instanceId integer
+---@param anim string
+---@param cb? fun(arg1: string, arg2: string) default nil
+---@return boolean
+function PModule.PPnlCtr:RunAnimById(instanceId, anim, cb) end
+
+---@param idx integer
+---@param anim string
+---@param cb? fun(arg1: string, arg2: string) default nil
+---@return boolean
+function PModule.PPnlCtr:RunAnimByIdx(idx, anim, cb) end
+
+---@param panelName string
+---@return engine.Node
+function PModule.PPnlCtr:GetPanelByName(panelName) end
+
+---@param instanceId integer
+---@return engine.Node
+function PModule.PPnlCtr:GetPanelById(instanceId) end
+
+---@param panelName string
+---@return engine.Node[]
+function PModule.PPnlCtr:GetPanelsByName(panelName) end
+
+---@return string[]
+function PModule.PPnlCtr:GetAllPanelNames() end
+
+---@param panelName string
+---@return any
+function PModule.PPnlCtr:GetBindSrcByName(panelName) end
+
+---@param instanceId integer
+---@return any
+function PModule.PPnlCtr:GetBindSrcById(instanceId) end
+
+---@param obj engine.Node
+---@return any
+function PModule.PPnlCtr:GetBindSrcByGameObject(obj) end
+
+---@param panelName string
+---@return any[]
+function PModule.PPnlCtr:GetBindSrcsByName(panelName) end
+
+---@param panelName string
+---@return boolean
+function PModule.PPnlCtr:CheckExistByName(panelName) end
+
+---@param instanceId integer
+---@return boolean
+function PModule.PPnlCtr:CheckExistById(instanceId) end
+
+---@param gid integer
+---@return boolean
+function PModule.PPnlCtr:CheckExistByGid(gid) end
+
+---@param names string[]
+---@param isAll? integer default 0
+---@return boolean
+function PModule.PPnlCtr:CheckExistByNames(names, isAll) end
+
+---@param sceneName string
+---@return boolean
+function PModule.PPnlCtr:CheckExistScene(sceneName) end
+
+---@param child engine.Node
+---@return engine.Node
+function PModule.PPnlCtr:GetRootNodeByChild(child) end
+
+---@overload fun(self: PModule.PPnlCtr, panelName: string, nodeNames: string[], idxArr?: any[]): engine.Node
+---@param panelName string
+---@param nodeName string
+---@param exld? engine.Node default nil
+---@param idxArr? any[] default nil
+---@return engine.Node
+function PModule.PPnlCtr:GetChildNodeByName(panelName, nodeName, exld, idxArr) end
+
+---@param nodeNames string[]
+---@param idxArr? any[] default nil
+---@return engine.Node
+function PModule.PPnlCtr:GetChildNodeByNames(nodeNames, idxArr) end
+
+---@overload fun(self: PModule.PPnlCtr, instanceId: integer, nodeNames: string[]): engine.Node
+---@param instanceId integer
+---@param nodeName string
+---@return engine.Node
+function PModule.PPnlCtr:GetChildNodeById(instanceId, nodeName) end
+
+---@param pnlName string
+---@param nodeName string
+---@param cpntName string
+---@param func? fun(arg1: engine.Component): boolean default nil
+---@return engine.Component
+function PModule.PPnlCtr:GetCpntByName(pnlName, nodeName, cpntName, func) end
+
+---@param instanceId integer
+---@param nodeName string
+---@param cpntName string
+---@param func? fun(arg1: engine.Component): boolean default nil
+---@return engine.Component
+function PModule.PPnlCtr:GetCpntById(instanceId, nodeName, cpntName, func) end
+
+---@overload fun(self: PModule.PPnlCtr, instanceId: integer): number
+---@param pnlName string
+---@return number
+function PModule.PPnlCtr:GetPanelAlpha(pnlName) end
+
+---@overload fun(self: PModule.PPnlCtr, instanceId: integer, alpha?: number)
+---@param pnlName string
+---@param alpha? number default 0.0
+function PModule.PPnlCtr:SetPanelAlpha(pnlName, alpha) end
+
+---@overload fun(self: PModule.PPnlCtr, instanceId: integer, color: engine.Color, rollback?: boolean, isMulti?: boolean)
+---@param panelName string
+---@param color engine.Color
+---@param rollback? boolean default true
+---@param isMulti? boolean default true
+function PModule.PPnlCtr:SetPanelColor(panelName, color, rollback, isMulti) end
+
+---@overload fun(self: PModule.PPnlCtr, instanceId: integer)
+---@param panelName string
+function PModule.PPnlCtr:RollbackPanelColor(panelName) end
+
+---@overload fun(self: PModule.PPnlCtr, instanceId: integer): boolean
+---@param panelName string
+---@return boolean
+function PModule.PPnlCtr:CheckPanelColor(panelName) end
+
+---@overload fun(self: PModule.PPnlCtr, instanceId: integer, enabled: boolean)
+---@param panelName string
+---@param enabled boolean
+function PModule.PPnlCtr:SetUITouchEnabled(panelName, enabled) end
+
+function PModule.PPnlCtr:Debug2ShowPanelsOn() end
+
+---@param cmp? fun(arg1: PModule.PnlData): boolean default nil
+---@param destroyLater? boolean default true
+---@param animOutId? integer default -1
+---@param cb? fun() default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffAllFunc(cmp, destroyLater, animOutId, cb) end
+
+---@param panelName? string default nil
+---@param destroyLater? boolean default true
+---@param animOutId? integer default -1
+---@param cb? fun() default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffAll(panelName, destroyLater, animOutId, cb) end
+
+---@param gid integer
+---@param destroyLater? boolean default true
+---@param animOutId? integer default -1
+---@param cb? fun() default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffAllGid(gid, destroyLater, animOutId, cb) end
+
+---@param gid integer
+---@param destroyLater? boolean default true
+---@param animOutId? integer default -1
+---@param cb? fun() default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffAllExceptGid(gid, destroyLater, animOutId, cb) end
+
+---@param panelNames string[]
+---@param destroyLater? boolean default true
+---@param animOutId? integer default -1
+---@param cb? fun() default nil
+---@return boolean
+function PModule.PPnlCtr:PanelOffAllExcept(panelNames, destroyLater, animOutId, cb) end
+
+---@param min integer
+---@param max? integer default -999
+---@return boolean
+function PModule.PPnlCtr:PanelOffAllLayerId(min, max) end
+
+---@param name string
+---@param callback? fun(arg1: string) default nil
+---@param resType? integer default 1
+---@param preloads? any[] default nil
+---@param preloadCb? fun(arg1: PModule.LoadIndicator) default nil
+---@param types? any[] default nil
+---@param scenePercentCb? fun(arg1: number) default nil
+function PModule.PPnlCtr:PanelOnScene(name, callback, resType, preloads, preloadCb, types, scenePercentCb) end
+
+---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PUICtr", true)` and call its methods with `:`.
+---@class PModule.PUICtr: PModule.PSlt
+PModule.PUICtr = {}
+PUICtr = PModule.PUICtr
+
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@return engine.Text
+function PModule.PUICtr.GetText(rootNode, nodeName) end
+
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@return engine.RichText
+function PModule.PUICtr.GetTextTmp(rootNode, nodeName) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@return engine.Button
+function PModule.PUICtr.GetButton(rootNode, nodeName) end
+
+---@overload fun(rootNode: engine.Node, nodeName: string, text: string, sizeFitter?: boolean, fontName?: string, cb?: fun(arg1: engine.Text), percentCb?: fun(arg1: number)): engine.Text
+---@param cpnt engine.Text
+---@param text string
+---@param sizeFitter? boolean default false
+---@param fontName? string default nil
+---@param cb? fun(arg1: engine.Text) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.Text
+function PModule.PUICtr.ChangeText(cpnt, text, sizeFitter, fontName, cb, percentCb) end
+
+---@param t engine.Node
+---@param callback fun(arg1: engine.Node)
+---@return engine.Node
+function PModule.PUICtr.BindBtn(t, callback) end
+
+---@param t engine.Node
+---@param name string
+---@param callback fun(arg1: engine.Node)
+---@return engine.Node
+function PModule.PUICtr.BindBtnByName(t, name, callback) end
+
+---@param t engine.Node
+---@return engine.Node
+function PModule.PUICtr.UnbindBtn(t) end
+
+---@param t engine.Node
+---@param callback fun(arg1: engine.Node)
+---@param type? integer default 4
+---@return engine.Node
+function PModule.PUICtr.BindEventTrigger(t, callback, type) end
+
+---@param t engine.Node
+---@param name string
+---@param callback fun(arg1: engine.Node)
+---@param type? integer default 4
+---@return engine.Node
+function PModule.PUICtr.BindEventTriggerByName(t, name, callback, type) end
+
+---@param t engine.Node
+---@return engine.Node
+function PModule.PUICtr.UnbindTriggers(t) end
+
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@param cb? fun(arg1: integer, arg2: string) default nil
+---@return engine.RichText
+function PModule.PUICtr.TextTmpBindLink(rootNode, nodeName, cb) end
+
+---@param data PModule.BpTipInnerData
+---@param type? integer default 1
+---@return engine.Node
+function PModule.PUICtr.Tipbox(data, type) end
+
+---Record: `BpTipInnerData({field = value, ...})` makes one.
+---@class PModule.BpTipInnerData
+---@field title string
+---@field content string
+---@field spacing number
+---@field contentSize integer
+---@field btn1Str string
+---@field btn2Str string
+---@field res string
+---@field showCloseBtn boolean
+---@field cb fun(arg1: integer)
+---@field cbUnderline fun(arg1: integer)
+---@field colorUnderline string
+---@field layerId integer
+PModule.BpTipInnerData = {}
+BpTipInnerData = PModule.BpTipInnerData
+
+---Record: `UIBlackMaskItem({field = value, ...})` makes one.
+---@class PModule.UIBlackMaskItem
+---@field mask PModule.UIBlackMask
+---@field oid string
+PModule.UIBlackMaskItem = {}
+UIBlackMaskItem = PModule.UIBlackMaskItem
+
+---Node component.
+---@class PModule.UIBlackMask: engine.Component
+---@field maskImage engine.Image
+PModule.UIBlackMask = {}
+UIBlackMask = PModule.UIBlackMask
+
+---@return PModule.UIBlackMaskItem[]
+function PModule.UIBlackMask.activeMasks() end
+
+function PModule.UIBlackMask.RefreshImages() end
+
+---Node component.
+---@class PModule.Bp_tipsgl1_inner: engine.Component
+PModule.Bp_tipsgl1_inner = {}
+Bp_tipsgl1_inner = PModule.Bp_tipsgl1_inner
+
+---@overload fun(self: PModule.Bp_tipsgl1_inner, data: PModule.BpTipInnerData)
+---@param data table
+---@param callback fun(arg1: integer)
+---@param underlineCb? fun(arg1: integer) default nil
+function PModule.Bp_tipsgl1_inner:SetPnlData(data, callback, underlineCb) end
+
+---Node component.
+---@class PModule.Bp_policy_inner: engine.Component
+---@field endCallback fun(arg1: integer, arg2: integer)
+---@field ageIndex integer
+PModule.Bp_policy_inner = {}
+Bp_policy_inner = PModule.Bp_policy_inner
+
+---@param callback fun(arg1: integer, arg2: integer)
+function PModule.Bp_policy_inner:SetEndCallback(callback) end
+
+---Node component.
+---@class PModule.PointerEvtClick: engine.Component
+PModule.PointerEvtClick = {}
+PointerEvtClick = PModule.PointerEvtClick
+
+---@param cb fun(arg1: engine.PointerEventData)
+function PModule.PointerEvtClick:BindCallback(cb) end
+
 ---Class.
 ---@class PModule.PReflectCtr.T
 PModule.PReflectCtr.T = {}
@@ -6428,3 +7238,59 @@ PNodeArgs = PModule.PNodeCtr.PNodeArgs
 ---@field isUnique boolean
 PModule.PNodeEvent.PNodeEventArgs = {}
 PNodeEventArgs = PModule.PNodeEvent.PNodeEventArgs
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PInputNode.ETouchState
+PModule.PInputNode.ETouchState = {
+    None = 0,
+    Press = 1,
+    Move = 2,
+    Zoom = 3,
+}
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PScreenGesture.GestureType
+PModule.PScreenGesture.GestureType = {
+    None = 0,
+    LeftSweep = 1,
+    TopSweep = 2,
+    RightSweep = 4,
+    BottomSweep = 8,
+    MidL2RSweep = 16,
+    MidT2BSweep = 32,
+    MidR2LSweep = 64,
+    MidB2TSweep = 128,
+}
+GestureType = PModule.PScreenGesture.GestureType
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PCamGesture.LockType
+PModule.PCamGesture.LockType = {
+    LockWithPriority = 0,
+    LockWithoutPriority = 1,
+}
+LockType = PModule.PCamGesture.LockType
+
+---Enumeration: integer values, read-only.
+---@enum PModule.MapCamera.ETouchState
+PModule.MapCamera.ETouchState = {
+    None = 0,
+    Choose = 1,
+    Move = 2,
+    Zoom = 3,
+    MoveItem = 4,
+    ChooseItem = 5,
+    ChooseFloat = 6,
+    MoveFloat = 7,
+    HoldItem = 8,
+}
+
+---Enumeration: integer values, read-only.
+---@enum PModule.MapCamera.EHitType
+PModule.MapCamera.EHitType = {
+    None = 0,
+    Back = 1,
+    Item = 2,
+    Float = 3,
+}
+EHitType = PModule.MapCamera.EHitType

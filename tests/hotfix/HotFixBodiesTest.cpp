@@ -102,7 +102,8 @@ TEST_F(HotFixBodies, ABodyOverItsBoundIsRefusedAsItArrivesAndNotAskedForAgain) {
             h = Run(Ctr()->HotFixUpdate(
                 Channel() + "/AssetManifest.txt", Data("AssetManifest.txt"), Channel(), Data(),
                 Cache("TCDir"), [&](bool, bool e) { ran = true, error = e; }, true, false, std::nullopt));
-        ASSERT_TRUE(world.StepUntil([&] { return !h.IsRunning(); }, test::kRetryFlowSeconds, 1.0)) << console.Text();
+        ASSERT_TRUE(world.StepUntil([&] { return !h.IsRunning(); }, test::kRetryFlowSeconds, 1.0))
+            << console.Text();
         EXPECT_TRUE(ran && error);
         EXPECT_LT(sent->load(), 16u * 1024 * 1024) << "taken whole before it was judged";
         EXPECT_EQ(server.Attempts("/r/" + std::string(c.rel)), asked + 1);
@@ -130,7 +131,8 @@ TEST_F(HotFixBodies, FilesFetchedAtOnceShareTheBudget) {
     EXPECT_EQ(server.Server().StallsHeld(), 2) << "two files of 1000 bytes fit a budget of 2500";
     server.Server().ClearKnobs();
     server.Server().ReleaseStalls();
-    ASSERT_TRUE(world.StepUntil([&] { return !h.IsRunning(); }, test::kRetryFlowSeconds, 1.0)) << console.Text();
+    ASSERT_TRUE(world.StepUntil([&] { return !h.IsRunning(); }, test::kRetryFlowSeconds, 1.0))
+        << console.Text();
     EXPECT_FALSE(error);
     test::TempDir d;
     hftest::WriteTree(t, d.Path(), false);

@@ -46,7 +46,8 @@ public:
             Channel() + "/AssetManifest.txt", Data("AssetManifest.txt"), Channel(), Data(), Cache("TCDir"),
             [&error](bool, bool e) { error = e; }, true, false, std::nullopt));
         // A missing signature is asked for again, as a missing file is, once a second.
-        EXPECT_TRUE(world.StepUntil([&] { return !h.IsRunning(); }, test::kRetryFlowSeconds, 1.0)) << console.Text();
+        EXPECT_TRUE(world.StepUntil([&] { return !h.IsRunning(); }, test::kRetryFlowSeconds, 1.0))
+            << console.Text();
         r.updated = !error;
         return r;
     }

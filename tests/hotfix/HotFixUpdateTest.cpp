@@ -48,7 +48,8 @@ public:
                 o = {true, n, e};
             },
             isForce, onlyBasic, std::nullopt));
-        EXPECT_TRUE(world.StepUntil([&] { return !h.IsRunning(); }, test::kRetryFlowSeconds, dt)) << console.Text();
+        EXPECT_TRUE(world.StepUntil([&] { return !h.IsRunning(); }, test::kRetryFlowSeconds, dt))
+            << console.Text();
         EXPECT_TRUE(o.ran);
         return o;
     }
