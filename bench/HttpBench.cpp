@@ -1,5 +1,5 @@
 // The frame-pumped HTTP transport against bare libcurl loops, on one loopback server in the same
-// run: many small GETs with a window in flight, and one large download.
+// run: many small GETs with a window in flight, small GETs one at a time, and one large download.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -126,6 +126,46 @@ void CurlMultiPollGets(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRequests);
 }
 
+// Small GETs one after another: each is sent once the one before has completed.
+constexpr int kInTurn = 1000;
+
+void TransportGetsInTurn(benchmark::State& state) {
+    const std::string url = Server().BaseUrl() + "/4k";
+    engine::Engine eng(engine::EngineOptions{std::make_shared<engine::ManualClock>(), nullptr});
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (int i = 0; i < kInTurn; ++i) {
+            auto r = engine::WebRequest::Get(url);
+            r->Send();
+            while (!r->IsDone()) {
+                eng.RunFrame(0);
+                if (!r->IsDone()) eng.Web().Wait(0.1);
+            }
+            bytes += r->Data()->size();
+        }
+        if (bytes != kInTurn * kSmall) state.SkipWithError("short bodies");
+    }
+    state.SetItemsProcessed(state.iterations() * kInTurn);
+}
+
+// The reference: one easy handle, performed again for every request (its connection kept).
+void CurlEasyReusedGets(benchmark::State& state) {
+    const std::string url = Server().BaseUrl() + "/4k";
+    std::string body;
+    CURL* h = NewEasy(url, &body);
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (int i = 0; i < kInTurn; ++i) {
+            body.clear();
+            curl_easy_perform(h);
+            bytes += body.size();
+        }
+        if (bytes != kInTurn * kSmall) state.SkipWithError("short bodies");
+    }
+    curl_easy_cleanup(h);
+    state.SetItemsProcessed(state.iterations() * kInTurn);
+}
+
 void TransportLarge(benchmark::State& state) {
     const std::string url = Server().BaseUrl() + "/64m";
     engine::Engine eng(engine::EngineOptions{std::make_shared<engine::ManualClock>(), nullptr});
@@ -157,5 +197,7 @@ void CurlEasyLarge(benchmark::State& state) {
 
 BENCHMARK(TransportGets)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CurlMultiPollGets)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TransportGetsInTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CurlEasyReusedGets)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TransportLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CurlEasyLarge)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,6 +6,7 @@
 #include "base/Bind.h"
 #include "core/CoreTypes.h"
 #include "core/PDataParse.h"
+#include "engine/object/TypeBinding.h"
 #include "lua/LuaBind.h"
 #include "lua/LuaEnv.h"
 #include "lua/LuaTypes.h"
@@ -18,6 +19,11 @@ class Counter : public base::Object {
 public:
     std::int64_t total = 0;
     std::int64_t Add(std::int64_t a, std::int64_t b) { return total += a + b; }
+    double Move(const engine::Vector3& v) {
+        return static_cast<double>(total += static_cast<std::int64_t>(v.x + v.y + v.z));
+    }
+    std::int64_t Total() const { return total; }
+    void SetTotal(std::int64_t t) { total = t; }
 };
 std::int64_t g_total = 0;
 
@@ -31,6 +37,9 @@ void RegisterBenchTypes() {
         .Base<base::Object>()
         .Method("Add", &Counter::Add)
         .Params({"a", "b"})
+        .Method("Move", &Counter::Move)
+        .Params({"v"})
+        .Property("Total", &Counter::Total, &Counter::SetTotal)
         .Static("AddStatic", [](std::int64_t a, std::int64_t b) { return g_total += a + b; })
         .Params({"a", "b"});
 }
@@ -45,6 +54,40 @@ int RawAddMethod(lua_State* L) {
     auto* c = static_cast<Counter**>(luaL_checkudata(L, 1, "RawCounter"));
     lua_pushinteger(L, (*c)->Add(luaL_checkinteger(L, 2), luaL_checkinteger(L, 3)));
     return 1;
+}
+
+int RawMove(lua_State* L) {
+    auto* c = static_cast<Counter**>(luaL_checkudata(L, 1, "RawCounter"));
+    luaL_checktype(L, 2, LUA_TTABLE);
+    float m[3];
+    const char* names[] = {"x", "y", "z"};
+    for (int i = 0; i < 3; ++i) {
+        lua_getfield(L, 2, names[i]);
+        m[i] = static_cast<float>(luaL_checknumber(L, -1));
+        lua_pop(L, 1);
+    }
+    lua_pushnumber(L, (*c)->Move(engine::Vector3(m[0], m[1], m[2])));
+    return 1;
+}
+// A property read and written by name, as a hand-written binding would: methods first.
+int RawIndex(lua_State* L) {
+    auto* c = static_cast<Counter**>(luaL_checkudata(L, 1, "RawCounter"));
+    const char* key = luaL_checkstring(L, 2);
+    lua_pushvalue(L, 2);
+    if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNIL) return 1;
+    if (std::string_view(key) == "Total") {
+        lua_pushinteger(L, (*c)->Total());
+        return 1;
+    }
+    lua_pushnil(L);
+    return 1;
+}
+int RawNewIndex(lua_State* L) {
+    auto* c = static_cast<Counter**>(luaL_checkudata(L, 1, "RawCounter"));
+    const char* key = luaL_checkstring(L, 2);
+    if (std::string_view(key) != "Total") return luaL_error(L, "no field '%s'", key);
+    (*c)->SetTotal(luaL_checkinteger(L, 3));
+    return 0;
 }
 
 struct Bench {
@@ -64,7 +107,12 @@ struct Bench {
                 lua_newtable(L);
                 lua_pushcfunction(L, RawAddMethod);
                 lua_setfield(L, -2, "Add");
+                lua_pushcfunction(L, RawMove);
+                lua_setfield(L, -2, "Move");
+                lua_pushcclosure(L, RawIndex, 1);
                 lua_setfield(L, -2, "__index");
+                lua_pushcfunction(L, RawNewIndex);
+                lua_setfield(L, -2, "__newindex");
                 lua_setmetatable(L, -2);
                 lua_setglobal(L, "rawCounter");
                 PModule::LuaCore::Of(L)->binding->Push(L, base::Value(counter));
@@ -95,6 +143,12 @@ BENCHMARK_CAPTURE(BM_LuaCalls, BoundStatic, "S(i, 1)");
 BENCHMARK_CAPTURE(BM_LuaCalls, CFunctionStatic, "R(i, 1)");
 BENCHMARK_CAPTURE(BM_LuaCalls, BoundMethod, "c:Add(i, 1)");
 BENCHMARK_CAPTURE(BM_LuaCalls, CFunctionMethod, "rc:Add(i, 1)");
+BENCHMARK_CAPTURE(BM_LuaCalls, BoundPropertyGet, "local t = c.Total");
+BENCHMARK_CAPTURE(BM_LuaCalls, CFunctionPropertyGet, "local t = rc.Total");
+BENCHMARK_CAPTURE(BM_LuaCalls, BoundPropertySet, "c.Total = i");
+BENCHMARK_CAPTURE(BM_LuaCalls, CFunctionPropertySet, "rc.Total = i");
+BENCHMARK_CAPTURE(BM_LuaCalls, BoundRecordArg, "c:Move({x = i, y = 1, z = 2})");
+BENCHMARK_CAPTURE(BM_LuaCalls, CFunctionRecordArg, "rc:Move({x = i, y = 1, z = 2})");
 
 // About 1 MB of catalog-like JSON: entries with addresses, labels, sizes and digests.
 std::string CatalogText() {

@@ -19,7 +19,7 @@ struct Curl {
     X(curl_multi_add_handle) X(curl_multi_remove_handle) X(curl_multi_perform) X(curl_multi_poll) \
     X(curl_multi_info_read) X(curl_mime_init) X(curl_mime_free) X(curl_mime_addpart) X(curl_mime_name) \
     X(curl_mime_data) X(curl_mime_filename) X(curl_mime_type) X(curl_easy_pause) X(curl_free) X(curl_url) \
-    X(curl_url_cleanup) X(curl_url_get) X(curl_url_set)
+    X(curl_url_cleanup) X(curl_url_get) X(curl_url_set) X(curl_easy_reset)
 // clang-format on
 #define PM_CURL_POINTER(name) decltype(&::name) name = nullptr;
     PM_CURL_FUNCTIONS(PM_CURL_POINTER)
@@ -56,6 +56,10 @@ CURL* curl_easy_init() {
 
 void curl_easy_cleanup(CURL* handle) {
     if (auto f = Lib().curl_easy_cleanup) f(handle);
+}
+
+void curl_easy_reset(CURL* handle) {
+    if (auto f = Lib().curl_easy_reset) f(handle);
 }
 
 // Every option takes one argument, whose type the option's number range gives.

@@ -29,6 +29,9 @@ engine::Routine DemoPanels(Context& ctx);
 engine::Routine NativeStep(Context& ctx);
 engine::Routine ActionStep(Context& ctx);
 engine::Routine CameraStep(Context& ctx);
+engine::Routine MapStep(Context& ctx);
+engine::Routine StartupStep(Context& ctx);
+engine::Routine ListStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
@@ -40,11 +43,16 @@ const std::vector<Step>& Steps() {
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"actions: a sequence and a count run from Lua", ActionStep},
         {"cameras: gestures, the prime camera and the map camera", CameraStep},
+        {"map: a hexagon grid drawn from above, and block files parsed on workers reaching a Lua listener",
+         MapStep},
+        {"lists: a 10,000-item Lua list dragged with inertia, an insert mid-drag, a slider near zero",
+         ListStep},
         {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
         {"content update: the remote catalog and a label download", UpdateStep},
         {"hot fix: extraction, store check, background update and the next start", DemoHotFix},
         {"sockets: frames with the game server over TCP", DemoSocket},
         {"UDP datagrams and a KCP connection", DemoKcp},
+        {"start-up and restart: the game run, then the login scene anew", StartupStep},
         {"native bridges", NativeStep},
     };
     return steps;

@@ -11,6 +11,8 @@
 
 #include "Player.h"
 #include "base/Value.h"
+#include "core/PDebug.h"
+#include "engine/device/Console.h"
 #include "engine/object/Engine.h"
 #include "engine/object/Routine.h"
 
@@ -72,6 +74,28 @@ struct Step {
 const std::vector<Step>& Steps();
 
 using Outcome = player::DemoOutcome;
+// The console lines written while `f` runs, at the full log level: the framework's log and the
+// scripts' print.
+template <class F>
+std::vector<std::string> LinesDuring(F&& f) {
+    using PModule::PDebuger::PDebug;
+    std::vector<std::string> lines;
+    auto previous = engine::Console::SetSink([&lines](std::string_view line) { lines.emplace_back(line); });
+    const auto level = PDebug::GetDebugLevel();
+    PDebug::SetDebugLevel(PModule::PDebuger::DebugLevel::Log);
+    f();
+    PDebug::SetDebugLevel(level);
+    engine::Console::SetSink(std::move(previous));
+    return lines;
+}
+
+// A log line without its time stamp and colour tags.
+inline std::string Plain(std::string line) {
+    const auto stamp = line.find("] ");
+    if (line.rfind("[", 0) == 0 || line.rfind("<color", 0) == 0)
+        if (stamp != std::string::npos) line = line.substr(stamp + 2);
+    return line;
+}
 
 // Starts the demo on a node of its own; when the last step ends it asks the engine to quit.
 void Start(engine::Engine& engine, const std::string& content, const std::string& data, Outcome& outcome);

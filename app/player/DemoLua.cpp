@@ -14,29 +14,6 @@ namespace player::demo {
 
 namespace {
 
-// The console lines written while `f` runs, at the full log level: the framework's log and the
-// scripts' print.
-template <class F>
-std::vector<std::string> LinesDuring(F&& f) {
-    using PModule::PDebuger::PDebug;
-    std::vector<std::string> lines;
-    auto previous = engine::Console::SetSink([&lines](std::string_view line) { lines.emplace_back(line); });
-    const auto level = PDebug::GetDebugLevel();
-    PDebug::SetDebugLevel(PModule::PDebuger::DebugLevel::Log);
-    f();
-    PDebug::SetDebugLevel(level);
-    engine::Console::SetSink(std::move(previous));
-    return lines;
-}
-
-// A log line without its time stamp and colour tags.
-std::string Plain(std::string line) {
-    const auto stamp = line.find("] ");
-    if (line.rfind("[", 0) == 0 || line.rfind("<color", 0) == 0)
-        if (stamp != std::string::npos) line = line.substr(stamp + 2);
-    return line;
-}
-
 class DemoHero : public engine::Component {};
 
 }  // namespace

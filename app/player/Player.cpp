@@ -16,8 +16,10 @@
 #include <thread>
 
 #include "boot/Boot.h"
+#include "core/NotifyKey.h"
 #include "core/PDebug.h"
 #include "core/PMTDispatcher.h"
+#include "core/PNotifyCtr.h"
 #include "core/PSltCtr.h"
 #include "core/PSys.h"
 #include "engine/assets/AssetSystem.h"
@@ -31,10 +33,12 @@
 #include "hotfix/PHotFixCtr.h"
 #include "lua/LuaEnv.h"
 #include "lua/LuaScript.h"
+#include "lua/PLuaCtr.h"
 #include "native/PAppCtr.h"
 #include "native/PhoneNative.h"
 #include "net/http/PHttpCtr.h"
 #include "res/codec/PEncode.h"
+#include "res/manager/PResCtr.h"
 #include "res/manager/TMP_ResCtr.h"
 
 namespace player {
@@ -105,9 +109,10 @@ bool ParseLevel(std::string v, int& out) {
     return false;
 }
 
-// The singletons that must run from the first frame: work finishing on other threads (file and
-// socket callbacks) lands through the dispatcher, the application controller hears the engine's
-// notifications, and the font switch is rolled back at restart and shut-down.
+// A script run has no first scene and so no start-up: the singletons that must run from the
+// first frame are made here. Work finishing on other threads (file and socket callbacks) lands
+// through the dispatcher, the application controller hears the engine's notifications, and the
+// font switch is rolled back at shut-down.
 void StartServices() {
     PModule::PSltCtr::Slt<PModule::PMTDispatcher>(true);
     PModule::PSltCtr::Slt<PModule::PAppCtr>(true);
@@ -179,6 +184,26 @@ private:
 };
 
 enum class Ended { Done, Quit, Frames, Interrupted, Error };
+
+constexpr const char* kLoginPanel = "LoginLayerInner";
+constexpr const char* kGameRun = "GameRun";
+
+// Until the game's login flow takes over, the player goes on from the login panel that start-up
+// opens: each time the first scene loads (at launch and after each restart), it listens on the
+// new run's bus and runs `onLogin` once the panel is fully open (state 2).
+std::uint32_t WatchLogin(engine::Engine& eng, const std::string& firstScene, std::function<void()> onLogin) {
+    return eng.SceneLoaded().Add([firstScene, onLogin](engine::Scene* scene, engine::SceneLoadMode) {
+        if (!scene || scene->GetName() != firstScene) return;
+        auto bus = PModule::PSltCtr::Slt<PModule::PNotifyCtr>(true);
+        if (!bus) return;
+        bus->AddNotify(PModule::NotifyKey::ui_ppnlctr_panelon,
+                       [onLogin](const std::string&, std::uint32_t, const base::Args& a) {
+                           if (a && a->size() > 2 && (*a)[0].IsString() &&
+                               (*a)[0].AsString() == kLoginPanel && (*a)[2].IsInt() && (*a)[2].AsInt() == 2)
+                               onLogin();
+                       });
+    });
+}
 
 // Steps frames until `done` says so, the game quits, --strict meets an error or --frames runs out.
 Ended RunFrames(const Options& options, engine::Engine& eng, engine::ManualClock* manual,
@@ -409,14 +434,41 @@ bool MakeDataFolders(engine::Engine& eng, const std::string& data, std::string& 
 int PlayScenes(const Options& options, DemoStart demo, engine::Engine& eng, engine::ManualClock* manual,
                const ErrorWatch& errors, const std::string& content, const std::string& data,
                const std::string& first) {
-    if (!eng.LoadScene(first)) return Fail("cannot load scene '" + first + "'");
+    // The first scene's entry node starts the framework. Once the login panel is open, the demo
+    // player runs its steps (once); the game starts the scripts' "Main" (on every run).
+    DemoOutcome outcome;
+    std::function<void()> onLogin;
+    if (options.demo && demo) {
+        auto started = std::make_shared<bool>(false);
+        onLogin = [&eng, &content, &data, &outcome, demo, started] {
+            if (*started) return;
+            *started = true;
+            demo(eng, content, data, outcome);
+        };
+    } else {
+        onLogin = [] {
+            // Start-up silenced the framework's log: the player says what happens itself.
+            std::printf("pmodule: %s is open, the scripts start\n", kLoginPanel);
+            std::fflush(stdout);
+            auto lua = PModule::PSltCtr::Slt<PModule::PLuaCtr>(true);
+            if (!lua || !lua->InitPLuaCtr()) {
+                std::fprintf(stderr, "pmodule: the scripts did not start\n");
+                return;
+            }
+            // The content's run after the login panel, when it ships one.
+            if (auto res = PModule::PSltCtr::Slt<PModule::PResCtr>(true);
+                res && res->GetSrcByteArr(kGameRun + std::string(".lua.txt")))
+                lua->Require(kGameRun, kGameRun);
+        };
+    }
+    const std::uint32_t watch = WatchLogin(eng, first, std::move(onLogin));
     std::printf("pmodule: %s, scene %s, data in %s\n", eng.Application().productName.c_str(), first.c_str(),
                 data.c_str());
     std::fflush(stdout);
-    DemoOutcome outcome;
-    if (options.demo && demo) demo(eng, content, data, outcome);
+    if (!eng.LoadScene(first)) return Fail("cannot load scene '" + first + "'");
     long frames = 0;
     const Ended ended = RunFrames(options, eng, manual, errors, {}, frames);
+    eng.SceneLoaded().Remove(watch);
     if (options.demo && !outcome.done && ended == Ended::Frames)
         std::printf("demo: stopped by the frame cap (--frames %ld) during the step \"%s\"\n", options.frames,
                     outcome.step.c_str());
@@ -496,6 +548,8 @@ const std::vector<std::string>& KnownSettings() {
         "hotFixCrashAt",
         AddressableHelp::kAllowedHostsSetting,
         AddressableHelp::kInsecureSetting,
+        "privacyPolicyUrl",
+        "termsOfServiceUrl",
     };
     return keys;
 }
@@ -597,10 +651,11 @@ int Run(const Options& options, DemoStart demo) {
         (options.lua.empty() && !CheckScenes(eng, content, settings, first, error)) ||
         !MakeDataFolders(eng, data, error))
         return Fail(error);
-    StartServices();
 
-    if (!options.lua.empty()) return RunLua(options, eng, manual.get(), errors);
-    return PlayScenes(options, demo, eng, manual.get(), errors, content, data, first);
+    if (options.lua.empty())
+        return PlayScenes(options, demo, eng, manual.get(), errors, content, data, first);
+    StartServices();
+    return RunLua(options, eng, manual.get(), errors);
 }
 
 int Main(int argc, char** argv, DemoStart demo) {

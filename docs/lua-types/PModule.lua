@@ -6331,325 +6331,6 @@ function PModule.PScreenCtr:ChangeBaseCamera(flag, cam) end
 
 function PModule.PScreenCtr:OnDestroySlt() end
 
----Node component.
----@class PModule.PInputNode: PModule.PNodeBdlBase
----@field FuncZoom {Add: fun(self, handler: function), Remove: fun(self, handler: function)}
----@field FuncPan {Add: fun(self, handler: function), Remove: fun(self, handler: function)}
----@field FuncPress {Add: fun(self, handler: function), Remove: fun(self, handler: function)}
----@field FuncSweep {Add: fun(self, handler: function), Remove: fun(self, handler: function)}
-PModule.PInputNode = {}
-PInputNode = PModule.PInputNode
-
-function PModule.PInputNode:DestroyBdl() end
-
----Singleton controller (a plain object): reach it with `PSltCtr.Slt("PScreenGesture", true)` and call its methods with `:`.
----@class PModule.PScreenGesture: PModule.PSlt
----@field rt1 integer
----@field rt2 integer
----@field rt3 integer
----@field rt4 integer
----@field minDis integer
----@field pos1 integer
----@field pos2 integer
----@field pos3 integer
----@field pos4 integer
----@field open1 boolean
----@field open2 boolean
----@field open3 boolean
----@field open4 boolean
----@field open5 boolean
----@field open6 boolean
----@field open7 boolean
----@field open8 boolean
----@field gestureTp integer
-PModule.PScreenGesture = {}
-PScreenGesture = PModule.PScreenGesture
-
----@param type integer
-function PModule.PScreenGesture:StartGesture(type) end
-
----@overload fun(self: PModule.PScreenGesture)
----@param type integer
-function PModule.PScreenGesture:StopGesture(type) end
-
----@param type integer
----@param rt integer
-function PModule.PScreenGesture:SetRt(type, rt) end
-
-function PModule.PScreenGesture:InitPos() end
-
-function PModule.PScreenGesture:OnInitSlt() end
-
-function PModule.PScreenGesture:OnDestroySlt() end
-
----Enumeration: integer values, read-only.
----@enum PModule.PCamGestureType
-PModule.PCamGestureType = {
-    None = 0,
-    Zoom = 1,
-    Pan = 2,
-    Press = 4,
-    Sweep = 8,
-}
-PCamGestureType = PModule.PCamGestureType
-
----Enumeration: integer values, read-only.
----@enum PModule.PCamGestureNotifyType
-PModule.PCamGestureNotifyType = {
-    None = 0,
-    Zoom = 1,
-    Pan = 2,
-}
-PCamGestureNotifyType = PModule.PCamGestureNotifyType
-
----Record: `PCamGesture({field = value, ...})` makes one.
----@class PModule.PCamGesture
----@field gestureType integer
----@field sendNotify integer
----@field zoomSpeed number
----@field zoomDamping number
----@field panDamping number
----@field zoomRatioLong engine.Vector2
----@field zoomRatioShort engine.Vector2
----@field panRatioLong engine.Vector2
----@field panRatioShort engine.Vector2
----@field lockType PModule.PCamGesture.LockType
-PModule.PCamGesture = {}
-PCamGesture = PModule.PCamGesture
-
-function PModule.PCamGesture:InitPress() end
-
-function PModule.PCamGesture:InitSweep() end
-
----@param increment number
-function PModule.PCamGesture:FuncZoom1(increment) end
-
----@param increment number
-function PModule.PCamGesture:FuncZoom2(increment) end
-
----@param increment engine.Vector2
-function PModule.PCamGesture:FuncPan(increment) end
-
----@param type integer
----@param pos engine.Vector2
----@param t number
-function PModule.PCamGesture:FuncPress(type, pos, t) end
-
----@param type integer
----@param pos engine.Vector2
----@param increment engine.Vector2
----@param t number
-function PModule.PCamGesture:FuncSweep(type, pos, increment, t) end
-
-function PModule.PCamGesture:AdjPan() end
-
----@param rt number
-function PModule.PCamGesture:SetZoom(rt) end
-
----@return number
-function PModule.PCamGesture:GetZoomRt() end
-
----@param x number
----@param y number
-function PModule.PCamGesture:SetPanRange(x, y) end
-
----@return boolean
-function PModule.PCamGesture:GetLock() end
-
----@param isLock boolean
-function PModule.PCamGesture:SetLock(isLock) end
-
----Enumeration: integer values, read-only.
----@enum PModule.PCamAdjType
-PModule.PCamAdjType = {
-    None = 0,
-    Pos = 1,
-    FieldView = 2,
-}
-PCamAdjType = PModule.PCamAdjType
-
----Record: `PCamAttr({field = value, ...})` makes one.
----@class PModule.PCamAttr
----@field pos engine.Vector3
----@field fieldOfView number
----@field priority integer
----@field isLock boolean
-PModule.PCamAttr = {}
-PCamAttr = PModule.PCamAttr
-
----Record: `PCamCfg({field = value, ...})` makes one.
----@class PModule.PCamCfg
----@field adjTp PModule.PCamAdjType
----@field camTransform engine.Node
----@field ratioLongValue engine.Vector3
----@field ratioShortValue engine.Vector3
----@field camGesture PModule.PCamGesture
----@field attrBackup PModule.PCamAttr
----@field cam1 engine.VirtualCamera
----@field cam2 engine.Camera
-PModule.PCamCfg = {}
-PCamCfg = PModule.PCamCfg
-
----Node component.
----@class PModule.PCamNode: PModule.PNodeBdlBase
----@field priority integer
----@field transparencySortMode engine.TransparencySortMode
----@field transparencySortAxis engine.Vector3
----@field ratioLong engine.Vector2
----@field ratioShort engine.Vector2
----@field camsArr PModule.PCamCfg[]
-PModule.PCamNode = {}
-PCamNode = PModule.PCamNode
-
----@param cfg PModule.PCamCfg
-function PModule.PCamNode.ResetCamAttr(cfg) end
-
----@param camName string
----@return PModule.PCamCfg
-function PModule.PCamNode:GetCamCfgByName(camName) end
-
----@param camName string
----@return engine.Node
-function PModule.PCamNode:GetCamTransByName(camName) end
-
----@return integer
-function PModule.PCamNode:GetPriority() end
-
----@param camName string
----@return engine.VirtualCamera
-function PModule.PCamNode:SetCamPrime(camName) end
-
-function PModule.PCamNode:InitCamPrime() end
-
----@param camName string
-function PModule.PCamNode:ResetCams(camName) end
-
----@param camName string
----@param isLock boolean
-function PModule.PCamNode:SetLock(camName, isLock) end
-
----@param camName string
----@return number
-function PModule.PCamNode:GetZoom(camName) end
-
----@param camName string
----@param rt number
-function PModule.PCamNode:SetZoom(camName, rt) end
-
----@param camName string
----@param x number
----@param y number
-function PModule.PCamNode:SetPanRange(camName, x, y) end
-
-function PModule.PCamNode:DestroyBdl() end
-
----Node component.
----@class PModule.CamLookAt: engine.Component
----@field tar2LookAt engine.Node
-PModule.CamLookAt = {}
-CamLookAt = PModule.CamLookAt
-
----Node component.
----@class PModule.Billboard: engine.Component
----@field camTarget engine.Camera
----@field cameraName string
----@field axisType integer
----@field axisLock integer
-PModule.Billboard = {}
-Billboard = PModule.Billboard
-
----@overload fun(self: PModule.Billboard, camName: string, aType?: integer, aLock?: integer)
----@param c engine.Camera
----@param aType? integer default 1
----@param aLock? integer default 2
-function PModule.Billboard:SetCameraTarget(c, aType, aLock) end
-
----Node component.
----@class PModule.CameraExtForAnim: engine.Component
----@field transparencySortMode engine.TransparencySortMode
----@field transparencySortAxis engine.Vector3
-PModule.CameraExtForAnim = {}
-CameraExtForAnim = PModule.CameraExtForAnim
-
----Node component.
----@class PModule.AttatchCam2WorldCanvas: engine.Component
----@field overrideSorting boolean
-PModule.AttatchCam2WorldCanvas = {}
-AttatchCam2WorldCanvas = PModule.AttatchCam2WorldCanvas
-
----Node component.
----@class PModule.MapCamera: engine.Component
----@field cameraRoot engine.Node
----@field cameraMap engine.Camera
----@field moveBase number
----@field m_MoveDampening number
----@field slideDampening number
----@field slideTime number
----@field AutoMoveDampening number
----@field m_ZoomDampening number
----@field isFollowing boolean
----@field followTarget engine.Node
----@field points engine.Vector2[]
----@field hideSwitch boolean
----@field distance number
----@field velocity engine.Vector3
----@field acSpeed engine.Vector3
----@field initSpeed number
----@field slidingTime number
----@field lerpValue number
----@field slideLimit number
----@field zoomMax number
----@field zoomJumpMin number
----@field zoomJumpMax number
----@field zoomMin number
----@field zoomInit number
----@field zoomJumpDamp number
----@field speed number
----@field BorderUp number
----@field BorderLeft number
----@field BorderRight number
----@field BorderDown number
----@field moveSwitch boolean
----@field zoomSwitch boolean
----@field currentLodLevel integer
-PModule.MapCamera = {}
-MapCamera = PModule.MapCamera
-
-function PModule.MapCamera:Init() end
-
----@return engine.Vector2
-function PModule.MapCamera:GetFocusPos() end
-
----@param zoomValue number
-function PModule.MapCamera:ChangeZoom(zoomValue) end
-
----@param zoomValue number
-function PModule.MapCamera:ChangeMove(zoomValue) end
-
----@param layer integer
-function PModule.MapCamera:AddLayer(layer) end
-
----@param layer integer
-function PModule.MapCamera:RemoveLayer(layer) end
-
----@param levelIndex integer
-function PModule.MapCamera:ChangeLod(levelIndex) end
-
----@return number
-function PModule.MapCamera:GetZoomValue() end
-
----@return number
-function PModule.MapCamera:GetZoomValuePercent() end
-
----@param go engine.Node
-function PModule.MapCamera:FollowTarget(go) end
-
-function PModule.MapCamera:UnFollow() end
-
----@param point engine.Vector2
----@return PModule.MapCamera.EHitType
-function PModule.MapCamera:HitTest(point) end
-
 ---Enumeration: integer values, read-only.
 ---@enum PModule.PnlLayerId
 PModule.PnlLayerId = {
@@ -7009,6 +6690,12 @@ function PModule.PPnlCtr:PanelOnScene(name, callback, resType, preloads, preload
 PModule.PUICtr = {}
 PUICtr = PModule.PUICtr
 
+---@param fileName string
+---@param parent? engine.Node default nil
+---@param resType? integer default 1
+---@return engine.Node
+function PModule.PUICtr.CreateImage(fileName, parent, resType) end
+
 ---@param rootNode engine.Node
 ---@param nodeName? string default nil
 ---@return engine.Text
@@ -7077,6 +6764,80 @@ function PModule.PUICtr.TextTmpBindLink(rootNode, nodeName, cb) end
 ---@return engine.Node
 function PModule.PUICtr.Tipbox(data, type) end
 
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@return engine.Image
+function PModule.PUICtr.GetImage(rootNode, nodeName) end
+
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@return engine.SoundSource
+function PModule.PUICtr.GetAudio(rootNode, nodeName) end
+
+---@param sprite engine.Sprite
+---@return engine.Vector2
+function PModule.PUICtr.GetSpriteSize(sprite) end
+
+---@overload fun(rootNode: engine.Node, nodeName: string, text: string, fontName?: string, mat?: string, cb?: fun(arg1: engine.RichText), percentCb?: fun(arg1: number)): engine.RichText
+---@param cpnt engine.RichText
+---@param text string
+---@param fontName? string default nil
+---@param mat? string default nil
+---@param cb? fun(arg1: engine.RichText) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.RichText
+function PModule.PUICtr.ChangeTextTmp(cpnt, text, fontName, mat, cb, percentCb) end
+
+---@overload fun(t: engine.Node, s: engine.Sprite, resize?: boolean, repivot?: boolean): engine.Image
+---@overload fun(img: engine.Image, fileName: string, resType?: integer, suffix?: string, resize?: boolean, cb?: fun(arg1: engine.Image), percentCb?: fun(arg1: number), repivot?: boolean): engine.Image
+---@overload fun(t: engine.Node, fileName: string, resType?: integer, suffix?: string, resize?: boolean, cb?: fun(arg1: engine.Image), percentCb?: fun(arg1: number), repivot?: boolean): engine.Image
+---@param img engine.Image
+---@param s engine.Sprite
+---@param resize? boolean default true
+---@param repivot? boolean default false
+---@return engine.Image
+function PModule.PUICtr.ChangeImage(img, s, resize, repivot) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@param fileName string
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@param resize? boolean default true
+---@param cb? fun(arg1: engine.Image) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@param repivot? boolean default false
+---@return engine.Image
+function PModule.PUICtr.ChangeImageByName(rootNode, nodeName, fileName, resType, suffix, resize, cb, percentCb, repivot) end
+
+---@param t engine.Node
+---@param fileName1 string
+---@param fileName2? string default nil
+---@param fileName3? string default nil
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@return engine.Button
+function PModule.PUICtr.ChangeBtnImg(t, fileName1, fileName2, fileName3, resType, suffix) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@param fileName1 string
+---@param fileName2? string default nil
+---@param fileName3? string default nil
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@return engine.Button
+function PModule.PUICtr.ChangeBtnImgByName(rootNode, nodeName, fileName1, fileName2, fileName3, resType, suffix) end
+
+---@param t engine.Node
+---@param nodeName string
+---@param fileName string
+---@param resType? integer default 1
+---@param cb? fun(arg1: engine.SoundSource) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.SoundSource
+function PModule.PUICtr.ChangeAudio(t, nodeName, fileName, resType, cb, percentCb) end
+
 ---Record: `BpTipInnerData({field = value, ...})` makes one.
 ---@class PModule.BpTipInnerData
 ---@field title string
@@ -7140,6 +6901,1017 @@ PointerEvtClick = PModule.PointerEvtClick
 
 ---@param cb fun(arg1: engine.PointerEventData)
 function PModule.PointerEvtClick:BindCallback(cb) end
+
+---Static class: call `PGraphicAlgorithm.Name(...)`.
+---@class PModule.PGraphicAlgorithm
+PModule.PGraphicAlgorithm = {}
+PGraphicAlgorithm = PModule.PGraphicAlgorithm
+
+---@param v1 engine.Vector3
+---@param v2 engine.Vector3
+---@param v3 engine.Vector3
+---@param v4 engine.Vector3
+---@param p engine.Vector3
+---@return boolean
+function PModule.PGraphicAlgorithm.SameSide(v1, v2, v3, v4, p) end
+
+---@param v1 engine.Vector3
+---@param v2 engine.Vector3
+---@param v3 engine.Vector3
+---@param v4 engine.Vector3
+---@param p engine.Vector3
+---@return boolean
+function PModule.PGraphicAlgorithm.PointInTetrahedron(v1, v2, v3, v4, p) end
+
+---@param a engine.Vector3
+---@param b engine.Vector3
+---@param c engine.Vector3
+---@param d engine.Vector3
+---@return integer
+function PModule.PGraphicAlgorithm.SignedVolume(a, b, c, d) end
+
+---@param q1 engine.Vector3
+---@param q2 engine.Vector3
+---@param p1 engine.Vector3
+---@param p2 engine.Vector3
+---@param p3 engine.Vector3
+---@param edge? integer in and out: also returned
+---@return boolean, integer
+function PModule.PGraphicAlgorithm.LineIntersectTri_Check(q1, q2, p1, p2, p3, edge) end
+
+---@param q1 engine.Vector3
+---@param q2 engine.Vector3
+---@param p1 engine.Vector3
+---@param p2 engine.Vector3
+---@param p3 engine.Vector3
+---@param ret? engine.Vector3 in and out: also returned
+---@param t? number in and out: also returned
+---@param u? number in and out: also returned
+---@param v? number in and out: also returned
+---@param n? engine.Vector3 in and out: also returned
+---@return boolean, engine.Vector3, number, number, number, engine.Vector3
+function PModule.PGraphicAlgorithm.LineIntersectTri_Points(q1, q2, p1, p2, p3, ret, t, u, v, n) end
+
+---@param r engine.Ray
+---@param p1 engine.Vector3
+---@param p2 engine.Vector3
+---@param p3 engine.Vector3
+---@param ret? engine.Vector3 in and out: also returned
+---@param t? number in and out: also returned
+---@param u? number in and out: also returned
+---@param v? number in and out: also returned
+---@param n? engine.Vector3 in and out: also returned
+---@return boolean, engine.Vector3, number, number, number, engine.Vector3
+function PModule.PGraphicAlgorithm.LineIntersectTri_Ray(r, p1, p2, p3, ret, t, u, v, n) end
+
+---@param c engine.Vector3
+---@param p engine.Vector3
+---@param q engine.Vector3
+---@return integer
+function PModule.PGraphicAlgorithm.CrossProduct_2D(c, p, q) end
+
+---@param q1 engine.Vector3
+---@param q2 engine.Vector3
+---@param p1 engine.Vector3
+---@param p2 engine.Vector3
+---@return engine.Vector3
+function PModule.PGraphicAlgorithm.LineIntersect_2D(q1, q2, p1, p2) end
+
+---@param q1 engine.Vector3
+---@param q2 engine.Vector3
+---@param p1 engine.Vector3
+---@param p2 engine.Vector3
+---@param p3 engine.Vector3
+---@param ret1? engine.Vector3 in and out: also returned
+---@param ret2? engine.Vector3 in and out: also returned
+---@param type? integer in and out: also returned
+---@return boolean, engine.Vector3, engine.Vector3, integer
+function PModule.PGraphicAlgorithm.LineIntersectTri_2D(q1, q2, p1, p2, p3, ret1, ret2, type) end
+
+---@param q1 engine.Vector3
+---@param q2 engine.Vector3
+---@param p1 engine.Vector3
+---@param p2 engine.Vector3
+---@param p3 engine.Vector3
+---@param points? engine.Vector3[] in and out: also returned
+---@return boolean, engine.Vector3[]
+function PModule.PGraphicAlgorithm.LineIntersectTri_2D_Split(q1, q2, p1, p2, p3, points) end
+
+---Record.
+---@class PModule.TileConfig
+PModule.TileConfig = {}
+TileConfig = PModule.TileConfig
+
+---Interface.
+---@class PModule.IMetrics
+---@field MeshName string read-only
+---@field EdgeNum integer
+---@field RadiusOut number
+---@field RadiusIn number
+---@field VerticsArr engine.Vector3[]
+PModule.IMetrics = {}
+IMetrics = PModule.IMetrics
+
+---@param r number
+function PModule.IMetrics:Init(r) end
+
+---@param r number
+function PModule.IMetrics:InitRadiusOut(r) end
+
+---@param r number
+function PModule.IMetrics:InitRadiusIn(r) end
+
+function PModule.IMetrics:InitVerticsArr() end
+
+function PModule.IMetrics:InitCellDt() end
+
+---@param x integer
+---@param y integer
+---@return engine.Vector3
+function PModule.IMetrics:GetPositon(x, y) end
+
+---@param config PModule.TileConfig
+---@return engine.Node
+function PModule.IMetrics:CreateTile(config) end
+
+---Class: `Metrics({field = value, ...})` makes one.
+---@class PModule.Metrics
+---@field cellDtRight engine.Vector2
+---@field cellDtBottom engine.Vector2
+---@field MeshName string read-only
+---@field EdgeNum integer
+---@field RadiusOut number
+---@field RadiusIn number
+---@field VerticsArr engine.Vector3[]
+PModule.Metrics = {}
+Metrics = PModule.Metrics
+
+---@param r number
+---@return PModule.Metrics
+function PModule.Metrics.New(r) end
+
+---@param r number
+function PModule.Metrics:Init(r) end
+
+---@param r number
+function PModule.Metrics:InitRadiusOut(r) end
+
+---@param r number
+function PModule.Metrics:InitRadiusIn(r) end
+
+function PModule.Metrics:InitVerticsArr() end
+
+function PModule.Metrics:InitCellDt() end
+
+---@param x integer
+---@param y integer
+---@return engine.Vector3
+function PModule.Metrics:GetPositon(x, y) end
+
+---@param config PModule.TileConfig
+---@return engine.Node
+function PModule.Metrics:CreateTile(config) end
+
+---Class: `Metrics4_0({field = value, ...})` makes one.
+---@class PModule.Metrics4_0: PModule.Metrics
+PModule.Metrics4_0 = {}
+Metrics4_0 = PModule.Metrics4_0
+
+---@param radiusOut number
+---@return PModule.Metrics4_0
+function PModule.Metrics4_0.New(radiusOut) end
+
+---Class: `Metrics4_90({field = value, ...})` makes one.
+---@class PModule.Metrics4_90: PModule.Metrics
+PModule.Metrics4_90 = {}
+Metrics4_90 = PModule.Metrics4_90
+
+---@param radiusOut number
+---@return PModule.Metrics4_90
+function PModule.Metrics4_90.New(radiusOut) end
+
+---Class: `Metrics6_0({field = value, ...})` makes one.
+---@class PModule.Metrics6_0: PModule.Metrics
+PModule.Metrics6_0 = {}
+Metrics6_0 = PModule.Metrics6_0
+
+---@param radiusOut number
+---@return PModule.Metrics6_0
+function PModule.Metrics6_0.New(radiusOut) end
+
+---Class: `Metrics6_90({field = value, ...})` makes one.
+---@class PModule.Metrics6_90: PModule.Metrics
+PModule.Metrics6_90 = {}
+Metrics6_90 = PModule.Metrics6_90
+
+---@param radiusOut number
+---@return PModule.Metrics6_90
+function PModule.Metrics6_90.New(radiusOut) end
+
+---Node component.
+---@class PModule.SlgMapCtr: engine.Component
+---@field metricsType integer
+---@field radius integer
+---@field mapSize engine.Vector2
+---@field metricsCtr PModule.IMetrics
+---@field showOutline boolean
+---@field tileMat engine.Material
+---@field outlineMat engine.Material
+PModule.SlgMapCtr = {}
+SlgMapCtr = PModule.SlgMapCtr
+
+---Node component.
+---@class PModule.BigMapResNode: engine.Component
+---@field resDic table
+---@field resStateDic table
+---@field goList engine.Node[]
+---@field stateList integer[]
+---@field keyList integer[]
+PModule.BigMapResNode = {}
+BigMapResNode = PModule.BigMapResNode
+
+---@param gridId integer
+---@param state integer
+function PModule.BigMapResNode:SetResState(gridId, state) end
+
+---Node component.
+---@class PModule.ProceduralMesh: engine.Component
+---@field mesh engine.Mesh
+PModule.ProceduralMesh = {}
+ProceduralMesh = PModule.ProceduralMesh
+
+---@param locations engine.Vector2[]
+function PModule.ProceduralMesh:UpdateMesh(locations) end
+
+---Node component.
+---@class PModule.ConvertToRegularMesh: engine.Component
+PModule.ConvertToRegularMesh = {}
+ConvertToRegularMesh = PModule.ConvertToRegularMesh
+
+function PModule.ConvertToRegularMesh:Convert() end
+
+---Record.
+---@class PModule.Pos
+PModule.Pos = {}
+Pos = PModule.Pos
+
+---Record.
+---@class PModule.GridDataJson
+PModule.GridDataJson = {}
+GridDataJson = PModule.GridDataJson
+
+---Record.
+---@class PModule.MatDataJson
+PModule.MatDataJson = {}
+MatDataJson = PModule.MatDataJson
+
+---Record.
+---@class PModule.BuildingDataJson
+PModule.BuildingDataJson = {}
+BuildingDataJson = PModule.BuildingDataJson
+
+---Record.
+---@class PModule.MountainDataJson
+PModule.MountainDataJson = {}
+MountainDataJson = PModule.MountainDataJson
+
+---Record.
+---@class PModule.BlockDataJson
+PModule.BlockDataJson = {}
+BlockDataJson = PModule.BlockDataJson
+
+---Record.
+---@class PModule.MapDataJson
+PModule.MapDataJson = {}
+MapDataJson = PModule.MapDataJson
+
+---Class: `MultithreadingJson({field = value, ...})` makes one.
+---@class PModule.MultithreadingJson
+---@field taskLimit integer
+PModule.MultithreadingJson = {}
+MultithreadingJson = PModule.MultithreadingJson
+
+---@param blockId string
+function PModule.MultithreadingJson:JsonToMapDataAsync(blockId) end
+
+---Static class: call `ScriptableRendererExt.Name(...)`.
+---@class PModule.ScriptableRendererExt
+---@field ssao engine.RendererFeature read-only
+---@field ssaoEnabled boolean
+---@field ssaoRadius number
+---@field ssaoIntensity number
+---@field ssaoDirectLightingStrength number
+---@field decals engine.RendererFeature read-only
+---@field decalsMaxDrawDistance number
+PModule.ScriptableRendererExt = {}
+ScriptableRendererExt = PModule.ScriptableRendererExt
+
+---@param typeName string
+---@return engine.RendererFeature
+function PModule.ScriptableRendererExt.GetRendererFeature(typeName) end
+
+---@param featureName string
+---@param isActive boolean
+---@return boolean
+function PModule.ScriptableRendererExt.SetRendererFeatureActive(featureName, isActive) end
+
+---Node component.
+---@class PModule.RenderfeatureBdl: engine.Component
+---@field featureNames string[]
+PModule.RenderfeatureBdl = {}
+RenderfeatureBdl = PModule.RenderfeatureBdl
+
+---Class: `OutlineMeshesInLayerFeature({field = value, ...})` makes one.
+---@class PModule.OutlineMeshesInLayerFeature: engine.RendererFeature
+---@field settings PModule.OutlineMeshesInLayerFeature.ObjectOutlineSettings
+---@field stencilBufferID integer read-only
+---@field silhouetteBufferID integer read-only
+---@field nearestPointID integer read-only
+---@field nearestPointPingPongID integer read-only
+---@field outlineColorID integer read-only
+---@field outlineWidthID integer read-only
+---@field stepWidthID integer read-only
+---@field axisWidthID integer read-only
+PModule.OutlineMeshesInLayerFeature = {}
+OutlineMeshesInLayerFeature = PModule.OutlineMeshesInLayerFeature
+
+function PModule.OutlineMeshesInLayerFeature:Create() end
+
+---Node component.
+---@class PModule.InstancedSpriteRenderer: engine.Component
+---@field quadMesh engine.Mesh
+---@field mat engine.Material
+PModule.InstancedSpriteRenderer = {}
+InstancedSpriteRenderer = PModule.InstancedSpriteRenderer
+
+function PModule.InstancedSpriteRenderer:ApplySprite() end
+
+---Node component.
+---@class PModule.GPUInstance: engine.Component
+---@field template engine.Node
+---@field instanceCount integer
+---@field range number
+PModule.GPUInstance = {}
+GPUInstance = PModule.GPUInstance
+
+---Node component.
+---@class PModule.DynamicBatchCombine: engine.Component
+---@field template engine.Node
+PModule.DynamicBatchCombine = {}
+DynamicBatchCombine = PModule.DynamicBatchCombine
+
+---Static class: call `MLangCfg.Name(...)`.
+---@class PModule.MLangCfg
+---@field langCfg table read-only
+PModule.MLangCfg = {}
+MLangCfg = PModule.MLangCfg
+
+---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PMLangCtr", true)` and call its methods with `:`.
+---@class PModule.PMLangCtr: PModule.PSlt
+---@field langKey string
+---@field langId integer
+---@field replyBox any[]
+---@field localData table read-only
+PModule.PMLangCtr = {}
+PMLangCtr = PModule.PMLangCtr
+
+function PModule.PMLangCtr:OnInitSlt() end
+
+function PModule.PMLangCtr:OnDestroySlt() end
+
+function PModule.PMLangCtr:InitLang() end
+
+---@param langId1 integer
+---@param langKey1? string default ""
+function PModule.PMLangCtr:ChangeLangId(langId1, langKey1) end
+
+---@param resType? integer default 2
+---@return string
+function PModule.PMLangCtr:GetLangKey(resType) end
+
+---@return string
+function PModule.PMLangCtr:GetLangKeyOuter() end
+
+---@param resType? integer default 2
+---@return integer
+function PModule.PMLangCtr:GetLangId(resType) end
+
+---@return string
+function PModule.PMLangCtr:GetLangIdOuter() end
+
+---@param listName string
+---@param id string
+---@param resType? integer default 3
+---@param args? string[] default nil
+---@return string
+function PModule.PMLangCtr:GetText(listName, id, resType, args) end
+
+---@param listName string
+---@param id string
+---@param args? string[] default nil
+---@return string
+function PModule.PMLangCtr:GetTextInner(listName, id, args) end
+
+---@param listName string
+---@param id string
+---@param args? string[] default nil
+---@return string
+function PModule.PMLangCtr:GetTextOuter(listName, id, args) end
+
+---@param listName string
+---@return any
+function PModule.PMLangCtr:GetLocalData(listName) end
+
+---@param str string
+---@param resType? integer default 2
+---@return string
+function PModule.PMLangCtr:GetTextSplit(str, resType) end
+
+---@param str string
+---@param resType? integer default 2
+---@param args? string[] default nil
+---@return string
+function PModule.PMLangCtr:GetTextSplitByArgs(str, resType, args) end
+
+---@param fileName string
+---@return string[]
+function PModule.PMLangCtr:GetLoginTips(fileName) end
+
+---@param tr engine.Node
+---@param nodeName string
+---@param listName string
+---@param id string
+---@param resType? integer default 3
+---@param args? string[] default nil
+---@return boolean
+function PModule.PMLangCtr:ChangeText(tr, nodeName, listName, id, resType, args) end
+
+---@param tr engine.Node
+---@param nodeName string
+---@param listName string
+---@param id string
+---@param resType? integer default 3
+---@param args? string[] default nil
+---@return boolean
+function PModule.PMLangCtr:ChangeTextTmp(tr, nodeName, listName, id, resType, args) end
+
+---@param tr engine.Node
+---@param nodeName string
+---@param str string
+---@param resType? integer default 2
+---@return boolean
+function PModule.PMLangCtr:ChangeTextSplit(tr, nodeName, str, resType) end
+
+---@param tr engine.Node
+---@param str string
+---@param resType? integer default 2
+---@param args? string[] default nil
+---@return boolean
+function PModule.PMLangCtr:ChangeTextSplitByArgs(tr, str, resType, args) end
+
+---@overload fun(self: PModule.PMLangCtr, tr: engine.Node, nodeName: string, fileName: string, resType?: integer, suffix?: string, resize?: boolean)
+---@param img engine.Image
+---@param fileName string
+---@param resType? integer default 3
+---@param suffix? string default ""
+---@param resize? boolean default true
+function PModule.PMLangCtr:ChangeImage(img, fileName, resType, suffix, resize) end
+
+---@param tr engine.Node
+---@param nodeName string
+---@param imgName1 string
+---@param imgName2? string default ""
+---@param imgName3? string default ""
+---@param resType? integer default 3
+---@param suffix? string default ""
+function PModule.PMLangCtr:ChangeBtnImg(tr, nodeName, imgName1, imgName2, imgName3, resType, suffix) end
+
+---@param tr engine.Node
+---@param nodeName string
+---@param audioName string
+---@param resType? integer default 2
+function PModule.PMLangCtr:ChangeAudio(tr, nodeName, audioName, resType) end
+
+---@param resName string
+---@param resType? integer default 2
+---@return string
+function PModule.PMLangCtr:GetResName(resName, resType) end
+
+---@param pnlName string
+---@param nodeName string
+---@return PModule.PMLangBdl
+function PModule.PMLangCtr:GetMLangBdl(pnlName, nodeName) end
+
+---@overload fun(self: PModule.PMLangCtr, pnlName: string, nodeName: string, itemName: string, tr: engine.Node): boolean
+---@param bdl PModule.PMLangBdl
+---@param itemName string
+---@param tr engine.Node
+---@return boolean
+function PModule.PMLangCtr:Bind2MLangBdl(bdl, itemName, tr) end
+
+---Node component.
+---@class PModule.PMLangBdl: PModule.PNodeBdlBase
+---@field injections PModule.Injection[]
+PModule.PMLangBdl = {}
+PMLangBdl = PModule.PMLangBdl
+
+function PModule.PMLangBdl:InitLang() end
+
+---@param nname string
+---@param nid integer
+---@param args any[]
+function PModule.PMLangBdl:OnChangeLangId(nname, nid, args) end
+
+---@param v PModule.Injection
+function PModule.PMLangBdl:ChangeText(v) end
+
+---@param v PModule.Injection
+function PModule.PMLangBdl:ChangeImage(v) end
+
+---@param v PModule.Injection
+function PModule.PMLangBdl:ChangeBtnImg(v) end
+
+---@param v PModule.Injection
+function PModule.PMLangBdl:ChangeTextSplit(v) end
+
+---@param v PModule.Injection
+function PModule.PMLangBdl:ChangeAudio(v) end
+
+---@param itemName string
+---@param tr engine.Node
+---@return boolean
+function PModule.PMLangBdl:Bind2MLangBdl(itemName, tr) end
+
+---@param itemName string
+---@param tr engine.Node
+---@return boolean
+function PModule.PMLangBdl:Unbind2MLangBdl(itemName, tr) end
+
+---Static class: call `SensitiveWordsLibrary.Name(...)`.
+---@class PModule.SensitiveWordsLibrary
+---@field treeRoot PModule.SensitiveWordsLibrary.TreeNode read-only
+PModule.SensitiveWordsLibrary = {}
+SensitiveWordsLibrary = PModule.SensitiveWordsLibrary
+
+function PModule.SensitiveWordsLibrary.SetSensitiveWordsLibrary() end
+
+---@param text string
+---@return integer[]
+function PModule.SensitiveWordsLibrary.CheckWord(text) end
+
+---@param word string in and out: also returned
+---@param replaceChar any
+---@return boolean, string
+function PModule.SensitiveWordsLibrary.CheckSensitiveWord(word, replaceChar) end
+
+---Static class: call `RecycScrollEnum.Name(...)`.
+---@class PModule.RecycScrollEnum
+PModule.RecycScrollEnum = {}
+RecycScrollEnum = PModule.RecycScrollEnum
+
+---Record: `RectPadding({field = value, ...})` makes one.
+---@class PModule.RectPadding
+---@field left integer
+---@field right integer
+---@field top integer
+---@field bottom integer
+PModule.RectPadding = {}
+RectPadding = PModule.RectPadding
+
+---Record: `LayoutInfo({field = value, ...})` makes one.
+---@class PModule.LayoutInfo
+---@field LayoutType PModule.RecycScrollEnum.LayoutType read-only
+---@field Padding PModule.RectPadding read-only
+---@field Spacing number read-only
+---@field VerticalChildAlignment PModule.RecycScrollEnum.VerticalChildAlignment read-only
+---@field HorizontalChildAlignment PModule.RecycScrollEnum.HorizontalChildAlignment read-only
+---@field GridSpacing engine.Vector2 read-only
+---@field GridXy engine.Vector2 read-only
+PModule.LayoutInfo = {}
+LayoutInfo = PModule.LayoutInfo
+
+---@param layoutType PModule.RecycScrollEnum.LayoutType
+---@param padding PModule.RectPadding
+---@param spacing number
+---@param gridXy engine.Vector2
+---@param gridSpacing engine.Vector2
+---@param vChildAlignment PModule.RecycScrollEnum.VerticalChildAlignment
+---@param hChildAlignment PModule.RecycScrollEnum.HorizontalChildAlignment
+---@return PModule.LayoutInfo
+function PModule.LayoutInfo.New(layoutType, padding, spacing, gridXy, gridSpacing, vChildAlignment, hChildAlignment) end
+
+---Record: `DynamicInfo({field = value, ...})` makes one.
+---@class PModule.DynamicInfo
+---@field transformName string
+---@field transformParentName string
+---@field valueKey string
+---@field lengthLimit number
+---@field paddingLeft number
+---@field paddingRight number
+---@field paddingTop number
+---@field paddingBottom number
+PModule.DynamicInfo = {}
+DynamicInfo = PModule.DynamicInfo
+
+---Record: `DynamicSetInfo({field = value, ...})` makes one.
+---@class PModule.DynamicSetInfo
+---@field TextFinalSize engine.Vector2
+---@field FinalParentSize engine.Vector2
+---@field TextAnchoredPos engine.Vector2
+---@field Result engine.Vector2
+---@field Info PModule.DynamicInfo
+PModule.DynamicSetInfo = {}
+DynamicSetInfo = PModule.DynamicSetInfo
+
+---@param textFinalSize engine.Vector2
+---@param finalParentSize engine.Vector2
+---@param textAnchoredPos engine.Vector2
+---@param result engine.Vector2
+---@param info PModule.DynamicInfo
+function PModule.DynamicSetInfo:SetValues(textFinalSize, finalParentSize, textAnchoredPos, result, info) end
+
+---Record: `RectInfo({field = value, ...})` makes one.
+---@class PModule.RectInfo
+---@field Pos0 engine.Vector2 read-only
+---@field Pos1 engine.Vector2 read-only
+---@field Pos2 engine.Vector2 read-only
+---@field Pos3 engine.Vector2 read-only
+PModule.RectInfo = {}
+RectInfo = PModule.RectInfo
+
+---@param pos0 engine.Vector2
+---@param pos1 engine.Vector2
+---@param pos2 engine.Vector2
+---@param pos3 engine.Vector2
+---@return PModule.RectInfo
+function PModule.RectInfo.New(pos0, pos1, pos2, pos3) end
+
+---Class.
+---@class PModule.RecycScrollItem
+PModule.RecycScrollItem = {}
+RecycScrollItem = PModule.RecycScrollItem
+
+---@return engine.Node
+function PModule.RecycScrollItem:GetTransform() end
+
+---@return engine.RectTransform
+function PModule.RecycScrollItem:GetRectTransform() end
+
+---@return string
+function PModule.RecycScrollItem:GetItemType() end
+
+---Class.
+---@class PModule.RecycPoolManager
+---@field isSingle boolean
+---@field SingleKey string read-only
+---@field TitleKey string read-only
+PModule.RecycPoolManager = {}
+RecycPoolManager = PModule.RecycPoolManager
+
+---@param originTransformList engine.RectTransform[]
+---@param titleTransform engine.RectTransform
+---@param direction PModule.RecycScrollEnum.DirectionType
+---@return PModule.RecycPoolManager
+function PModule.RecycPoolManager.New(originTransformList, titleTransform, direction) end
+
+---@param name string
+---@return PModule.RecycScrollItem
+function PModule.RecycPoolManager:GetItem(name) end
+
+---@param item PModule.RecycScrollItem
+function PModule.RecycPoolManager:InsertActivePoolFront(item) end
+
+---@param item PModule.RecycScrollItem
+function PModule.RecycPoolManager:InsertActivePoolRear(item) end
+
+---@return boolean
+function PModule.RecycPoolManager:PopActivePoolFrontAndRecyc() end
+
+---@return boolean
+function PModule.RecycPoolManager:PopActivePoolRearAndRecyc() end
+
+---@return PModule.RecycScrollItem
+function PModule.RecycPoolManager:PopRearAndGet() end
+
+---@return PModule.RecycScrollItem
+function PModule.RecycPoolManager:GetFrontItem() end
+
+---@return PModule.RecycScrollItem
+function PModule.RecycPoolManager:GetRearItem() end
+
+---@param i integer
+---@return PModule.RecycScrollItem
+function PModule.RecycPoolManager:GetByIndex(i) end
+
+function PModule.RecycPoolManager:RecycleAll() end
+
+---@return boolean
+function PModule.RecycPoolManager:ActivePoolIsEmpty() end
+
+---@param item PModule.RecycScrollItem
+function PModule.RecycPoolManager:PushItemToRecovered(item) end
+
+---@param name string
+---@return engine.Vector2
+function PModule.RecycPoolManager:GetItemInfo(name) end
+
+---@param name string
+---@return engine.RectTransform
+function PModule.RecycPoolManager:CheckItem(name) end
+
+---Class.
+---@class PModule.RecycLayoutBase
+---@field contentSize engine.Vector2 read-only
+---@field poolManager PModule.RecycPoolManager read-only
+---@field TitleKey string read-only
+---@field SingleKey string read-only
+PModule.RecycLayoutBase = {}
+RecycLayoutBase = PModule.RecycLayoutBase
+
+---@param index integer
+---@return engine.Vector2
+function PModule.RecycLayoutBase:GetLocalPos(index) end
+
+---@param index integer
+---@return PModule.DynamicSetInfo
+function PModule.RecycLayoutBase:GetDynamicSetInfoByIndex(index) end
+
+---@param index integer
+---@return engine.Vector2
+function PModule.RecycLayoutBase:GetSizeByIndex(index) end
+
+---Class.
+---@class PModule.RecycVerticalLayout: PModule.RecycLayoutBase
+PModule.RecycVerticalLayout = {}
+RecycVerticalLayout = PModule.RecycVerticalLayout
+
+---Class.
+---@class PModule.RecycHorizontalLayout: PModule.RecycLayoutBase
+PModule.RecycHorizontalLayout = {}
+RecycHorizontalLayout = PModule.RecycHorizontalLayout
+
+---Class.
+---@class PModule.RecycGridLayout: PModule.RecycLayoutBase
+PModule.RecycGridLayout = {}
+RecycGridLayout = PModule.RecycGridLayout
+
+---Class.
+---@class PModule.LayoutManager
+---@field poolManger PModule.RecycPoolManager read-only
+PModule.LayoutManager = {}
+LayoutManager = PModule.LayoutManager
+
+---@param layoutInfo PModule.LayoutInfo
+---@param content engine.RectTransform
+---@param sourceData PModule.LuaTable
+---@param poolManger PModule.RecycPoolManager
+---@param dir PModule.RecycScrollEnum.DirectionType
+---@param dynamicSize boolean
+---@param dynamicInfo PModule.DynamicInfo[]
+---@return PModule.LayoutManager
+function PModule.LayoutManager.New(layoutInfo, content, sourceData, poolManger, dir, dynamicSize, dynamicInfo) end
+
+---@return PModule.RecycLayoutBase
+function PModule.LayoutManager:GetRecycleLayout() end
+
+---Static class: call `RecycScrollTool.Name(...)`.
+---@class PModule.RecycScrollTool
+PModule.RecycScrollTool = {}
+RecycScrollTool = PModule.RecycScrollTool
+
+---@overload fun(rectInfo: PModule.RectInfo, t: PModule.RectInfo): boolean
+---@param rectInfo PModule.RectInfo
+---@param t engine.RectTransform
+---@return boolean
+function PModule.RecycScrollTool.IsOverLap(rectInfo, t) end
+
+---@param bigger engine.RectTransform
+---@param smaller engine.RectTransform
+---@return boolean
+function PModule.RecycScrollTool.IsCover(bigger, smaller) end
+
+---@param t engine.Node
+---@param table PModule.LuaTable
+---@param dynamicInfos PModule.DynamicInfo[]
+---@param dynamicSetInfo? PModule.DynamicSetInfo in and out: also returned
+---@return engine.Vector2, PModule.DynamicSetInfo
+function PModule.RecycScrollTool.GetVerDynItemSize(t, table, dynamicInfos, dynamicSetInfo) end
+
+---@param dynamicSetInfo PModule.DynamicSetInfo
+---@param t engine.Node
+function PModule.RecycScrollTool.SetDynItem(dynamicSetInfo, t) end
+
+---Class.
+---@class PModule.RecycleScrollSys
+PModule.RecycleScrollSys = {}
+RecycleScrollSys = PModule.RecycleScrollSys
+
+---@return any[]
+function PModule.RecycleScrollSys:GetCrtRange() end
+
+---@param i integer
+---@return engine.Node
+function PModule.RecycleScrollSys:GetTrByIndex(i) end
+
+---@return number
+function PModule.RecycleScrollSys:GetStartPos() end
+
+---@param index integer
+---@return number
+function PModule.RecycleScrollSys:LocateByLuaIndex(index) end
+
+---@param dynRect boolean
+function PModule.RecycleScrollSys:SetDynViewRect(dynRect) end
+
+---Class.
+---@class PModule.VerticalRecycScrollSys: PModule.RecycleScrollSys
+PModule.VerticalRecycScrollSys = {}
+VerticalRecycScrollSys = PModule.VerticalRecycScrollSys
+
+---Class.
+---@class PModule.HorizontalRecycScrollSys: PModule.RecycleScrollSys
+PModule.HorizontalRecycScrollSys = {}
+HorizontalRecycScrollSys = PModule.HorizontalRecycScrollSys
+
+---Node component.
+---@class PModule.RecyclableScrollRect: engine.ScrollView
+---@field overlapByLocal boolean
+---@field direction PModule.RecycScrollEnum.DirectionType
+---@field layout PModule.RecycScrollEnum.LayoutType
+---@field padding PModule.RectPadding
+---@field verticalChildAlignment PModule.RecycScrollEnum.VerticalChildAlignment
+---@field horizontalChildAlignment PModule.RecycScrollEnum.HorizontalChildAlignment
+---@field gridXy engine.Vector2
+---@field spacing number
+---@field gridSpacing engine.Vector2
+---@field verticalStartPos PModule.RecycScrollEnum.VerticalStartPos
+---@field horizontalStartPos PModule.RecycScrollEnum.HorizontalStartPos
+---@field originTransformList engine.RectTransform[]
+---@field titleTransform engine.RectTransform
+---@field dynamicSize boolean
+---@field dynamicInfo PModule.DynamicInfo[]
+---@field scrollSys PModule.RecycleScrollSys read-only
+---@field luaIndex integer read-only
+PModule.RecyclableScrollRect = {}
+RecyclableScrollRect = PModule.RecyclableScrollRect
+
+---@param sourceData PModule.LuaTable
+---@param setValue function
+---@param luaIndex? integer default 0
+function PModule.RecyclableScrollRect:SetSourceData(sourceData, setValue, luaIndex) end
+
+---@param table PModule.LuaTable
+---@param index? integer default 0
+function PModule.RecyclableScrollRect:Insert(table, index) end
+
+---@param index integer
+function PModule.RecyclableScrollRect:Delete(index) end
+
+---@param table PModule.LuaTable
+---@param index integer
+function PModule.RecyclableScrollRect:Change(table, index) end
+
+---@param index integer
+---@param time? number default 0.0
+function PModule.RecyclableScrollRect:LocateByLuaIndex(index, time) end
+
+---@param value number
+function PModule.RecyclableScrollRect:LocateByNormalize(value) end
+
+---@param value number
+---@param time number
+function PModule.RecyclableScrollRect:LocateByNormalizeAnim(value, time) end
+
+---@return any[]
+function PModule.RecyclableScrollRect:GetCrtRange() end
+
+---@param index integer
+---@return engine.Node
+function PModule.RecyclableScrollRect:GetTrByIndex(index) end
+
+---@param valueChangeFun function
+function PModule.RecyclableScrollRect:AddValueChangedCb(valueChangeFun) end
+
+---@param dynRect boolean
+function PModule.RecyclableScrollRect:SetDynViewRect(dynRect) end
+
+function PModule.RecyclableScrollRect:Test() end
+
+---Enumeration: integer values, read-only.
+---@enum PModule.NestedAxis
+PModule.NestedAxis = {
+    Horizontal = 0,
+    Vertical = 1,
+}
+NestedAxis = PModule.NestedAxis
+
+---Node component.
+---@class PModule.ScrollRectNested: engine.ScrollView
+---@field outer PModule.ScrollRectNested read-only
+---@field ownAxis PModule.NestedAxis read-only
+---@field dragAxis PModule.NestedAxis read-only
+PModule.ScrollRectNested = {}
+ScrollRectNested = PModule.ScrollRectNested
+
+---Class.
+---@class PModule.PScrollViewCell
+---@field idx integer
+---@field reuseKey string
+---@field pos engine.Vector2
+---@field tr engine.RectTransform
+---@field child engine.Node
+PModule.PScrollViewCell = {}
+PScrollViewCell = PModule.PScrollViewCell
+
+---@param idx integer
+---@param reuseKey string
+---@param parent engine.Node
+---@param child engine.Node
+---@param size engine.Vector2
+---@return PModule.PScrollViewCell
+function PModule.PScrollViewCell.New(idx, reuseKey, parent, child, size) end
+
+---@param x number
+---@param y number
+function PModule.PScrollViewCell:SetPos(x, y) end
+
+---@param w number
+---@param h number
+function PModule.PScrollViewCell:SetSize(w, h) end
+
+---Node component.
+---@class PModule.PScrollView: PModule.PNodeBdlBase
+---@field contentTr engine.RectTransform
+---@field viewSize engine.Vector2
+---@field reuse boolean
+---@field sameCellSize boolean
+---@field maxNum integer
+---@field cellSize engine.Vector2
+---@field margin engine.Vector4
+---@field padding engine.Vector2
+---@field direction integer
+---@field rowColNum integer
+---@field CbCellSize fun(arg1: integer): engine.Vector2
+---@field CbCellCreate fun(arg1: integer): engine.Node
+---@field cellsData PModule.PScrollViewCell[] read-only
+PModule.PScrollView = {}
+PScrollView = PModule.PScrollView
+
+---@param parent engine.Node
+---@param size engine.Vector2
+---@param localPos engine.Vector3
+---@param content? engine.RectTransform in and out: also returned
+---@return PModule.PScrollView, engine.RectTransform
+function PModule.PScrollView.CreateSv(parent, size, localPos, content) end
+
+---@overload fun(self: PModule.PScrollView, sizes: engine.Vector2[], dir: integer, rcNum: integer)
+---@param num integer
+---@param size engine.Vector2
+---@param dir integer
+---@param rcNum integer
+function PModule.PScrollView:SetCellsData(num, size, dir, rcNum) end
+
+function PModule.PScrollView:UpdateView() end
+
+---@param key string
+---@param cell PModule.PScrollViewCell
+function PModule.PScrollView:ReusePush(key, cell) end
+
+---@param key string
+---@return PModule.PScrollViewCell
+function PModule.PScrollView:ReusePop(key) end
+
+---@param idx integer
+---@param reuseKey string
+---@return PModule.PScrollViewCell
+function PModule.PScrollView:PScrollViewCellCreate(idx, reuseKey) end
+
+---@param key string
+---@param size engine.Vector2
+---@return engine.Node
+function PModule.PScrollView:GetCell(key, size) end
+
+function PModule.PScrollView:OnAdd() end
+
+function PModule.PScrollView:OnRemove() end
+
+---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PGameCtr", true)` and call its methods with `:`.
+---@class PModule.PGameCtr: PModule.PSlt
+PModule.PGameCtr = {}
+PGameCtr = PModule.PGameCtr
+
+---@return PModule.PRoutineObj
+function PModule.PGameCtr:Start() end
+
+function PModule.PGameCtr:RestartGame() end
+
+---@param show boolean
+function PModule.PGameCtr:DebugerShow(show) end
+
+---Node component.
+---@class PModule.GameEntry: engine.Component
+PModule.GameEntry = {}
+GameEntry = PModule.GameEntry
 
 ---Class.
 ---@class PModule.PReflectCtr.T
@@ -7239,58 +8011,72 @@ PNodeArgs = PModule.PNodeCtr.PNodeArgs
 PModule.PNodeEvent.PNodeEventArgs = {}
 PNodeEventArgs = PModule.PNodeEvent.PNodeEventArgs
 
----Enumeration: integer values, read-only.
----@enum PModule.PInputNode.ETouchState
-PModule.PInputNode.ETouchState = {
-    None = 0,
-    Press = 1,
-    Move = 2,
-    Zoom = 3,
-}
+---Class: `ObjectOutlineSettings({field = value, ...})` makes one.
+---@class PModule.OutlineMeshesInLayerFeature.ObjectOutlineSettings
+---@field isEnabled boolean
+---@field outlineMaterial engine.Material
+---@field outlineColor engine.Color
+---@field outlinePixelWidth number
+---@field renderPassEvent engine.PassStage
+---@field layerToRender integer
+---@field useSeperableAxisMethod boolean
+PModule.OutlineMeshesInLayerFeature.ObjectOutlineSettings = {}
+ObjectOutlineSettings = PModule.OutlineMeshesInLayerFeature.ObjectOutlineSettings
+
+---Class: `TreeNode({field = value, ...})` makes one.
+---@class PModule.SensitiveWordsLibrary.TreeNode
+---@field item integer read-only
+---@field isEnd boolean read-only
+---@field children any read-only
+PModule.SensitiveWordsLibrary.TreeNode = {}
+TreeNode = PModule.SensitiveWordsLibrary.TreeNode
 
 ---Enumeration: integer values, read-only.
----@enum PModule.PScreenGesture.GestureType
-PModule.PScreenGesture.GestureType = {
-    None = 0,
-    LeftSweep = 1,
-    TopSweep = 2,
-    RightSweep = 4,
-    BottomSweep = 8,
-    MidL2RSweep = 16,
-    MidT2BSweep = 32,
-    MidR2LSweep = 64,
-    MidB2TSweep = 128,
+---@enum PModule.RecycScrollEnum.DirectionType
+PModule.RecycScrollEnum.DirectionType = {
+    Vertical = 0,
+    Horizontal = 1,
 }
-GestureType = PModule.PScreenGesture.GestureType
+DirectionType = PModule.RecycScrollEnum.DirectionType
 
 ---Enumeration: integer values, read-only.
----@enum PModule.PCamGesture.LockType
-PModule.PCamGesture.LockType = {
-    LockWithPriority = 0,
-    LockWithoutPriority = 1,
+---@enum PModule.RecycScrollEnum.LayoutType
+PModule.RecycScrollEnum.LayoutType = {
+    List = 0,
+    Grid = 1,
 }
-LockType = PModule.PCamGesture.LockType
+LayoutType = PModule.RecycScrollEnum.LayoutType
 
 ---Enumeration: integer values, read-only.
----@enum PModule.MapCamera.ETouchState
-PModule.MapCamera.ETouchState = {
-    None = 0,
-    Choose = 1,
-    Move = 2,
-    Zoom = 3,
-    MoveItem = 4,
-    ChooseItem = 5,
-    ChooseFloat = 6,
-    MoveFloat = 7,
-    HoldItem = 8,
+---@enum PModule.RecycScrollEnum.VerticalStartPos
+PModule.RecycScrollEnum.VerticalStartPos = {
+    Top = 0,
+    Bottom = 1,
 }
+VerticalStartPos = PModule.RecycScrollEnum.VerticalStartPos
 
 ---Enumeration: integer values, read-only.
----@enum PModule.MapCamera.EHitType
-PModule.MapCamera.EHitType = {
-    None = 0,
-    Back = 1,
-    Item = 2,
-    Float = 3,
+---@enum PModule.RecycScrollEnum.HorizontalStartPos
+PModule.RecycScrollEnum.HorizontalStartPos = {
+    Left = 0,
+    Right = 1,
 }
-EHitType = PModule.MapCamera.EHitType
+HorizontalStartPos = PModule.RecycScrollEnum.HorizontalStartPos
+
+---Enumeration: integer values, read-only.
+---@enum PModule.RecycScrollEnum.VerticalChildAlignment
+PModule.RecycScrollEnum.VerticalChildAlignment = {
+    VerticalLeft = 0,
+    VerticalMiddle = 1,
+    VerticalRight = 2,
+}
+VerticalChildAlignment = PModule.RecycScrollEnum.VerticalChildAlignment
+
+---Enumeration: integer values, read-only.
+---@enum PModule.RecycScrollEnum.HorizontalChildAlignment
+PModule.RecycScrollEnum.HorizontalChildAlignment = {
+    HorizontalTop = 0,
+    HorizontalMiddle = 1,
+    HorizontalBottom = 2,
+}
+HorizontalChildAlignment = PModule.RecycScrollEnum.HorizontalChildAlignment

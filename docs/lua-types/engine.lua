@@ -632,6 +632,29 @@ function engine.LayerNames.NameOf(layer) end
 ---@return integer
 function engine.LayerNames.MaskOf(layerNames) end
 
+---Node component.
+---@class engine.MeshCollider: engine.Collider
+---@field sharedMesh engine.Mesh
+---@field convex boolean
+engine.MeshCollider = {}
+MeshCollider = engine.MeshCollider
+
+---Asset type.
+---@class engine.Mesh: engine.Object
+---@field vertices engine.Vector3[]
+---@field triangles integer[]
+---@field normals engine.Vector3[]
+---@field uv engine.Vector2[]
+---@field vertexCount integer read-only
+engine.Mesh = {}
+Mesh = engine.Mesh
+
+function engine.Mesh:Clear() end
+
+function engine.Mesh:RecalculateNormals() end
+
+function engine.Mesh:RecalculateBounds() end
+
 ---Class.
 ---@class engine.Ping
 ---@field Address string read-only
@@ -937,6 +960,7 @@ SpriteRenderer = engine.SpriteRenderer
 ---@class engine.MeshRenderer: engine.Component
 ---@field sharedMaterial engine.Material
 ---@field material engine.Material
+---@field sharedMaterials engine.Material[]
 engine.MeshRenderer = {}
 MeshRenderer = engine.MeshRenderer
 
@@ -948,6 +972,80 @@ engine.Renderer = {}
 Renderer = engine.Renderer
 
 function engine.Renderer.DrawFrame() end
+
+---Node component.
+---@class engine.MeshFilter: engine.Component
+---@field mesh engine.Mesh
+---@field sharedMesh engine.Mesh
+engine.MeshFilter = {}
+MeshFilter = engine.MeshFilter
+
+---Node component.
+---@class engine.SkinnedMeshRenderer: engine.Component
+---@field sharedMesh engine.Mesh
+---@field sharedMaterials engine.Material[]
+engine.SkinnedMeshRenderer = {}
+SkinnedMeshRenderer = engine.SkinnedMeshRenderer
+
+---Enumeration: integer values, read-only.
+---@enum engine.PassStage
+engine.PassStage = {
+    BeforeDrawing = 0,
+    AfterOpaques = 300,
+    AfterTransparents = 500,
+    AfterDrawing = 1000,
+}
+PassStage = engine.PassStage
+
+---Class.
+---@class engine.RendererFeature: engine.Object
+---@field isActive boolean read-only
+engine.RendererFeature = {}
+RendererFeature = engine.RendererFeature
+
+---@param active boolean
+function engine.RendererFeature:SetActive(active) end
+
+---Class: `RendererData({field = value, ...})` makes one.
+---@class engine.RendererData: engine.Object
+---@field rendererFeatures engine.RendererFeature[]
+engine.RendererData = {}
+RendererData = engine.RendererData
+
+---Asset type.
+---@class engine.RenderPipelineAsset: engine.Object
+---@field antiAliasing integer
+---@field current engine.RenderPipelineAsset read-only
+engine.RenderPipelineAsset = {}
+RenderPipelineAsset = engine.RenderPipelineAsset
+
+---Class: `ScreenSpaceAmbientOcclusionSettings({field = value, ...})` makes one.
+---@class engine.ScreenSpaceAmbientOcclusionSettings
+engine.ScreenSpaceAmbientOcclusionSettings = {}
+ScreenSpaceAmbientOcclusionSettings = engine.ScreenSpaceAmbientOcclusionSettings
+
+---Class: `ScreenSpaceAmbientOcclusion({field = value, ...})` makes one.
+---@class engine.ScreenSpaceAmbientOcclusion: engine.RendererFeature
+engine.ScreenSpaceAmbientOcclusion = {}
+ScreenSpaceAmbientOcclusion = engine.ScreenSpaceAmbientOcclusion
+
+---Class: `DecalSettings({field = value, ...})` makes one.
+---@class engine.DecalSettings
+engine.DecalSettings = {}
+DecalSettings = engine.DecalSettings
+
+---Class: `DecalRendererFeature({field = value, ...})` makes one.
+---@class engine.DecalRendererFeature: engine.RendererFeature
+engine.DecalRendererFeature = {}
+DecalRendererFeature = engine.DecalRendererFeature
+
+---Asset type.
+---@class engine.TextureArray: engine.Object
+---@field width integer read-only
+---@field height integer read-only
+---@field depth integer read-only
+engine.TextureArray = {}
+TextureArray = engine.TextureArray
 
 ---Enumeration: integer values, read-only.
 ---@enum engine.PointerEventKind
@@ -1326,6 +1424,105 @@ UiSkeleton = engine.UiSkeleton
 ---@field trackedDeviceOrientation engine.NamedAction
 engine.UiInputModule = {}
 UiInputModule = engine.UiInputModule
+
+---Enumeration: integer values, read-only.
+---@enum engine.NavigationMode
+engine.NavigationMode = {
+    None = 0,
+    Horizontal = 1,
+    Vertical = 2,
+    Automatic = 3,
+    Explicit = 4,
+}
+NavigationMode = engine.NavigationMode
+
+---Enumeration: integer values, read-only.
+---@enum engine.MoveDirection
+engine.MoveDirection = {
+    Left = 0,
+    Up = 1,
+    Right = 2,
+    Down = 3,
+    None = 4,
+}
+MoveDirection = engine.MoveDirection
+
+---Node component.
+---@class engine.Selectable: engine.Component
+---@field interactable boolean
+---@field navigationMode engine.NavigationMode
+engine.Selectable = {}
+Selectable = engine.Selectable
+
+---@return boolean
+function engine.Selectable:IsInteractable() end
+
+---@return boolean
+function engine.Selectable:IsPressed() end
+
+function engine.Selectable:Select() end
+
+---@return engine.Selectable
+function engine.Selectable:FindSelectableOnLeft() end
+
+---@return engine.Selectable
+function engine.Selectable:FindSelectableOnRight() end
+
+---@return engine.Selectable
+function engine.Selectable:FindSelectableOnUp() end
+
+---@return engine.Selectable
+function engine.Selectable:FindSelectableOnDown() end
+
+---Static class: call `Navigator.Name(...)`.
+---@class engine.Navigator
+engine.Navigator = {}
+Navigator = engine.Navigator
+
+---@param direction engine.MoveDirection
+function engine.Navigator.Move(direction) end
+
+---@return engine.Selectable
+function engine.Navigator.GetSelected() end
+
+---Enumeration: integer values, read-only.
+---@enum engine.ScrollMovement
+engine.ScrollMovement = {
+    Unrestricted = 0,
+    Elastic = 1,
+    Clamped = 2,
+}
+ScrollMovement = engine.ScrollMovement
+
+---Node component.
+---@class engine.ScrollView: engine.Component
+---@field content engine.RectTransform
+---@field viewport engine.RectTransform
+---@field scrollsHorizontally boolean
+---@field scrollsVertically boolean
+---@field movement engine.ScrollMovement
+---@field elasticity number
+---@field inertia boolean
+---@field inertiaKeep number
+---@field wheelStep number
+---@field dragStartContentPosition engine.Vector2
+---@field velocity engine.Vector2
+---@field normalizedPosition engine.Vector2
+---@field normalizedX number
+---@field normalizedY number
+---@field dragging boolean read-only
+engine.ScrollView = {}
+ScrollView = engine.ScrollView
+
+function engine.ScrollView:StopMovement() end
+
+---@param call fun(arg1: engine.Vector2)
+---@return integer
+function engine.ScrollView:AddValueChangedListener(call) end
+
+---@param id integer
+---@return boolean
+function engine.ScrollView:RemoveValueChangedListener(id) end
 
 ---Enumeration: integer values, read-only.
 ---@enum engine.CameraRole

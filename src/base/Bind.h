@@ -3,9 +3,11 @@
 // Registration of C++ classes with the type registry: conversions between Values and C++
 // types, and a builder that turns member and free functions into registered methods.
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,6 +43,7 @@ struct Conv<Value> {
 template <>
 struct Conv<bool> {
     static bool From(const Value& v) { return v.AsBool(); }
+    static bool Direct(ArgReader& r, std::size_t i, bool& out) { return r.Bool(i, out); }
     static Value To(bool b) { return b; }
     static TypeRef Type() { return detail::NamedRef<bool>(); }
 };
@@ -54,6 +57,18 @@ struct Conv<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool
             return static_cast<T>(v.AsInt());
         else
             return static_cast<T>(v.AsInt64());
+    }
+    // Narrower types take only the integers their range holds, as overload selection judges.
+    static bool Direct(ArgReader& r, std::size_t i, T& out) {
+        std::int64_t v = 0;
+        if (!r.Int(i, v)) return false;
+        if constexpr (sizeof(T) < 8) {
+            if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+                v > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
+                return false;
+        }
+        out = static_cast<T>(v);
+        return true;
     }
     static Value To(T i) {
         if constexpr (sizeof(T) < 4 || (sizeof(T) == 4 && std::is_signed_v<T>))
@@ -78,6 +93,12 @@ struct Conv<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool
 template <class T>
 struct Conv<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static T From(const Value& v) { return static_cast<T>(v.AsDouble()); }
+    static bool Direct(ArgReader& r, std::size_t i, T& out) {
+        double d = 0;
+        if (!r.Number(i, d)) return false;
+        out = static_cast<T>(d);
+        return true;
+    }
     static Value To(T d) { return Value(static_cast<double>(d)); }
     static TypeRef Type() { return detail::NamedRef<T>(); }
 };
@@ -85,6 +106,12 @@ struct Conv<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <class T>
 struct Conv<T, std::enable_if_t<std::is_enum_v<T>>> {
     static T From(const Value& v) { return static_cast<T>(v.AsInt64()); }
+    static bool Direct(ArgReader& r, std::size_t i, T& out) {
+        std::int64_t v = 0;
+        if (!r.Int(i, v)) return false;
+        out = static_cast<T>(v);
+        return true;
+    }
     static Value To(T e) {
         auto i = static_cast<std::int64_t>(e);
         return i >= INT32_MIN && i <= INT32_MAX ? Value(static_cast<std::int32_t>(i)) : Value(i);
@@ -95,6 +122,12 @@ struct Conv<T, std::enable_if_t<std::is_enum_v<T>>> {
 template <>
 struct Conv<std::string> {
     static std::string From(const Value& v) { return v.AsString(); }
+    static bool Direct(ArgReader& r, std::size_t i, std::string& out) {
+        std::string_view sv;
+        if (!r.Text(i, sv)) return false;
+        out.assign(sv);
+        return true;
+    }
     static Value To(std::string s) { return Value(std::move(s)); }
     static TypeRef Type() { return detail::NamedRef<std::string>(); }
 };
@@ -102,6 +135,7 @@ struct Conv<std::string> {
 template <>
 struct Conv<std::string_view> {
     static std::string_view From(const Value& v) { return v.AsStringView(); }
+    static bool Direct(ArgReader& r, std::size_t i, std::string_view& out) { return r.Text(i, out); }
     static Value To(std::string_view s) { return Value(s); }
     static TypeRef Type() { return detail::NamedRef<std::string>(); }
 };
@@ -343,6 +377,59 @@ Value CallWithValues(Fn&& fn, std::span<Value> args, std::index_sequence<I...>) 
     }
 }
 
+// Parameters whose conversion can read the argument in place.
+template <class A>
+concept DirectParam = !IsOutParam<A> && std::is_default_constructible_v<std::decay_t<A>> &&
+                      requires(ArgReader & r, std::decay_t<A>& out) {
+    { Conv<std::decay_t<A>>::Direct(r, std::size_t{}, out) } -> std::same_as<bool>;
+};
+
+template <class Tuple>
+struct AllDirect;
+template <class... A>
+struct AllDirect<std::tuple<A...>> : std::bool_constant<(DirectParam<A> && ...)> {};
+
+// Hands a result to the sink: scalars as they are, anything else as its Value.
+template <class R>
+void PutResult(ResultSink& out, R&& r) {
+    using D = std::decay_t<R>;
+    if constexpr (std::is_same_v<D, bool>)
+        out.Bool(r);
+    else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>)
+        out.Int(static_cast<std::int64_t>(r));
+    else if constexpr (std::is_floating_point_v<D>)
+        out.Number(static_cast<double>(r));
+    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
+        out.Text(r);
+    else
+        out.Put(Conv<D>::To(std::forward<R>(r)));
+}
+
+// Reads every argument in place, then calls `fn`; false, having called nothing, when an
+// argument has no plain form or the count differs.
+template <class R, class Tuple, class Fn, std::size_t... I>
+bool CallDirect(Fn&& fn, ArgReader& args, ResultSink& out, std::index_sequence<I...>) {
+    if (args.Count() != sizeof...(I)) return false;
+    std::tuple<std::decay_t<std::tuple_element_t<I, Tuple>>...> locals;
+    (void)locals;
+    (void)out;
+    if (!(Conv<std::decay_t<std::tuple_element_t<I, Tuple>>>::Direct(args, I, std::get<I>(locals)) && ...))
+        return false;
+    if constexpr (std::is_void_v<R>)
+        fn(std::get<I>(locals)...);
+    else
+        PutResult(out, fn(std::get<I>(locals)...));
+    return true;
+}
+
+template <class C>
+void* CastSelf(Object* self) {
+    if constexpr (std::is_base_of_v<Object, C>)
+        return dynamic_cast<C*>(self);
+    else
+        return nullptr;
+}
+
 template <class C>
 C* SelfAs(const Value& self) {
     if constexpr (std::is_base_of_v<Object, C>)
@@ -409,6 +496,18 @@ public:
                     },
                     args, std::make_index_sequence<T::Arity>{});
             };
+            if constexpr (detail::AllDirect<Tuple>::value) {
+                m->directSelf = &detail::CastSelf<C>;
+                m->direct = [fn](void* self, ArgReader& args, ResultSink& out) {
+                    C* obj = static_cast<C*>(self);
+                    if (!obj) return false;
+                    return detail::CallDirect<typename T::Ret, Tuple>(
+                        [&](auto&&... a) -> decltype(auto) {
+                            return (obj->*fn)(std::forward<decltype(a)>(a)...);
+                        },
+                        args, out, std::make_index_sequence<T::Arity>{});
+                };
+            }
         } else {
             using T = detail::FnTraits<F>;
             using Full = typename T::ArgTuple;
@@ -424,6 +523,18 @@ public:
                     [&](auto&&... a) -> decltype(auto) { return fn(*obj, std::forward<decltype(a)>(a)...); },
                     args, std::make_index_sequence<N>{});
             };
+            if constexpr (detail::AllDirect<Tuple>::value) {
+                m->directSelf = &detail::CastSelf<C>;
+                m->direct = [fn](void* self, ArgReader& args, ResultSink& out) {
+                    C* obj = static_cast<C*>(self);
+                    if (!obj) return false;
+                    return detail::CallDirect<typename T::Ret, Tuple>(
+                        [&](auto&&... a) -> decltype(auto) {
+                            return fn(*obj, std::forward<decltype(a)>(a)...);
+                        },
+                        args, out, std::make_index_sequence<N>{});
+                };
+            }
         }
         ApplyDefaults(*m, std::move(defaults));
         last_ = m;
@@ -446,6 +557,12 @@ public:
             return detail::CallWithValues<typename T::Ret, Tuple>(fn, args,
                                                                   std::make_index_sequence<T::Arity>{});
         };
+        if constexpr (detail::AllDirect<Tuple>::value) {
+            m->direct = [fn](void*, ArgReader& args, ResultSink& out) {
+                return detail::CallDirect<typename T::Ret, Tuple>(fn, args, out,
+                                                                  std::make_index_sequence<T::Arity>{});
+            };
+        }
         ApplyDefaults(*m, std::move(defaults));
         last_ = m;
         info_->methods.push_back(std::move(m));
@@ -484,10 +601,25 @@ public:
             C* obj = detail::SelfAs<C>(self);
             return obj ? Conv<M>::To(obj->*member) : Value();
         };
+        f.directSelf = &detail::CastSelf<C>;
+        f.directGet = [member](void* self, ResultSink& out) {
+            if (C* obj = static_cast<C*>(self))
+                detail::PutResult(out, obj->*member);
+            else
+                out.Put(Value());
+        };
         if constexpr (!std::is_const_v<M>) {
             f.set = [member](const Value& self, const Value& v) {
                 if (C* obj = detail::SelfAs<C>(self)) obj->*member = Conv<M>::From(v);
             };
+            if constexpr (detail::DirectParam<M>) {
+                f.directSet = [member](void* self, ArgReader& r) {
+                    M v{};
+                    if (!Conv<M>::Direct(r, 0, v)) return false;
+                    if (C* obj = static_cast<C*>(self)) obj->*member = std::move(v);
+                    return true;
+                };
+            }
         }
         info_->fields.push_back(std::move(f));
         return *this;
@@ -522,11 +654,26 @@ public:
             C* obj = detail::SelfAs<C>(self);
             return obj ? Conv<std::decay_t<R>>::To(std::invoke(getter, *obj)) : Value();
         };
+        f.directSelf = &detail::CastSelf<C>;
+        f.directGet = [getter](void* self, ResultSink& out) {
+            if (C* obj = static_cast<C*>(self))
+                detail::PutResult(out, std::invoke(getter, *obj));
+            else
+                out.Put(Value());
+        };
         if constexpr (!std::is_same_v<S, std::nullptr_t>) {
             f.set = [setter](const Value& self, const Value& v) {
                 if (C* obj = detail::SelfAs<C>(self))
                     std::invoke(setter, *obj, Conv<std::decay_t<R>>::From(v));
             };
+            if constexpr (detail::DirectParam<std::decay_t<R>>) {
+                f.directSet = [setter](void* self, ArgReader& r) {
+                    std::decay_t<R> v{};
+                    if (!Conv<std::decay_t<R>>::Direct(r, 0, v)) return false;
+                    if (C* obj = static_cast<C*>(self)) std::invoke(setter, *obj, std::move(v));
+                    return true;
+                };
+            }
         }
         info_->fields.push_back(std::move(f));
         return *this;

@@ -68,6 +68,45 @@ struct TypeRef {
     friend bool operator==(const TypeRef& a, const TypeRef& b);
 };
 
+// Arguments read in place from where a caller keeps them (a script's stack), with no Value made.
+// A read answers false when the argument is not plainly of the asked type; the caller then takes
+// the general path, which converts, checks and reports as always.
+class ArgReader {
+public:
+    virtual std::size_t Count() const = 0;
+    virtual bool Int(std::size_t i, std::int64_t& out) = 0;
+    virtual bool Number(std::size_t i, double& out) = 0;
+    virtual bool Bool(std::size_t i, bool& out) = 0;
+    virtual bool Text(std::size_t i, std::string_view& out) = 0;
+    // The numeric members of a record by name; a member left out keeps its value in `out`.
+    // False for anything but a plain table of exactly such members.
+    virtual bool Members(std::size_t i, std::span<const char* const> names, float* out) = 0;
+
+protected:
+    ~ArgReader() = default;
+};
+
+// Where a direct call leaves its result: scalars as they are, anything else as a Value.
+class ResultSink {
+public:
+    virtual void Int(std::int64_t i) = 0;
+    virtual void Number(double d) = 0;
+    virtual void Bool(bool b) = 0;
+    virtual void Text(std::string_view s) = 0;
+    virtual void Put(const Value& v) = 0;
+
+protected:
+    ~ResultSink() = default;
+};
+
+// A call with every argument read in place: false (before anything ran) when one is not of its
+// parameter's plain form. `self` is the target already cast by the member's `directSelf` (the
+// caller may keep the cast's offset per dynamic class), null for static members.
+using DirectInvoker = std::function<bool(void* self, ArgReader& args, ResultSink& out)>;
+using DirectGetter = std::function<void(void* self, ResultSink& out)>;
+using DirectSetter = std::function<bool(void* self, ArgReader& value)>;
+using DirectSelf = void* (*)(Object* self);
+
 // Invokes a method: `self` is the target object (null for static methods), `args` holds one
 // value per parameter; by-reference parameters are written back into `args`.
 using Invoker = std::function<Value(const Value& self, std::span<Value> args)>;
@@ -95,6 +134,8 @@ struct MethodInfo {
     std::vector<const TypeInfo*> genericBounds;
     Invoker invoke;
     GenericInvoker genericInvoke;
+    DirectInvoker direct;  // when every parameter has a plain form; no defaults, no write-back
+    DirectSelf directSelf = nullptr;
 
     bool IsGenericDefinition() const { return genericArity > 0 && genericArgs.empty(); }
     std::size_t RequiredCount() const;
@@ -116,6 +157,9 @@ struct FieldInfo {
     TypeRef type;
     std::function<Value(const Value& self)> get;
     std::function<void(const Value& self, const Value& v)> set;  // null when read-only
+    DirectGetter directGet;                                      // optional fast forms of get and set
+    DirectSetter directSet;
+    DirectSelf directSelf = nullptr;
     // Metadata objects attached to the field (how an editor offers its values, say).
     std::vector<ObjectPtr> attributes;
 

@@ -1,5 +1,6 @@
 #include "boot/Boot.h"
 
+#include "boot/PGameCtr.h"
 #include "core/CoreTypes.h"
 #include "hotfix/HotfixTypes.h"
 #include "lua/LuaTypes.h"
@@ -18,6 +19,7 @@ void RegisterAllTypes() {
     RegisterLuaTypes();
     RegisterHotfixTypes();
     RegisterSceneTypes();
+    RegisterGameTypes();
 }
 
 }  // namespace PModule

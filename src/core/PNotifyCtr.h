@@ -56,6 +56,8 @@ public:
     // Forgets every list; a send in progress goes on with the list it holds.
     void RemoveNotifyAll();
     bool IsExistNotify(std::uint32_t id) const;
+    // Listeners registered now, of every name.
+    std::size_t ListenerCount() const { return idIndex_.size(); }
 
     void OnDestroySlt() override;
 

@@ -8,15 +8,21 @@
 #include "engine/device/PingBind.h"
 #include "engine/object/Engine.h"
 #include "engine/object/SceneLoading.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderData.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderers.h"
+#include "engine/render/TextureArray.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInputTypes.h"
 #include "engine/ui/UiLayout.h"
@@ -96,16 +102,22 @@ void RegisterEngineTypes() {
     RegisterSceneLoadingTypes();
     RegisterCameraTypes();
     RegisterPhysicsTypes();
+    RegisterMeshColliderTypes();
     RegisterPingTypes();
     RegisterCanvasTypes();
     RegisterGraphicTypes();
     RegisterTextTypes();
     RegisterUiLayoutTypes();
     RegisterRendererTypes();
+    RegisterMeshTypes();
+    RegisterRenderPipelineTypes();
+    RegisterTextureArrayTypes();
     RegisterEventSystemTypes();
     RegisterWebTypes();
     RegisterAnimTypes();
     RegisterUiInputTypes();
+    RegisterSelectableTypes();
+    RegisterScrollViewTypes();
     RegisterCameraRenderTypes();
     RegisterVirtualCameraTypes();
 }

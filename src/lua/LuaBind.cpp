@@ -126,7 +126,7 @@ int InstanceIndex(lua_State* L) {
         lua_pushnil(L);
         return 1;
     }
-    ObjBox* box = ToObj(L, 1);
+    ObjBox* box = ToObjOf(L, 1, UpTb(L));
     if (!box) return 0;
     if (!box->obj) {  // released by a hand-called finalizer: reads as destroyed
         lua_pushnil(L);
@@ -153,14 +153,25 @@ int InstanceIndex(lua_State* L) {
 
 // Sets a writable field from the value at 3, converted for its type.
 int WriteField(lua_State* L, LuaBinding& b, TypeBinding* tb, const char* key, const Member& m,
-               const base::Value& self) {
+               const base::ObjectPtr* self) {
+    void* target = m.directSet && self ? m.self.Of(self->get(), m.field->directSelf) : nullptr;
+    if (m.directSet && (target || !self)) {
+        std::string failure;
+        try {
+            StackArgs value(L, 3, 1);
+            if (m.field->directSet(target, value)) return 0;
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        if (!failure.empty()) return luaL_error(L, "%s.%s: %s", ClassName(tb), key, failure.c_str());
+    }
     base::Value v = b.ReadFor(L, 3, m.fieldSlot.type);
     if (!Accepts(m.fieldSlot, v))
         return luaL_error(L, "bad value for field '%s' of '%s' (%s expected, got %s)", key, ClassName(tb),
                           Expected(m.fieldSlot).c_str(), TypeNameAt(L, 3).c_str());
     std::string failure;
     try {
-        m.field->set(self, v);
+        m.field->set(self ? base::Value(*self) : base::Value(), v);
     } catch (const std::exception& e) {
         failure = e.what();
     }
@@ -170,9 +181,9 @@ int WriteField(lua_State* L, LuaBinding& b, TypeBinding* tb, const char* key, co
 
 // obj.key = v and Class.key = v: fields only, and only writable ones.
 int NewIndex(lua_State* L, bool instance) {
-    ObjBox* box = instance ? ToObj(L, 1) : nullptr;
-    if (instance && !box) return 0;
     TypeBinding* tb = UpTb(L);
+    ObjBox* box = instance ? ToObjOf(L, 1, tb) : nullptr;
+    if (instance && !box) return 0;
     const char* kind = instance ? "" : "static ";
     if (lua_type(L, 2) != LUA_TSTRING)
         return luaL_error(L, "'%s' has no %smember %s", ClassName(tb), kind, luaL_typename(L, 2));
@@ -180,12 +191,29 @@ int NewIndex(lua_State* L, bool instance) {
     const char* key = lua_tolstring(L, 2, &len);
     LuaBinding& b = BindingOf(L);
     const std::string_view name(key, len);
-    const Member* m = instance ? b.InstanceMember(*tb, name) : b.StaticMember(*tb, name);
+    const Member* m = nullptr;
+    if (instance) {
+        // The members found by reads and writes, as __index keeps them.
+        lua_pushvalue(L, 2);
+        if (lua_rawget(L, lua_upvalueindex(2)) == LUA_TLIGHTUSERDATA)
+            m = static_cast<const Member*>(lua_touserdata(L, -1));
+        lua_pop(L, 1);
+        if (!m) {
+            m = b.InstanceMember(*tb, name);
+            if (m->what == Member::What::Field) {
+                lua_pushvalue(L, 2);
+                lua_pushlightuserdata(L, const_cast<Member*>(m));
+                lua_rawset(L, lua_upvalueindex(2));
+            }
+        }
+    } else {
+        m = b.StaticMember(*tb, name);
+    }
     if (m->what != Member::What::Field || m->field->isStatic == instance)
         return luaL_error(L, "'%s' has no %sfield '%s'", ClassName(tb), kind, key);
     if (!m->field->set) return luaL_error(L, "field '%s' of '%s' is read-only", key, ClassName(tb));
     if (box && (!box->obj || !box->obj->IsLive())) return 0;  // writes to a destroyed object go nowhere
-    return WriteField(L, b, tb, key, *m, box ? base::Value(box->obj) : base::Value());
+    return WriteField(L, b, tb, key, *m, box ? &box->obj : nullptr);
 }
 
 int InstanceNewIndex(lua_State* L) {
@@ -642,7 +670,15 @@ void PushMember(lua_State* L, LuaBinding& b, const Member& m, const base::Object
             base::Value v;
             std::string failure;
             try {
-                v = m.field->Get(self ? base::Value(self) : base::Value());
+                if (m.field->directGet) {
+                    StackResult out(L, b, m.fieldSlot.type);
+                    m.field->directGet(self ? m.self.Of(self.get(), m.field->directSelf) : nullptr, out);
+                    if (out.Count() == 1) return;
+                    lua_pop(L, out.Count());
+                    failure = "no value";  // a getter hands over exactly one
+                } else {
+                    v = m.field->Get(self ? base::Value(self) : base::Value());
+                }
             } catch (const std::exception& e) {
                 failure = e.what();
             }
@@ -735,11 +771,15 @@ void PushInstanceMeta(lua_State* L, TypeBinding* tb) {
     OwnMetatable(L, &kObjTag);
     lua_pushstring(L, ClassName(tb));
     lua_setfield(L, -2, "__name");
+    lua_newtable(L);  // members found so far, shared by reads and writes
     lua_pushlightuserdata(L, tb);
-    lua_newtable(L);  // members found so far
+    lua_pushvalue(L, -2);
     lua_pushcclosure(L, Guarded<InstanceIndex>, 2);
-    lua_setfield(L, -2, "__index");
-    SetClosure(L, "__newindex", Guarded<InstanceNewIndex>, tb);
+    lua_setfield(L, -3, "__index");
+    lua_pushlightuserdata(L, tb);
+    lua_insert(L, -2);
+    lua_pushcclosure(L, Guarded<InstanceNewIndex>, 2);
+    lua_setfield(L, -2, "__newindex");
     lua_pushcfunction(L, ObjGc);
     lua_setfield(L, -2, "__gc");
     lua_pushcfunction(L, (BoxEq<ObjBox, ToObj, &ObjBox::obj>));
@@ -749,6 +789,7 @@ void PushInstanceMeta(lua_State* L, TypeBinding* tb) {
     lua_pushvalue(L, -1);
     lua_rawsetp(L, LUA_REGISTRYINDEX, tb);
     tb->metaMade = true;
+    tb->meta = lua_topointer(L, -1);
 }
 
 }  // namespace luabind
@@ -803,6 +844,8 @@ Group* LuaBinding::MakeGroup(const base::TypeInfo* owner, std::string_view name,
             p.params.push_back(std::move(s));
         }
         p.ret = SlotOf(m->ret);
+        p.direct = m->direct && m->genericArgs.empty() && m->invoke &&
+                   std::all_of(p.params.begin(), p.params.end(), DirectSlot);
         // Trailing parameters with defaults and trailing by-reference ones may be left out.
         p.required = p.params.size();
         while (p.required > 0 && (p.params[p.required - 1].hasDefault || p.params[p.required - 1].byRef))
@@ -847,6 +890,7 @@ const Member* LuaBinding::FindMember(TypeBinding& tb, std::string_view name, boo
             m->what = Member::What::Field;
             m->field = field;
             m->fieldSlot = SlotOf(field->type);
+            m->directSet = field->directSet && DirectSlot(m->fieldSlot);
         } else if (event) {
             m->what = Member::What::Event;
             m->event = event;

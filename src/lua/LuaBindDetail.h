@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <lua.hpp>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -54,12 +56,35 @@ std::string Expected(const Slot& s);
 // True when the converted value may be passed for the slot.
 bool Accepts(const Slot& s, const base::Value& v);
 
+// True when a slot of this kind takes exactly the values its type's in-place read takes.
+bool DirectSlot(const Slot& s);
+
+// Self as a direct member's class expects it; the cast's offset is kept per dynamic class, which
+// fixes it.
+struct SelfCast {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;
+    bool ok = false;
+    void* Of(base::Object* obj, base::DirectSelf cast) {
+        const std::type_info* t = &typeid(*obj);
+        if (t != type) {
+            void* p = cast(obj);
+            type = t;
+            ok = p != nullptr;
+            offset = ok ? static_cast<char*>(p) - reinterpret_cast<char*>(obj) : 0;
+        }
+        return ok ? reinterpret_cast<char*>(obj) + offset : nullptr;
+    }
+};
+
 struct Plan {
     base::MethodPtr method;
     std::vector<Slot> params;
     Slot ret;
     std::size_t required = 0;
     bool byRef = false;
+    bool direct = false;  // arguments may be read in place (method->direct)
+    mutable SelfCast self;
 };
 
 // The overloads of one name, as one Lua function.
@@ -69,6 +94,9 @@ struct Group {
     const base::TypeInfo* owner = nullptr;
     std::vector<Plan> plans;
     std::vector<base::MethodPtr> candidates;
+    // The metatable of the last self found to be of the owner's class (the binding's metatables
+    // live as long as the state, so their addresses are never reused).
+    mutable const void* selfMeta = nullptr;
 };
 
 struct Member {
@@ -77,12 +105,15 @@ struct Member {
     Group* group = nullptr;
     const base::FieldInfo* field = nullptr;
     Slot fieldSlot;
+    bool directSet = false;
+    mutable SelfCast self;
     const base::EventInfo* event = nullptr;
 };
 
 struct TypeBinding {
     const base::TypeInfo* type = nullptr;  // null: an object of no registered type
     bool metaMade = false;
+    const void* meta = nullptr;  // the instance metatable, once made
     std::unordered_map<std::string, std::unique_ptr<Member>> instance;
     std::unordered_map<std::string, std::unique_ptr<Member>> statics;
 };
@@ -130,6 +161,18 @@ extern const char kNullKey;
 void* TestBox(lua_State* L, int idx, const void* tag);
 inline ObjBox* ToObj(lua_State* L, int idx) {
     return static_cast<ObjBox*>(TestBox(L, idx, &kObjTag));
+}
+// True when the value at `idx` is a userdata whose metatable is `meta`.
+inline bool HasMeta(lua_State* L, int idx, const void* meta) {
+    if (!meta || lua_type(L, idx) != LUA_TUSERDATA || !lua_getmetatable(L, idx)) return false;
+    const bool same = lua_topointer(L, -1) == meta;
+    lua_pop(L, 1);
+    return same;
+}
+// The object box at `idx`, known at once when it has the instance metatable of `tb`.
+inline ObjBox* ToObjOf(lua_State* L, int idx, const TypeBinding* tb) {
+    if (HasMeta(L, idx, tb->meta)) return static_cast<ObjBox*>(lua_touserdata(L, idx));
+    return ToObj(L, idx);
 }
 inline ListBox* ToList(lua_State* L, int idx) {
     return static_cast<ListBox*>(TestBox(L, idx, &kListTag));
@@ -180,6 +223,78 @@ void PushInstanceMeta(lua_State* L, TypeBinding* tb);
 
 // The defaults a method of a destroyed object gives: the default of its result type.
 void PushDefault(lua_State* L, const Slot& ret);
+
+// Arguments on the Lua stack from `first` on, read in place for direct calls.
+class StackArgs final : public base::ArgReader {
+public:
+    StackArgs(lua_State* L, int first, std::size_t count) : L_(L), first_(first), count_(count) {}
+    std::size_t Count() const override { return count_; }
+    bool Int(std::size_t i, std::int64_t& out) override {
+        const int idx = first_ + static_cast<int>(i);
+        if (!lua_isinteger(L_, idx)) return false;
+        out = static_cast<std::int64_t>(lua_tointeger(L_, idx));
+        return true;
+    }
+    bool Number(std::size_t i, double& out) override {
+        const int idx = first_ + static_cast<int>(i);
+        if (lua_type(L_, idx) != LUA_TNUMBER) return false;
+        out = static_cast<double>(lua_tonumber(L_, idx));
+        return true;
+    }
+    bool Bool(std::size_t i, bool& out) override {
+        const int idx = first_ + static_cast<int>(i);
+        if (lua_type(L_, idx) != LUA_TBOOLEAN) return false;
+        out = lua_toboolean(L_, idx) != 0;
+        return true;
+    }
+    bool Text(std::size_t i, std::string_view& out) override {
+        const int idx = first_ + static_cast<int>(i);
+        if (lua_type(L_, idx) != LUA_TSTRING) return false;
+        std::size_t len = 0;
+        const char* s = lua_tolstring(L_, idx, &len);
+        out = std::string_view(s, len);
+        return true;
+    }
+    bool Members(std::size_t i, std::span<const char* const> names, float* out) override;
+
+private:
+    lua_State* L_;
+    int first_;
+    std::size_t count_;
+};
+
+// Pushes a direct call's result; values that are not scalars cross as their declared type.
+class StackResult final : public base::ResultSink {
+public:
+    StackResult(lua_State* L, LuaBinding& b, const base::TypeRef& type) : L_(L), b_(b), type_(type) {}
+    void Int(std::int64_t i) override {
+        ++count_;
+        lua_pushinteger(L_, static_cast<lua_Integer>(i));
+    }
+    void Number(double d) override {
+        ++count_;
+        lua_pushnumber(L_, static_cast<lua_Number>(d));
+    }
+    void Bool(bool v) override {
+        ++count_;
+        lua_pushboolean(L_, v);
+    }
+    void Text(std::string_view s) override {
+        ++count_;
+        lua_pushlstring(L_, s.data(), s.size());
+    }
+    void Put(const base::Value& v) override {
+        ++count_;
+        b_.PushAs(L_, v, type_);
+    }
+    int Count() const { return count_; }
+
+private:
+    lua_State* L_;
+    LuaBinding& b_;
+    const base::TypeRef& type_;
+    int count_ = 0;
+};
 
 // Pushes a null, boolean, number, string or byte array; false (nothing pushed) for others.
 bool PushScalar(lua_State* L, const base::Value& v);

@@ -68,22 +68,46 @@ bool Omitted(const Slot& s, lua_State* L, int idx) {
 
 int LuaBinding::Call(lua_State* L, const Group& g) {
     int first = 1;
-    base::Value self;
+    ObjBox* box = nullptr;  // self's box, which is on the stack and keeps it alive
     if (g.instance) {
-        ObjBox* box = ToObj(L, 1);
-        if (!box || (box->tb->type && g.owner && !box->tb->type->IsA(g.owner)))
-            return luaL_error(L, "calling '%s' on bad self (%s expected, got %s)", g.label.c_str(),
-                              g.owner ? g.owner->fullName.c_str() : "object", TypeNameAt(L, 1).c_str());
+        if (HasMeta(L, 1, g.selfMeta)) {
+            box = static_cast<ObjBox*>(lua_touserdata(L, 1));
+        } else {
+            box = ToObj(L, 1);
+            if (!box || (box->tb->type && g.owner && !box->tb->type->IsA(g.owner)))
+                return luaL_error(L, "calling '%s' on bad self (%s expected, got %s)", g.label.c_str(),
+                                  g.owner ? g.owner->fullName.c_str() : "object", TypeNameAt(L, 1).c_str());
+            if (lua_getmetatable(L, 1)) {
+                g.selfMeta = lua_topointer(L, -1);
+                lua_pop(L, 1);
+            }
+        }
         if (!box->obj || !box->obj->IsLive()) {
             // A destroyed object's methods give their defaults.
             const Slot& ret = g.plans.front().ret;
             PushDefault(L, ret);
             return ret.kind == Kind::Void ? 0 : 1;
         }
-        self = base::Value(box->obj);
         first = 2;
     }
     const std::size_t nargs = static_cast<std::size_t>(std::max(0, lua_gettop(L) - first + 1));
+
+    if (g.plans.size() == 1 && g.plans.front().direct) {
+        // Every argument read in place; anything but the plain forms takes the general path.
+        const Plan& p = g.plans.front();
+        std::string failure;
+        try {
+            StackArgs args(L, first, nargs);
+            StackResult out(L, *this, p.ret.type);
+            void* target = box ? p.self.Of(box->obj.get(), p.method->directSelf) : nullptr;
+            if ((target || !box) && p.method->direct(target, args, out))
+                return p.ret.kind == Kind::Void ? 0 : out.Count();
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        if (!failure.empty()) return luaL_error(L, "%s: %s", g.label.c_str(), failure.c_str());
+    }
+    const base::Value self = box ? base::Value(box->obj) : base::Value();
 
     const Plan* plan = &g.plans.front();
     if (g.plans.size() > 1) {

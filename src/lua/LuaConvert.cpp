@@ -121,6 +121,54 @@ bool Accepts(const Slot& s, const base::Value& v) {
     return base::FitScore(s.type, v) > 0;
 }
 
+bool DirectSlot(const Slot& s) {
+    switch (s.kind) {
+        case Kind::Bool:
+        case Kind::Int32:
+        case Kind::Integer:
+        case Kind::Int64:
+        case Kind::Number:
+        case Kind::String:
+            return !s.byRef;
+        case Kind::Object:
+            // Records built from tables (vectors, colours): their types say whether they can.
+            return !s.byRef && s.type.form == base::TypeRef::Form::Named && s.type.type &&
+                   s.type.type->kind == base::TypeKind::Record;
+        default:
+            return false;
+    }
+}
+
+// A plain table (no metatable) whose keys are all among the names, each with a number. Other
+// tables take the general path, which reads them as lists or dictionaries.
+bool StackArgs::Members(std::size_t i, std::span<const char* const> names, float* out) {
+    const int idx = first_ + static_cast<int>(i);
+    if (lua_type(L_, idx) != LUA_TTABLE) return false;
+    if (lua_getmetatable(L_, idx)) {
+        lua_pop(L_, 1);
+        return false;
+    }
+    lua_pushnil(L_);
+    while (lua_next(L_, idx)) {
+        if (lua_type(L_, -2) != LUA_TSTRING || lua_type(L_, -1) != LUA_TNUMBER) {
+            lua_pop(L_, 2);
+            return false;
+        }
+        std::size_t len = 0;
+        const char* key = lua_tolstring(L_, -2, &len);
+        const std::string_view k(key, len);
+        std::size_t j = 0;
+        while (j < names.size() && k != names[j]) ++j;
+        if (j == names.size()) {
+            lua_pop(L_, 2);
+            return false;
+        }
+        out[j] = static_cast<float>(static_cast<double>(lua_tonumber(L_, -1)));
+        lua_pop(L_, 1);
+    }
+    return true;
+}
+
 void PushDefault(lua_State* L, const Slot& ret) {
     switch (ret.kind) {
         case Kind::Void:

@@ -1,5 +1,6 @@
 #include "lua/LuaRef.h"
 
+#include <algorithm>
 #include <lua.hpp>
 #include <vector>
 
@@ -89,6 +90,88 @@ bool LuaTable::Set(const std::string& key, const base::Value& value, const base:
         &error);
     if (!ok) PDebug::LogError("Lua error: " + error);
     return ok;
+}
+
+std::vector<base::Value> LuaTable::GetFields(std::span<const char* const> keys) const {
+    std::vector<base::Value> out(keys.size());
+    if (!Usable() || !core_->OnMainThread()) return out;
+    LuaProtected(
+        *core_,
+        [&](lua_State* L) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                lua_getfield(L, -1, keys[i]);
+                out[i] = LuaCore::Of(L)->binding->Read(L, -1);
+                lua_pop(L, 1);
+            }
+        },
+        nullptr);
+    return out;
+}
+
+bool LuaTable::ReadTableSequence(std::span<const char* const> fields, const SequenceVisitor& each,
+                                 std::string& error) const {
+    if (!Usable() || !core_->OnMainThread()) {
+        error = "the Lua state is gone";
+        return false;
+    }
+    std::vector<std::shared_ptr<LuaTable>> tables;
+    std::vector<base::Value> values;
+    std::string problem;
+    const bool ok = LuaProtected(
+        *core_,
+        [&](lua_State* L) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+            const int t = lua_gettop(L);
+            // First the shape: number keys exactly 1..n, each holding a table.
+            lua_Integer count = 0, highest = 0;
+            lua_pushnil(L);
+            while (lua_next(L, t)) {
+                if (lua_type(L, -2) == LUA_TNUMBER) {
+                    lua_Integer k = 0;
+                    if (!lua_isinteger(L, -2) || (k = lua_tointeger(L, -2)) < 1) {
+                        problem = "a number key that is not 1..n";
+                    } else if (!lua_istable(L, -1)) {
+                        problem = "element " + std::to_string(k) + " is not a table";
+                    } else {
+                        ++count;
+                        highest = std::max(highest, k);
+                    }
+                }
+                lua_pop(L, 1);
+                if (!problem.empty()) {
+                    lua_pop(L, 1);
+                    return;
+                }
+            }
+            if (highest != count) {
+                problem = "the sequence has a hole";
+                return;
+            }
+            auto core = core_;
+            tables.reserve(static_cast<std::size_t>(count));
+            values.reserve(static_cast<std::size_t>(count) * fields.size());
+            luaL_checkstack(L, 4, "reading a sequence");
+            for (lua_Integer i = 1; i <= count; ++i) {
+                lua_rawgeti(L, t, i);
+                for (const char* f : fields) {
+                    lua_getfield(L, -1, f);
+                    values.push_back(core->binding->Read(L, -1));
+                    lua_pop(L, 1);
+                }
+                tables.push_back(std::make_shared<LuaTable>(core, luaL_ref(L, LUA_REGISTRYINDEX)));
+            }
+        },
+        &error);
+    if (!ok) return false;
+    if (!problem.empty()) {
+        error = problem;
+        return false;
+    }
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        each(std::move(tables[i]),
+             std::span<const base::Value>(values.data() + i * fields.size(), fields.size()));
+    return true;
 }
 
 std::vector<base::FunctionPtr> LuaTable::GetFunctions(std::span<const char* const> keys) const {

@@ -4,6 +4,7 @@
 // state: once that state is retired or closed, calls do nothing and reads give null. Dropping
 // the last holder releases the reference on the main thread, at the next call into the state.
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -64,6 +65,16 @@ public:
     bool Set(const std::string& key, const base::Value& value, const base::TypeRef* type = nullptr);
     // True when the field holds a function.
     bool HasFunction(const std::string& key) const;
+    // Several fields in one entry into the state, converted; null for an absent field (or when
+    // the state is gone).
+    std::vector<base::Value> GetFields(std::span<const char* const> keys) const;
+    // The elements 1..n of a sequence of tables, each held by reference, with the named fields
+    // of each read on the way, all in one entry into the state. Keys that are not numbers are
+    // left alone. False, with the reason and without calling `each`, when the table has a hole,
+    // a number key that is not 1..n, or an element that is not a table (or the state is gone).
+    using SequenceVisitor = std::function<void(std::shared_ptr<LuaTable>, std::span<const base::Value>)>;
+    bool ReadTableSequence(std::span<const char* const> fields, const SequenceVisitor& each,
+                           std::string& error) const;
     // The functions of several fields in one entry into the state; null for a field that holds
     // no function (or when the state is gone).
     std::vector<base::FunctionPtr> GetFunctions(std::span<const char* const> keys) const;

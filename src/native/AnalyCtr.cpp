@@ -51,7 +51,9 @@ const std::string& AnalyCtr::AnalyUrl() {
     static std::string url;
     static std::uint64_t run = 0;
     const std::uint64_t current = engine::Engine::Current().Native().Serial();
-    if (run != current) {
+    // Until the server list names the analytics server, each call looks again: start-up posts
+    // its first record before the settings may have arrived.
+    if (run != current || url.rfind(MURL::Opt_Analy, 0) == 0) {
         const auto servers = MURL::URL_ResServerSetting();
         url = (servers.size() > 3 ? servers[3] : std::string()) + MURL::Opt_Analy;
         run = current;

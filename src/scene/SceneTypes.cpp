@@ -3,9 +3,13 @@
 #include "scene/action/ActionTypes.h"
 #include "scene/anim/SceneAnimTypes.h"
 #include "scene/camera/CameraTypes.h"
+#include "scene/map/MapTypes.h"
 #include "scene/node/NodeTypes.h"
 #include "scene/screen/ScreenTypes.h"
+#include "scene/ui/LangTypes.h"
+#include "scene/ui/UiSetterTypes.h"
 #include "scene/ui/UiTypes.h"
+#include "scene/ui/widgets/WidgetTypes.h"
 
 namespace PModule {
 
@@ -20,6 +24,10 @@ void RegisterSceneTypes() {
     RegisterScreenTypes();
     RegisterCameraTypes();
     RegisterUiTypes();
+    RegisterMapTypes();
+    RegisterUiSetterTypes();
+    RegisterLangTypes();
+    RegisterWidgetTypes();
 }
 
 }  // namespace PModule

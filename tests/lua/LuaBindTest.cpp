@@ -101,6 +101,12 @@ void Register() {
         .Params({"v"})
         .Method("MoodOf", [](Gadget&, Mood m) { return static_cast<int>(m); })
         .Params({"mood"})
+        .Method("Sum", [](Gadget&, engine::Vector3 v) { return v.x + v.y + v.z; })
+        .Params({"point"})
+        .Method("Tint", [](Gadget&, engine::Color c) { return c.a; })
+        .Params({"colour"})
+        .Method("Small", [](Gadget&, std::uint8_t v) { return static_cast<int>(v); })
+        .Params({"v"})
         .Static("Twice", [](int v) { return v * 2; })
         .Params({"v"})
         .Event(base::EventInfo{"Changed", nullptr, base::Conv<base::FunctionPtr>::Type(),
@@ -205,6 +211,42 @@ TEST_F(Binding, OverloadsDefaultsAndByReferenceParameters) {
         {"Gadget():Describe(true)", "no overload of 'Gadget.Describe' takes (boolean)"},
         {"Gadget.Add(PSltCtr, 1)", "calling 'Gadget.Add' on bad self"},
         {"Gadget():Throw()", "Gadget.Throw: gadget broke"},
+    };
+    for (const auto& c : cases) EXPECT_THAT(RunFails(c.code), HasSubstr(c.error)) << c.code;
+}
+
+// Plain arguments are read straight from the stack; every other form must come out as the
+// general conversion gives it.
+TEST_F(Binding, ArgumentsReadInPlaceAgreeWithTheGeneralConversion) {
+    Run(R"(
+        local g = Gadget({count = 1})
+        assert(g:Sum({x = 1, y = 2, z = 3}) == 6)
+        assert(g:Sum({x = 1}) == 1, "members left out are zero")
+        assert(g:Sum({1, 2, 4}) == 7, "a list in member order")
+        assert(g:Sum({x = 1, y = 2, z = 3, w = 9}) == 6, "other keys are ignored")
+        assert(g:Sum({x = true, y = "5", z = 2}) == 3, "a boolean counts as 1, text as nothing")
+        assert(g:Sum({}) == 0 and g:Sum() == 0)
+        assert(g:Tint({r = 1}) == 1 and g:Tint({a = 0.5}) == 0.5, "a colour's alpha defaults to 1")
+        assert(g:Small(255) == 255 and g:Add(2.0, 3.0) == 6)
+        assert(math.type(g:Big(3)) == "integer" and math.type(g:Sum({x = 1})) == "float")
+        g.count = 2.0
+        assert(g.count == 2 and math.type(g.count) == "integer", "a whole float is an integer")
+        g.Label = 12
+        assert(g.Label == "12", "a number for text")
+        assert(Gadget.Twice(2.0) == 4)
+    )");
+    struct Case {
+        const char* code;
+        const char* error;
+    } cases[] = {
+        {"Gadget():Small(256)", "bad argument #1 to 'Gadget.Small' (v: integer expected, got number)"},
+        {"Gadget():Small(-1)", "(v: integer expected, got number)"},
+        {"Gadget():Add(2147483648, 1)", "(a: integer expected, got number)"},
+        {"Gadget():Sum(5)", "bad argument #1 to 'Gadget.Sum' (point: table expected, got number)"},
+        {"Gadget.Twice('x')", "bad argument #1 to 'Gadget.Twice' (v: integer expected, got string)"},
+        {"Gadget().count = 'x'",
+         "bad value for field 'count' of 'LuaTest.Gadget' (integer expected, got string)"},
+        {"Gadget().count = 1.5", "(integer expected, got number)"},
     };
     for (const auto& c : cases) EXPECT_THAT(RunFails(c.code), HasSubstr(c.error)) << c.code;
 }

@@ -9,6 +9,7 @@
 #include "native/AnalyCtr.h"
 #include "native/NativeCommonFunc.h"
 #include "native/NativeFixture.h"
+#include "net/http/MURL.h"
 #include "res/manager/PResCtr.h"
 #include "support/HttpFixture.h"
 
@@ -144,6 +145,16 @@ TEST_F(Analytics, AServerThatFailsIsReportedOnceAndNeverRetried) {
         "e", base::MakeDict(), [&](int status, const base::Value&) { statuses.push_back(status); });
     ASSERT_TRUE(test::StepUntil(next, [&] { return !statuses.empty(); }));
     EXPECT_EQ(statuses, std::vector<int>{0});
+}
+
+// Start-up posts before the server list may be known: an address without its server is not kept.
+TEST_F(Analytics, TheAddressIsLookedUpAgainUntilTheServerIsKnown) {
+    w.Engine().SetSettings(base::MakeDict());
+    EXPECT_EQ(AnalyCtr::AnalyUrl(), MURL::Opt_Analy);
+    UseServer(http.Url(""));
+    EXPECT_EQ(AnalyCtr::AnalyUrl(), http.Url("") + MURL::Opt_Analy);
+    UseServer("http://elsewhere");
+    EXPECT_EQ(AnalyCtr::AnalyUrl(), http.Url("") + MURL::Opt_Analy);
 }
 
 TEST_F(Analytics, NullDataFailsBeforeAnythingIsSent) {

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "Demo.h"
@@ -217,6 +218,40 @@ TEST(Player, AScreenshotIsTheLastFrameAsPng) {
 
     o.screenshot = dir / "shot.png/inside.png";  // under a file
     EXPECT_EQ(player::Run(o), 1) << "a screenshot that cannot be written fails the run";
+}
+
+// The first scene's entry node starts the game; the scripts start once the login panel is open.
+// The demo's game run shows a localised panel in two languages, the login tips and a masked chat
+// line, restarts, and its second run quits by itself.
+TEST(Player, TheGameStartsFromTheEntryNodeOfTheFirstScene) {
+    test::TempDir dir;
+    player::Options o;
+    o.content =
+        std::string(std::getenv("PM_SOURCE_DIR") ? std::getenv("PM_SOURCE_DIR") : ".") + "/content/demo";
+    o.data = dir / "data";
+    o.frames = 600;
+    o.fixedDt = 0.02;
+    Captured r = Capture(dir, [&] { return player::Run(o); });
+    EXPECT_EQ(r.status, 0) << r.err;
+    // The player's own lines on standard output, the scripts' log on standard error.
+    auto inOrder = [](const std::string& text, std::initializer_list<const char*> lines) {
+        std::size_t at = 0;
+        for (const char* line : lines) {
+            at = text.find(line, at);
+            if (at == std::string::npos) return ::testing::AssertionFailure() << line << "\n" << text;
+            at += std::strlen(line);
+        }
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(
+        inOrder(r.out, {"scene GameLogin", "pmodule: LoginLayerInner is open, the scripts start",
+                        "pmodule: LoginLayerInner is open, the scripts start", "pmodule: quit after"}));
+    EXPECT_TRUE(inOrder(
+        r.err,
+        {"the panel's binding shows \"Welcome back, hero\"", "switched to CN, it shows \"欢迎回来，英雄\"",
+         "login tips in a shuffled order: 提示", "the chat line is masked: the ****** sells ** at dawn",
+         "RestartGame", "this is the second run"}));
+    EXPECT_EQ(r.err.find("did not start"), std::string::npos) << r.err;
 }
 
 TEST(Player, ALuaScriptRunsInPlaceOfTheSceneAndGivesTheExitStatus) {

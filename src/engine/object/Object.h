@@ -26,6 +26,8 @@ public:
     bool IsDestroyed() const { return destroyed_; }
     // The registered full type name ("engine.Node", "PModule.PAppCtr"), or the C++ name.
     std::string TypeName() const;
+    // Objects in memory, destroyed ones that references still hold included (leak checks).
+    static std::int64_t LiveCount();
 
     template <class T>
     std::shared_ptr<T> SharedAs() {

@@ -36,6 +36,16 @@ T FromMembers(const Value& v, const char* const (&names)[N], F make, float last 
     }
     return make(m);
 }
+// The same, read in place from a caller's plain table of numbers; false for any other form.
+template <class T, class F, std::size_t N>
+bool DirectMembers(ArgReader& r, std::size_t i, const char* const (&names)[N], F make, T& out,
+                   float last = 0.0f) {
+    float m[N] = {};
+    m[N - 1] = last;
+    if (!r.Members(i, std::span<const char* const>(names, N), m)) return false;
+    out = make(m);
+    return true;
+}
 template <std::size_t N>
 Value ToMembers(const char* const (&names)[N], const float (&m)[N]) {
     auto d = std::make_shared<Dict>();
@@ -55,6 +65,10 @@ struct Conv<engine::Vector2> {
         return detail::FromMembers<engine::Vector2>(v, detail::kXY,
                                                     [](float* m) { return engine::Vector2(m[0], m[1]); });
     }
+    static bool Direct(ArgReader& r, std::size_t i, engine::Vector2& out) {
+        return detail::DirectMembers<engine::Vector2>(
+            r, i, detail::kXY, [](float* m) { return engine::Vector2(m[0], m[1]); }, out);
+    }
     static Value To(const engine::Vector2& v) { return detail::ToMembers(detail::kXY, {v.x, v.y}); }
     static TypeRef Type() { return detail::NamedRef<engine::Vector2>(); }
 };
@@ -64,6 +78,10 @@ struct Conv<engine::Vector3> {
         return detail::FromMembers<engine::Vector3>(
             v, detail::kXYZ, [](float* m) { return engine::Vector3(m[0], m[1], m[2]); });
     }
+    static bool Direct(ArgReader& r, std::size_t i, engine::Vector3& out) {
+        return detail::DirectMembers<engine::Vector3>(
+            r, i, detail::kXYZ, [](float* m) { return engine::Vector3(m[0], m[1], m[2]); }, out);
+    }
     static Value To(const engine::Vector3& v) { return detail::ToMembers(detail::kXYZ, {v.x, v.y, v.z}); }
     static TypeRef Type() { return detail::NamedRef<engine::Vector3>(); }
 };
@@ -72,6 +90,10 @@ struct Conv<engine::Vector4> {
     static engine::Vector4 From(const Value& v) {
         return detail::FromMembers<engine::Vector4>(
             v, detail::kXYZW, [](float* m) { return engine::Vector4(m[0], m[1], m[2], m[3]); });
+    }
+    static bool Direct(ArgReader& r, std::size_t i, engine::Vector4& out) {
+        return detail::DirectMembers<engine::Vector4>(
+            r, i, detail::kXYZW, [](float* m) { return engine::Vector4(m[0], m[1], m[2], m[3]); }, out);
     }
     static Value To(const engine::Vector4& v) {
         return detail::ToMembers(detail::kXYZW, {v.x, v.y, v.z, v.w});
@@ -84,6 +106,11 @@ struct Conv<engine::Int2> {
         return detail::FromMembers<engine::Int2>(v, detail::kXY, [](float* m) {
             return engine::Int2(static_cast<int>(m[0]), static_cast<int>(m[1]));
         });
+    }
+    static bool Direct(ArgReader& r, std::size_t i, engine::Int2& out) {
+        return detail::DirectMembers<engine::Int2>(
+            r, i, detail::kXY,
+            [](float* m) { return engine::Int2(static_cast<int>(m[0]), static_cast<int>(m[1])); }, out);
     }
     static Value To(const engine::Int2& v) {
         auto d = std::make_shared<Dict>();
@@ -100,6 +127,14 @@ struct Conv<engine::Int3> {
             return engine::Int3(static_cast<int>(m[0]), static_cast<int>(m[1]), static_cast<int>(m[2]));
         });
     }
+    static bool Direct(ArgReader& r, std::size_t i, engine::Int3& out) {
+        return detail::DirectMembers<engine::Int3>(
+            r, i, detail::kXYZ,
+            [](float* m) {
+                return engine::Int3(static_cast<int>(m[0]), static_cast<int>(m[1]), static_cast<int>(m[2]));
+            },
+            out);
+    }
     static Value To(const engine::Int3& v) {
         auto d = std::make_shared<Dict>();
         d->Append("x", v.x);
@@ -115,6 +150,11 @@ struct Conv<engine::Quaternion> {
         return detail::FromMembers<engine::Quaternion>(
             v, detail::kXYZW, [](float* m) { return engine::Quaternion(m[0], m[1], m[2], m[3]); }, 1.0f);
     }
+    static bool Direct(ArgReader& r, std::size_t i, engine::Quaternion& out) {
+        return detail::DirectMembers<engine::Quaternion>(
+            r, i, detail::kXYZW, [](float* m) { return engine::Quaternion(m[0], m[1], m[2], m[3]); }, out,
+            1.0f);
+    }
     static Value To(const engine::Quaternion& q) {
         return detail::ToMembers(detail::kXYZW, {q.x, q.y, q.z, q.w});
     }
@@ -126,6 +166,10 @@ struct Conv<engine::Color> {
         return detail::FromMembers<engine::Color>(
             v, detail::kRGBA, [](float* m) { return engine::Color(m[0], m[1], m[2], m[3]); }, 1.0f);
     }
+    static bool Direct(ArgReader& r, std::size_t i, engine::Color& out) {
+        return detail::DirectMembers<engine::Color>(
+            r, i, detail::kRGBA, [](float* m) { return engine::Color(m[0], m[1], m[2], m[3]); }, out, 1.0f);
+    }
     static Value To(const engine::Color& c) { return detail::ToMembers(detail::kRGBA, {c.r, c.g, c.b, c.a}); }
     static TypeRef Type() { return detail::NamedRef<engine::Color>(); }
 };
@@ -134,6 +178,10 @@ struct Conv<engine::Rect> {
     static engine::Rect From(const Value& v) {
         return detail::FromMembers<engine::Rect>(
             v, detail::kRect, [](float* m) { return engine::Rect(m[0], m[1], m[2], m[3]); });
+    }
+    static bool Direct(ArgReader& r, std::size_t i, engine::Rect& out) {
+        return detail::DirectMembers<engine::Rect>(
+            r, i, detail::kRect, [](float* m) { return engine::Rect(m[0], m[1], m[2], m[3]); }, out);
     }
     static Value To(const engine::Rect& r) {
         return detail::ToMembers(detail::kRect, {r.x, r.y, r.width, r.height});
@@ -147,6 +195,15 @@ struct Conv<engine::PixelRect> {
             return engine::PixelRect(static_cast<int>(m[0]), static_cast<int>(m[1]), static_cast<int>(m[2]),
                                      static_cast<int>(m[3]));
         });
+    }
+    static bool Direct(ArgReader& r, std::size_t i, engine::PixelRect& out) {
+        return detail::DirectMembers<engine::PixelRect>(
+            r, i, detail::kRect,
+            [](float* m) {
+                return engine::PixelRect(static_cast<int>(m[0]), static_cast<int>(m[1]),
+                                         static_cast<int>(m[2]), static_cast<int>(m[3]));
+            },
+            out);
     }
     static Value To(const engine::PixelRect& r) {
         auto d = std::make_shared<Dict>();

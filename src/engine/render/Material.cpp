@@ -6,7 +6,9 @@ std::shared_ptr<Material> Material::CopyOf(const Material& other) {
     auto m = std::make_shared<Material>(other.shader_);
     m->colors_ = other.colors_;
     m->floats_ = other.floats_;
+    m->vectors_ = other.vectors_;
     m->textures_ = other.textures_;
+    m->arrays_ = other.arrays_;
     m->SetName(other.GetName());
     return m;
 }

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class TextureArray;
+
 // A shader name with a bag of named values. The renderer runs the CPU program registered under
 // the shader name (ShaderLibrary) and hands it the material; copying one makes an instance of
 // its own.
@@ -38,14 +40,29 @@ public:
     void SetFloat(const std::string& name, float v) { floats_[name] = v; }
     int GetInt(const std::string& name) const { return static_cast<int>(GetFloat(name)); }
     void SetInt(const std::string& name, int v) { floats_[name] = static_cast<float>(v); }
+    // The zero vector when the material holds no such vector.
+    Vector4 GetVector(const std::string& name) const {
+        auto it = vectors_.find(name);
+        return it == vectors_.end() ? Vector4::zero : it->second;
+    }
+    void SetVector(const std::string& name, Vector4 v) { vectors_[name] = v; }
     AnyTexturePtr GetTexture(const std::string& name) const;
     void SetTexture(const std::string& name, AnyTexturePtr t) { textures_[name] = std::move(t); }
+    std::shared_ptr<TextureArray> GetTextureArray(const std::string& name) const {
+        auto it = arrays_.find(name);
+        return it == arrays_.end() ? nullptr : it->second;
+    }
+    void SetTextureArray(const std::string& name, std::shared_ptr<TextureArray> a) {
+        arrays_[name] = std::move(a);
+    }
 
 private:
     std::string shader_;
     std::map<std::string, Color> colors_;
     std::map<std::string, float> floats_;
+    std::map<std::string, Vector4> vectors_;
     std::map<std::string, AnyTexturePtr> textures_;
+    std::map<std::string, std::shared_ptr<TextureArray>> arrays_;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -199,12 +199,15 @@ void RasterTarget::DrawTriangle(const RasterState& st, const RasterVertex& va, c
         tw = st.texture->Width();
         th = st.texture->Height();
     }
+    // Without a texture a fragment function still gets the mesh's coordinates.
+    const bool uvs = tex || st.fragment;
+    const double su = tex ? tw : 1.0, sv = tex ? th : 1.0, half = tex ? 0.5 : 0.0;
     auto texel = [&](int i, bool vertical) {
         // Texel-space coordinate of a corner: (0, 0) at the centre of the first texel.
-        return vertical ? v[i]->uv.y * th - 0.5 : v[i]->uv.x * tw - 0.5;
+        return vertical ? v[i]->uv.y * sv - half : v[i]->uv.x * su - half;
     };
     AttrPlane pu, pv, pq;
-    if (tex) {
+    if (uvs) {
         pu = MakePlane(px, py, texel(0, false) * w[0], texel(1, false) * w[1], texel(2, false) * w[2]);
         pv = MakePlane(px, py, texel(0, true) * w[0], texel(1, true) * w[1], texel(2, true) * w[2]);
     }
@@ -301,10 +304,10 @@ void RasterTarget::DrawTriangle(const RasterState& st, const RasterVertex& va, c
             }
             Rgba8 t{255, 255, 255, 255};
             float fu = 0, fv = 0;
-            if (tex) {
+            if (uvs) {
                 fu = (u0 + du * fk) * inv;
                 fv = (v0 + dv * fk) * inv;
-                t = Sample(tex, tw, th, fu, fv);
+                if (tex) t = Sample(tex, tw, th, fu, fv);
             }
             std::uint32_t r = Mul255(t.r, vr), g = Mul255(t.g, vg), b = Mul255(t.b, vb), a = Mul255(t.a, va);
             if (!plain) {
@@ -315,9 +318,10 @@ void RasterTarget::DrawTriangle(const RasterState& st, const RasterVertex& va, c
                 f.color = f.texel * f.vertexColor;
                 f.uv =
                     tex ? Vector2((fu + 0.5f) / static_cast<float>(tw), (fv + 0.5f) / static_cast<float>(th))
-                        : Vector2::zero;
+                        : Vector2(fu, fv);
                 f.pixel = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
                 f.material = st.material;
+                f.parameters = st.parameters;
                 st.fragment(f);
                 const Rgba8 out(f.color);
                 r = out.r, g = out.g, b = out.b, a = out.a;

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Material;
+class ParameterBlock;
 
 // A triangle corner in target pixels (origin at the bottom left, like texture rows).
 struct RasterVertex {
@@ -31,6 +32,7 @@ struct Fragment {
     Vector2 uv;
     Vector2 pixel;  // the pixel's centre in the target
     const Material* material = nullptr;
+    const ParameterBlock* parameters = nullptr;  // the drawing renderer's own values, if any
 };
 using FragmentFunction = void (*)(Fragment&);
 
@@ -40,9 +42,10 @@ using FragmentFunction = void (*)(Fragment&);
 enum class StencilOp : std::uint8_t { Off, Test, Write, Erase };
 
 struct RasterState {
-    const Texture* texture = nullptr;        // sampled bilinearly; white when null
-    FragmentFunction fragment = nullptr;     // null: texel times vertex colour
-    const Material* material = nullptr;      // handed to the fragment function
+    const Texture* texture = nullptr;     // sampled bilinearly; white when null
+    FragmentFunction fragment = nullptr;  // null: texel times vertex colour
+    const Material* material = nullptr;   // handed to the fragment function
+    const ParameterBlock* parameters = nullptr;
     Color tint = Color::white;               // multiplies every fragment (group alpha, material colour)
     PixelRect clip{0, 0, 1 << 30, 1 << 30};  // the only pixels that may change
     StencilOp stencil = StencilOp::Off;

@@ -6,7 +6,11 @@
 
 #include "engine/object/Engine.h"
 #include "engine/render/CameraRenderData.h"
+#include "engine/render/ImmediateLines.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/RendererPasses.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/Shaders.h"
 
@@ -155,10 +159,96 @@ private:
     VertexList quad_;
 };
 
+// ---- meshes ----
+
+class Renderer::Meshes : public DrawSource {
+public:
+    std::vector<MeshRenderer*> list;
+
+    static const Mesh* MeshOf(const MeshRenderer* r) {
+        const Node* n = r->GetNode();
+        auto filter = n ? n->GetComponent<MeshFilter>() : nullptr;
+        const Mesh* m = filter ? filter->mesh.get() : nullptr;
+        return m && m->IsLive() && !m->Triangles().empty() ? m : nullptr;
+    }
+
+    void Collect(const Camera& cam, int layerMask, std::vector<DrawItem>& out) {
+        for (MeshRenderer* r : list) {
+            const Node* n = r->GetNode();
+            if (!n || !r->IsActiveAndEnabled() || !MeshOf(r) || !Camera::SeesLayer(cam, n->GetLayer()) ||
+                ((static_cast<unsigned>(layerMask) >> (n->GetLayer() & 31)) & 1u) == 0)
+                continue;
+            out.push_back({this, r, 0, Camera::DepthOf(cam, n->GetPosition())});
+        }
+    }
+    void CollectForCamera(const Camera& cam, std::vector<DrawItem>& out) override { Collect(cam, ~0, out); }
+
+    void Draw(const DrawItem& item, DrawView& view) override { DrawWith(item, view, nullptr); }
+
+    void DrawWith(const DrawItem& item, DrawView& view, const Material* material) {
+        const auto* r = static_cast<const MeshRenderer*>(item.what);
+        const Mesh* m = MeshOf(r);
+        if (!m) return;
+        const Material* mat = material ? material : r->GetSharedMaterial().get();
+        const auto& corners = m->Vertices();
+        const auto& uv = m->UV();
+        vertices_.Clear();
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            vertices_.AddVertex(corners[i], {255, 255, 255, 255}, i < uv.size() ? uv[i] : Vector2::zero);
+        const auto& t = m->Triangles();
+        for (std::size_t i = 0; i + 2 < t.size(); i += 3) vertices_.AddTriangle(t[i], t[i + 1], t[i + 2]);
+        AnyTexturePtr main = mat ? mat->GetTexture(Material::kMainTexture) : nullptr;
+        RasterState state;
+        if (!r->GetParameters().Empty()) state.parameters = &r->GetParameters();
+        view.DrawMesh(r->GetNode()->LocalToWorldMatrix(), vertices_, main.get(), mat, state);
+    }
+
+private:
+    VertexList vertices_;
+};
+
+void Renderer::AddMesh(MeshRenderer* m) {
+    meshes_->list.push_back(m);
+}
+
+void Renderer::RemoveMesh(MeshRenderer* m) {
+    std::erase(meshes_->list, m);
+}
+
+void Renderer::DrawMeshes(const Camera& camera, RasterTarget& target, PixelRect viewport, int layerMask,
+                          const Material* material) {
+    std::vector<DrawItem> items;
+    meshes_->Collect(camera, layerMask, items);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    DrawView view(target, &camera, viewport);
+    for (const DrawItem& item : items) meshes_->DrawWith(item, view, material);
+}
+
+void Renderer::AfterCamera(Camera& camera, RasterTarget& target, PixelRect viewport) {
+    if (auto pipeline = RenderPipelineAsset::Current()) {
+        RasterPassContext context(*this, camera, target, viewport);
+        CameraData data;
+        data.camera = &camera;
+        data.width = viewport.width;
+        data.height = viewport.height;
+        pipeline->RunPasses(context, data);
+    }
+    const std::uint64_t before = ImmediateLines::BatchesEnded();
+    ImmediateLines::AfterCamera(camera);
+    const auto& drawn = ImmediateLines::Drawn();
+    const std::size_t added = static_cast<std::size_t>(
+        std::min<std::uint64_t>(ImmediateLines::BatchesEnded() - before, drawn.size()));
+    DrawView view(target, &camera, viewport);
+    for (std::size_t i = drawn.size() - added; i < drawn.size(); ++i) DrawLines(view, drawn[i]);
+}
+
 // ---- the renderer ----
 
-Renderer::Renderer(Engine& engine) : engine_(engine), sprites_(std::make_unique<Sprites>()) {
+Renderer::Renderer(Engine& engine)
+    : engine_(engine), sprites_(std::make_unique<Sprites>()), meshes_(std::make_unique<Meshes>()) {
     sources_.push_back(sprites_.get());
+    sources_.push_back(meshes_.get());
     hook_ = engine.AddFrameHook(FramePhase::AfterLateUpdate, [this] {
         if (drawingEnabled_) DrawFrame();
     });
@@ -235,6 +325,7 @@ void Renderer::DrawFrame() {
         DrawView view(target, cam, viewport);
         std::stable_sort(items_.begin(), items_.end(), byOrder);
         for (const DrawItem& item : items_) item.source->Draw(item, view);
+        AfterCamera(*cam, target, viewport);
     };
     for (Camera* cam : cameras) {
         const bool toTexture = cam->renderTarget && cam->renderTarget->IsLive() &&

@@ -15,6 +15,7 @@ namespace engine {
 class Engine;
 class DrawSource;
 class Material;
+class MeshRenderer;
 class SpriteRenderer;
 
 // One thing a camera draws, sorted with everything else it draws: lower sorting orders first,
@@ -105,9 +106,19 @@ public:
     // World sprites (their renderers list themselves while enabled).
     void AddSprite(SpriteRenderer* s);
     void RemoveSprite(SpriteRenderer* s);
+    // Mesh renderers with a mesh filter's mesh (they list themselves while enabled).
+    void AddMesh(MeshRenderer* m);
+    void RemoveMesh(MeshRenderer* m);
+    // Draws the mesh renderers a camera sees on the layers of a mask, far ones first, with
+    // `material` in place of their own (their own when null).
+    void DrawMeshes(const Camera& camera, RasterTarget& target, PixelRect viewport, int layerMask,
+                    const Material* material);
 
 private:
     class Sprites;
+    class Meshes;
+    // After a camera's own drawing: the pipeline's passes, then the lines of the camera hooks.
+    void AfterCamera(Camera& camera, RasterTarget& target, PixelRect viewport);
     void EnsureScreen();
 
     Engine& engine_;
@@ -119,6 +130,7 @@ private:
     std::shared_ptr<RenderTexture> screen_;
     std::unique_ptr<RasterTarget> screenTarget_;
     std::unique_ptr<Sprites> sprites_;
+    std::unique_ptr<Meshes> meshes_;
     std::vector<DrawSource*> sources_;
     std::vector<DrawItem> items_;
 };

@@ -14,6 +14,14 @@ void SpriteRenderer::OnDisable() {
     Renderer::Current().RemoveSprite(this);
 }
 
+void MeshRenderer::OnEnable() {
+    Renderer::Current().AddMesh(this);
+}
+
+void MeshRenderer::OnDisable() {
+    Renderer::Current().RemoveMesh(this);
+}
+
 const MaterialPtr& MeshRenderer::GetMaterial() {
     if (!ownsShared_) {
         shared_ = shared_ ? Material::CopyOf(*shared_) : std::make_shared<Material>();
@@ -21,6 +29,24 @@ const MaterialPtr& MeshRenderer::GetMaterial() {
         ownsShared_ = true;
     }
     return shared_;
+}
+
+std::vector<MaterialPtr> MeshRenderer::GetSharedMaterials() const {
+    std::vector<MaterialPtr> all;
+    if (!shared_ && more_.empty()) return all;
+    all.push_back(shared_);
+    all.insert(all.end(), more_.begin(), more_.end());
+    return all;
+}
+
+void MeshRenderer::SetSharedMaterials(std::vector<MaterialPtr> list) {
+    more_.clear();
+    if (list.empty()) {
+        SetSharedMaterial(nullptr);
+        return;
+    }
+    SetSharedMaterial(list.front());
+    more_.assign(list.begin() + 1, list.end());
 }
 
 void RegisterRendererTypes() {
@@ -34,7 +60,8 @@ void RegisterRendererTypes() {
     ComponentClass<MeshRenderer>("engine.MeshRenderer", "engine")
         .Base<Component>()
         .Property("sharedMaterial", &MeshRenderer::GetSharedMaterial, &MeshRenderer::SetSharedMaterial)
-        .Property("material", &MeshRenderer::GetMaterial, &MeshRenderer::SetMaterial);
+        .Property("material", &MeshRenderer::GetMaterial, &MeshRenderer::SetMaterial)
+        .Property("sharedMaterials", &MeshRenderer::GetSharedMaterials, &MeshRenderer::SetSharedMaterials);
     base::ClassBuilder<Renderer>("engine.Renderer", base::TypeKind::Static, "engine")
         .StaticProperty(
             "drawingEnabled", [] { return Renderer::Current().DrawingEnabled(); },

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParameterBlock.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -25,6 +28,8 @@ public:
 // of the renderer's own material makes it a copy that belongs to this renderer alone.
 class MeshRenderer : public Component {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
     const MaterialPtr& GetSharedMaterial() const { return shared_; }
     void SetSharedMaterial(MaterialPtr m) {
         shared_ = std::move(m);
@@ -36,10 +41,18 @@ public:
         shared_ = std::move(m);
         ownsShared_ = true;
     }
+    // One material per part of the mesh; the first is the shared material.
+    std::vector<MaterialPtr> GetSharedMaterials() const;
+    void SetSharedMaterials(std::vector<MaterialPtr> list);
+    // The renderer's own shader values over its material (a copy of the block is kept).
+    void SetParameters(const ParameterBlock& block) { parameters_ = block; }
+    const ParameterBlock& GetParameters() const { return parameters_; }
 
 private:
+    ParameterBlock parameters_;
     MaterialPtr shared_;
     bool ownsShared_ = false;
+    std::vector<MaterialPtr> more_;  // the materials after the first
 };
 
 void RegisterRendererTypes();

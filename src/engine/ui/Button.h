@@ -4,6 +4,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Signal.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -13,6 +14,11 @@ namespace engine {
 class Button : public Component, public PointerHandler {
 public:
     bool interactable = true;
+    // The sprites shown in the button's states (none: the image keeps its own).
+    struct StateSprites {
+        SpritePtr highlighted, pressed, selected, disabled;
+    };
+    StateSprites stateSprites;
     // Listeners are added and removed by id; scripts add and remove the function itself.
     Signal<>& OnClick() { return onClick_; }
     // What a click does (the event system calls it; tests may too).

@@ -26,6 +26,7 @@ struct UiRaycastResult {
     float distance = 0;    // from the camera; 0 for overlay canvases
     int sortingOrder = 0;  // of its canvas
     int depth = 0;         // draw order within its root canvas
+    int displayIndex = 0;  // the display the element is drawn on
     bool IsValid() const { return node.IsLive(); }
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/object/Object.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 
@@ -48,6 +49,8 @@ public:
     float Descender() const { return descender_; }
     float LineHeight() const { return lineHeight_; }
     const std::string& FamilyName() const { return family_; }
+    // The material every rich text drawn with this font shares; null: the text's own.
+    MaterialPtr textMaterial;
 
     const GlyphMetrics& Glyph(char32_t c);
     bool HasCharacter(char32_t c) { return Glyph(c).present; }

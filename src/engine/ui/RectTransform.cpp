@@ -94,8 +94,10 @@ void RectTransform::ChangeGeometry(F apply) {
         apply();
         return;
     }
-    // Anchored positions below, parents first, so each is put back against its new parent.
+    // The anchored positions of this rectangle and those below, parents first, so each is put
+    // back against its new parent (a moved anchor carries the rectangle with it).
     std::vector<std::pair<std::shared_ptr<RectTransform>, Vector3>> below;
+    const Vector3 own = GetAnchoredPosition3D();
     n->Walk([&](Node* x) {
         if (x == n) return true;
         auto rt = x->GetComponent<RectTransform>();
@@ -104,6 +106,7 @@ void RectTransform::ChangeGeometry(F apply) {
         return true;
     });
     apply();
+    SetAnchoredPosition3D(own);
     for (auto& [rt, anchored] : below) rt->SetAnchoredPosition3D(anchored);
     NoteSize();
     for (auto& [rt, anchored] : below) rt->NoteSize();

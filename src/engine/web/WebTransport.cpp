@@ -366,6 +366,7 @@ WebTransport::WebTransport(Engine& engine) : engine_(&engine), clock_(engine.IoC
 
 WebTransport::~WebTransport() {
     Close();
+    FreeIdleEasy();
     curl_multi_cleanup(Multi(multi_));
 }
 
@@ -377,6 +378,7 @@ void WebTransport::Close() {
     timers_.clear();
     auto active = active_;
     for (WebRequest* r : active) r->Finish(WebResult::ConnectionError, "Request aborted");
+    FreeIdleEasy();
 }
 
 std::int64_t WebTransport::Frame() const {
@@ -427,7 +429,7 @@ void WebTransport::StartFileRead(WebRequest& r, std::string path) {
 
 void WebTransport::StartNetwork(WebRequest& r) {
     WebTransfer& t = *r.transfer_;
-    CURL* h = curl_easy_init();
+    CURL* h = TakeEasy();
     if (!h) return t.Settle(WebResult::ConnectionError, "cannot create an HTTP request");
     t.easy = h;
     curl_easy_setopt(h, CURLOPT_URL, r.url_.c_str());
@@ -525,8 +527,34 @@ void WebTransport::Settle(WebRequest& r) {
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         r.response_->status_ = status;
         curl_multi_remove_handle(Multi(multi_), t.easy);
+        GiveBackEasy(t.easy);
+        t.easy = nullptr;
         t.Release();
     }
+}
+
+// Finished exchanges leave their easy handles here, every option reset, for the next request;
+// the connections themselves stay in the multi handle's cache either way.
+void* WebTransport::TakeEasy() {
+    if (idleEasy_.empty()) return curl_easy_init();
+    void* h = idleEasy_.back();
+    idleEasy_.pop_back();
+    return h;
+}
+
+void WebTransport::GiveBackEasy(void* easy) {
+    if (!easy) return;
+    if (closed_ || idleEasy_.size() >= kIdleEasy) {
+        curl_easy_cleanup(static_cast<CURL*>(easy));
+        return;
+    }
+    curl_easy_reset(static_cast<CURL*>(easy));
+    idleEasy_.push_back(easy);
+}
+
+void WebTransport::FreeIdleEasy() {
+    for (void* h : idleEasy_) curl_easy_cleanup(static_cast<CURL*>(h));
+    idleEasy_.clear();
 }
 
 void WebTransport::Wait(double maxSeconds) {

@@ -52,6 +52,10 @@ private:
     void Settle(WebRequest& r);  // the exchange ended: its status kept, its handle released
     bool Collect();              // judges the exchanges that ended; true when there were any
     std::int64_t Frame() const;
+    void* TakeEasy();  // CURL*, from the idle ones when there are any
+    void GiveBackEasy(void* easy);
+    void FreeIdleEasy();
+    static constexpr std::size_t kIdleEasy = 16;
     // The steps of a pump.
     void RunDueTimers(double now);
     void ResumeHeldBack(double now);
@@ -76,6 +80,7 @@ private:
     std::vector<Timer> timers_;
     std::uint64_t nextTimer_ = 0;
     std::uint64_t fullReads_ = 0;
+    std::vector<void*> idleEasy_;  // CURL* handles of finished exchanges
 };
 
 }  // namespace engine

@@ -142,11 +142,22 @@ struct GiveBack {
 }  // namespace
 
 base::BytesPtr BodyPool::Take(std::size_t size) {
-    if (size > kMaxKept) return std::make_shared<base::Bytes>(size);
+    base::BytesPtr b = TakeEmpty(size);
+    b->resize(size);
+    return b;
+}
+
+base::BytesPtr BodyPool::TakeEmpty(std::size_t capacity) {
+    if (capacity > kMaxKept) {
+        auto b = std::make_shared<base::Bytes>();
+        b->reserve(capacity);
+        return b;
+    }
     auto* arrays = Arrays();
     base::Bytes* b = arrays ? arrays->Pop() : nullptr;
     if (!b) b = new base::Bytes;
-    b->resize(size);
+    b->clear();
+    b->reserve(capacity);
     return base::BytesPtr(b, GiveBack{}, BlockAllocator<base::Bytes>{});
 }
 

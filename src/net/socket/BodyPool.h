@@ -14,9 +14,13 @@ class BodyPool {
 public:
     // An array of `size` bytes (contents unspecified).
     static base::BytesPtr Take(std::size_t size);
+    // An empty array with room for `capacity` bytes, to be filled by appending (no bytes are
+    // cleared first).
+    static base::BytesPtr TakeEmpty(std::size_t capacity);
 
-    // Arrays larger than this are allocated and freed as usual.
-    static constexpr std::size_t kMaxKept = 16 * 1024;
+    // Arrays with room for more than this are allocated and freed as usual: 16 KiB bodies and
+    // their frame header.
+    static constexpr std::size_t kMaxKept = 16 * 1024 + 64;
 };
 
 }  // namespace PModule

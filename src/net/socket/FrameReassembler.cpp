@@ -12,11 +12,8 @@ FrameReassembler::FrameReassembler(SocketPtr socket, std::int64_t maxLength)
     : token_(std::make_shared<AsyncUserToken>(std::move(socket))),
       maxLength_(maxLength < 0 ? base::GetLimits().socketFrameSize : maxLength) {}
 
-bool FrameReassembler::Received(int n, const BodySink& sink) {
+void FrameReassembler::Compact() {
     AsyncUserToken& t = *token_;
-    t.BufferCur += n;
-    const bool ok = Split(sink);
-    if (!ok) return false;
     if (t.BufferCur == kBufferSize) {
         const int left = t.BufferCur - t.BufferStart;
         std::memmove(buffer_.data(), buffer_.data() + t.BufferStart, static_cast<std::size_t>(left));
@@ -26,41 +23,34 @@ bool FrameReassembler::Received(int n, const BodySink& sink) {
         // Nothing is left to keep, so the next receive may use the whole buffer.
         t.BufferStart = t.BufferCur = 0;
     }
-    return true;
 }
 
-bool FrameReassembler::Split(const BodySink& sink) {
+FrameReassembler::Cut FrameReassembler::Next(base::BytesPtr& body) {
     AsyncUserToken& t = *token_;
     for (;;) {
         const int avail = t.BufferCur - t.BufferStart;
         const std::uint8_t* at = buffer_.data() + t.BufferStart;
         if (t.Result) {
             const int need = t.MsgSizeMax - t.MsgSizeCur;
-            if (avail < need) {
-                if (avail > 0)
-                    std::memcpy(t.Result->data() + t.MsgSizeCur, at, static_cast<std::size_t>(avail));
-                t.MsgSizeCur += avail;
-                t.BufferStart += avail;
-                return true;
-            }
-            if (need > 0) std::memcpy(t.Result->data() + t.MsgSizeCur, at, static_cast<std::size_t>(need));
-            t.MsgSizeCur += need;
-            t.BufferStart += need;
-            base::BytesPtr body = std::move(t.Result);
+            const int take = avail < need ? avail : need;
+            // The array holds the whole length already, so appending never moves it.
+            if (take > 0) t.Result->insert(t.Result->end(), at, at + take);
+            t.MsgSizeCur += take;
+            t.BufferStart += take;
+            if (take < need) return Cut::NeedMore;
+            body = std::move(t.Result);
             t.Result = nullptr;
-            sink(std::move(body));
-            if (need == avail) return true;
-            continue;
+            return Cut::Body;
         }
-        if (avail < SocketFrame::kLengthSize) return true;
+        if (avail < SocketFrame::kLengthSize) return Cut::NeedMore;
         const auto length = static_cast<std::int32_t>(SocketFrame::ReadLength(at));
         if (length < 0 || length > maxLength_) {
             badLength_ = length;
-            return false;
+            return Cut::BadLength;
         }
         t.MsgSizeCur = 0;
         t.MsgSizeMax = length;
-        t.Result = BodyPool::Take(static_cast<std::size_t>(length));
+        t.Result = BodyPool::TakeEmpty(static_cast<std::size_t>(length));
         t.BufferStart += SocketFrame::kLengthSize;
     }
 }

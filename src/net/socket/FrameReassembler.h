@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 
@@ -11,12 +10,11 @@
 namespace PModule {
 
 // Cuts one connection's byte stream into frame bodies. Each receive goes into the free end of
-// a fixed buffer; a body is copied out into an array of exactly its length as its bytes
-// arrive, so only a partial length field (at most three bytes) is ever kept in the buffer.
+// a fixed buffer; a body is appended into an array that already holds its whole length as its
+// bytes arrive, so only a partial length field (at most three bytes) is ever kept in the buffer.
 class FrameReassembler {
 public:
     static constexpr int kBufferSize = 1024;
-    using BodySink = std::function<void(base::BytesPtr body)>;
 
     // `maxLength` bounds the length field; a frame that claims more is refused.
     explicit FrameReassembler(SocketPtr socket = nullptr, std::int64_t maxLength = kDefaultMax);
@@ -30,10 +28,26 @@ public:
                 static_cast<std::size_t>(kBufferSize - token_->BufferCur)};
     }
 
-    // A receive of `n` > 0 bytes into the window completed: hands every finished body to `sink`
-    // in stream order. False when a length field is negative or past the bound (BadLength
-    // tells which); the stream cannot be followed after that.
-    bool Received(int n, const BodySink& sink);
+    // A receive of `n` > 0 bytes into the window completed: hands every finished body to
+    // `sink(base::BytesPtr)` in stream order. False when a length field is negative or past the
+    // bound (BadLength tells which); the stream cannot be followed after that.
+    template <class Sink>
+    bool Received(int n, Sink&& sink) {
+        AsyncUserToken& t = *token_;
+        t.BufferCur += n;
+        for (;;) {
+            base::BytesPtr body;
+            const Cut cut = Next(body);
+            if (cut == Cut::Body) {
+                sink(std::move(body));
+                continue;
+            }
+            if (cut == Cut::BadLength) return false;
+            break;
+        }
+        Compact();
+        return true;
+    }
     std::int64_t BadLength() const { return badLength_; }
 
     // The log line of a receive that ended the stream (n <= 0) or failed.
@@ -43,7 +57,11 @@ public:
 
 private:
     static constexpr std::int64_t kDefaultMax = -1;  // the socketFrameSize limit
-    bool Split(const BodySink& sink);
+    enum class Cut : std::uint8_t { Body, NeedMore, BadLength };
+    // Consumes buffered bytes up to the end of the next body (handed out in `body`).
+    Cut Next(base::BytesPtr& body);
+    // Makes room for the next receive.
+    void Compact();
 
     std::array<std::uint8_t, kBufferSize> buffer_{};
     std::shared_ptr<AsyncUserToken> token_;

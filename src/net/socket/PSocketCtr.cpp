@@ -142,7 +142,10 @@ void PSocketCtr::ReceiveOwnedMessage(base::BytesPtr message) {
     receiveCallback(1, std::move(payload), id);
 }
 
-std::int64_t PSocketCtr::DeliverBodies(std::deque<base::BytesPtr>& bodies) {
+namespace {
+
+template <class Bodies>
+std::int64_t DeliverAll(Bodies& bodies) {
     auto ctr = PSltCtr::Slt<PSocketCtr>(true);
     std::int64_t bytes = 0;
     for (base::BytesPtr& body : bodies) {
@@ -159,6 +162,15 @@ std::int64_t PSocketCtr::DeliverBodies(std::deque<base::BytesPtr>& bodies) {
     }
     bodies.clear();
     return bytes;
+}
+
+}  // namespace
+
+std::int64_t PSocketCtr::DeliverBodies(std::deque<base::BytesPtr>& bodies) {
+    return DeliverAll(bodies);
+}
+std::int64_t PSocketCtr::DeliverBodies(std::vector<base::BytesPtr>& bodies) {
+    return DeliverAll(bodies);
 }
 
 void PSocketCtr::CommitCallback(int flag, const base::BytesPtr& msg) {

@@ -68,6 +68,7 @@ public:
     // fails is logged on its own, so it does not hold back the ones behind it. Gives the bytes
     // the bodies held.
     static std::int64_t DeliverBodies(std::deque<base::BytesPtr>& bodies);
+    static std::int64_t DeliverBodies(std::vector<base::BytesPtr>& bodies);
     void SetZipSupport(bool isSupport) { zipSupport = isSupport; }
     base::BytesPtr HostToNetwork(std::uint16_t protoId, const base::BytesPtr& msg) const;
     // A null body gives id 0 and null.

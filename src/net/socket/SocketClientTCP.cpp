@@ -406,8 +406,9 @@ void SocketClientTCP::RunReceive(const std::shared_ptr<Connection>& c) {
     auto flush = [&] {
         if (received_.empty()) return;
         sig.pending.fetch_add(batchBytes, std::memory_order_acq_rel);
-        receiveQueue_.PushAll(received_);
-        received_.clear();
+        receiveQueue_.Push(std::move(received_));  // the whole batch: one hand-over
+        received_ = {};
+        received_.reserve(kBatchBodies);
         batchBytes = 0;
         receiveEvent_.Set();
     };
@@ -508,11 +509,12 @@ void SocketClientTCP::PostSendFailure() {
 }
 
 void SocketClientTCP::ReceiveLoop() {
-    std::deque<base::BytesPtr> bodies;
+    std::deque<std::vector<base::BytesPtr>> batches;
     for (;;) {
-        receiveQueue_.TakeAll(bodies);
-        if (!bodies.empty()) {
-            PostBodies(bodies);
+        receiveQueue_.TakeAll(batches);
+        if (!batches.empty()) {
+            for (auto& bodies : batches) PostBodies(bodies);
+            batches.clear();
             continue;
         }
         if (IsDisposed()) return;
@@ -521,9 +523,10 @@ void SocketClientTCP::ReceiveLoop() {
 }
 
 // One action per batch.
-void SocketClientTCP::PostBodies(std::deque<base::BytesPtr>& bodies) {
-    auto batch = std::make_shared<std::deque<base::BytesPtr>>();
-    batch->swap(bodies);
+void SocketClientTCP::PostBodies(std::vector<base::BytesPtr>& bodies) {
+    if (bodies.empty()) return;
+    auto batch = std::make_shared<std::vector<base::BytesPtr>>(std::move(bodies));
+    bodies.clear();
     std::vector<std::size_t> sizes;
     sizes.reserve(batch->size());
     for (const base::BytesPtr& body : *batch) sizes.push_back(body->size());

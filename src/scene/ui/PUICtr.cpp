@@ -3,7 +3,11 @@
 #include "core/EngineExt.h"
 #include "core/PNodeBdlBase.h"
 #include "core/PSltCtr.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "res/manager/PResCtr.h"
 #include "scene/node/PNodeEvent.h"
 #include "scene/screen/PScreenCtr.h"
@@ -220,6 +224,24 @@ std::shared_ptr<engine::Node> PUICtr::Tipbox(const std::shared_ptr<BpTipInnerDat
     if (data)
         if (auto box = node->GetComponent<Bp_tipsgl1_inner>()) box->SetPnlData(data);
     return node;
+}
+
+engine::Ref<engine::Node> PUICtr::CreateImage(const std::string& fileName, engine::Node* parent,
+                                              int resType) {
+    auto res = PSltCtr::Slt<PResCtr>(true);
+    if (!res || fileName.empty()) return {};
+    auto sprite = std::dynamic_pointer_cast<engine::Sprite>(
+        res->LoadRes(engine::AssetSystem::TypeOf<engine::Sprite>(), fileName, resType));
+    if (!sprite) return {};
+    auto node = engine::Node::Create("New Node", nullptr);
+    if (parent) node->SetParent(parent, false);
+    auto image = node->AddComponent<engine::Image>();
+    image->SetSprite(sprite);
+    image->raycastTarget = false;
+    auto rect = node->GetComponent<engine::RectTransform>();
+    if (!rect) rect = node->AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta(sprite->Size() * 100.0f);
+    return engine::Ref<engine::Node>(node);
 }
 
 }  // namespace PModule

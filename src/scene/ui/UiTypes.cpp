@@ -246,6 +246,12 @@ void RegisterHelpers() {
     const Value null;
     base::ClassBuilder<U>("PModule.PUICtr", base::TypeKind::Singleton)
         .Base<PSlt>()
+        .Static("CreateImage",
+                [](std::string fileName, NodeRef parent, int resType) {
+                    return U::CreateImage(fileName, parent.Get(), resType);
+                },
+                {null, 1})
+        .Params({"fileName", "parent", "resType"})
         .Static("GetText", [](NodeRef root, std::string name) { return U::GetText(root.Get(), name); },
                 {null})
         .Params({"rootNode", "nodeName"})

@@ -68,6 +68,8 @@ TEST_F(WebRequestTest, MethodsAndBodiesReachTheServerAsBuilt) {
          "z=1+2&a=x%26y%3D%C3%A9", "application/x-www-form-urlencoded"},
         {"put", WebRequest::Put(url, B("raw")), "PUT", "raw", ""},
         {"empty put", WebRequest::Put(url, {}), "PUT", "", ""},
+        // Finished exchanges leave their handles to the next: nothing of the put may stay.
+        {"get after a put", WebRequest::Get(url), "GET", "", ""},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace PModule {
+
+// Registers the widgets: the recyclable lists, the nested and simple scroll views, the slider.
+void RegisterWidgetTypes();
+
+}  // namespace PModule
