@@ -6331,6 +6331,325 @@ function PModule.PScreenCtr:ChangeBaseCamera(flag, cam) end
 
 function PModule.PScreenCtr:OnDestroySlt() end
 
+---Node component.
+---@class PModule.PInputNode: PModule.PNodeBdlBase
+---@field FuncZoom {Add: fun(self, handler: function), Remove: fun(self, handler: function)}
+---@field FuncPan {Add: fun(self, handler: function), Remove: fun(self, handler: function)}
+---@field FuncPress {Add: fun(self, handler: function), Remove: fun(self, handler: function)}
+---@field FuncSweep {Add: fun(self, handler: function), Remove: fun(self, handler: function)}
+PModule.PInputNode = {}
+PInputNode = PModule.PInputNode
+
+function PModule.PInputNode:DestroyBdl() end
+
+---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PScreenGesture", true)` and call its methods with `:`.
+---@class PModule.PScreenGesture: PModule.PSlt
+---@field rt1 integer
+---@field rt2 integer
+---@field rt3 integer
+---@field rt4 integer
+---@field minDis integer
+---@field pos1 integer
+---@field pos2 integer
+---@field pos3 integer
+---@field pos4 integer
+---@field open1 boolean
+---@field open2 boolean
+---@field open3 boolean
+---@field open4 boolean
+---@field open5 boolean
+---@field open6 boolean
+---@field open7 boolean
+---@field open8 boolean
+---@field gestureTp integer
+PModule.PScreenGesture = {}
+PScreenGesture = PModule.PScreenGesture
+
+---@param type integer
+function PModule.PScreenGesture:StartGesture(type) end
+
+---@overload fun(self: PModule.PScreenGesture)
+---@param type integer
+function PModule.PScreenGesture:StopGesture(type) end
+
+---@param type integer
+---@param rt integer
+function PModule.PScreenGesture:SetRt(type, rt) end
+
+function PModule.PScreenGesture:InitPos() end
+
+function PModule.PScreenGesture:OnInitSlt() end
+
+function PModule.PScreenGesture:OnDestroySlt() end
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PCamGestureType
+PModule.PCamGestureType = {
+    None = 0,
+    Zoom = 1,
+    Pan = 2,
+    Press = 4,
+    Sweep = 8,
+}
+PCamGestureType = PModule.PCamGestureType
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PCamGestureNotifyType
+PModule.PCamGestureNotifyType = {
+    None = 0,
+    Zoom = 1,
+    Pan = 2,
+}
+PCamGestureNotifyType = PModule.PCamGestureNotifyType
+
+---Record: `PCamGesture({field = value, ...})` makes one.
+---@class PModule.PCamGesture
+---@field gestureType integer
+---@field sendNotify integer
+---@field zoomSpeed number
+---@field zoomDamping number
+---@field panDamping number
+---@field zoomRatioLong engine.Vector2
+---@field zoomRatioShort engine.Vector2
+---@field panRatioLong engine.Vector2
+---@field panRatioShort engine.Vector2
+---@field lockType PModule.PCamGesture.LockType
+PModule.PCamGesture = {}
+PCamGesture = PModule.PCamGesture
+
+function PModule.PCamGesture:InitPress() end
+
+function PModule.PCamGesture:InitSweep() end
+
+---@param increment number
+function PModule.PCamGesture:FuncZoom1(increment) end
+
+---@param increment number
+function PModule.PCamGesture:FuncZoom2(increment) end
+
+---@param increment engine.Vector2
+function PModule.PCamGesture:FuncPan(increment) end
+
+---@param type integer
+---@param pos engine.Vector2
+---@param t number
+function PModule.PCamGesture:FuncPress(type, pos, t) end
+
+---@param type integer
+---@param pos engine.Vector2
+---@param increment engine.Vector2
+---@param t number
+function PModule.PCamGesture:FuncSweep(type, pos, increment, t) end
+
+function PModule.PCamGesture:AdjPan() end
+
+---@param rt number
+function PModule.PCamGesture:SetZoom(rt) end
+
+---@return number
+function PModule.PCamGesture:GetZoomRt() end
+
+---@param x number
+---@param y number
+function PModule.PCamGesture:SetPanRange(x, y) end
+
+---@return boolean
+function PModule.PCamGesture:GetLock() end
+
+---@param isLock boolean
+function PModule.PCamGesture:SetLock(isLock) end
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PCamAdjType
+PModule.PCamAdjType = {
+    None = 0,
+    Pos = 1,
+    FieldView = 2,
+}
+PCamAdjType = PModule.PCamAdjType
+
+---Record: `PCamAttr({field = value, ...})` makes one.
+---@class PModule.PCamAttr
+---@field pos engine.Vector3
+---@field fieldOfView number
+---@field priority integer
+---@field isLock boolean
+PModule.PCamAttr = {}
+PCamAttr = PModule.PCamAttr
+
+---Record: `PCamCfg({field = value, ...})` makes one.
+---@class PModule.PCamCfg
+---@field adjTp PModule.PCamAdjType
+---@field camTransform engine.Node
+---@field ratioLongValue engine.Vector3
+---@field ratioShortValue engine.Vector3
+---@field camGesture PModule.PCamGesture
+---@field attrBackup PModule.PCamAttr
+---@field cam1 engine.VirtualCamera
+---@field cam2 engine.Camera
+PModule.PCamCfg = {}
+PCamCfg = PModule.PCamCfg
+
+---Node component.
+---@class PModule.PCamNode: PModule.PNodeBdlBase
+---@field priority integer
+---@field transparencySortMode engine.TransparencySortMode
+---@field transparencySortAxis engine.Vector3
+---@field ratioLong engine.Vector2
+---@field ratioShort engine.Vector2
+---@field camsArr PModule.PCamCfg[]
+PModule.PCamNode = {}
+PCamNode = PModule.PCamNode
+
+---@param cfg PModule.PCamCfg
+function PModule.PCamNode.ResetCamAttr(cfg) end
+
+---@param camName string
+---@return PModule.PCamCfg
+function PModule.PCamNode:GetCamCfgByName(camName) end
+
+---@param camName string
+---@return engine.Node
+function PModule.PCamNode:GetCamTransByName(camName) end
+
+---@return integer
+function PModule.PCamNode:GetPriority() end
+
+---@param camName string
+---@return engine.VirtualCamera
+function PModule.PCamNode:SetCamPrime(camName) end
+
+function PModule.PCamNode:InitCamPrime() end
+
+---@param camName string
+function PModule.PCamNode:ResetCams(camName) end
+
+---@param camName string
+---@param isLock boolean
+function PModule.PCamNode:SetLock(camName, isLock) end
+
+---@param camName string
+---@return number
+function PModule.PCamNode:GetZoom(camName) end
+
+---@param camName string
+---@param rt number
+function PModule.PCamNode:SetZoom(camName, rt) end
+
+---@param camName string
+---@param x number
+---@param y number
+function PModule.PCamNode:SetPanRange(camName, x, y) end
+
+function PModule.PCamNode:DestroyBdl() end
+
+---Node component.
+---@class PModule.CamLookAt: engine.Component
+---@field tar2LookAt engine.Node
+PModule.CamLookAt = {}
+CamLookAt = PModule.CamLookAt
+
+---Node component.
+---@class PModule.Billboard: engine.Component
+---@field camTarget engine.Camera
+---@field cameraName string
+---@field axisType integer
+---@field axisLock integer
+PModule.Billboard = {}
+Billboard = PModule.Billboard
+
+---@overload fun(self: PModule.Billboard, camName: string, aType?: integer, aLock?: integer)
+---@param c engine.Camera
+---@param aType? integer default 1
+---@param aLock? integer default 2
+function PModule.Billboard:SetCameraTarget(c, aType, aLock) end
+
+---Node component.
+---@class PModule.CameraExtForAnim: engine.Component
+---@field transparencySortMode engine.TransparencySortMode
+---@field transparencySortAxis engine.Vector3
+PModule.CameraExtForAnim = {}
+CameraExtForAnim = PModule.CameraExtForAnim
+
+---Node component.
+---@class PModule.AttatchCam2WorldCanvas: engine.Component
+---@field overrideSorting boolean
+PModule.AttatchCam2WorldCanvas = {}
+AttatchCam2WorldCanvas = PModule.AttatchCam2WorldCanvas
+
+---Node component.
+---@class PModule.MapCamera: engine.Component
+---@field cameraRoot engine.Node
+---@field cameraMap engine.Camera
+---@field moveBase number
+---@field m_MoveDampening number
+---@field slideDampening number
+---@field slideTime number
+---@field AutoMoveDampening number
+---@field m_ZoomDampening number
+---@field isFollowing boolean
+---@field followTarget engine.Node
+---@field points engine.Vector2[]
+---@field hideSwitch boolean
+---@field distance number
+---@field velocity engine.Vector3
+---@field acSpeed engine.Vector3
+---@field initSpeed number
+---@field slidingTime number
+---@field lerpValue number
+---@field slideLimit number
+---@field zoomMax number
+---@field zoomJumpMin number
+---@field zoomJumpMax number
+---@field zoomMin number
+---@field zoomInit number
+---@field zoomJumpDamp number
+---@field speed number
+---@field BorderUp number
+---@field BorderLeft number
+---@field BorderRight number
+---@field BorderDown number
+---@field moveSwitch boolean
+---@field zoomSwitch boolean
+---@field currentLodLevel integer
+PModule.MapCamera = {}
+MapCamera = PModule.MapCamera
+
+function PModule.MapCamera:Init() end
+
+---@return engine.Vector2
+function PModule.MapCamera:GetFocusPos() end
+
+---@param zoomValue number
+function PModule.MapCamera:ChangeZoom(zoomValue) end
+
+---@param zoomValue number
+function PModule.MapCamera:ChangeMove(zoomValue) end
+
+---@param layer integer
+function PModule.MapCamera:AddLayer(layer) end
+
+---@param layer integer
+function PModule.MapCamera:RemoveLayer(layer) end
+
+---@param levelIndex integer
+function PModule.MapCamera:ChangeLod(levelIndex) end
+
+---@return number
+function PModule.MapCamera:GetZoomValue() end
+
+---@return number
+function PModule.MapCamera:GetZoomValuePercent() end
+
+---@param go engine.Node
+function PModule.MapCamera:FollowTarget(go) end
+
+function PModule.MapCamera:UnFollow() end
+
+---@param point engine.Vector2
+---@return PModule.MapCamera.EHitType
+function PModule.MapCamera:HitTest(point) end
+
 ---Enumeration: integer values, read-only.
 ---@enum PModule.PnlLayerId
 PModule.PnlLayerId = {
@@ -8014,6 +8333,62 @@ PNodeArgs = PModule.PNodeCtr.PNodeArgs
 ---@field isUnique boolean
 PModule.PNodeEvent.PNodeEventArgs = {}
 PNodeEventArgs = PModule.PNodeEvent.PNodeEventArgs
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PInputNode.ETouchState
+PModule.PInputNode.ETouchState = {
+    None = 0,
+    Press = 1,
+    Move = 2,
+    Zoom = 3,
+}
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PScreenGesture.GestureType
+PModule.PScreenGesture.GestureType = {
+    None = 0,
+    LeftSweep = 1,
+    TopSweep = 2,
+    RightSweep = 4,
+    BottomSweep = 8,
+    MidL2RSweep = 16,
+    MidT2BSweep = 32,
+    MidR2LSweep = 64,
+    MidB2TSweep = 128,
+}
+GestureType = PModule.PScreenGesture.GestureType
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PCamGesture.LockType
+PModule.PCamGesture.LockType = {
+    LockWithPriority = 0,
+    LockWithoutPriority = 1,
+}
+LockType = PModule.PCamGesture.LockType
+
+---Enumeration: integer values, read-only.
+---@enum PModule.MapCamera.ETouchState
+PModule.MapCamera.ETouchState = {
+    None = 0,
+    Choose = 1,
+    Move = 2,
+    Zoom = 3,
+    MoveItem = 4,
+    ChooseItem = 5,
+    ChooseFloat = 6,
+    MoveFloat = 7,
+    HoldItem = 8,
+}
+
+---Enumeration: integer values, read-only.
+---@enum PModule.MapCamera.EHitType
+PModule.MapCamera.EHitType = {
+    None = 0,
+    Back = 1,
+    Item = 2,
+    Float = 3,
+}
+EHitType = PModule.MapCamera.EHitType
 
 ---Class: `ObjectOutlineSettings({field = value, ...})` makes one.
 ---@class PModule.OutlineMeshesInLayerFeature.ObjectOutlineSettings

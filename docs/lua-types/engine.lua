@@ -498,6 +498,16 @@ SceneLoader = engine.SceneLoader
 function engine.SceneLoader.LoadSceneAsync(sceneName, mode) end
 
 ---Enumeration: integer values, read-only.
+---@enum engine.TransparencySortMode
+engine.TransparencySortMode = {
+    Default = 0,
+    Perspective = 1,
+    Orthographic = 2,
+    CustomAxis = 3,
+}
+TransparencySortMode = engine.TransparencySortMode
+
+---Enumeration: integer values, read-only.
 ---@enum engine.CameraClear
 engine.CameraClear = {
     Sky = 1,
@@ -522,6 +532,8 @@ CameraClear = engine.CameraClear
 ---@field clearMode engine.CameraClear
 ---@field clearColor engine.Color
 ---@field highDynamicRange boolean
+---@field transparencySortMode engine.TransparencySortMode
+---@field transparencySortAxis engine.Vector3
 ---@field pixelArea engine.Rect read-only
 ---@field aspect number read-only
 engine.Camera = {}
@@ -1532,6 +1544,38 @@ CameraRenderData = engine.CameraRenderData
 ---@class engine.LensFlares: engine.Component
 engine.LensFlares = {}
 LensFlares = engine.LensFlares
+
+---Node component.
+---@class engine.VirtualCamera: engine.Component
+---@field priority integer
+---@field lensFieldOfView number
+---@field lensOrthographicSize number
+engine.VirtualCamera = {}
+VirtualCamera = engine.VirtualCamera
+
+---@return engine.VirtualCamera
+function engine.VirtualCamera.Live() end
+
+---Node component.
+---@class engine.CameraDirector: engine.Component
+---@field current engine.VirtualCamera read-only
+engine.CameraDirector = {}
+CameraDirector = engine.CameraDirector
+
+function engine.CameraDirector:Drive() end
+
+---Node component.
+---@class engine.CameraInputAxes: engine.Component
+engine.CameraInputAxes = {}
+CameraInputAxes = engine.CameraInputAxes
+
+---@param axis integer
+---@return number
+function engine.CameraInputAxes:GetAxisValue(axis) end
+
+---@param axis integer
+---@param value number
+function engine.CameraInputAxes:SetAxisValue(axis, value) end
 
 ---Enumeration: integer values, read-only.
 ---@enum engine.SystemLanguage

@@ -16,6 +16,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderers.h"
 #include "engine/render/TextureArray.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -118,6 +119,7 @@ void RegisterEngineTypes() {
     RegisterSelectableTypes();
     RegisterScrollViewTypes();
     RegisterCameraRenderTypes();
+    RegisterVirtualCameraTypes();
 }
 
 }  // namespace engine

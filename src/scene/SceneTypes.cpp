@@ -2,6 +2,7 @@
 
 #include "scene/action/ActionTypes.h"
 #include "scene/anim/SceneAnimTypes.h"
+#include "scene/camera/CameraTypes.h"
 #include "scene/map/MapTypes.h"
 #include "scene/node/NodeTypes.h"
 #include "scene/screen/ScreenTypes.h"
@@ -25,6 +26,7 @@ void RegisterSceneTypes() {
     RegisterNodeTypes();
     RegisterSceneAnimTypes();
     RegisterScreenTypes();
+    RegisterCameraTypes();
     RegisterUiTypes();
     RegisterMapTypes();
     RegisterUiSetterTypes();

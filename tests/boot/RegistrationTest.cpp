@@ -32,11 +32,16 @@ TEST(Registration, EverySingletonIsCreatableByName) {
     PModule::PSltCtr::RunOnStart();
 }
 
+// Types nested in a class (two classes' own "ETouchState") are told apart by their class.
 TEST(Registration, ShortNamesOfTheFrameworkAreUnique) {
     PModule::RegisterAllTypes();
+    auto& reg = base::TypeRegistry::Instance();
     std::set<std::string> seen;
-    for (const base::TypeInfo* t : base::TypeRegistry::Instance().TypesOf("PModule"))
-        EXPECT_TRUE(seen.insert(t->shortName).second) << t->fullName;
+    for (const base::TypeInfo* t : reg.TypesOf("PModule")) {
+        const std::size_t dot = t->fullName.rfind('.');
+        const bool nested = dot != std::string::npos && reg.Find(t->fullName.substr(0, dot)) != nullptr;
+        EXPECT_TRUE(seen.insert(nested ? t->fullName : t->shortName).second) << t->fullName;
+    }
 }
 
 // A second registration adds nothing: every method stays one overload.

@@ -50,6 +50,17 @@ float Camera::DepthOf(const Camera& camera, Vector3 world) {
     return (Quaternion::Inverse(camera.Rotation()) * (world - camera.Position())).z;
 }
 
+float Camera::SortKeyOf(const Camera& camera, Vector3 world) {
+    switch (camera.transparencySortMode) {
+        case TransparencySortMode::Perspective:
+            return (world - camera.Position()).Length();
+        case TransparencySortMode::CustomAxis:
+            return Vector3::Dot(world - camera.Position(), camera.transparencySortAxis);
+        default:
+            return DepthOf(camera, world);
+    }
+}
+
 Rect Camera::PixelArea() const {
     Engine* e = Engine::CurrentOrNull();
     float w = e ? static_cast<float>(e->Screen().width) : 0.0f;
@@ -123,6 +134,9 @@ Ray Camera::RayThroughScreen(Vector3 screen) const {
 }
 
 void RegisterCameraTypes() {
+    base::RegisterEnum<TransparencySortMode>(
+        "engine.TransparencySortMode",
+        {{"Default", 0}, {"Perspective", 1}, {"Orthographic", 2}, {"CustomAxis", 3}}, "engine");
     base::RegisterEnum<CameraClear>("engine.CameraClear",
                                     {{"Sky", 1}, {"Flat", 2}, {"DepthOnly", 3}, {"None", 4}}, "engine");
     ComponentClass<Camera>("engine.Camera", "engine")
@@ -140,6 +154,8 @@ void RegisterCameraTypes() {
         .Field("clearMode", &Camera::clearMode)
         .Field("clearColor", &Camera::clearColor)
         .Field("highDynamicRange", &Camera::highDynamicRange)
+        .Field("transparencySortMode", &Camera::transparencySortMode)
+        .Field("transparencySortAxis", &Camera::transparencySortAxis)
         .Property("pixelArea", &Camera::PixelArea)
         .Property("aspect", &Camera::Aspect)
         .Method("WorldToView", &Camera::WorldToView)

@@ -11,6 +11,10 @@ namespace engine {
 // What a camera clears its target to before it draws.
 enum class CameraClear { Sky = 1, Flat = 2, DepthOnly = 3, None = 4 };
 
+// How a camera orders transparent items, farthest first: by distance from the camera, by depth
+// along its forward, or along a chosen axis; the default follows the projection.
+enum class TransparencySortMode { Default = 0, Perspective = 1, Orthographic = 2, CustomAxis = 3 };
+
 // A camera on a node: it looks along the node's forward (+Z) with the node's up, from the
 // node's world position (the node's scale plays no part). Screen points are pixels with the
 // origin at the bottom left; their z is the distance in front of the camera along its forward.
@@ -32,6 +36,8 @@ public:
     CameraClear clearMode = CameraClear::Sky;
     Color clearColor{0.19f, 0.3f, 0.47f, 0.0f};
     bool highDynamicRange = true;
+    TransparencySortMode transparencySortMode = TransparencySortMode::Default;
+    Vector3 transparencySortAxis{0, 1, 0};  // for CustomAxis: items lower on it draw later
 
     // The camera's part of the screen, in pixels.
     Rect PixelArea() const;
@@ -52,6 +58,9 @@ public:
         return ((static_cast<unsigned>(camera.visibleLayers) >> (layer & 31)) & 1u) != 0;
     }
     static float DepthOf(const Camera& camera, Vector3 world);
+    // How far back a transparent item at a world point lies by the camera's sort mode: larger
+    // keys draw first.
+    static float SortKeyOf(const Camera& camera, Vector3 world);
 
     // The main camera, or null.
     static Camera* Main();

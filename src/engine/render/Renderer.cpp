@@ -132,7 +132,7 @@ public:
             if (!n || !s->IsActiveAndEnabled() || !s->sprite || !s->sprite->HasTexture() ||
                 !Camera::SeesLayer(cam, n->GetLayer()))
                 continue;
-            out.push_back({this, s, s->sortingOrder, Camera::DepthOf(cam, n->GetPosition())});
+            out.push_back({this, s, s->sortingOrder, Camera::SortKeyOf(cam, n->GetPosition())});
         }
     }
 

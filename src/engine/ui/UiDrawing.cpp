@@ -135,7 +135,7 @@ void UiDrawing::CollectForCamera(const Camera& camera, std::vector<DrawItem>& ou
         } else if (root->renderMode == CanvasMode::World) {
             if (rn && Camera::SeesLayer(camera, rn->GetLayer()))
                 out.push_back(
-                    {this, c, c->EffectiveSortingOrder(), Camera::DepthOf(camera, rn->GetPosition())});
+                    {this, c, c->EffectiveSortingOrder(), Camera::SortKeyOf(camera, rn->GetPosition())});
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/InputActions.h"
 #include "engine/ui/RectTransform.h"
 #include "res/manager/PResCtr.h"
+#include "scene/camera/PCamNode.h"
 
 namespace PModule {
 
@@ -97,7 +98,9 @@ void PScreenCtr::InitUiCamera() {
         m_UiCamera = c;
         if (m_BaseCameraData) {
             GetOrAdd<engine::CameraRenderData>(*node)->role = engine::CameraRole::Overlay;
-            madeUiCamera_ = true;
+            // Its camera node stacks it (at the default priority) and then takes 99, so every
+            // later insertion sorts it last, over the other overlay cameras.
+            node->AddComponent<PCamNode>()->priority = 99;
             ChangeBaseCamera(1, cam);
         }
     }
@@ -320,8 +323,11 @@ void PScreenCtr::UnregistCanvasSizeEvent(const base::FunctionPtr& callback) {
 }
 
 int PScreenCtr::PriorityOf(const engine::Camera& cam) const {
-    if (madeUiCamera_ && &cam == m_UiCamera.Raw() && !Priority()) return 99;
-    return Priority() ? Priority()(cam) : -1;
+    if (Priority()) return Priority()(cam);
+    // Cameras without a camera node count as the node's default.
+    const engine::Node* n = cam.GetNode();
+    auto node = n ? n->GetComponent<PCamNode>() : nullptr;
+    return node ? node->priority : -1;
 }
 
 bool PScreenCtr::ChangeBaseCamera(int flag, engine::Camera* cam) {

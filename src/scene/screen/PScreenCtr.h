@@ -62,8 +62,8 @@ public:
     // which stays ordered by priority, lowest first. False without the base camera's data.
     bool ChangeBaseCamera(int flag, engine::Camera* cam);
 
-    // Where the stack order comes from: the camera nodes give their cameras' priorities. Until
-    // they do, every camera counts -1 except the UI camera that start-up made, which counts 99.
+    // Where the stack order comes from: by default the priority of each camera's camera node
+    // (-1 for a camera without one); a set function replaces that.
     using StackPriority = std::function<int(const engine::Camera&)>;
     static void SetStackPriority(StackPriority priority);
 
@@ -95,7 +95,6 @@ private:
     float m_RatioMatchHeight = 1;
     float m_RatioMatchWidth = 1;
     engine::Int2 m_ScreenSizeAdj{1080, 1920};
-    bool madeUiCamera_ = false;
 };
 
 }  // namespace PModule

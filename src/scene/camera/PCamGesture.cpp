@@ -1,0 +1,271 @@
+#include "scene/camera/PCamGesture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/PNotifyCtr.h"
+#include "core/PSltCtr.h"
+#include "engine/object/Engine.h"
+#include "engine/object/TypeBinding.h"
+#include "scene/camera/PCamNode.h"
+#include "scene/camera/PInputNode.h"
+
+namespace PModule {
+
+using engine::Vector2;
+using engine::Vector3;
+using engine::Scalar::Clamp01;
+
+namespace {
+
+float FrameTime() {
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    return e ? e->GetTime().frameDelta : 0.0f;
+}
+
+base::Value Vec(std::optional<Vector2> v) {
+    return v ? base::Conv<Vector2>::To(*v) : base::Value();
+}
+
+std::optional<Vector2> OptVec(const base::Value& v) {
+    if (!v.IsDict()) return std::nullopt;
+    return base::Conv<Vector2>::From(v);
+}
+
+// Where v lies from lo (0) to lo + span (1); 0 on an axis without extent.
+float Part(float v, float lo, float span) {
+    const float f = (v - lo) / span;
+    return span != 0 && std::isfinite(f) ? f : 0.0f;
+}
+
+enum Listener { ZoomLens, ZoomCamera, Pan, Press, Sweep };
+
+}  // namespace
+
+bool PCamGesture::HasLens() const {
+    return m_Cam1.Get() != nullptr;
+}
+
+float PCamGesture::Fov() const {
+    if (auto* v = m_Cam1.Get()) return v->lensFieldOfView;
+    if (auto* c = m_Cam2.Get()) return c->fieldOfView;
+    return 0;
+}
+
+void PCamGesture::SetFov(float f) {
+    if (!std::isfinite(f)) return;
+    if (auto* v = m_Cam1.Get())
+        v->lensFieldOfView = f;
+    else if (auto* c = m_Cam2.Get())
+        c->fieldOfView = f;
+}
+
+void PCamGesture::Post(const char* name, base::Args args) const {
+    if (auto bus = PSltCtr::Slt<PNotifyCtr>(false)) bus->SendNotify(name, args);
+}
+
+void PCamGesture::Subscribe(int which) {
+    if (!m_InputNode) return;
+    std::weak_ptr<base::Object> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<PCamGesture>(weak.lock()); };
+    base::FunctionPtr& fn = listeners_[which];
+    if (!fn) {
+        switch (which) {
+            case ZoomLens:
+                fn = base::MakeFunction([self](std::span<const base::Value> a) {
+                    if (auto g = self(); g && !a.empty()) g->FuncZoom1(a[0].AsFloat());
+                });
+                break;
+            case ZoomCamera:
+                fn = base::MakeFunction([self](std::span<const base::Value> a) {
+                    if (auto g = self(); g && !a.empty()) g->FuncZoom2(a[0].AsFloat());
+                });
+                break;
+            case Pan:
+                fn = base::MakeFunction([self](std::span<const base::Value> a) {
+                    if (auto g = self(); g && !a.empty()) g->FuncPan(base::Conv<Vector2>::From(a[0]));
+                });
+                break;
+            case Press:
+                fn = base::MakeFunction([self](std::span<const base::Value> a) {
+                    if (auto g = self(); g && a.size() >= 3)
+                        g->FuncPress(a[0].AsInt(), OptVec(a[1]), a[2].AsFloat());
+                });
+                break;
+            default:
+                fn = base::MakeFunction([self](std::span<const base::Value> a) {
+                    if (auto g = self(); g && a.size() >= 4)
+                        g->FuncSweep(a[0].AsInt(), OptVec(a[1]), OptVec(a[2]), a[3].AsFloat());
+                });
+                break;
+        }
+    }
+    PInputEvent& event = which == Pan     ? m_InputNode->FuncPan
+                         : which == Press ? m_InputNode->FuncPress
+                         : which == Sweep ? m_InputNode->FuncSweep
+                                          : m_InputNode->FuncZoom;
+    event.Remove(fn);
+    event.Add(fn);
+}
+
+void PCamGesture::InitCamGesture(PCamNode& node, PCamCfg& cfg, float inter) {
+    if (gestureType == 0) return;
+    m_CamTransform = cfg.camTransform;
+    m_CamName = CamNode() ? CamNode()->GetName() : std::string();
+    m_Cam1 = cfg.cam1;
+    m_Cam2 = cfg.cam2;
+    engine::Node* own = node.GetNode();
+    if (!own || !CamNode()) return;
+    m_InputNode = own->GetComponent<PInputNode>();
+    if (!m_InputNode) m_InputNode = own->AddComponent<PInputNode>();
+    const float t = Clamp01(inter);
+    auto lerp = [t](Vector2 s, Vector2 l) { return s + (l - s) * t; };
+    if (Has(PCamGestureType::Pan)) {
+        Subscribe(Pan);
+        m_PanRatio = lerp(panRatioShort, panRatioLong);
+        const Vector3 p = CamNode()->GetLocalPosition();
+        m_OriPos = {p.x, p.y};
+        m_ViewScale = 1;
+        RebuildRect();
+    }
+    if (Has(PCamGestureType::Zoom)) {
+        const Vector2 z = lerp(zoomRatioShort, zoomRatioLong);
+        Subscribe(HasLens() ? ZoomLens : ZoomCamera);
+        const float f = Fov();
+        m_ZoomRatio = {f / z.x, f / z.y};
+        zoomReady_ =
+            std::isfinite(m_ZoomRatio.x) && std::isfinite(m_ZoomRatio.y) && (m_Cam1.Get() || m_Cam2.Get());
+        if (zoomReady_ && f != 0) m_ViewScale = m_ZoomRatio.x / f;
+        AdjPan();
+    }
+    if (Has(PCamGestureType::Press)) InitPress();
+    if (Has(PCamGestureType::Sweep)) InitSweep();
+}
+
+void PCamGesture::InitPress() {
+    Subscribe(Press);
+}
+
+void PCamGesture::InitSweep() {
+    Subscribe(Sweep);
+}
+
+void PCamGesture::Zoom(float increment) {
+    if (m_Lock || !zoomReady_ || !std::isfinite(increment)) return;
+    float f = Fov();
+    float target = f - zoomDamping * increment;
+    if (target < m_ZoomRatio.y)
+        target = m_ZoomRatio.y;
+    else if (target > m_ZoomRatio.x)
+        target = m_ZoomRatio.x;
+    f = f + (target - f) * Clamp01(FrameTime() * zoomSpeed);
+    SetFov(f);
+    if (f != 0) m_ViewScale = m_ZoomRatio.x / f;
+    AdjPan();
+    if (Notifies(PCamGestureNotifyType::Zoom))
+        Post("sys_camgesture_zoom",
+             base::MakeArgs({base::Value(m_CamName), base::Value(increment), base::Value(GetZoomRt())}));
+}
+
+void PCamGesture::FuncZoom1(float increment) {
+    Zoom(increment);
+}
+
+void PCamGesture::FuncZoom2(float increment) {
+    Zoom(increment);
+}
+
+void PCamGesture::RebuildRect() {
+    const Vector2 half = m_PanRatio * 0.5f * m_ViewScale;
+    m_MinX = m_OriPos.x - half.x;
+    m_MaxX = m_OriPos.x + half.x;
+    m_MinY = m_OriPos.y - half.y;
+    m_MaxY = m_OriPos.y + half.y;
+    m_DtX = m_MaxX - m_MinX;
+    m_DtY = m_MaxY - m_MinY;
+}
+
+Vector2 PCamGesture::Fraction(float x, float y) const {
+    return {Part(x, m_MinX, m_DtX), Part(y, m_MinY, m_DtY)};
+}
+
+void PCamGesture::AdjPan() {
+    if (!Has(PCamGestureType::Pan) || !CamNode()) return;
+    RebuildRect();
+    const Vector3 p = CamNode()->GetPosition();
+    const float x = p.x > m_MaxX ? m_MaxX : (p.x < m_MinX ? m_MinX : p.x);
+    const float y = p.y > m_MaxY ? m_MaxY : (p.y < m_MinY ? m_MinY : p.y);
+    if (x == p.x && y == p.y) return;
+    CamNode()->SetPosition({x, y, p.z});
+    if (Notifies(PCamGestureNotifyType::Pan)) {
+        const Vector2 f = Fraction(x, y);
+        Post("sys_camgesture_pan",
+             base::MakeArgs({base::Value(m_CamName), base::Value(0), base::Value(f.x), base::Value(f.y)}));
+    }
+}
+
+void PCamGesture::FuncPan(Vector2 increment) {
+    if (m_Lock || !CamNode() || !std::isfinite(increment.x) || !std::isfinite(increment.y)) return;
+    const Vector3 p = CamNode()->GetPosition();
+    const Vector3 target = CamNode()->TransformPoint({increment.x * panDamping, increment.y * panDamping, 0});
+    const float t = Clamp01(FrameTime());
+    const float x =
+        std::clamp(p.x + (target.x - p.x) * t, std::min(m_MinX, m_MaxX), std::max(m_MinX, m_MaxX));
+    const float y =
+        std::clamp(p.y + (target.y - p.y) * t, std::min(m_MinY, m_MaxY), std::max(m_MinY, m_MaxY));
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    CamNode()->SetPosition({x, y, CamNode()->GetPosition().z});
+    if (Notifies(PCamGestureNotifyType::Pan)) {
+        const Vector2 f = Fraction(x, y);
+        Post("sys_camgesture_pan",
+             base::MakeArgs({base::Value(m_CamName), base::Conv<Vector2>::To(-increment), base::Value(f.x),
+                             base::Value(f.y)}));
+    }
+}
+
+void PCamGesture::SetPanRange(float x, float y) {
+    if (m_Lock || !std::isfinite(x) || !std::isfinite(y)) return;
+    m_PanRatio = {x, y};
+    RebuildRect();
+    if (!CamNode()) return;
+    const Vector3 p = CamNode()->GetPosition();
+    const float nx = p.x > m_MaxX ? m_MaxX : (p.x < m_MinX ? m_MinX : p.x);
+    const float ny = p.y > m_MaxY ? m_MaxY : (p.y < m_MinY ? m_MinY : p.y);
+    if (nx == p.x && ny == p.y) return;
+    CamNode()->SetPosition({nx, ny, p.z});
+    if (Notifies(PCamGestureNotifyType::Pan)) {
+        const Vector2 f = Fraction(nx, ny);
+        Post("sys_camgesture_pan",
+             base::MakeArgs({base::Value(m_CamName), base::Conv<Vector2>::To({nx - p.x, ny - p.y}),
+                             base::Value(f.x), base::Value(f.y)}));
+    }
+}
+
+void PCamGesture::SetZoom(float rt) {
+    if (m_Lock || !zoomReady_ || !std::isfinite(rt)) return;
+    SetFov(m_ZoomRatio.y + Clamp01(rt) * (m_ZoomRatio.x - m_ZoomRatio.y));
+}
+
+float PCamGesture::GetZoomRt() const {
+    // A record without a zoom answers as an unknown camera does.
+    if (!zoomReady_) return 1;
+    const float span = m_ZoomRatio.x - m_ZoomRatio.y;
+    const float r = (Fov() - m_ZoomRatio.y) / span;
+    return span != 0 && std::isfinite(r) ? r : 0.0f;
+}
+
+void PCamGesture::FuncPress(int type, std::optional<Vector2> pos, float t) {
+    if (m_Lock) return;
+    Post("sys_camgesture_press",
+         base::MakeArgs({base::Value(m_CamName), base::Value(type), Vec(pos), base::Value(t)}));
+}
+
+void PCamGesture::FuncSweep(int type, std::optional<Vector2> pos, std::optional<Vector2> increment, float t) {
+    if (m_Lock) return;
+    std::optional<Vector2> neg;
+    if (increment) neg = -*increment;
+    Post("sys_camgesture_sweep",
+         base::MakeArgs({base::Value(m_CamName), base::Value(type), Vec(pos), Vec(neg), base::Value(t)}));
+}
+
+}  // namespace PModule
