@@ -7009,12 +7009,6 @@ function PModule.PPnlCtr:PanelOnScene(name, callback, resType, preloads, preload
 PModule.PUICtr = {}
 PUICtr = PModule.PUICtr
 
----@param fileName string
----@param parent? engine.Node default nil
----@param resType? integer default 1
----@return engine.Node
-function PModule.PUICtr.CreateImage(fileName, parent, resType) end
-
 ---@param rootNode engine.Node
 ---@param nodeName? string default nil
 ---@return engine.Text
@@ -7156,6 +7150,303 @@ function PModule.PUICtr.ChangeBtnImgByName(rootNode, nodeName, fileName1, fileNa
 ---@param percentCb? fun(arg1: number) default nil
 ---@return engine.SoundSource
 function PModule.PUICtr.ChangeAudio(t, nodeName, fileName, resType, cb, percentCb) end
+
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@return PModule.SlicedFilledImage
+function PModule.PUICtr.GetImageSF(rootNode, nodeName) end
+
+---@param camName string
+---@return engine.Camera
+function PModule.PUICtr.GetCameraByName(camName) end
+
+---@param fileName string
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@return engine.InputActionAsset
+function PModule.PUICtr.GetInputAction(fileName, resType, suffix) end
+
+---@param s string
+---@return integer
+function PModule.PUICtr.GetStrLength(s) end
+
+---@param tr engine.Node
+---@param order integer
+function PModule.PUICtr.ChangeSibling(tr, order) end
+
+---@param tr engine.Node
+---@param maxNum? integer default 2
+---@return string
+function PModule.PUICtr.GetSublingGlobal(tr, maxNum) end
+
+---@param tr1 engine.Node
+---@param tr2 engine.Node
+---@param maxNum? integer default 2
+---@return integer
+function PModule.PUICtr.CompareSublingGlobal(tr1, tr2, maxNum) end
+
+---@param obj engine.Node
+---@param size engine.Vector2
+function PModule.PUICtr.SetSizeGameObject(obj, size) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@param w? number default 0
+---@param h? number default 0
+function PModule.PUICtr.ResizeImage(rootNode, nodeName, w, h) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@param w? number default 0
+---@param h? number default 0
+function PModule.PUICtr.ResizeImageSF(rootNode, nodeName, w, h) end
+
+---@overload fun(tr: engine.Node, nodeName: string, camName: string, t: number, to: number)
+---@param bdl PModule.PNodeBdl
+---@param camName string
+---@param t number
+---@param to number
+function PModule.PUICtr.ZoomCameraByName(bdl, camName, t, to) end
+
+---@param worldPoint engine.Vector3
+---@param worldCam? engine.Camera default nil
+---@return engine.Vector3
+function PModule.PUICtr.World2Screen(worldPoint, worldCam) end
+
+---@param screenPos engine.Vector3
+---@param obj? engine.Node default nil
+---@param worldCamera? engine.Camera default nil
+---@return engine.Vector3
+function PModule.PUICtr.SetPosScreen(screenPos, obj, worldCamera) end
+
+---@param obj engine.Node
+---@param viewPortPos engine.Vector3
+---@param worldCamera? engine.Camera default nil
+---@return engine.Vector3
+function PModule.PUICtr.SetPosViewport(obj, viewPortPos, worldCamera) end
+
+---@overload fun(obj: engine.Node, screenPos: engine.Vector2, posDt: engine.Vector2, setPosition?: boolean, uICamera?: engine.Camera): engine.Vector2
+---@param obj engine.Node
+---@param screenPos engine.Vector2
+---@param setPosition? boolean default false
+---@param uICamera? engine.Camera default nil
+---@return engine.Vector2
+function PModule.PUICtr.Screen2Canvas(obj, screenPos, setPosition, uICamera) end
+
+---@overload fun(obj: engine.Node, worldPoint: engine.Vector3, posDt: engine.Vector2, setPosition?: boolean, worldCam?: engine.Camera, uICam?: engine.Camera): engine.Vector2
+---@param obj engine.Node
+---@param worldPoint engine.Vector3
+---@param setPosition? boolean default false
+---@param worldCam? engine.Camera default nil
+---@param uICam? engine.Camera default nil
+---@return engine.Vector2
+function PModule.PUICtr.World2Canvas(obj, worldPoint, setPosition, worldCam, uICam) end
+
+---@param obj engine.Node
+---@param screenPos engine.Vector2
+---@param worldCam? engine.Camera default nil
+---@return engine.Vector2
+function PModule.PUICtr.Screen2World(obj, screenPos, worldCam) end
+
+---@overload fun(obj: engine.Node, screenPos: engine.Vector2, posDt: engine.Vector2, uICamera?: engine.Camera): engine.Vector2
+---@param obj engine.Node
+---@param screenPos engine.Vector2
+---@param uICamera? engine.Camera default nil
+---@return engine.Vector2
+function PModule.PUICtr.Screen2CanvasSelf(obj, screenPos, uICamera) end
+
+---@overload fun(obj: engine.Node, worldPoint: engine.Vector3, posDt: engine.Vector2, worldCam?: engine.Camera, uICam?: engine.Camera): engine.Vector2
+---@param obj engine.Node
+---@param worldPoint engine.Vector3
+---@param worldCam? engine.Camera default nil
+---@param uICam? engine.Camera default nil
+---@return engine.Vector2
+function PModule.PUICtr.World2CanvasSelf(obj, worldPoint, worldCam, uICam) end
+
+---@param obj engine.Node
+---@param screenPos engine.Vector2
+---@param uICamera? engine.Camera default nil
+---@return engine.Vector2
+function PModule.PUICtr.Screen2WorldSelf(obj, screenPos, uICamera) end
+
+---@param obj engine.Node
+---@param worldPoint engine.Vector3
+---@return engine.Vector3
+function PModule.PUICtr.World2Local(obj, worldPoint) end
+
+---@param obj engine.Node
+---@param worldPoint engine.Vector3
+---@return engine.Vector3
+function PModule.PUICtr.World2LocalSelf(obj, worldPoint) end
+
+---@param t engine.Node
+---@param v3 engine.Vector3
+---@return engine.Vector3
+function PModule.PUICtr.LocalToWorldPos(t, v3) end
+
+---@param obj engine.Node
+---@param canvasPos engine.Vector2
+function PModule.PUICtr.SetCanvasPos(obj, canvasPos) end
+
+---@param rect engine.RectTransform
+---@param localPosition2D engine.Vector2
+---@param parentRect? engine.RectTransform default nil
+---@return engine.Vector2
+function PModule.PUICtr.LocalPos2AnchoredPos(rect, localPosition2D, parentRect) end
+
+---@param t engine.RectTransform
+---@param pivot engine.Vector2
+---@return engine.Vector2
+function PModule.PUICtr.GetPivotPos(t, pivot) end
+
+---@param t engine.RectTransform
+---@param pivot engine.Vector2
+---@return engine.Vector2
+function PModule.PUICtr.GetPivotPosSelf(t, pivot) end
+
+---@param rectTransform engine.RectTransform
+---@return engine.Vector3[]
+function PModule.PUICtr.GetCorners(rectTransform) end
+
+---@param screenPos engine.Vector2
+---@param rect engine.RectTransform
+---@param camera engine.Camera
+---@return boolean
+function PModule.PUICtr.ScreenPosInRect(screenPos, rect, camera) end
+
+---@param t engine.Node
+---@param nodeName string
+---@param fileName string
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@param resize? boolean default true
+---@param cb? fun(arg1: PModule.SlicedFilledImage) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return PModule.SlicedFilledImage
+function PModule.PUICtr.ChangeImageSF(t, nodeName, fileName, resType, suffix, resize, cb, percentCb) end
+
+---@overload fun(t: engine.Node, fileName: string, resType?: integer, suffix?: string, cb?: fun(arg1: engine.SpriteRenderer), percentCb?: fun(arg1: number)): engine.SpriteRenderer
+---@param img engine.SpriteRenderer
+---@param fileName string
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@param cb? fun(arg1: engine.SpriteRenderer) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.SpriteRenderer
+function PModule.PUICtr.ChangeSprRender(img, fileName, resType, suffix, cb, percentCb) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@param fileName string
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@param cb? fun(arg1: engine.SpriteRenderer) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.SpriteRenderer
+function PModule.PUICtr.ChangeSprRenderByName(rootNode, nodeName, fileName, resType, suffix, cb, percentCb) end
+
+---@param t engine.Node
+---@param sprName string
+function PModule.PUICtr.ChangeMRenderSprite(t, sprName) end
+
+---@param img engine.Image
+---@param isGrey? boolean default true
+---@return engine.Image
+function PModule.PUICtr.GreyImage(img, isGrey) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@param isGrey? boolean default true
+---@return engine.Image
+function PModule.PUICtr.GreyImageByName(rootNode, nodeName, isGrey) end
+
+---@overload fun(rootNode: engine.Node, nodeName: string, wTotal: number, wSingle: number)
+---@param img engine.Image
+---@param wTotal number
+---@param wSingle number
+function PModule.PUICtr.ImageRepeatAdjust(img, wTotal, wSingle) end
+
+---@param t engine.Node
+---@param c engine.Color
+function PModule.PUICtr.ChangeColorRecursive(t, c) end
+
+---@param fileName string
+---@param parent? engine.Node default nil
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@param cb? fun(arg1: engine.Node) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@param addCanvas? boolean default false
+---@param repivot? boolean default false
+---@param layer? string default nil
+---@return engine.Node
+function PModule.PUICtr.CreateImage(fileName, parent, resType, suffix, cb, percentCb, addCanvas, repivot, layer) end
+
+---@param fileName string
+---@param parent? engine.Node default nil
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@param cb? fun(arg1: engine.Node) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@param layer? string default nil
+---@return engine.Node
+function PModule.PUICtr.CreateSprRender(fileName, parent, resType, suffix, cb, percentCb, layer) end
+
+---@param fileName string
+---@param text string
+---@param parent? engine.Node default nil
+---@param resType? integer default 1
+---@param cb? fun(arg1: engine.Node) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.Node
+function PModule.PUICtr.CreateText(fileName, text, parent, resType, cb, percentCb) end
+
+---@param fontName string
+---@param text string
+---@param parent? engine.Node default nil
+---@param fontType? integer default 1
+---@param resType? integer default 1
+---@param cb? fun(arg1: engine.Node) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.Node
+function PModule.PUICtr.CreateTextTmp(fontName, text, parent, fontType, resType, cb, percentCb) end
+
+---@param callback fun(arg1: engine.Node)
+---@param fileNames? string[] default nil
+---@param resType? integer default 1
+---@return engine.Node
+function PModule.PUICtr.CreateBtnImg(callback, fileNames, resType) end
+
+---@param schedule_id integer in and out: also returned
+---@param rootNode engine.Node
+---@param nodeName string
+---@param text string
+---@param time? number default 0
+---@param t_type? integer default 1
+---@param bdl? PModule.PNodeBdl default nil
+---@param fontName? string default nil
+---@param mat? string default nil
+---@param cb? fun(arg1: engine.RichText) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.RichText, integer
+function PModule.PUICtr.ChangeTextTmpCrt(schedule_id, rootNode, nodeName, text, time, t_type, bdl, fontName, mat, cb, percentCb) end
+
+---@param t engine.Node
+---@param callback fun(arg1: integer, arg2: engine.Node, arg3: engine.PointerEventData, arg4: integer, arg5: integer)
+---@param config? PModule.PButtonConfig default nil
+---@return engine.Node
+function PModule.PUICtr.BindBtnExt(t, callback, config) end
+
+---@param t engine.Node
+---@param name string
+---@param callback fun(arg1: integer, arg2: engine.Node, arg3: engine.PointerEventData, arg4: integer, arg5: integer)
+---@param config? PModule.PButtonConfig default nil
+---@return engine.Node
+function PModule.PUICtr.BindBtnExtByName(t, name, callback, config) end
+
+---@param t engine.Node
+---@return engine.Node
+function PModule.PUICtr.UnbindBtnExt(t) end
 
 ---Record: `BpTipInnerData({field = value, ...})` makes one.
 ---@class PModule.BpTipInnerData
@@ -7578,6 +7869,135 @@ GPUInstance = PModule.GPUInstance
 ---@field template engine.Node
 PModule.DynamicBatchCombine = {}
 DynamicBatchCombine = PModule.DynamicBatchCombine
+
+---Enumeration: integer values, read-only.
+---@enum PModule.FillDirection
+PModule.FillDirection = {
+    Right = 0,
+    Left = 1,
+    Up = 2,
+    Down = 3,
+}
+FillDirection = PModule.FillDirection
+
+---Node component.
+---@class PModule.SlicedFilledImage: engine.Graphic
+---@field sprite engine.Sprite
+---@field overrideSprite engine.Sprite
+---@field fillDirection PModule.FillDirection
+---@field fillAmount number
+---@field fillCenter boolean
+---@field pixelsPerUnitMultiplier number
+---@field pixelsPerUnit number read-only
+---@field hasBorder boolean read-only
+---@field mainTexture engine.Texture read-only
+---@field alphaHitTestMinimumThreshold number
+PModule.SlicedFilledImage = {}
+SlicedFilledImage = PModule.SlicedFilledImage
+
+---Record: `PButtonConfig({field = value, ...})` makes one.
+---@class PModule.PButtonConfig
+---@field pButtonType integer
+---@field dragDirection integer
+---@field longPressTime number
+---@field dragDistance number
+---@field passThrough boolean
+PModule.PButtonConfig = {}
+PButtonConfig = PModule.PButtonConfig
+
+---Record: `PButtonClickItem({field = value, ...})` makes one.
+---@class PModule.PButtonClickItem
+---@field fileName string
+---@field unique boolean
+---@field audioKey string
+---@field loop boolean
+---@field delay number
+PModule.PButtonClickItem = {}
+PButtonClickItem = PModule.PButtonClickItem
+
+---Node component.
+---@class PModule.PButtonClick: engine.Component
+---@field clickItem PModule.PButtonClickItem
+---@field opType integer
+PModule.PButtonClick = {}
+PButtonClick = PModule.PButtonClick
+
+function PModule.PButtonClick:ButtonClick() end
+
+---@param value boolean
+function PModule.PButtonClick:ToggleChanged(value) end
+
+---@param index integer
+function PModule.PButtonClick:DropdownChanged(index) end
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PButtonType
+PModule.PButtonType = {
+    None = 0,
+    Press = 1,
+    Click = 2,
+    Drag = 4,
+    LongPress = 8,
+    DragOrdinary = 16,
+}
+PButtonType = PModule.PButtonType
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PButtonEvtType
+PModule.PButtonEvtType = {
+    None = 0,
+    Press = 1,
+    Click = 2,
+    ClickCancel = 3,
+    Drag = 4,
+    DragStart = 5,
+    DragEnd = 6,
+    LongPress = 8,
+    DragOrdinary = 16,
+    DragStartOrdinary = 17,
+    DragEndOrdinary = 18,
+}
+PButtonEvtType = PModule.PButtonEvtType
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PButtonDragDirection
+PModule.PButtonDragDirection = {
+    Horizontal = 1,
+    Vertical = 2,
+}
+PButtonDragDirection = PModule.PButtonDragDirection
+
+---Node component.
+---@class PModule.PButton: engine.Button
+---@field LongPressTime number
+---@field ButtonType integer
+---@field DragDirection integer
+---@field DragDistance number
+---@field BtnEvt fun(arg1: integer, arg2: engine.Node, arg3: engine.PointerEventData, arg4: integer, arg5: integer)
+---@field PassThrough boolean
+---@field PassThroughAreas engine.Vector4[]
+---@field TouchAreas engine.Vector4[]
+---@field CanTouchAreaOut boolean
+PModule.PButton = {}
+PButton = PModule.PButton
+
+---@param x number
+---@param y number
+---@param w number
+---@param h number
+---@param isWorld boolean
+function PModule.PButton:AddTouchArea(x, y, w, h, isWorld) end
+
+function PModule.PButton:ClearTouchAreas() end
+
+---@param x number
+---@param y number
+---@param w number
+---@param h number
+---@param isWorldPos boolean
+function PModule.PButton:AddPassThrough(x, y, w, h, isWorldPos) end
+
+function PModule.PButton:ClearPassThroughAreas() end
 
 ---Static class: call `MLangCfg.Name(...)`.
 ---@class PModule.MLangCfg
