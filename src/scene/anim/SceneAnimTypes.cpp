@@ -7,6 +7,7 @@
 #include "scene/anim/PAnimFrameEvtBdl.h"
 #include "scene/anim/PAudioCtr.h"
 #include "scene/anim/PAudioItem.h"
+#include "scene/anim/kinds/AnimKindTypes.h"
 
 namespace PModule {
 
@@ -290,6 +291,7 @@ void RegisterSceneAnimTypes() {
     done = true;
     RegisterAudio();
     RegisterAnimator();
+    RegisterAnimKindTypes();
     // The resource manager empties the pool of idle sounds when it clears memory.
     PResHooks::clearAudioCache = [] {
         if (auto audio = PSltCtr::Slt<PAudioCtr>(false)) audio->ClearCache();

@@ -273,6 +273,15 @@ public:
     static engine::RichText* TextTmpBindLink(engine::Node* rootNode, const std::string& nodeName = "",
                                              LinkCb cb = nullptr);
 
+    // ---- animation packs and kinds on a node or a named descendant ----
+    static void NodeAnimResetAnim(engine::Node* t, const std::string& nodeName);
+    static void NodeAnimPlayAnimByCfg(engine::Node* t, const std::string& nodeName, const std::string& cfg);
+    static void NodeAnimPlayPack(engine::Node* t, const std::string& nodeName, int cfgIdx, int idx);
+    static void SetNodeAnimPlayPackIdx(engine::Node* t, const std::string& nodeName, int cfgIdx, int idx);
+    static int GetNodeAnimPlayPackIdx(engine::Node* t, const std::string& nodeName, int cfgIdx);
+    static int NodeAnimSetArgsQueue(const std::string& cfg, int queueIdx, int instanceId, bool isB64 = false);
+    static int NodeAnimSetArgsQueue(const std::vector<std::string>& arr, int queueIdx, int instanceId);
+
     // ---- the tip box ----
     static std::shared_ptr<engine::Node> Tipbox(const std::shared_ptr<BpTipInnerData>& data, int type = 1);
 
