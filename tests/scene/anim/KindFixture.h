@@ -17,9 +17,24 @@ struct KindFixture : paneltest::PanelFixture {
         Run(R"(packEvents = {}
             PSltCtr.Slt("PNotifyCtr", true):AddNotify("ui_animpack_event", function(name, id, args)
                 local parts = {}
-                for i = 1, #args do parts[i] = tostring(args[i]) end
+                for i = 1, #args do
+                    local v = args[i]
+                    parts[i] = type(v) == "userdata" and ("node:" .. v.name) or tostring(v)
+                end
                 table.insert(packEvents, table.concat(parts, ","))
             end, 0, 0))");
+    }
+    // Node templates of the asset catalog, by address: (address, root components).
+    void Catalog(const std::vector<std::pair<std::string, std::string>>& templates) {
+        engine::PackSpec spec;
+        std::vector<engine::PackEntry> entries;
+        for (const auto& [address, components] : templates)
+            entries.push_back(test::Entry(address,
+                                          R"({"name": ")" + address + R"(", "nodes": [{"name": ")" + address +
+                                              R"(", "components": [)" + components + "]}]}",
+                                          {}, "engine.TemplateAsset"));
+        spec.bundles.push_back({"kinds", "kinds.bundle", false, entries, false});
+        world.Engine().Assets().AddCatalogFile(test::PackInto(dir / "cat", spec));
     }
     // Opens "Pnl" with the given children and root components.
     engine::Node* Open(const std::string& children, const std::string& components = "") {
