@@ -38,8 +38,8 @@ struct Move : kindtest::KindFixture {
                        {"moveType": 2, "targetCfg": "Pnl@Runner", "moveTo": {"$ref": "Goal"},
                         "endCbs": [{"endAnim": "done", "endAnimatorCfg": "Pnl@Anim"}]},
                        {"moveType": 6}]}})") +
-             "," + Child("Runner") + "," + Child("Other") + "," + Child("Goal", "", "", R"(, "position": [30, 40, 0])") +
-             "," + Child("Anim"));
+             "," + Child("Runner") + "," + Child("Other") + "," +
+             Child("Goal", "", "", R"(, "position": [30, 40, 0])") + "," + Child("Anim"));
         kind = Find("Mover")->GetComponent<PNodeAnimMove>();
         runner = Find("Runner");
         std::string error;
@@ -130,9 +130,11 @@ TEST_F(Move, JumpsAndKeyValueQueuesFromLua) {
     EXPECT_EQ(runner->GetLocalPosition(), (Vector3{30, 40, 0})) << "the goal in the runner's parent space";
     EXPECT_TRUE(Done()) << "at once";
 
-    EXPECT_EQ(Eval(R"(PNodeAnimCtr.SetArgsQueue("move#Pnl@Mover#0#moveType;2;moveToCfg;100@50;time;x;stray", 0, 0))")
-                  .AsInt(),
-              0);
+    EXPECT_EQ(
+        Eval(
+            R"(PNodeAnimCtr.SetArgsQueue("move#Pnl@Mover#0#moveType;2;moveToCfg;100@50;time;x;stray", 0, 0))")
+            .AsInt(),
+        0);
     EXPECT_EQ(kind->configs[0]->moveType, MoveType::JumpToPos);
     EXPECT_EQ(kind->configs[0]->time, 1.0f) << "a time that is no number is ignored";
     Start(0);
