@@ -61,9 +61,8 @@ bool ReadClipBody(const json& j, AnimationClip& clip, std::string& error, const 
     bool ok = true;
     const json* events = ArrayOf(j, "events", error, where, ok);
     if (!ok) return false;
-    if (!events) return true;
     std::vector<ClipEvent> list;
-    for (std::size_t i = 0; i < events->size(); ++i) {
+    for (std::size_t i = 0; events && i < events->size(); ++i) {
         const json& e = (*events)[i];
         const std::string at = where + " event " + std::to_string(i);
         if (!e.is_object()) return Fail(error, at + " must be an object");
@@ -77,6 +76,33 @@ bool ReadClipBody(const json& j, AnimationClip& clip, std::string& error, const 
         ev.intArg = static_cast<int>(intValue);
         list.push_back(std::move(ev));
     }
+    const json* keys = ArrayOf(j, "keys", error, where, ok);
+    if (!ok) return false;
+    for (std::size_t i = 0; keys && i < keys->size(); ++i) {
+        const json& k = (*keys)[i];
+        const std::string at = where + " key " + std::to_string(i);
+        if (!k.is_object()) return Fail(error, at + " must be an object");
+        ClipEvent ev;
+        if (!ReadNumber(k, "time", ev.time, error, at) || !ReadText(k, "field", ev.field, error, at) ||
+            !ReadText(k, "component", ev.component, error, at))
+            return false;
+        if (ev.field.empty()) return Fail(error, at + " has no \"field\"");
+        auto v = k.find("value");
+        if (v == k.end()) return Fail(error, at + " has no \"value\"");
+        if (v->is_boolean())
+            ev.value = v->get<bool>();
+        else if (v->is_number_integer() && v->get<std::int64_t>() >= INT32_MIN &&
+                 v->get<std::int64_t>() <= INT32_MAX)
+            ev.value = static_cast<std::int32_t>(v->get<std::int64_t>());
+        else if (v->is_number())
+            ev.value = v->get<double>();
+        else if (v->is_string())
+            ev.value = v->get<std::string>();
+        else
+            return Fail(error, at + ": \"value\" must be a number, a boolean or a text");
+        list.push_back(std::move(ev));
+    }
+    if (!events && !keys) return true;
     clip.SetEvents(std::move(list));
     return true;
 }

@@ -23,11 +23,17 @@ struct ClipEvent : base::Object {
     // the animated node. Clips are shared, so an event added for one component must not reach
     // the components of other nodes that play the same clip.
     std::int32_t receiver = 0;
+    // A key instead of a call: at `time` the field `field` of the animated node's components
+    // (of the registered type `component`, or every one that has the field) takes `value`.
+    std::string field;
+    std::string component;
+    base::Value value;
 };
 
 // A clip: its length, whether it loops, and its events in time order (".anim" files:
 // {"length": 1.5, "loop": false, "events": [{"time": 0.5, "function": "Hit", "text": "a", "int": 1,
-// "float": 0.5}]}).
+// "float": 0.5}], "keys": [{"time": 0.5, "component": "PModule.PNodeAnimPack", "field": "animIdx",
+// "value": 1}]}). Keys are held values, set when the clip passes their time.
 class AnimationClip : public Object {
 public:
     explicit AnimationClip(std::string bytes = {}) : bytes_(std::move(bytes)) {}

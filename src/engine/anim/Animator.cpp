@@ -209,6 +209,23 @@ bool Animator::Deliver(const ClipEvent& e) {
     Node* n = GetNode();
     if (!n) return false;
     const auto components = n->Components();
+    if (!e.field.empty()) {
+        const base::TypeInfo* want =
+            e.component.empty() ? nullptr : base::TypeRegistry::Instance().FindByFullName(e.component);
+        if (!e.component.empty() && !want) return true;
+        for (const auto& c : components) {
+            const base::TypeInfo* type = c->IsLive() ? c->Type() : nullptr;
+            if (!type || (want && !type->IsA(want))) continue;
+            const base::FieldInfo* f = type->FindField(e.field, base::Bind::Instance | base::Bind::Public);
+            if (!f || !f->set) continue;
+            try {
+                f->Set(base::Value(std::static_pointer_cast<base::Object>(c)), e.value);
+            } catch (const std::exception& ex) {
+                Engine::Current().ReportError("Animation key " + e.field, ex.what());
+            }
+        }
+        return IsLive() && n->IsLive();
+    }
     for (const auto& c : components) {
         if (!c->IsLive() || (e.receiver != 0 && c->GetObjectId() != e.receiver)) continue;
         const base::TypeInfo* type = c->Type();

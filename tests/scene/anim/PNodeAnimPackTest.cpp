@@ -274,3 +274,31 @@ TEST_F(Pack, DestructionStopsTheSoundsItsCommandsStarted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Pack, AnimationClipsKeyTheWatchedIndex) {
+    std::string error;
+    auto controller = engine::AnimatorController::Read(R"({
+      "clips": [{"name": "show", "length": 1, "keys": [
+          {"time": 0, "component": "PModule.PNodeAnimBase", "field": "animIdx", "value": 0},
+          {"time": 0.5, "component": "PModule.PNodeAnimPack", "field": "resetAnimIdx", "value": true},
+          {"time": 0.75, "field": "resetAnimIdx", "value": false},
+          {"time": 0.9, "component": "PModule.Nowhere", "field": "animIdx", "value": 1}]}],
+      "layers": [{"default": "show", "states": [{"name": "show", "clip": "show"}]}]
+    })",
+                                                       "c", error);
+    ASSERT_TRUE(controller) << error;
+    pack->SetArgsQueue("7&0&first;7&0&again;7&0&never", 0, 3);
+    panel->AddComponent<engine::Animator>()->SetController(controller);
+    world.Steps(6, 0.2);
+    EXPECT_EQ(PackEvents(), "first,1,3,0;again,2,3,0") << "keyed from -1 to 0, then replayed by the flag";
+    EXPECT_EQ(pack->animIdx, 0) << "a key for a type that is not registered sets nothing";
+    std::string bad;
+    EXPECT_FALSE(engine::AnimatorController::Read(
+        R"({"clips": [{"name": "x", "length": 1, "keys": [{"time": 0, "value": 1}]}], "layers": []})", "c",
+        bad));
+    EXPECT_NE(bad.find("field"), std::string::npos) << bad;
+}
+
+}  // namespace
