@@ -6223,6 +6223,800 @@ function PModule.PAnimFrameEvtBdl:OnTriggerFrameEvt(evtName) end
 ---@param id integer
 function PModule.PAnimFrameEvtBdl:OnTriggerFrameEid(id) end
 
+---Record: `PNodeAnimItem2({field = value, ...})` makes one.
+---@class PModule.PNodeAnimItem2
+PModule.PNodeAnimItem2 = {}
+PNodeAnimItem2 = PModule.PNodeAnimItem2
+
+---Node component.
+---@class PModule.PNodeAnimBase: engine.Component
+---@field animIdx integer
+---@field resetAnimIdx boolean
+---@field instanceId integer
+PModule.PNodeAnimBase = {}
+PNodeAnimBase = PModule.PNodeAnimBase
+
+---@param cfg string
+---@param cfgArr? string[] in and out: also returned
+---@return string, string[]
+function PModule.PNodeAnimBase.GetConfigStart(cfg, cfgArr) end
+
+---@param cfgArr string[]
+---@param n integer
+---@param ret? string in and out: also returned
+---@return boolean, string
+function PModule.PNodeAnimBase.TryGetValueFromCfgArr(cfgArr, n, ret) end
+
+---@param cfg string
+---@param arr? string[] default nil
+---@param n? integer default 0
+---@param idxArr? integer[] default nil
+---@param key? string default " "
+---@return engine.Node
+function PModule.PNodeAnimBase.GetNode(cfg, arr, n, idxArr, key) end
+
+---@param cfgArr string[]
+---@param t engine.Node
+---@param n integer
+---@param cfg? string default ""
+function PModule.PNodeAnimBase.InitConfigPos(cfgArr, t, n, cfg) end
+
+---@param cfgArr string[]
+---@param t engine.Node
+---@param n integer
+---@param ret? engine.Vector2 in and out: also returned
+---@param cfg? string default ""
+---@return boolean, engine.Vector2
+function PModule.PNodeAnimBase.GetConfigPos(cfgArr, t, n, ret, cfg) end
+
+---@param cfgArr string[]
+---@param t engine.Node
+---@param n integer
+---@param ret? engine.Vector2 in and out: also returned
+---@param cfg? string default ""
+---@return boolean, engine.Vector2
+function PModule.PNodeAnimBase.GetConfigPosSelf(cfgArr, t, n, ret, cfg) end
+
+---@param cfgArr string[]
+---@param t engine.Node
+---@param n integer
+function PModule.PNodeAnimBase.InitConfigScale(cfgArr, t, n) end
+
+---@param cfgArr string[]
+---@param t engine.RectTransform
+---@param n integer
+function PModule.PNodeAnimBase.InitConfigSize(cfgArr, t, n) end
+
+---@param cfgArr string[]
+---@param n integer
+---@param ret? engine.Vector2 in and out: also returned
+---@return boolean, engine.Vector2
+function PModule.PNodeAnimBase.GetConfigSize(cfgArr, n, ret) end
+
+---@param cfgArr string[]
+---@param n integer
+---@param ret? engine.Color in and out: also returned
+---@param key? string default "@"
+---@return boolean, engine.Color
+function PModule.PNodeAnimBase.GetConfigColor(cfgArr, n, ret, key) end
+
+---@param cfgArr string[]
+---@param t engine.Node
+---@param n integer
+function PModule.PNodeAnimBase.InitConfigVisible(cfgArr, t, n) end
+
+---@param cfgArr string[]
+---@param t engine.Node
+---@param n integer
+function PModule.PNodeAnimBase.InitConfigRotation(cfgArr, t, n) end
+
+---@param c any
+---@return boolean
+function PModule.PNodeAnimBase.IsValid(c) end
+
+function PModule.PNodeAnimBase:PlayAnim() end
+
+---@param cfg string
+---@param idx1 integer
+---@param idx2 integer
+---@param queueIdx? integer default 0
+---@return integer
+function PModule.PNodeAnimBase:SetArgsQueue(cfg, idx1, idx2, queueIdx) end
+
+function PModule.PNodeAnimBase:Reset() end
+
+function PModule.PNodeAnimBase:RestAnim() end
+
+---@param id integer
+function PModule.PNodeAnimBase:SetInstanceId(id) end
+
+function PModule.PNodeAnimBase:UnscheduleAllSchedule() end
+
+---Record: `PNodeAnimPackItem({field = value, ...})` makes one.
+---@class PModule.PNodeAnimPackItem: PModule.PNodeAnimItem2
+---@field argsQueue string[]
+---@field argsQueueIdx integer
+PModule.PNodeAnimPackItem = {}
+PNodeAnimPackItem = PModule.PNodeAnimPackItem
+
+---Node component.
+---@class PModule.PNodeAnimPack: PModule.PNodeAnimBase
+---@field configs PModule.PNodeAnimPackItem[]
+PModule.PNodeAnimPack = {}
+PNodeAnimPack = PModule.PNodeAnimPack
+
+---@param cfgIdx? integer default 0
+---@param idx? integer default -1
+function PModule.PNodeAnimPack:PlayAnimByCfgIdx(cfgIdx, idx) end
+
+---@param cfg string
+function PModule.PNodeAnimPack:PlayAnimByCfg(cfg) end
+
+---@param cfgIdx? integer default 0
+---@param idx? integer default -1
+function PModule.PNodeAnimPack:SetNodeAnimPlayPackIdx(cfgIdx, idx) end
+
+---@param cfgIdx? integer default 0
+---@return integer
+function PModule.PNodeAnimPack:GetPlayAnimIdx(cfgIdx) end
+
+---@overload fun(self: PModule.PNodeAnimPack, d: string[], idx1: integer, idx2: integer, queueIdx?: integer): integer
+---@param d string
+---@param idx1 integer
+---@param idx2 integer
+---@param queueIdx? integer default 0
+---@return integer
+function PModule.PNodeAnimPack:SetArgsQueue(d, idx1, idx2, queueIdx) end
+
+---@param cfgArr string[]
+function PModule.PNodeAnimPack:InitConfigPrefab(cfgArr) end
+
+---@param cfgArr string[]
+function PModule.PNodeAnimPack:RmvConfigPrefab(cfgArr) end
+
+---Record: `PNodeAnimMoveEnd({field = value, ...})` makes one.
+---@class PModule.PNodeAnimMoveEnd
+---@field endAnim string
+---@field endAnimator engine.Animator
+---@field endAnimatorCfg string
+PModule.PNodeAnimMoveEnd = {}
+PNodeAnimMoveEnd = PModule.PNodeAnimMoveEnd
+
+---Record: `PNodeAnimMoveItem({field = value, ...})` makes one.
+---@class PModule.PNodeAnimMoveItem: PModule.PNodeAnimItem2
+---@field moveType PModule.PNodeAnimMove.MoveType
+---@field time number
+---@field speed number
+---@field target engine.Node
+---@field targetCfg string
+---@field easeType integer
+---@field moveFrom engine.Node
+---@field moveFromCfg string
+---@field moveTo engine.Node
+---@field moveToCfg string
+---@field moveToPos engine.Vector3
+---@field direction engine.Vector3
+---@field stopMoveIds integer[]
+---@field endCbs PModule.PNodeAnimMoveEnd[]
+PModule.PNodeAnimMoveItem = {}
+PNodeAnimMoveItem = PModule.PNodeAnimMoveItem
+
+---Node component.
+---@class PModule.PNodeAnimMove: PModule.PNodeAnimBase
+---@field configs PModule.PNodeAnimMoveItem[]
+PModule.PNodeAnimMove = {}
+PNodeAnimMove = PModule.PNodeAnimMove
+
+---@param tar engine.Node
+---@param tarCfg string
+---@param ret? engine.Node in and out: also returned
+---@return boolean, engine.Node
+function PModule.PNodeAnimMove._GetTransform(tar, tarCfg, ret) end
+
+---@param e PModule.PNodeAnimMoveItem
+---@param idx integer
+function PModule.PNodeAnimMove:StartMove(e, idx) end
+
+---@param target engine.Node
+---@param endVector engine.Vector3
+---@param e PModule.PNodeAnimMoveItem
+---@param time number
+---@param idx integer
+function PModule.PNodeAnimMove:StartMoveEase(target, endVector, e, time, idx) end
+
+---@param arr integer[]
+function PModule.PNodeAnimMove:StopMove(arr) end
+
+function PModule.PNodeAnimMove:StopMoveAll() end
+
+---Record: `PNodeAnimTextItem({field = value, ...})` makes one.
+---@class PModule.PNodeAnimTextItem: PModule.PNodeAnimItem2
+---@field argsQueue string[]
+---@field argsQueueIdx integer
+---@field font string
+---@field size integer
+---@field lineSpacing integer
+PModule.PNodeAnimTextItem = {}
+PNodeAnimTextItem = PModule.PNodeAnimTextItem
+
+---Record: `PNodeAnimTmpItem({field = value, ...})` makes one.
+---@class PModule.PNodeAnimTmpItem: PModule.PNodeAnimItem2
+---@field argsQueue string[]
+---@field argsQueueIdx integer
+---@field font string
+---@field size integer
+---@field lineSpacing number
+PModule.PNodeAnimTmpItem = {}
+PNodeAnimTmpItem = PModule.PNodeAnimTmpItem
+
+---Record: `PNodeAnimImageItem({field = value, ...})` makes one.
+---@class PModule.PNodeAnimImageItem: PModule.PNodeAnimItem2
+---@field assetChange integer
+---@field argsQueue string[]
+---@field argsQueueIdx integer
+---@field dynamicCpnt boolean
+PModule.PNodeAnimImageItem = {}
+PNodeAnimImageItem = PModule.PNodeAnimImageItem
+
+---Node component.
+---@class PModule.PNodeAnimText
+---@field configs PModule.PNodeAnimTextItem[]
+PModule.PNodeAnimText = {}
+PNodeAnimText = PModule.PNodeAnimText
+
+---@param d string[]
+---@param idx1 integer
+---@param idx2 integer
+---@param queueIdx? integer default 0
+---@return integer
+function PModule.PNodeAnimText:SetArgsQueue(d, idx1, idx2, queueIdx) end
+
+---Node component.
+---@class PModule.PNodeAnimTmp
+---@field configs PModule.PNodeAnimTmpItem[]
+PModule.PNodeAnimTmp = {}
+PNodeAnimTmp = PModule.PNodeAnimTmp
+
+---@param d string[]
+---@param idx1 integer
+---@param idx2 integer
+---@param queueIdx? integer default 0
+---@return integer
+function PModule.PNodeAnimTmp:SetArgsQueue(d, idx1, idx2, queueIdx) end
+
+---Node component.
+---@class PModule.PNodeAnimImage
+---@field configs PModule.PNodeAnimImageItem[]
+PModule.PNodeAnimImage = {}
+PNodeAnimImage = PModule.PNodeAnimImage
+
+---@param d string[]
+---@param idx1 integer
+---@param idx2 integer
+---@param queueIdx? integer default 0
+---@return integer
+function PModule.PNodeAnimImage:SetArgsQueue(d, idx1, idx2, queueIdx) end
+
+---Record: `PNodeAnimAudioItem2({field = value, ...})` makes one.
+---@class PModule.PNodeAnimAudioItem2: PModule.PNodeAnimItem2
+---@field argsQueue string[]
+---@field argsQueueIdx integer
+---@field idArr integer[]
+---@field audioType integer
+PModule.PNodeAnimAudioItem2 = {}
+PNodeAnimAudioItem2 = PModule.PNodeAnimAudioItem2
+
+---Record: `PNodeAnimAudioItem1({field = value, ...})` makes one.
+---@class PModule.PNodeAnimAudioItem1
+---@field items PModule.PNodeAnimAudioItem2[]
+PModule.PNodeAnimAudioItem1 = {}
+PNodeAnimAudioItem1 = PModule.PNodeAnimAudioItem1
+
+---Node component.
+---@class PModule.PNodeAnimAudio: PModule.PNodeAnimBase
+---@field configs PModule.PNodeAnimAudioItem1[]
+PModule.PNodeAnimAudio = {}
+PNodeAnimAudio = PModule.PNodeAnimAudio
+
+---@param d string[]
+---@param idx1 integer
+---@param idx2 integer
+---@param queueIdx? integer default 0
+---@return integer
+function PModule.PNodeAnimAudio:SetArgsQueue(d, idx1, idx2, queueIdx) end
+
+---Static class: call `PNodeAnimCtr.Name(...)`.
+---@class PModule.PNodeAnimCtr
+PModule.PNodeAnimCtr = {}
+PNodeAnimCtr = PModule.PNodeAnimCtr
+
+---@overload fun(arr: string[], queueIdx: integer, instanceId: integer): integer
+---@param cfg string
+---@param queueIdx integer
+---@param instanceId integer
+---@param isB64? boolean default false
+---@return integer
+function PModule.PNodeAnimCtr.SetArgsQueue(cfg, queueIdx, instanceId, isB64) end
+
+---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PUICtr", true)` and call its methods with `:`.
+---@class PModule.PUICtr: PModule.PSlt
+PModule.PUICtr = {}
+PUICtr = PModule.PUICtr
+
+---@param t engine.Node
+---@param nodeName string
+function PModule.PUICtr.NodeAnimResetAnim(t, nodeName) end
+
+---@param t engine.Node
+---@param nodeName string
+---@param cfg string
+function PModule.PUICtr.NodeAnimPlayAnimByCfg(t, nodeName, cfg) end
+
+---@param t engine.Node
+---@param nodeName string
+---@param cfgIdx integer
+---@param idx integer
+function PModule.PUICtr.NodeAnimPlayPack(t, nodeName, cfgIdx, idx) end
+
+---@param t engine.Node
+---@param nodeName string
+---@param cfgIdx integer
+---@param idx integer
+function PModule.PUICtr.SetNodeAnimPlayPackIdx(t, nodeName, cfgIdx, idx) end
+
+---@param t engine.Node
+---@param nodeName string
+---@param cfgIdx integer
+---@return integer
+function PModule.PUICtr.GetNodeAnimPlayPackIdx(t, nodeName, cfgIdx) end
+
+---@overload fun(arr: string[], queueIdx: integer, instanceId: integer): integer
+---@param cfg string
+---@param queueIdx integer
+---@param instanceId integer
+---@param isB64? boolean default false
+---@return integer
+function PModule.PUICtr.NodeAnimSetArgsQueue(cfg, queueIdx, instanceId, isB64) end
+
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@return engine.Text
+function PModule.PUICtr.GetText(rootNode, nodeName) end
+
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@return engine.RichText
+function PModule.PUICtr.GetTextTmp(rootNode, nodeName) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@return engine.Button
+function PModule.PUICtr.GetButton(rootNode, nodeName) end
+
+---@overload fun(rootNode: engine.Node, nodeName: string, text: string, sizeFitter?: boolean, fontName?: string, cb?: fun(arg1: engine.Text), percentCb?: fun(arg1: number)): engine.Text
+---@param cpnt engine.Text
+---@param text string
+---@param sizeFitter? boolean default false
+---@param fontName? string default nil
+---@param cb? fun(arg1: engine.Text) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.Text
+function PModule.PUICtr.ChangeText(cpnt, text, sizeFitter, fontName, cb, percentCb) end
+
+---@param t engine.Node
+---@param callback fun(arg1: engine.Node)
+---@return engine.Node
+function PModule.PUICtr.BindBtn(t, callback) end
+
+---@param t engine.Node
+---@param name string
+---@param callback fun(arg1: engine.Node)
+---@return engine.Node
+function PModule.PUICtr.BindBtnByName(t, name, callback) end
+
+---@param t engine.Node
+---@return engine.Node
+function PModule.PUICtr.UnbindBtn(t) end
+
+---@param t engine.Node
+---@param callback fun(arg1: engine.Node)
+---@param type? integer default 4
+---@return engine.Node
+function PModule.PUICtr.BindEventTrigger(t, callback, type) end
+
+---@param t engine.Node
+---@param name string
+---@param callback fun(arg1: engine.Node)
+---@param type? integer default 4
+---@return engine.Node
+function PModule.PUICtr.BindEventTriggerByName(t, name, callback, type) end
+
+---@param t engine.Node
+---@return engine.Node
+function PModule.PUICtr.UnbindTriggers(t) end
+
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@param cb? fun(arg1: integer, arg2: string) default nil
+---@return engine.RichText
+function PModule.PUICtr.TextTmpBindLink(rootNode, nodeName, cb) end
+
+---@param data PModule.BpTipInnerData
+---@param type? integer default 1
+---@return engine.Node
+function PModule.PUICtr.Tipbox(data, type) end
+
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@return engine.Image
+function PModule.PUICtr.GetImage(rootNode, nodeName) end
+
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@return engine.SoundSource
+function PModule.PUICtr.GetAudio(rootNode, nodeName) end
+
+---@param sprite engine.Sprite
+---@return engine.Vector2
+function PModule.PUICtr.GetSpriteSize(sprite) end
+
+---@overload fun(rootNode: engine.Node, nodeName: string, text: string, fontName?: string, mat?: string, cb?: fun(arg1: engine.RichText), percentCb?: fun(arg1: number)): engine.RichText
+---@param cpnt engine.RichText
+---@param text string
+---@param fontName? string default nil
+---@param mat? string default nil
+---@param cb? fun(arg1: engine.RichText) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.RichText
+function PModule.PUICtr.ChangeTextTmp(cpnt, text, fontName, mat, cb, percentCb) end
+
+---@overload fun(t: engine.Node, s: engine.Sprite, resize?: boolean, repivot?: boolean): engine.Image
+---@overload fun(img: engine.Image, fileName: string, resType?: integer, suffix?: string, resize?: boolean, cb?: fun(arg1: engine.Image), percentCb?: fun(arg1: number), repivot?: boolean): engine.Image
+---@overload fun(t: engine.Node, fileName: string, resType?: integer, suffix?: string, resize?: boolean, cb?: fun(arg1: engine.Image), percentCb?: fun(arg1: number), repivot?: boolean): engine.Image
+---@param img engine.Image
+---@param s engine.Sprite
+---@param resize? boolean default true
+---@param repivot? boolean default false
+---@return engine.Image
+function PModule.PUICtr.ChangeImage(img, s, resize, repivot) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@param fileName string
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@param resize? boolean default true
+---@param cb? fun(arg1: engine.Image) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@param repivot? boolean default false
+---@return engine.Image
+function PModule.PUICtr.ChangeImageByName(rootNode, nodeName, fileName, resType, suffix, resize, cb, percentCb, repivot) end
+
+---@param t engine.Node
+---@param fileName1 string
+---@param fileName2? string default nil
+---@param fileName3? string default nil
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@return engine.Button
+function PModule.PUICtr.ChangeBtnImg(t, fileName1, fileName2, fileName3, resType, suffix) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@param fileName1 string
+---@param fileName2? string default nil
+---@param fileName3? string default nil
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@return engine.Button
+function PModule.PUICtr.ChangeBtnImgByName(rootNode, nodeName, fileName1, fileName2, fileName3, resType, suffix) end
+
+---@param t engine.Node
+---@param nodeName string
+---@param fileName string
+---@param resType? integer default 1
+---@param cb? fun(arg1: engine.SoundSource) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.SoundSource
+function PModule.PUICtr.ChangeAudio(t, nodeName, fileName, resType, cb, percentCb) end
+
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@return PModule.SlicedFilledImage
+function PModule.PUICtr.GetImageSF(rootNode, nodeName) end
+
+---@param camName string
+---@return engine.Camera
+function PModule.PUICtr.GetCameraByName(camName) end
+
+---@param fileName string
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@return engine.InputActionAsset
+function PModule.PUICtr.GetInputAction(fileName, resType, suffix) end
+
+---@param s string
+---@return integer
+function PModule.PUICtr.GetStrLength(s) end
+
+---@param tr engine.Node
+---@param order integer
+function PModule.PUICtr.ChangeSibling(tr, order) end
+
+---@param tr engine.Node
+---@param maxNum? integer default 2
+---@return string
+function PModule.PUICtr.GetSublingGlobal(tr, maxNum) end
+
+---@param tr1 engine.Node
+---@param tr2 engine.Node
+---@param maxNum? integer default 2
+---@return integer
+function PModule.PUICtr.CompareSublingGlobal(tr1, tr2, maxNum) end
+
+---@param obj engine.Node
+---@param size engine.Vector2
+function PModule.PUICtr.SetSizeGameObject(obj, size) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@param w? number default 0
+---@param h? number default 0
+function PModule.PUICtr.ResizeImage(rootNode, nodeName, w, h) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@param w? number default 0
+---@param h? number default 0
+function PModule.PUICtr.ResizeImageSF(rootNode, nodeName, w, h) end
+
+---@overload fun(tr: engine.Node, nodeName: string, camName: string, t: number, to: number)
+---@param bdl PModule.PNodeBdl
+---@param camName string
+---@param t number
+---@param to number
+function PModule.PUICtr.ZoomCameraByName(bdl, camName, t, to) end
+
+---@param worldPoint engine.Vector3
+---@param worldCam? engine.Camera default nil
+---@return engine.Vector3
+function PModule.PUICtr.World2Screen(worldPoint, worldCam) end
+
+---@param screenPos engine.Vector3
+---@param obj? engine.Node default nil
+---@param worldCamera? engine.Camera default nil
+---@return engine.Vector3
+function PModule.PUICtr.SetPosScreen(screenPos, obj, worldCamera) end
+
+---@param obj engine.Node
+---@param viewPortPos engine.Vector3
+---@param worldCamera? engine.Camera default nil
+---@return engine.Vector3
+function PModule.PUICtr.SetPosViewport(obj, viewPortPos, worldCamera) end
+
+---@overload fun(obj: engine.Node, screenPos: engine.Vector2, posDt: engine.Vector2, setPosition?: boolean, uICamera?: engine.Camera): engine.Vector2
+---@param obj engine.Node
+---@param screenPos engine.Vector2
+---@param setPosition? boolean default false
+---@param uICamera? engine.Camera default nil
+---@return engine.Vector2
+function PModule.PUICtr.Screen2Canvas(obj, screenPos, setPosition, uICamera) end
+
+---@overload fun(obj: engine.Node, worldPoint: engine.Vector3, posDt: engine.Vector2, setPosition?: boolean, worldCam?: engine.Camera, uICam?: engine.Camera): engine.Vector2
+---@param obj engine.Node
+---@param worldPoint engine.Vector3
+---@param setPosition? boolean default false
+---@param worldCam? engine.Camera default nil
+---@param uICam? engine.Camera default nil
+---@return engine.Vector2
+function PModule.PUICtr.World2Canvas(obj, worldPoint, setPosition, worldCam, uICam) end
+
+---@param obj engine.Node
+---@param screenPos engine.Vector2
+---@param worldCam? engine.Camera default nil
+---@return engine.Vector2
+function PModule.PUICtr.Screen2World(obj, screenPos, worldCam) end
+
+---@overload fun(obj: engine.Node, screenPos: engine.Vector2, posDt: engine.Vector2, uICamera?: engine.Camera): engine.Vector2
+---@param obj engine.Node
+---@param screenPos engine.Vector2
+---@param uICamera? engine.Camera default nil
+---@return engine.Vector2
+function PModule.PUICtr.Screen2CanvasSelf(obj, screenPos, uICamera) end
+
+---@overload fun(obj: engine.Node, worldPoint: engine.Vector3, posDt: engine.Vector2, worldCam?: engine.Camera, uICam?: engine.Camera): engine.Vector2
+---@param obj engine.Node
+---@param worldPoint engine.Vector3
+---@param worldCam? engine.Camera default nil
+---@param uICam? engine.Camera default nil
+---@return engine.Vector2
+function PModule.PUICtr.World2CanvasSelf(obj, worldPoint, worldCam, uICam) end
+
+---@param obj engine.Node
+---@param screenPos engine.Vector2
+---@param uICamera? engine.Camera default nil
+---@return engine.Vector2
+function PModule.PUICtr.Screen2WorldSelf(obj, screenPos, uICamera) end
+
+---@param obj engine.Node
+---@param worldPoint engine.Vector3
+---@return engine.Vector3
+function PModule.PUICtr.World2Local(obj, worldPoint) end
+
+---@param obj engine.Node
+---@param worldPoint engine.Vector3
+---@return engine.Vector3
+function PModule.PUICtr.World2LocalSelf(obj, worldPoint) end
+
+---@param t engine.Node
+---@param v3 engine.Vector3
+---@return engine.Vector3
+function PModule.PUICtr.LocalToWorldPos(t, v3) end
+
+---@param obj engine.Node
+---@param canvasPos engine.Vector2
+function PModule.PUICtr.SetCanvasPos(obj, canvasPos) end
+
+---@param rect engine.RectTransform
+---@param localPosition2D engine.Vector2
+---@param parentRect? engine.RectTransform default nil
+---@return engine.Vector2
+function PModule.PUICtr.LocalPos2AnchoredPos(rect, localPosition2D, parentRect) end
+
+---@param t engine.RectTransform
+---@param pivot engine.Vector2
+---@return engine.Vector2
+function PModule.PUICtr.GetPivotPos(t, pivot) end
+
+---@param t engine.RectTransform
+---@param pivot engine.Vector2
+---@return engine.Vector2
+function PModule.PUICtr.GetPivotPosSelf(t, pivot) end
+
+---@param rectTransform engine.RectTransform
+---@return engine.Vector3[]
+function PModule.PUICtr.GetCorners(rectTransform) end
+
+---@param screenPos engine.Vector2
+---@param rect engine.RectTransform
+---@param camera engine.Camera
+---@return boolean
+function PModule.PUICtr.ScreenPosInRect(screenPos, rect, camera) end
+
+---@param t engine.Node
+---@param nodeName string
+---@param fileName string
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@param resize? boolean default true
+---@param cb? fun(arg1: PModule.SlicedFilledImage) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return PModule.SlicedFilledImage
+function PModule.PUICtr.ChangeImageSF(t, nodeName, fileName, resType, suffix, resize, cb, percentCb) end
+
+---@overload fun(t: engine.Node, fileName: string, resType?: integer, suffix?: string, cb?: fun(arg1: engine.SpriteRenderer), percentCb?: fun(arg1: number)): engine.SpriteRenderer
+---@param img engine.SpriteRenderer
+---@param fileName string
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@param cb? fun(arg1: engine.SpriteRenderer) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.SpriteRenderer
+function PModule.PUICtr.ChangeSprRender(img, fileName, resType, suffix, cb, percentCb) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@param fileName string
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@param cb? fun(arg1: engine.SpriteRenderer) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.SpriteRenderer
+function PModule.PUICtr.ChangeSprRenderByName(rootNode, nodeName, fileName, resType, suffix, cb, percentCb) end
+
+---@param t engine.Node
+---@param sprName string
+function PModule.PUICtr.ChangeMRenderSprite(t, sprName) end
+
+---@param img engine.Image
+---@param isGrey? boolean default true
+---@return engine.Image
+function PModule.PUICtr.GreyImage(img, isGrey) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@param isGrey? boolean default true
+---@return engine.Image
+function PModule.PUICtr.GreyImageByName(rootNode, nodeName, isGrey) end
+
+---@overload fun(rootNode: engine.Node, nodeName: string, wTotal: number, wSingle: number)
+---@param img engine.Image
+---@param wTotal number
+---@param wSingle number
+function PModule.PUICtr.ImageRepeatAdjust(img, wTotal, wSingle) end
+
+---@param t engine.Node
+---@param c engine.Color
+function PModule.PUICtr.ChangeColorRecursive(t, c) end
+
+---@param fileName string
+---@param parent? engine.Node default nil
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@param cb? fun(arg1: engine.Node) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@param addCanvas? boolean default false
+---@param repivot? boolean default false
+---@param layer? string default nil
+---@return engine.Node
+function PModule.PUICtr.CreateImage(fileName, parent, resType, suffix, cb, percentCb, addCanvas, repivot, layer) end
+
+---@param fileName string
+---@param parent? engine.Node default nil
+---@param resType? integer default 1
+---@param suffix? string default nil
+---@param cb? fun(arg1: engine.Node) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@param layer? string default nil
+---@return engine.Node
+function PModule.PUICtr.CreateSprRender(fileName, parent, resType, suffix, cb, percentCb, layer) end
+
+---@param fileName string
+---@param text string
+---@param parent? engine.Node default nil
+---@param resType? integer default 1
+---@param cb? fun(arg1: engine.Node) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.Node
+function PModule.PUICtr.CreateText(fileName, text, parent, resType, cb, percentCb) end
+
+---@param fontName string
+---@param text string
+---@param parent? engine.Node default nil
+---@param fontType? integer default 1
+---@param resType? integer default 1
+---@param cb? fun(arg1: engine.Node) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.Node
+function PModule.PUICtr.CreateTextTmp(fontName, text, parent, fontType, resType, cb, percentCb) end
+
+---@param callback fun(arg1: engine.Node)
+---@param fileNames? string[] default nil
+---@param resType? integer default 1
+---@return engine.Node
+function PModule.PUICtr.CreateBtnImg(callback, fileNames, resType) end
+
+---@param schedule_id integer in and out: also returned
+---@param rootNode engine.Node
+---@param nodeName string
+---@param text string
+---@param time? number default 0
+---@param t_type? integer default 1
+---@param bdl? PModule.PNodeBdl default nil
+---@param fontName? string default nil
+---@param mat? string default nil
+---@param cb? fun(arg1: engine.RichText) default nil
+---@param percentCb? fun(arg1: number) default nil
+---@return engine.RichText, integer
+function PModule.PUICtr.ChangeTextTmpCrt(schedule_id, rootNode, nodeName, text, time, t_type, bdl, fontName, mat, cb, percentCb) end
+
+---@param t engine.Node
+---@param callback fun(arg1: integer, arg2: engine.Node, arg3: engine.PointerEventData, arg4: integer, arg5: integer)
+---@param config? PModule.PButtonConfig default nil
+---@return engine.Node
+function PModule.PUICtr.BindBtnExt(t, callback, config) end
+
+---@param t engine.Node
+---@param name string
+---@param callback fun(arg1: integer, arg2: engine.Node, arg3: engine.PointerEventData, arg4: integer, arg5: integer)
+---@param config? PModule.PButtonConfig default nil
+---@return engine.Node
+function PModule.PUICtr.BindBtnExtByName(t, name, callback, config) end
+
+---@param t engine.Node
+---@return engine.Node
+function PModule.PUICtr.UnbindBtnExt(t) end
+
 ---Node component.
 ---@class PModule.PScreenNode: engine.Component
 ---@field OnSizeChangedEvent {Add: fun(self, handler: function), Remove: fun(self, handler: function)}
@@ -7003,450 +7797,6 @@ function PModule.PPnlCtr:PanelOffAllLayerId(min, max) end
 ---@param types? any[] default nil
 ---@param scenePercentCb? fun(arg1: number) default nil
 function PModule.PPnlCtr:PanelOnScene(name, callback, resType, preloads, preloadCb, types, scenePercentCb) end
-
----Singleton controller (a plain object): reach it with `PSltCtr.Slt("PUICtr", true)` and call its methods with `:`.
----@class PModule.PUICtr: PModule.PSlt
-PModule.PUICtr = {}
-PUICtr = PModule.PUICtr
-
----@param rootNode engine.Node
----@param nodeName? string default nil
----@return engine.Text
-function PModule.PUICtr.GetText(rootNode, nodeName) end
-
----@param rootNode engine.Node
----@param nodeName? string default nil
----@return engine.RichText
-function PModule.PUICtr.GetTextTmp(rootNode, nodeName) end
-
----@param rootNode engine.Node
----@param nodeName string
----@return engine.Button
-function PModule.PUICtr.GetButton(rootNode, nodeName) end
-
----@overload fun(rootNode: engine.Node, nodeName: string, text: string, sizeFitter?: boolean, fontName?: string, cb?: fun(arg1: engine.Text), percentCb?: fun(arg1: number)): engine.Text
----@param cpnt engine.Text
----@param text string
----@param sizeFitter? boolean default false
----@param fontName? string default nil
----@param cb? fun(arg1: engine.Text) default nil
----@param percentCb? fun(arg1: number) default nil
----@return engine.Text
-function PModule.PUICtr.ChangeText(cpnt, text, sizeFitter, fontName, cb, percentCb) end
-
----@param t engine.Node
----@param callback fun(arg1: engine.Node)
----@return engine.Node
-function PModule.PUICtr.BindBtn(t, callback) end
-
----@param t engine.Node
----@param name string
----@param callback fun(arg1: engine.Node)
----@return engine.Node
-function PModule.PUICtr.BindBtnByName(t, name, callback) end
-
----@param t engine.Node
----@return engine.Node
-function PModule.PUICtr.UnbindBtn(t) end
-
----@param t engine.Node
----@param callback fun(arg1: engine.Node)
----@param type? integer default 4
----@return engine.Node
-function PModule.PUICtr.BindEventTrigger(t, callback, type) end
-
----@param t engine.Node
----@param name string
----@param callback fun(arg1: engine.Node)
----@param type? integer default 4
----@return engine.Node
-function PModule.PUICtr.BindEventTriggerByName(t, name, callback, type) end
-
----@param t engine.Node
----@return engine.Node
-function PModule.PUICtr.UnbindTriggers(t) end
-
----@param rootNode engine.Node
----@param nodeName? string default nil
----@param cb? fun(arg1: integer, arg2: string) default nil
----@return engine.RichText
-function PModule.PUICtr.TextTmpBindLink(rootNode, nodeName, cb) end
-
----@param data PModule.BpTipInnerData
----@param type? integer default 1
----@return engine.Node
-function PModule.PUICtr.Tipbox(data, type) end
-
----@param rootNode engine.Node
----@param nodeName? string default nil
----@return engine.Image
-function PModule.PUICtr.GetImage(rootNode, nodeName) end
-
----@param rootNode engine.Node
----@param nodeName? string default nil
----@return engine.SoundSource
-function PModule.PUICtr.GetAudio(rootNode, nodeName) end
-
----@param sprite engine.Sprite
----@return engine.Vector2
-function PModule.PUICtr.GetSpriteSize(sprite) end
-
----@overload fun(rootNode: engine.Node, nodeName: string, text: string, fontName?: string, mat?: string, cb?: fun(arg1: engine.RichText), percentCb?: fun(arg1: number)): engine.RichText
----@param cpnt engine.RichText
----@param text string
----@param fontName? string default nil
----@param mat? string default nil
----@param cb? fun(arg1: engine.RichText) default nil
----@param percentCb? fun(arg1: number) default nil
----@return engine.RichText
-function PModule.PUICtr.ChangeTextTmp(cpnt, text, fontName, mat, cb, percentCb) end
-
----@overload fun(t: engine.Node, s: engine.Sprite, resize?: boolean, repivot?: boolean): engine.Image
----@overload fun(img: engine.Image, fileName: string, resType?: integer, suffix?: string, resize?: boolean, cb?: fun(arg1: engine.Image), percentCb?: fun(arg1: number), repivot?: boolean): engine.Image
----@overload fun(t: engine.Node, fileName: string, resType?: integer, suffix?: string, resize?: boolean, cb?: fun(arg1: engine.Image), percentCb?: fun(arg1: number), repivot?: boolean): engine.Image
----@param img engine.Image
----@param s engine.Sprite
----@param resize? boolean default true
----@param repivot? boolean default false
----@return engine.Image
-function PModule.PUICtr.ChangeImage(img, s, resize, repivot) end
-
----@param rootNode engine.Node
----@param nodeName string
----@param fileName string
----@param resType? integer default 1
----@param suffix? string default nil
----@param resize? boolean default true
----@param cb? fun(arg1: engine.Image) default nil
----@param percentCb? fun(arg1: number) default nil
----@param repivot? boolean default false
----@return engine.Image
-function PModule.PUICtr.ChangeImageByName(rootNode, nodeName, fileName, resType, suffix, resize, cb, percentCb, repivot) end
-
----@param t engine.Node
----@param fileName1 string
----@param fileName2? string default nil
----@param fileName3? string default nil
----@param resType? integer default 1
----@param suffix? string default nil
----@return engine.Button
-function PModule.PUICtr.ChangeBtnImg(t, fileName1, fileName2, fileName3, resType, suffix) end
-
----@param rootNode engine.Node
----@param nodeName string
----@param fileName1 string
----@param fileName2? string default nil
----@param fileName3? string default nil
----@param resType? integer default 1
----@param suffix? string default nil
----@return engine.Button
-function PModule.PUICtr.ChangeBtnImgByName(rootNode, nodeName, fileName1, fileName2, fileName3, resType, suffix) end
-
----@param t engine.Node
----@param nodeName string
----@param fileName string
----@param resType? integer default 1
----@param cb? fun(arg1: engine.SoundSource) default nil
----@param percentCb? fun(arg1: number) default nil
----@return engine.SoundSource
-function PModule.PUICtr.ChangeAudio(t, nodeName, fileName, resType, cb, percentCb) end
-
----@param rootNode engine.Node
----@param nodeName? string default nil
----@return PModule.SlicedFilledImage
-function PModule.PUICtr.GetImageSF(rootNode, nodeName) end
-
----@param camName string
----@return engine.Camera
-function PModule.PUICtr.GetCameraByName(camName) end
-
----@param fileName string
----@param resType? integer default 1
----@param suffix? string default nil
----@return engine.InputActionAsset
-function PModule.PUICtr.GetInputAction(fileName, resType, suffix) end
-
----@param s string
----@return integer
-function PModule.PUICtr.GetStrLength(s) end
-
----@param tr engine.Node
----@param order integer
-function PModule.PUICtr.ChangeSibling(tr, order) end
-
----@param tr engine.Node
----@param maxNum? integer default 2
----@return string
-function PModule.PUICtr.GetSublingGlobal(tr, maxNum) end
-
----@param tr1 engine.Node
----@param tr2 engine.Node
----@param maxNum? integer default 2
----@return integer
-function PModule.PUICtr.CompareSublingGlobal(tr1, tr2, maxNum) end
-
----@param obj engine.Node
----@param size engine.Vector2
-function PModule.PUICtr.SetSizeGameObject(obj, size) end
-
----@param rootNode engine.Node
----@param nodeName string
----@param w? number default 0
----@param h? number default 0
-function PModule.PUICtr.ResizeImage(rootNode, nodeName, w, h) end
-
----@param rootNode engine.Node
----@param nodeName string
----@param w? number default 0
----@param h? number default 0
-function PModule.PUICtr.ResizeImageSF(rootNode, nodeName, w, h) end
-
----@overload fun(tr: engine.Node, nodeName: string, camName: string, t: number, to: number)
----@param bdl PModule.PNodeBdl
----@param camName string
----@param t number
----@param to number
-function PModule.PUICtr.ZoomCameraByName(bdl, camName, t, to) end
-
----@param worldPoint engine.Vector3
----@param worldCam? engine.Camera default nil
----@return engine.Vector3
-function PModule.PUICtr.World2Screen(worldPoint, worldCam) end
-
----@param screenPos engine.Vector3
----@param obj? engine.Node default nil
----@param worldCamera? engine.Camera default nil
----@return engine.Vector3
-function PModule.PUICtr.SetPosScreen(screenPos, obj, worldCamera) end
-
----@param obj engine.Node
----@param viewPortPos engine.Vector3
----@param worldCamera? engine.Camera default nil
----@return engine.Vector3
-function PModule.PUICtr.SetPosViewport(obj, viewPortPos, worldCamera) end
-
----@overload fun(obj: engine.Node, screenPos: engine.Vector2, posDt: engine.Vector2, setPosition?: boolean, uICamera?: engine.Camera): engine.Vector2
----@param obj engine.Node
----@param screenPos engine.Vector2
----@param setPosition? boolean default false
----@param uICamera? engine.Camera default nil
----@return engine.Vector2
-function PModule.PUICtr.Screen2Canvas(obj, screenPos, setPosition, uICamera) end
-
----@overload fun(obj: engine.Node, worldPoint: engine.Vector3, posDt: engine.Vector2, setPosition?: boolean, worldCam?: engine.Camera, uICam?: engine.Camera): engine.Vector2
----@param obj engine.Node
----@param worldPoint engine.Vector3
----@param setPosition? boolean default false
----@param worldCam? engine.Camera default nil
----@param uICam? engine.Camera default nil
----@return engine.Vector2
-function PModule.PUICtr.World2Canvas(obj, worldPoint, setPosition, worldCam, uICam) end
-
----@param obj engine.Node
----@param screenPos engine.Vector2
----@param worldCam? engine.Camera default nil
----@return engine.Vector2
-function PModule.PUICtr.Screen2World(obj, screenPos, worldCam) end
-
----@overload fun(obj: engine.Node, screenPos: engine.Vector2, posDt: engine.Vector2, uICamera?: engine.Camera): engine.Vector2
----@param obj engine.Node
----@param screenPos engine.Vector2
----@param uICamera? engine.Camera default nil
----@return engine.Vector2
-function PModule.PUICtr.Screen2CanvasSelf(obj, screenPos, uICamera) end
-
----@overload fun(obj: engine.Node, worldPoint: engine.Vector3, posDt: engine.Vector2, worldCam?: engine.Camera, uICam?: engine.Camera): engine.Vector2
----@param obj engine.Node
----@param worldPoint engine.Vector3
----@param worldCam? engine.Camera default nil
----@param uICam? engine.Camera default nil
----@return engine.Vector2
-function PModule.PUICtr.World2CanvasSelf(obj, worldPoint, worldCam, uICam) end
-
----@param obj engine.Node
----@param screenPos engine.Vector2
----@param uICamera? engine.Camera default nil
----@return engine.Vector2
-function PModule.PUICtr.Screen2WorldSelf(obj, screenPos, uICamera) end
-
----@param obj engine.Node
----@param worldPoint engine.Vector3
----@return engine.Vector3
-function PModule.PUICtr.World2Local(obj, worldPoint) end
-
----@param obj engine.Node
----@param worldPoint engine.Vector3
----@return engine.Vector3
-function PModule.PUICtr.World2LocalSelf(obj, worldPoint) end
-
----@param t engine.Node
----@param v3 engine.Vector3
----@return engine.Vector3
-function PModule.PUICtr.LocalToWorldPos(t, v3) end
-
----@param obj engine.Node
----@param canvasPos engine.Vector2
-function PModule.PUICtr.SetCanvasPos(obj, canvasPos) end
-
----@param rect engine.RectTransform
----@param localPosition2D engine.Vector2
----@param parentRect? engine.RectTransform default nil
----@return engine.Vector2
-function PModule.PUICtr.LocalPos2AnchoredPos(rect, localPosition2D, parentRect) end
-
----@param t engine.RectTransform
----@param pivot engine.Vector2
----@return engine.Vector2
-function PModule.PUICtr.GetPivotPos(t, pivot) end
-
----@param t engine.RectTransform
----@param pivot engine.Vector2
----@return engine.Vector2
-function PModule.PUICtr.GetPivotPosSelf(t, pivot) end
-
----@param rectTransform engine.RectTransform
----@return engine.Vector3[]
-function PModule.PUICtr.GetCorners(rectTransform) end
-
----@param screenPos engine.Vector2
----@param rect engine.RectTransform
----@param camera engine.Camera
----@return boolean
-function PModule.PUICtr.ScreenPosInRect(screenPos, rect, camera) end
-
----@param t engine.Node
----@param nodeName string
----@param fileName string
----@param resType? integer default 1
----@param suffix? string default nil
----@param resize? boolean default true
----@param cb? fun(arg1: PModule.SlicedFilledImage) default nil
----@param percentCb? fun(arg1: number) default nil
----@return PModule.SlicedFilledImage
-function PModule.PUICtr.ChangeImageSF(t, nodeName, fileName, resType, suffix, resize, cb, percentCb) end
-
----@overload fun(t: engine.Node, fileName: string, resType?: integer, suffix?: string, cb?: fun(arg1: engine.SpriteRenderer), percentCb?: fun(arg1: number)): engine.SpriteRenderer
----@param img engine.SpriteRenderer
----@param fileName string
----@param resType? integer default 1
----@param suffix? string default nil
----@param cb? fun(arg1: engine.SpriteRenderer) default nil
----@param percentCb? fun(arg1: number) default nil
----@return engine.SpriteRenderer
-function PModule.PUICtr.ChangeSprRender(img, fileName, resType, suffix, cb, percentCb) end
-
----@param rootNode engine.Node
----@param nodeName string
----@param fileName string
----@param resType? integer default 1
----@param suffix? string default nil
----@param cb? fun(arg1: engine.SpriteRenderer) default nil
----@param percentCb? fun(arg1: number) default nil
----@return engine.SpriteRenderer
-function PModule.PUICtr.ChangeSprRenderByName(rootNode, nodeName, fileName, resType, suffix, cb, percentCb) end
-
----@param t engine.Node
----@param sprName string
-function PModule.PUICtr.ChangeMRenderSprite(t, sprName) end
-
----@param img engine.Image
----@param isGrey? boolean default true
----@return engine.Image
-function PModule.PUICtr.GreyImage(img, isGrey) end
-
----@param rootNode engine.Node
----@param nodeName string
----@param isGrey? boolean default true
----@return engine.Image
-function PModule.PUICtr.GreyImageByName(rootNode, nodeName, isGrey) end
-
----@overload fun(rootNode: engine.Node, nodeName: string, wTotal: number, wSingle: number)
----@param img engine.Image
----@param wTotal number
----@param wSingle number
-function PModule.PUICtr.ImageRepeatAdjust(img, wTotal, wSingle) end
-
----@param t engine.Node
----@param c engine.Color
-function PModule.PUICtr.ChangeColorRecursive(t, c) end
-
----@param fileName string
----@param parent? engine.Node default nil
----@param resType? integer default 1
----@param suffix? string default nil
----@param cb? fun(arg1: engine.Node) default nil
----@param percentCb? fun(arg1: number) default nil
----@param addCanvas? boolean default false
----@param repivot? boolean default false
----@param layer? string default nil
----@return engine.Node
-function PModule.PUICtr.CreateImage(fileName, parent, resType, suffix, cb, percentCb, addCanvas, repivot, layer) end
-
----@param fileName string
----@param parent? engine.Node default nil
----@param resType? integer default 1
----@param suffix? string default nil
----@param cb? fun(arg1: engine.Node) default nil
----@param percentCb? fun(arg1: number) default nil
----@param layer? string default nil
----@return engine.Node
-function PModule.PUICtr.CreateSprRender(fileName, parent, resType, suffix, cb, percentCb, layer) end
-
----@param fileName string
----@param text string
----@param parent? engine.Node default nil
----@param resType? integer default 1
----@param cb? fun(arg1: engine.Node) default nil
----@param percentCb? fun(arg1: number) default nil
----@return engine.Node
-function PModule.PUICtr.CreateText(fileName, text, parent, resType, cb, percentCb) end
-
----@param fontName string
----@param text string
----@param parent? engine.Node default nil
----@param fontType? integer default 1
----@param resType? integer default 1
----@param cb? fun(arg1: engine.Node) default nil
----@param percentCb? fun(arg1: number) default nil
----@return engine.Node
-function PModule.PUICtr.CreateTextTmp(fontName, text, parent, fontType, resType, cb, percentCb) end
-
----@param callback fun(arg1: engine.Node)
----@param fileNames? string[] default nil
----@param resType? integer default 1
----@return engine.Node
-function PModule.PUICtr.CreateBtnImg(callback, fileNames, resType) end
-
----@param schedule_id integer in and out: also returned
----@param rootNode engine.Node
----@param nodeName string
----@param text string
----@param time? number default 0
----@param t_type? integer default 1
----@param bdl? PModule.PNodeBdl default nil
----@param fontName? string default nil
----@param mat? string default nil
----@param cb? fun(arg1: engine.RichText) default nil
----@param percentCb? fun(arg1: number) default nil
----@return engine.RichText, integer
-function PModule.PUICtr.ChangeTextTmpCrt(schedule_id, rootNode, nodeName, text, time, t_type, bdl, fontName, mat, cb, percentCb) end
-
----@param t engine.Node
----@param callback fun(arg1: integer, arg2: engine.Node, arg3: engine.PointerEventData, arg4: integer, arg5: integer)
----@param config? PModule.PButtonConfig default nil
----@return engine.Node
-function PModule.PUICtr.BindBtnExt(t, callback, config) end
-
----@param t engine.Node
----@param name string
----@param callback fun(arg1: integer, arg2: engine.Node, arg3: engine.PointerEventData, arg4: integer, arg5: integer)
----@param config? PModule.PButtonConfig default nil
----@return engine.Node
-function PModule.PUICtr.BindBtnExtByName(t, name, callback, config) end
-
----@param t engine.Node
----@return engine.Node
-function PModule.PUICtr.UnbindBtnExt(t) end
 
 ---Record: `BpTipInnerData({field = value, ...})` makes one.
 ---@class PModule.BpTipInnerData
@@ -8753,6 +9103,19 @@ PNodeArgs = PModule.PNodeCtr.PNodeArgs
 ---@field isUnique boolean
 PModule.PNodeEvent.PNodeEventArgs = {}
 PNodeEventArgs = PModule.PNodeEvent.PNodeEventArgs
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PNodeAnimMove.MoveType
+PModule.PNodeAnimMove.MoveType = {
+    TimeDistance = 0,
+    SpeedDistance = 1,
+    JumpToPos = 2,
+    TimeSpeed = 3,
+    RunEndCbs = 4,
+    StopMove = 5,
+    StopMoveAll = 6,
+}
+MoveType = PModule.PNodeAnimMove.MoveType
 
 ---Enumeration: integer values, read-only.
 ---@enum PModule.PInputNode.ETouchState

@@ -964,6 +964,22 @@ SpriteRenderer = engine.SpriteRenderer
 engine.MeshRenderer = {}
 MeshRenderer = engine.MeshRenderer
 
+---Node component.
+---@class engine.LineRenderer: engine.Component
+---@field points engine.Vector3[]
+---@field useWorldSpace boolean
+---@field positionCount integer
+engine.LineRenderer = {}
+LineRenderer = engine.LineRenderer
+
+---@param index integer
+---@return engine.Vector3
+function engine.LineRenderer:GetPosition(index) end
+
+---@param index integer
+---@param position engine.Vector3
+function engine.LineRenderer:SetPosition(index, position) end
+
 ---Static class: call `Renderer.Name(...)`.
 ---@class engine.Renderer
 ---@field framesDrawn integer read-only
