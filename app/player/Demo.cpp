@@ -33,6 +33,7 @@ engine::Routine MapStep(Context& ctx);
 engine::Routine StartupStep(Context& ctx);
 engine::Routine UiHelperStep(Context& ctx);
 engine::Routine ListStep(Context& ctx);
+engine::Routine DemoAnimPack(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
@@ -44,6 +45,9 @@ const std::vector<Step>& Steps() {
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"UI helpers: an extended button bound from Lua, a sliced bar, a tip box", UiHelperStep},
         {"actions: a sequence and a count run from Lua", ActionStep},
+        {"animation pack: a queue set from Lua plays a move, a cancelled delay, a guide button, a text and a "
+         "sound",
+         DemoAnimPack},
         {"cameras: gestures, the prime camera and the map camera", CameraStep},
         {"map: a hexagon grid drawn from above, and block files parsed on workers reaching a Lua listener",
          MapStep},
