@@ -230,7 +230,10 @@ TEST_F(Pack, ButtonsReportTheirEventsOnceTheFrameEndsWithTheGuideSound) {
     world.Step();
     EXPECT_TRUE(pass->interactable);
     EXPECT_EQ(PackEvents(), "tap,1,3,0,2") << "the values of when it is posted";
-    EXPECT_TRUE(audio->IsEffPlaying("tick"));
+    ASSERT_EQ(PModule::PAudioCtr::activeEffects.size(), 1u);
+    EXPECT_EQ(PModule::PAudioCtr::activeEffects[0]->audioKey, "guide");
+    EXPECT_EQ(PModule::PAudioCtr::activeEffects[0]->fileName, "tick");
+    EXPECT_FALSE(PModule::PAudioCtr::activeEffects[0]->loop);
     fire(pass, 3, 0, 0);
     world.Step();
     EXPECT_EQ(PackEvents(), "tap,1,3,0,3") << "click cancel shares the mask's bit";
