@@ -261,6 +261,12 @@ TEST_F(KindBase, TheEntryAddressesAKindByNameAndPathAndLogsItsFourMessages) {
         else
             EXPECT_FALSE(Logged("错误")) << c.cfg << ": " << console.Text();
     }
+    // A huge path is named in part: the log line stays short.
+    console.Clear();
+    EXPECT_EQ(C::SetArgsQueue("text#Pnl@" + std::string(1 << 20, 'n') + "#0#x", 0, 0), 0);
+    EXPECT_TRUE(Logged("PNodeAnimCtr.SetArgsQueue错误: 找不到节点Pnl@nnn"));
+    EXPECT_LT(console.Text().size(), 2000u);
+
     EXPECT_EQ(C::SetArgsQueue("text#Pnl@Label#2#x;y;z#ignored", 1, 77), 3);
     EXPECT_EQ(text->configs[2]->argsQueue, (Strings{"x", "y", "z"}));
     EXPECT_EQ(text->configs[2]->argsQueueIdx, 1);
