@@ -29,6 +29,11 @@ struct Stage {
         pack = node->AddComponent<PModule::PNodeAnimPack>();
         pack->configs.push_back(std::make_shared<PModule::PNodeAnimPackItem>());
     }
+    // Before the type registry goes at exit: the pack's destroy step asks for singletons.
+    ~Stage() {
+        engine::DestroyImmediate(node.get());
+        PModule::PSltCtr::DestroySltAll();
+    }
 };
 
 }  // namespace
