@@ -13,6 +13,7 @@
 #include "scene/ui/widgets/PButton.h"
 #include "scene/ui/widgets/PButtonClick.h"
 #include "scene/ui/widgets/SlicedFilledImage.h"
+#include "scene/ui/widgets/TextProOnACurve.h"
 #include "scene/ui/widgets/WidgetTypes.h"
 
 namespace PModule {
@@ -36,6 +37,7 @@ void RegisterSceneTypes() {
     RegisterPButtonTypes();
     RegisterLangTypes();
     RegisterWidgetTypes();
+    RegisterTextCurveTypes();
 }
 
 }  // namespace PModule
