@@ -8656,6 +8656,27 @@ TextProOnACurve = PModule.TextProOnACurve
 PModule.TextProOnACircle = {}
 TextProOnACircle = PModule.TextProOnACircle
 
+---Enumeration: integer values, read-only.
+---@enum PModule.UnderLineType
+PModule.UnderLineType = {
+    Bottom = 0,
+    Center = 1,
+}
+UnderLineType = PModule.UnderLineType
+
+---Node component.
+---@class PModule.UnderLineText: engine.Component
+---@field linkText engine.Text
+---@field underLineType PModule.UnderLineType
+---@field autoLink boolean
+---@field fillChar string
+PModule.UnderLineText = {}
+UnderLineText = PModule.UnderLineText
+
+---@param text engine.Text
+---@param onClickBtn? fun() default nil
+function PModule.UnderLineText:CreateLink(text, onClickBtn) end
+
 ---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PGameCtr", true)` and call its methods with `:`.
 ---@class PModule.PGameCtr: PModule.PSlt
 PModule.PGameCtr = {}

@@ -14,6 +14,7 @@
 #include "scene/ui/widgets/PButtonClick.h"
 #include "scene/ui/widgets/SlicedFilledImage.h"
 #include "scene/ui/widgets/TextProOnACurve.h"
+#include "scene/ui/widgets/UnderLineText.h"
 #include "scene/ui/widgets/WidgetTypes.h"
 
 namespace PModule {
@@ -38,6 +39,7 @@ void RegisterSceneTypes() {
     RegisterLangTypes();
     RegisterWidgetTypes();
     RegisterTextCurveTypes();
+    RegisterUnderLineTextTypes();
 }
 
 }  // namespace PModule
