@@ -380,7 +380,7 @@ AudioClip = engine.AudioClip
 ---@field width integer read-only
 ---@field height integer read-only
 ---@field frameRate number read-only
----@field frameCount number read-only
+---@field frameCount integer read-only
 ---@field length number read-only
 engine.VideoClip = {}
 VideoClip = engine.VideoClip
@@ -1377,7 +1377,7 @@ VideoOutput = engine.VideoOutput
 ---@field targetCamera engine.Camera
 ---@field targetTexture engine.RenderTexture
 ---@field time number
----@field frame number read-only
+---@field frame integer read-only
 ---@field isPlaying boolean read-only
 ---@field isPaused boolean read-only
 ---@field endCount integer read-only

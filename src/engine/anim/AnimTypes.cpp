@@ -163,7 +163,7 @@ void RegisterAnimTypes() {
         .Property("targetCamera", &VideoSource::GetTargetCamera, &VideoSource::SetTargetCamera)
         .Property("targetTexture", &VideoSource::GetTargetTexture, &VideoSource::SetTargetTexture)
         .Property("time", &VideoSource::GetTime, &VideoSource::SetTime)
-        .Property("frame", [](VideoSource& v) { return static_cast<double>(v.GetFrame()); })
+        .Property("frame", &VideoSource::GetFrame)
         .Property("isPlaying", &VideoSource::IsPlaying)
         .Property("isPaused", &VideoSource::IsPaused)
         .Property("endCount", &VideoSource::EndCount)

@@ -182,7 +182,7 @@ void RegisterClasses() {
         .Property("width", &VideoClip::Width)
         .Property("height", &VideoClip::Height)
         .Property("frameRate", &VideoClip::FrameRate)
-        .Property("frameCount", [](VideoClip& c) { return static_cast<double>(c.FrameCount()); })
+        .Property("frameCount", &VideoClip::FrameCount)
         .Property("length", &VideoClip::Length);
     ClassBuilder<TemplateAsset>("engine.TemplateAsset", TypeKind::Asset, "engine").Base<Object>().NoFactory();
     ClassBuilder<SceneAsset>("engine.scenes.SceneAsset", TypeKind::Asset, "engine")
