@@ -175,7 +175,10 @@ void WritePicture(const th_info& info, const th_ycbcr_buffer planes, Texture& ta
     }
 }
 
-// Draws the pictures of the sources on camera planes across their cameras' views.
+}  // namespace
+
+// Draws the pictures of the sources on camera planes across their cameras' views (an engine
+// service).
 class VideoPlanes final : public DrawSource {
 public:
     explicit VideoPlanes(Engine& engine) : renderer_(engine.Service<Renderer>()) {
@@ -217,8 +220,6 @@ private:
     Renderer& renderer_;
     std::vector<VideoSource*> sources_;
 };
-
-}  // namespace
 
 double VideoClip::Length() const {
     return fpsNum_ > 0 ? static_cast<double>(frames_) * fpsDen_ / fpsNum_ : 0.0;
@@ -415,11 +416,18 @@ void VideoSource::OnEnable() {
 }
 
 void VideoSource::OnDisable() {
+    // Only while listed: a source disabled after the engine dropped its services makes none anew.
+    if (!listed_) return;
     if (Engine* e = Engine::CurrentOrNull()) e->Service<VideoPlanes>().Remove(this);
 }
 
 void VideoSource::OnDestroy() {
     frames_.reset();
+}
+
+VideoSource::~VideoSource() {
+    if (listed_)
+        if (Engine* e = Engine::CurrentOrNull()) e->Service<VideoPlanes>().Remove(this);
 }
 
 }  // namespace engine

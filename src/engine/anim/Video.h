@@ -74,6 +74,8 @@ enum class VideoOutput { FarPlane = 0, NearPlane = 1, Texture = 2 };
 // reached; a looping source goes on from the start, any other stops on the last frame.
 class VideoSource : public Component {
 public:
+    ~VideoSource() override;
+
     bool looping = false;
     VideoOutput output = VideoOutput::FarPlane;
 
@@ -114,6 +116,7 @@ public:
     void OnDestroy() override;
 
 private:
+    friend class VideoPlanes;
     void Show();
 
     VideoClipPtr clip_;
@@ -130,6 +133,7 @@ private:
     std::uint64_t shown_ = 0;
     std::string error_;
     Signal<VideoSource&> ended_;
+    bool listed_ = false;  // among the camera-plane sources of the engine
 };
 
 }  // namespace engine
