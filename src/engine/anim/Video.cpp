@@ -184,12 +184,19 @@ public:
     explicit VideoPlanes(Engine& engine) : renderer_(engine.Service<Renderer>()) {
         renderer_.AddSource(this);
     }
-    ~VideoPlanes() override { renderer_.RemoveSource(this); }
+    ~VideoPlanes() override {
+        renderer_.RemoveSource(this);
+        for (VideoSource* s : sources_) s->listed_ = false;
+    }
 
     void Add(VideoSource* s) {
         if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+        s->listed_ = true;
     }
-    void Remove(VideoSource* s) { std::erase(sources_, s); }
+    void Remove(VideoSource* s) {
+        std::erase(sources_, s);
+        s->listed_ = false;
+    }
 
     void CollectForCamera(const Camera& camera, std::vector<DrawItem>& out) override {
         for (VideoSource* s : sources_) {
