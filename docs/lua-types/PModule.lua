@@ -8675,6 +8675,45 @@ function PModule.PScrollView:OnAdd() end
 
 function PModule.PScrollView:OnRemove() end
 
+---Node component.
+---@class PModule.TextProOnACurve: engine.Component
+---@field textComponent engine.RichText read-only
+PModule.TextProOnACurve = {}
+TextProOnACurve = PModule.TextProOnACurve
+
+---Node component.
+---@class PModule.TextProOnACircle: PModule.TextProOnACurve
+---@field m_radius number
+---@field m_centerOffset number
+---@field m_useArcDegrees boolean
+---@field m_arcDegrees number
+---@field m_arcSpacing number
+---@field m_angularOffset number
+---@field m_maxDegreesPerLetter integer
+PModule.TextProOnACircle = {}
+TextProOnACircle = PModule.TextProOnACircle
+
+---Enumeration: integer values, read-only.
+---@enum PModule.UnderLineType
+PModule.UnderLineType = {
+    Bottom = 0,
+    Center = 1,
+}
+UnderLineType = PModule.UnderLineType
+
+---Node component.
+---@class PModule.UnderLineText: engine.Component
+---@field linkText engine.Text
+---@field underLineType PModule.UnderLineType
+---@field autoLink boolean
+---@field fillChar string
+PModule.UnderLineText = {}
+UnderLineText = PModule.UnderLineText
+
+---@param text engine.Text
+---@param onClickBtn? fun() default nil
+function PModule.UnderLineText:CreateLink(text, onClickBtn) end
+
 ---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PGameCtr", true)` and call its methods with `:`.
 ---@class PModule.PGameCtr: PModule.PSlt
 PModule.PGameCtr = {}
