@@ -62,15 +62,6 @@ void RegisterRendererTypes() {
         .Property("sharedMaterial", &MeshRenderer::GetSharedMaterial, &MeshRenderer::SetSharedMaterial)
         .Property("material", &MeshRenderer::GetMaterial, &MeshRenderer::SetMaterial)
         .Property("sharedMaterials", &MeshRenderer::GetSharedMaterials, &MeshRenderer::SetSharedMaterials);
-    ComponentClass<LineRenderer>("engine.LineRenderer", "engine")
-        .Base<Component>()
-        .Field("points", &LineRenderer::points)
-        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
-        .Property("positionCount", &LineRenderer::GetPositionCount, &LineRenderer::SetPositionCount)
-        .Method("GetPosition", &LineRenderer::GetPosition)
-        .Params({"index"})
-        .Method("SetPosition", &LineRenderer::SetPosition)
-        .Params({"index", "position"});
     base::ClassBuilder<Renderer>("engine.Renderer", base::TypeKind::Static, "engine")
         .StaticProperty(
             "drawingEnabled", [] { return Renderer::Current().DrawingEnabled(); },

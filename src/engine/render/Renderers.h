@@ -55,26 +55,6 @@ private:
     std::vector<MaterialPtr> more_;  // the materials after the first
 };
 
-// A polyline through its points, in the node's own space (kept as state; not drawn yet).
-class LineRenderer : public Component {
-public:
-    std::vector<Vector3> points;
-    bool useWorldSpace = false;
-
-    int GetPositionCount() const { return static_cast<int>(points.size()); }
-    void SetPositionCount(int n) { points.resize(n > 0 ? static_cast<std::size_t>(n) : 0); }
-    Vector3 GetPosition(int i) const {
-        return Has(i) ? points[static_cast<std::size_t>(i)] : Vector3{0, 0, 0};
-    }
-    // An index outside the points changes nothing.
-    void SetPosition(int i, Vector3 p) {
-        if (Has(i)) points[static_cast<std::size_t>(i)] = p;
-    }
-
-private:
-    bool Has(int i) const { return i >= 0 && static_cast<std::size_t>(i) < points.size(); }
-};
-
 void RegisterRendererTypes();
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "scene/anim/kinds/PNodeAnimPack.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/render/Renderers.h"
+#include "engine/anim/Particles.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "scene/anim/KindFixture.h"
@@ -38,8 +38,7 @@ struct Pack : kindtest::KindFixture {
                  Child(
                      "Other",
                      R"({"type": "PModule.PNodeAnimPack", "properties": {"configs": [{"argsQueue": []}]}})") +
-                 "," +
-                 Child("Line", R"({"type": "engine.LineRenderer", "properties": {"positionCount": 3}})") +
+                 "," + Child("Line", R"({"type": "engine.Polyline", "properties": {"positionCount": 3}})") +
                  "," + Child("Pass", button) + "," + Child("Touch", button) + "," +
                  Child("Plain", Rect() + R"(, {"type": "engine.Button"})") + "," + Child("Anim"),
              Rect(1080, 1920) + R"(, {"type": "PModule.PNodeAnimPack", "properties": {"configs": [
@@ -157,9 +156,9 @@ TEST_F(Pack, NodeCommandsMoveShowLineUpCreateAndRemove) {
     Line("1&0&Pnl@Nobody&1@1|1&0");
     EXPECT_EQ(box->GetLocalPosition(), (Vector3{10, 20, 0}));
 
-    auto line = Find("Line")->GetComponent<engine::LineRenderer>();
+    auto line = Find("Line")->GetComponent<engine::Polyline>();
     Line("2&0&Pnl@Line&0@1@2&+1@3@4&x@5@6&2@0&9@7@8");
-    EXPECT_EQ(line->points, (std::vector<Vector3>{{1, 2, 0}, {3, 4, 0}, {0, 0, 0}}))
+    EXPECT_EQ(line->Positions(), (std::vector<Vector3>{{1, 2, 0}, {3, 4, 0}, {0, 0, 0}}))
         << "the point follows the index's \"@\"; bad indexes and points are skipped";
 
     Line("3&0&Pnl@Box&Kid&Ghost&5@6&2");

@@ -4,8 +4,8 @@
 #include "core/PCoroutineCtr.h"
 #include "core/PNotifyCtr.h"
 #include "core/PSltCtr.h"
+#include "engine/anim/Particles.h"
 #include "engine/object/Engine.h"
-#include "engine/render/Renderers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -291,7 +291,7 @@ void PNodeAnimPack::NodeTransform(const Strings& f) {
 }
 
 void PNodeAnimPack::LinePoints(const Strings& f) {
-    auto line = GetTargerCpnt<engine::LineRenderer>(f[2]);
+    auto line = GetTargerCpnt<engine::Polyline>(f[2]);
     if (!line) return;
     for (std::size_t k = 3; k < f.size(); ++k) {
         const std::size_t at = f[k].find('@');
