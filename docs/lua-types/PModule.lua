@@ -8638,6 +8638,61 @@ function PModule.PScrollView:OnAdd() end
 
 function PModule.PScrollView:OnRemove() end
 
+---Enumeration: integer values, read-only.
+---@enum PModule.SkipableDownloadStatus
+PModule.SkipableDownloadStatus = {
+    Init = 0,
+    Downloading = 1,
+    Finish = 2,
+    Fail = 3,
+    Pause = 4,
+}
+SkipableDownloadStatus = PModule.SkipableDownloadStatus
+
+---Singleton controller (a plain object): reach it with `PSltCtr.Slt("SkipableDownloadCtr", true)` and call its methods with `:`.
+---@class PModule.SkipableDownloadCtr: PModule.PSlt
+---@field downProgress table read-only
+---@field LeaveUpdate boolean
+PModule.SkipableDownloadCtr = {}
+SkipableDownloadCtr = PModule.SkipableDownloadCtr
+
+---@param SysSkipableUpdateLabel string
+---@param LoginLayerInner any
+---@param SysBasicUpdateLabel string
+function PModule.SkipableDownloadCtr:SkipableLabelInit(SysSkipableUpdateLabel, LoginLayerInner, SysBasicUpdateLabel) end
+
+---@param callback fun(arg1: integer)
+---@param tryTime integer
+---@param DownPercent_file fun(arg1: number)
+function PModule.SkipableDownloadCtr:StartDownloadSizeAsync(callback, tryTime, DownPercent_file) end
+
+function PModule.SkipableDownloadCtr:DownloadFinish() end
+
+---@param callback fun()
+---@param callbackPercent fun(arg1: number)
+function PModule.SkipableDownloadCtr:SetMresReady(callback, callbackPercent) end
+
+---@param pause boolean
+function PModule.SkipableDownloadCtr:DownloadPause(pause) end
+
+---@overload fun(self: PModule.SkipableDownloadCtr, label: string, upgradePriority: boolean): boolean
+---@param labels string[]
+---@param upgradePriority boolean
+---@return boolean
+function PModule.SkipableDownloadCtr:IsLabelReady(labels, upgradePriority) end
+
+---@param callback fun(arg1: integer, arg2: integer, arg3: integer)
+---@return integer
+function PModule.SkipableDownloadCtr:GetSkipDownStatus(callback) end
+
+---@param callback fun(arg1: integer, arg2: integer, arg3: integer)
+function PModule.SkipableDownloadCtr:SetSkipdownStatusCallback(callback) end
+
+function PModule.SkipableDownloadCtr:ClearSkipdownStatusCallback() end
+
+---@return boolean
+function PModule.SkipableDownloadCtr:getsDownSkipMethod() end
+
 ---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PGameCtr", true)` and call its methods with `:`.
 ---@class PModule.PGameCtr: PModule.PSlt
 PModule.PGameCtr = {}

@@ -1,7 +1,11 @@
 #include "login/LoginTypes.h"
 
+#include "login/SkipableDownloadCtr.h"
+
 namespace PModule {
 
-void RegisterLoginTypes() {}
+void RegisterLoginTypes() {
+    RegisterSkipableDownloadTypes();
+}
 
 }  // namespace PModule
