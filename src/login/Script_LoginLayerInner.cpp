@@ -81,6 +81,26 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// A JSON array of strings, or nothing: numbers are not names.
+std::optional<std::vector<std::string>> StringList(const std::string& text) {
+    nlohmann::json j;
+    std::string error;
+    if (!engine::ParseJsonBounded(text, j, error) || !j.is_array()) {
+        PDebug::LogWarning("LoginLayerInner labels are no JSON array:" + base::Abbreviate(text));
+        return std::nullopt;
+    }
+    std::vector<std::string> out;
+    for (const auto& e : j) {
+        if (!e.is_string()) {
+            PDebug::LogWarning("LoginLayerInner labels hold a value that is no text:" +
+                               base::Abbreviate(text));
+            return std::nullopt;
+        }
+        out.push_back(e.get<std::string>());
+    }
+    return out;
+}
+
 bool EmptyList(const std::string& text) {
     return text.empty() || text == "[]";
 }
@@ -360,7 +380,7 @@ void Script_LoginLayerInner::UpdatePathOnServer() {
     PDebug::Log(base::Format("DealServerSettings update PathOnServer,SysResAddrActive:{0}", channel));
     const std::string& basic = Setting("SysBasicUpdateLabel");
     std::optional<std::vector<std::string>> labels;
-    if (!EmptyList(basic)) labels = PDataParse::JSONParseLit<std::vector<std::string>>(basic);
+    if (!EmptyList(basic)) labels = StringList(basic);
     if (!labels || labels->empty()) {
         ShowTipError(3, false, "OOPS3,DealServerSettings SysBasicUpdateLabel empty", nullptr);
         return;

@@ -31,9 +31,20 @@ namespace PModule {
 
 namespace {
 
+// Whole percents of a fraction. A float fraction sits a hair off its decimal value (0.6f is
+// 0.6000000238), which must not turn 60 % into 61 %: differences below a thousandth of a
+// percent do not count.
+constexpr double kPercentNoise = 1e-3;
+
 std::string Percent(float v) {
-    const float hundred = v * 100.0f;
-    return std::to_string(static_cast<long long>(std::ceil(hundred))) + "%";
+    return std::to_string(static_cast<long long>(std::ceil(static_cast<double>(v) * 100.0 - kPercentNoise))) +
+           "%";
+}
+
+std::string PercentDown(float v) {
+    return std::to_string(
+               static_cast<long long>(std::floor(static_cast<double>(v) * 100.0 + kPercentNoise))) +
+           "%";
 }
 
 std::shared_ptr<PnlData> InnerRecord(const std::string& name) {
@@ -109,9 +120,7 @@ void Script_Login_Special::ProgressUpdate(float percent, std::int64_t donwload, 
                                           bool realPercent) {
     if (total == 0) {
         ProgressUpdate(percent, "");
-        const float hundred = percent * 100.0f;
-        if (auto* t = barPercentText.Get())
-            t->SetText(std::to_string(static_cast<long long>(std::floor(hundred))) + "%");
+        if (auto* t = barPercentText.Get()) t->SetText(PercentDown(percent));
         return;
     }
     float a;

@@ -222,7 +222,7 @@ print("Main: resource version " .. PSltCtr.Slt("PResCtr", true).resVersion))");
 
     // Frames until `done` holds: most without moving the clock (the peers answer on their own
     // threads), every tenth moving it a little, so that the flow's own waits pass too.
-    bool Run(const std::function<bool()>& done, double dt = 0.05) {
+    bool Until(const std::function<bool()>& done, double dt = 0.05) {
         int i = 0;
         return world.StepUntil(
             [&] {
