@@ -19,6 +19,17 @@ std::string LowerHex(std::string s) {
 void LoginServer::Mount(HttpServer& http) {
     http.Routes().Post(kApiPath,
                        [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
+    http.Routes().Get(std::string(kApiPath) + "events",
+                      [this](const httplib::Request&, httplib::Response& res) {
+                          res.set_content(EventsText(), "text/plain");
+                      });
+}
+
+std::string LoginServer::EventsText() const {
+    std::lock_guard lock(mu_);
+    std::string all;
+    for (const std::string& l : events_) all += (all.empty() ? "" : "; ") + l;
+    return all;
 }
 
 std::string LoginServer::ApiBase(const HttpServer& http) {
@@ -77,6 +88,13 @@ void LoginServer::Answer(const httplib::Request& req, httplib::Response& res) {
         return it == form.end() ? std::string() : it->second;
     };
     if (opt == "AddEvents") {
+        {
+            std::string line = field("Event");
+            for (const char* f : {"TrackID", "DeviceID"})
+                if (form.count(f)) line += std::string(" ") + f + "=" + field(f);
+            std::lock_guard lock(mu_);
+            events_.push_back(line);
+        }
         if (field("Event") == "login_time") {
             try {
                 const int track = std::stoi(field("TrackID"));

@@ -22,7 +22,8 @@ public:
     LoginServer(const LoginServer&) = delete;
     LoginServer& operator=(const LoginServer&) = delete;
 
-    // Adds the settings and events route to a server that has not started.
+    // Adds the settings and events route to a server that has not started, and "<api>/events",
+    // which lists the events received.
     void Mount(HttpServer& http);
     // Answers a post to the settings and events folder (for servers that route themselves).
     void Answer(const httplib::Request& req, httplib::Response& res);
@@ -44,6 +45,8 @@ public:
     // The head for the third form ("http://127.0.0.1:<port>/cdn").
     static std::string ContentHead(const HttpServer& http);
 
+    // Every event received ("login_time TrackID=3 DeviceID=dev-1"), joined by "; ".
+    std::string EventsText() const;
     // The login track ids of the "login_time" events, in arrival order.
     std::vector<int> Tracks() const;
     void ClearTracks();
@@ -53,6 +56,7 @@ private:
     mutable std::mutex mu_;
     std::string settingsBody_ = R"({"Err":1,"Result":{}})";
     std::vector<int> tracks_;
+    std::vector<std::string> events_;
     int posts_ = 0;
     int badSignatures_ = 0;
 };
