@@ -527,13 +527,17 @@ void SkipableDownloadCtr::Post(int value) {
 void SkipableDownloadCtr::ShowLoginTip(int code) {
     auto layer = loginLayer.lock();
     const base::TypeInfo* type = layer ? layer->Type() : nullptr;
-    auto methods = type ? type->FindMethods("ShowTipError", 0) : std::vector<base::MethodPtr>{};
-    if (methods.empty()) {
+    std::vector<base::Value> args{base::Value(code), base::Value(true), base::Value(std::string()),
+                                  base::Value()};
+    base::MethodPtr tip;
+    if (type)
+        tip = base::SelectOverload(
+            type->FindMethods("ShowTipError", base::Bind::Instance | base::Bind::Public), args);
+    if (!tip) {
         PDebug::LogWarning("SkipableDownloadCtr no login panel for error tip " + std::to_string(code));
         return;
     }
-    methods.front()->Invoke(base::Value(layer), std::vector<base::Value>{base::Value(code), base::Value(true),
-                                                                         base::Value(), base::Value()});
+    tip->Invoke(base::Value(layer), args);
 }
 
 }  // namespace PModule
