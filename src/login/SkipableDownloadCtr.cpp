@@ -53,6 +53,10 @@ std::optional<std::vector<std::string>> ParseLabels(const std::string& text) {
     return out;
 }
 
+bool Logging() {
+    return PDebug::GetDebugLevel() >= DebugLevel::Log;
+}
+
 std::string QualityKey() {
     auto res = PSltCtr::Slt<PResCtr>(true);
     return res ? res->QualityKey() : std::string();
@@ -127,6 +131,7 @@ void SkipableDownloadCtr::SkipableLabelInit(std::optional<std::string> SysSkipab
     retryLeft = 3;
     initMResFinish = false;
     finishedLabels.clear();
+    finishedSet_.clear();
     CurrentLabels.clear();
     CurrentDownloadNumber = 0;
     downProgress.clear();
@@ -259,8 +264,10 @@ void SkipableDownloadCtr::NextLabel(bool priorityDownload) {
     if (it == lblArrSkipableUpdate.end()) return;
     std::vector<std::string> batch{*it};
     CurrentLabels.push_back(*it);
-    PDebug::Log("NextLabel CurrentList:" + JsonList(batch) + ",CurrentLabels:" + JsonList(CurrentLabels) +
-                ",lblArrSkipableUpdate:" + JsonList(lblArrSkipableUpdate));
+    // The whole list goes into this line: built only when it is shown.
+    if (Logging())
+        PDebug::Log("NextLabel CurrentList:" + JsonList(batch) + ",CurrentLabels:" + JsonList(CurrentLabels) +
+                    ",lblArrSkipableUpdate:" + JsonList(lblArrSkipableUpdate));
     ++CurrentDownloadNumber;
     auto help = PSltCtr::Slt<AddressableHelp>(true);
     if (!help) {
@@ -334,9 +341,11 @@ void SkipableDownloadCtr::AddAllMres(const std::vector<std::string>& labels, std
     std::vector<std::string> keys;
     for (const std::string& l : labels)
         if (auto it = labelCaseMap.find(l); it != labelCaseMap.end()) keys.push_back(it->second);
-    std::string joined;
-    for (const std::string& k : keys) joined += (joined.empty() ? "" : ", ") + k;
-    PDebug::Log("SkipableDownloadCtr keys:" + joined);
+    if (Logging()) {
+        std::string joined;
+        for (const std::string& k : keys) joined += (joined.empty() ? "" : ", ") + k;
+        PDebug::Log("SkipableDownloadCtr keys:" + joined);
+    }
     if (!initMResFinish || keys.empty()) {
         if (next) next(true);
         return;
@@ -361,8 +370,7 @@ void SkipableDownloadCtr::DealWithCurrentLabel(const std::vector<std::string>& b
         lblArrSkipableQuickCheck.clear();
         signal = true;
     }
-    for (const std::string& l : batch)
-        if (!Contains(finishedLabels, l)) finishedLabels.push_back(l);
+    for (const std::string& l : batch) AddFinished(l);
     Remove(lblArrSkipableUpdate, batch);
     Remove(CurrentLabels, batch);
     PDebug::Log("DealWithCurrentLabel CurrentList:" + JsonList(batch));
@@ -435,10 +443,13 @@ void SkipableDownloadCtr::DownloadFinish() {
     skipableDownloadStatus = SkipableDownloadStatus::Finish;
     if (auto prefs = PSltCtr::Slt<PlayerPrefsCtr>(true))
         prefs->SetData(MPlayerPrefs::SkipableAssetDownFinish, "1");
-    for (const std::string& l : lblArrSkipableUpdate)
-        if (!Contains(finishedLabels, l)) finishedLabels.push_back(l);
+    for (const std::string& l : lblArrSkipableUpdate) AddFinished(l);
     lblArrSkipableUpdate.clear();
     Post(static_cast<int>(skipableDownloadStatus));
+}
+
+void SkipableDownloadCtr::AddFinished(const std::string& label) {
+    if (finishedSet_.insert(label).second) finishedLabels.push_back(label);
 }
 
 void SkipableDownloadCtr::SetMresReady(VoidCb callback, FloatCb callbackPercent) {
@@ -527,13 +538,17 @@ void SkipableDownloadCtr::Post(int value) {
 void SkipableDownloadCtr::ShowLoginTip(int code) {
     auto layer = loginLayer.lock();
     const base::TypeInfo* type = layer ? layer->Type() : nullptr;
-    auto methods = type ? type->FindMethods("ShowTipError", 0) : std::vector<base::MethodPtr>{};
-    if (methods.empty()) {
+    std::vector<base::Value> args{base::Value(code), base::Value(true), base::Value(std::string()),
+                                  base::Value()};
+    base::MethodPtr tip;
+    if (type)
+        tip = base::SelectOverload(
+            type->FindMethods("ShowTipError", base::Bind::Instance | base::Bind::Public), args);
+    if (!tip) {
         PDebug::LogWarning("SkipableDownloadCtr no login panel for error tip " + std::to_string(code));
         return;
     }
-    methods.front()->Invoke(base::Value(layer), std::vector<base::Value>{base::Value(code), base::Value(true),
-                                                                         base::Value(), base::Value()});
+    tip->Invoke(base::Value(layer), args);
 }
 
 }  // namespace PModule

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/Value.h"
@@ -93,11 +94,14 @@ private:
     void ReportStatus();
     void Post(int value);
     void ShowLoginTip(int code);
+    void AddFinished(const std::string& label);
 
     // Bumped by every init and restart; answers of older work carry a smaller one and are dropped.
     std::uint64_t generation_ = 0;
     // One retry chain at a time: failures while one waits only mark the status.
     bool retryPending_ = false;
+    // The members of finishedLabels, so that long lists stay cheap to finish.
+    std::unordered_set<std::string> finishedSet_;
 };
 
 void RegisterSkipableDownloadTypes();
