@@ -349,7 +349,7 @@ TEST(Player, ADemoStoppedByTheFrameCapNamesItsStep) {
     o.fixedDt = 0.02;
     Captured r = Capture(dir, [&] { return player::Run(o, &player::demo::Start); });
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("demo: stopped by the frame cap (--frames 2) during the step \"resources:"),
+    EXPECT_NE(r.out.find("demo: stopped by the frame cap (--frames 2) during the step \"login:"),
               std::string::npos)
         << r.out;
 }
