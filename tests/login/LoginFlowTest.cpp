@@ -3,6 +3,7 @@
 #include "LoginFixture.h"
 #include "core/PSys.h"
 #include "core/SysCfgKeys.h"
+#include "hotfix/AddressableHelp.h"
 #include "login/SkipableDownloadCtr.h"
 #include "scene/ui/Bp_policy_inner.h"
 
@@ -255,6 +256,46 @@ TEST_F(Decisions, LaterRunsKeepWhatNeedsNoUpdateAndOnlyFreeOldVersionsOfTheSameB
     EXPECT_FALSE(Logged("new crcKey"));
     EXPECT_EQ(Pref("CacheCleanFlag"), kKey);
     EXPECT_TRUE(Logged("QucikResCheck begin")) << "the update asks for the skippable labels again";
+}
+
+}  // namespace
+
+namespace {
+
+struct Stalls : logintest::LoginFixture {
+    Stalls() {
+        Consented();
+        SetPref("canOffline", "no");
+        login.SetSettings(logintest::SettingsJson());
+    }
+};
+
+TEST_F(Stalls, AStalledBasicBundleIsAskedAgainAndTheGameIsEnteredOnce) {
+    const std::string path = content.ServedPath("remote_basic_ld");
+    server.Server().SetKnob(path, servers::HttpServer::Knob::Stall);
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Until([&] { return server.Server().StallsHeld() == 1; }));
+    server.Server().ClearKnobs();
+    ASSERT_TRUE(Until([&] { return LuaStarted(); })) << console.Text();
+    server.Server().ReleaseStalls();
+    EXPECT_GE(server.Server().Count(path), 1);
+    EXPECT_FALSE(Panel("Bp_tipsgl1_inner"));
+    EXPECT_EQ(Eval("mainRan").AsInt(), 1);
+}
+
+TEST_F(Stalls, ACutBasicBundleEndsInItsTipOrIsAskedAgain) {
+    const std::string path = content.ServedPath("remote_basic_ld");
+    server.Server().SetKnob(path, servers::HttpServer::Knob::Partial);
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Until([&] { return server.Server().Count(path) >= 1; }));
+    server.Server().ClearKnobs();
+    ASSERT_TRUE(Until([&] { return LuaStarted() || Panel("Bp_tipsgl1_inner") != nullptr; }));
+    if (Panel("Bp_tipsgl1_inner")) {
+        EXPECT_EQ(TipText("Text_Content"), "Something went wrong (code 6). Please try again.");
+    }
+    EXPECT_TRUE(LuaStarted() || Logged("OOPS6,")) << console.Text();
+    world.Steps(3);
+    EXPECT_EQ(PModule::PSltCtr::Slt<PModule::AddressableHelp>()->GetCurrentDownNumber(), 0);
 }
 
 }  // namespace
