@@ -22,6 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
+#include "hotfix/AddressableHelp.h"
 #include "login/Script_Login_Special.h"
 #include "login/SkipableDownloadCtr.h"
 #include "lua/PLuaCtr.h"
@@ -176,6 +177,7 @@ engine::Routine LoginStep(Context& ctx) {
     float lastBar = -1;
     auto lua = PSltCtr::Slt<PLuaCtr>(true);
     auto skip = PSltCtr::Slt<SkipableDownloadCtr>(true);
+    auto help = PSltCtr::Slt<AddressableHelp>(true);
     auto deadline = ctx.Deadline(60);
     auto print = [&] {
         for (const std::string& l : mainLines) ctx.Say("game: " + l);
@@ -185,7 +187,10 @@ engine::Routine LoginStep(Context& ctx) {
             ctx.Say("server: login_time track " + std::to_string(tracks[shownTracks]));
         engine::Node* panel = pnl ? pnl->GetPanelByName("LoginLayerInner") : nullptr;
         auto view = panel ? panel->GetComponent<Script_Login_Special>() : nullptr;
-        if (view && view->oneWayPercent > lastBar && view->oneWayPercent > 0.05f && !(lua && lua->luaState)) {
+        // The bar while the basic labels download (the background ones start after the entry).
+        const bool downloading = help && help->GetCurrentDownNumber() > 0 && !(skip && skip->LeaveUpdate);
+        if (view && (downloading || lastBar >= 0) && view->oneWayPercent > lastBar && lastBar < 1 &&
+            !(lua && lua->luaState)) {
             lastBar = view->oneWayPercent;
             ctx.Progress("basic labels", view->oneWayPercent);
         }
