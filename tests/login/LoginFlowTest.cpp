@@ -1,10 +1,12 @@
 #include <numeric>
 
 #include "LoginFixture.h"
+#include "boot/PGameCtr.h"
 #include "core/PSys.h"
 #include "core/SysCfgKeys.h"
 #include "hotfix/AddressableHelp.h"
 #include "login/SkipableDownloadCtr.h"
+#include "lua/PLuaCtr.h"
 #include "scene/ui/Bp_policy_inner.h"
 
 namespace {
@@ -296,6 +298,55 @@ TEST_F(Stalls, ACutBasicBundleEndsInItsTipOrIsAskedAgain) {
     EXPECT_TRUE(LuaStarted() || Logged("OOPS6,")) << console.Text();
     world.Steps(3);
     EXPECT_EQ(PModule::PSltCtr::Slt<PModule::AddressableHelp>()->GetCurrentDownNumber(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Start-up from the login scene's entry node, as the player runs it, and a restart while a
+// skippable label is still on its way.
+struct Restart : logintest::LoginFixture {
+    Restart() {
+        Consented();
+        SetPref("canOffline", "no");
+        login.SetSettings(logintest::SettingsJson());
+    }
+    bool StartGame() {
+        std::string error;
+        const bool ok =
+            world.LoadSceneJson(
+                R"({"name": "GameLogin", "nodes": [{"name": "GameEntry", "components": [{"type": "PModule.GameEntry"}]}]})",
+                error) != nullptr;
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    }
+    std::shared_ptr<PModule::PLuaCtr> LuaNow() { return PModule::PSltCtr::Slt<PModule::PLuaCtr>(false); }
+};
+
+TEST_F(Restart, ARestartDuringTheBackgroundDownloadRunsTheFlowAgainAndFetchesNothingFinishedTwice) {
+    const std::string story = content.ServedPath("remote_story");
+    server.Server().SetKnob(story, servers::HttpServer::Knob::Stall);
+    ASSERT_TRUE(StartGame());
+    ASSERT_TRUE(Until([&] {
+        auto lua = LuaNow();
+        return lua && lua->luaState && server.Server().StallsHeld() == 1;
+    }));
+    auto first = LuaNow()->luaState;
+    EXPECT_EQ(PModule::PSltCtr::Slt<PModule::AddressableHelp>()->GetCurrentDownNumber(), 1);
+    PModule::PSltCtr::Slt<PModule::PGameCtr>(true)->RestartGame();
+    world.Steps(30);
+    server.Server().ClearKnobs();
+    server.Server().ReleaseStalls();
+    ASSERT_TRUE(Until([&] {
+        auto lua = LuaNow();
+        return lua && lua->luaState && lua->luaState != first && Pref("SkipableAssetDownFinish") == "1";
+    }));
+    // What was finished before the restart is not fetched again; the held label is fetched anew.
+    EXPECT_EQ(server.Server().Count(content.ServedPath("remote_map")), 1);
+    EXPECT_EQ(server.Server().Count(content.ServedPath("remote_basic_ld")), 1);
+    EXPECT_FALSE(Panel("Bp_tipsgl1_inner"));
+    EXPECT_EQ(LuaNow()->luaState->GetPath("mainRan").AsInt(), 1) << "Main ran once in the new state";
 }
 
 }  // namespace
