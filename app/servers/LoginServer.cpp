@@ -2,12 +2,53 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "res/codec/PEncode.h"
 
 namespace servers {
 
 namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string FormDecode(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%' && i + 2 < s.size() && HexDigit(s[i + 1]) >= 0 && HexDigit(s[i + 2]) >= 0) {
+            out += static_cast<char>(HexDigit(s[i + 1]) * 16 + HexDigit(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// The fields of a form body, in their order.
+std::vector<std::pair<std::string, std::string>> FormFields(std::string_view body) {
+    std::vector<std::pair<std::string, std::string>> out;
+    while (!body.empty()) {
+        const std::size_t amp = body.find('&');
+        const std::string_view item = body.substr(0, amp);
+        const std::size_t eq = item.find('=');
+        if (!item.empty())
+            out.emplace_back(FormDecode(item.substr(0, eq)),
+                             eq == std::string_view::npos ? std::string() : FormDecode(item.substr(eq + 1)));
+        if (amp == std::string_view::npos) break;
+        body.remove_prefix(amp + 1);
+    }
+    return out;
+}
 
 std::string LowerHex(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -80,18 +121,23 @@ void LoginServer::ClearTracks() {
 
 void LoginServer::Answer(const httplib::Request& req, httplib::Response& res) {
     // The query says what is asked; the form in the body is what is signed.
-    httplib::Params form;
-    httplib::detail::parse_query_text(req.body, form);
+    const auto form = FormFields(req.body);
     const std::string opt = req.has_param("Opt") ? req.get_param_value("Opt") : std::string();
     auto field = [&form](const char* name) {
-        auto it = form.find(name);
-        return it == form.end() ? std::string() : it->second;
+        for (const auto& [k, v] : form)
+            if (k == name) return v;
+        return std::string();
+    };
+    auto has = [&form](const char* name) {
+        for (const auto& [k, v] : form)
+            if (k == name) return true;
+        return false;
     };
     if (opt == "AddEvents") {
         {
             std::string line = field("Event");
             for (const char* f : {"TrackID", "DeviceID"})
-                if (form.count(f)) line += std::string(" ") + f + "=" + field(f);
+                if (has(f)) line += std::string(" ") + f + "=" + field(f);
             std::lock_guard lock(mu_);
             events_.push_back(line);
         }

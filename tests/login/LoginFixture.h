@@ -99,8 +99,9 @@ struct LoginFixture : scenetest::SceneFixture {
     static constexpr const char* kSalt = "salt-of-the-test";
     static constexpr const char* kKey = "k9";
 
-    test::HttpFixture server;
+    // The game server's answers outlive the HTTP server that calls them.
     servers::LoginServer login{kSalt};
+    test::HttpFixture server;
     test::RemoteContent content{server, dir / "content"};
     test::FakeNative fake{world.Engine()};
     std::shared_ptr<PModule::PPnlCtr> pnl;
