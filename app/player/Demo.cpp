@@ -34,6 +34,7 @@ engine::Routine MapStep(Context& ctx);
 engine::Routine StartupStep(Context& ctx);
 engine::Routine UiHelperStep(Context& ctx);
 engine::Routine ListStep(Context& ctx);
+engine::Routine TextStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
@@ -47,6 +48,7 @@ const std::vector<Step>& Steps() {
         {"panels: a Lua-bound panel, a covering tip box answered by a tap, the policy box", DemoPanels},
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"UI helpers: an extended button bound from Lua, a sliced bar, a tip box", UiHelperStep},
+        {"texts: underlined links clicked, an underline by copy, a title on a circle, a picture", TextStep},
         {"actions: a sequence and a count run from Lua", ActionStep},
         {"cameras: gestures, the prime camera and the map camera", CameraStep},
         {"map: a hexagon grid drawn from above, and block files parsed on workers reaching a Lua listener",
