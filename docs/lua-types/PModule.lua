@@ -6223,6 +6223,43 @@ function PModule.PAnimFrameEvtBdl:OnTriggerFrameEvt(evtName) end
 ---@param id integer
 function PModule.PAnimFrameEvtBdl:OnTriggerFrameEid(id) end
 
+---Singleton controller on a node of its own ("singleton_PModule.ParticleCtr"): reach it with `PSltCtr.Slt("ParticleCtr", true)` and call its methods with `:`.
+---@class PModule.ParticleCtr: PModule.PSltMono
+PModule.ParticleCtr = {}
+ParticleCtr = PModule.ParticleCtr
+
+---@overload fun(t: engine.Node, objName: string): engine.ParticleEmitter
+---@param t engine.Node
+---@return engine.ParticleEmitter
+function PModule.ParticleCtr.GetParticle(t) end
+
+---@overload fun(t: engine.Node, state: integer)
+---@overload fun(t: engine.Node, objName: string, state: integer)
+---@param p engine.ParticleEmitter
+---@param state integer
+function PModule.ParticleCtr.RunParticle(p, state) end
+
+---@param t engine.Node
+---@param useUnscaledTime boolean
+function PModule.ParticleCtr.UseUnscaledTime(t, useUnscaledTime) end
+
+---@param t engine.Node
+---@param simulationSpeed number
+function PModule.ParticleCtr.SimulationSpeed(t, simulationSpeed) end
+
+---@param tr engine.Node
+function PModule.ParticleCtr.ClearTrailRender(tr) end
+
+---Node component.
+---@class PModule.PVideo: engine.Component
+PModule.PVideo = {}
+PVideo = PModule.PVideo
+
+---Node component.
+---@class PModule.PEffectAlignment: engine.Component
+PModule.PEffectAlignment = {}
+PEffectAlignment = PModule.PEffectAlignment
+
 ---Node component.
 ---@class PModule.PScreenNode: engine.Component
 ---@field OnSizeChangedEvent {Add: fun(self, handler: function), Remove: fun(self, handler: function)}
