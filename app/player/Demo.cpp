@@ -28,11 +28,13 @@ engine::Routine DemoNodes(Context& ctx);
 engine::Routine DemoPanels(Context& ctx);
 engine::Routine NativeStep(Context& ctx);
 engine::Routine ActionStep(Context& ctx);
+engine::Routine VideoStep(Context& ctx);
 engine::Routine CameraStep(Context& ctx);
 engine::Routine MapStep(Context& ctx);
 engine::Routine StartupStep(Context& ctx);
 engine::Routine UiHelperStep(Context& ctx);
 engine::Routine ListStep(Context& ctx);
+engine::Routine TextStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
@@ -43,7 +45,9 @@ const std::vector<Step>& Steps() {
         {"panels: a Lua-bound panel, a covering tip box answered by a tap, the policy box", DemoPanels},
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"UI helpers: an extended button bound from Lua, a sliced bar, a tip box", UiHelperStep},
+        {"texts: underlined links clicked, an underline by copy, a title on a circle, a picture", TextStep},
         {"actions: a sequence and a count run from Lua", ActionStep},
+        {"video: a Theora clip on the UI camera's far plane, its time and its end", VideoStep},
         {"cameras: gestures, the prime camera and the map camera", CameraStep},
         {"map: a hexagon grid drawn from above, and block files parsed on workers reaching a Lua listener",
          MapStep},

@@ -13,6 +13,8 @@
 #include "scene/ui/widgets/PButton.h"
 #include "scene/ui/widgets/PButtonClick.h"
 #include "scene/ui/widgets/SlicedFilledImage.h"
+#include "scene/ui/widgets/TextProOnACurve.h"
+#include "scene/ui/widgets/UnderLineText.h"
 #include "scene/ui/widgets/WidgetTypes.h"
 
 namespace PModule {
@@ -36,6 +38,8 @@ void RegisterSceneTypes() {
     RegisterPButtonTypes();
     RegisterLangTypes();
     RegisterWidgetTypes();
+    RegisterTextCurveTypes();
+    RegisterUnderLineTextTypes();
 }
 
 }  // namespace PModule
