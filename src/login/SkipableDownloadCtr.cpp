@@ -418,6 +418,7 @@ void SkipableDownloadCtr::RetryLater() {
 void SkipableDownloadCtr::OnRecheckSettings(
     const std::optional<std::map<std::string, std::string>>& settings) {
     if (!settings) {
+        PDebug::Log("SkipableDownloadCtr OnRecheckSettings no answer");
         RetryLater();
         return;
     }
@@ -425,6 +426,8 @@ void SkipableDownloadCtr::OnRecheckSettings(
         auto it = settings->find(key);
         return it == settings->end() ? std::string() : it->second;
     };
+    PDebug::Log("SkipableDownloadCtr OnRecheckSettings SysStopServer:" + get("SysStopServer") +
+                ",SysResVer:" + get("SysResVer"));
     auto help = PSltCtr::Slt<AddressableHelp>(true);
     const std::optional<std::string> version = help ? help->ResVersion() : std::nullopt;
     if (get("SysStopServer") != "1" && version && *version == get("SysResVer")) {

@@ -54,6 +54,7 @@ public:
 
 constexpr const char* kSettingsPath = "/res/";
 constexpr const char* kRecheck = "GetServerSettings Platform:ANDROID";
+constexpr const char* kFail = "SkipableDownloadCtr DownloadDependenciesAsync fail";
 constexpr const char* kGoodSettings = R"({"Err":0,"Result":{"SysStopServer":"0","SysResVer":"7"}})";
 
 // The content labels of these tests, as the server spells them; the catalog keys are lower-case.
@@ -159,9 +160,13 @@ protected:
     void Init(const std::optional<std::string>& skippable, const std::string& basic = "[]") {
         ctr->SkipableLabelInit(skippable, tips, basic);
     }
+    // Frames with the clock held until `done` holds: waits on the loopback peer never let
+    // time-outs or retry waits run out.
     bool Until(const std::function<bool()>& done, double seconds = 20) {
-        return world.StepUntil(done, seconds);
+        return world.StepUntil(done, seconds, 0);
     }
+    // Game time passing, in frames.
+    void Pass(double seconds) { world.Steps(static_cast<int>(std::lround(seconds * 60))); }
     bool Finished() {
         return Until([&] { return ctr->skipableDownloadStatus == Status::Finish; });
     }
@@ -186,10 +191,13 @@ protected:
         return n;
     }
     bool Logged(const std::string& part) const { return CountLogged(part) > 0; }
-    // Steps until the n-th line holding `part` was logged; the clock at that frame.
-    std::optional<double> WhenLogged(const std::string& part, int n, double seconds = 60) {
-        if (!Until([&] { return CountLogged(part) >= n; }, seconds)) return std::nullopt;
-        return world.Clock().Now();
+    // The retry wait after the n-th failure: nothing asked before `seconds`, then the settings.
+    void ExpectRecheckAfter(double seconds, int n) {
+        ASSERT_TRUE(Until([&] { return CountLogged(kFail) == n; })) << n;
+        Pass(seconds - 0.1);
+        EXPECT_EQ(CountLogged(kRecheck), n - 1) << n;
+        Pass(0.2);
+        EXPECT_EQ(CountLogged(kRecheck), n) << n;
     }
 
     struct Report {
@@ -385,6 +393,8 @@ TEST_F(SkipTest, UrgentLabelsJumpTheQueueAndRunUpToFourAtOnce) {
     // The four cut answers fail together: one retry, which downloads the released labels again.
     server.Server().ClearKnobs();
     server.Server().ReleaseStalls();
+    ASSERT_TRUE(Until([&] { return CountLogged(kFail) == 4; }));
+    Pass(2.1);
     ASSERT_TRUE(Finished());
     EXPECT_EQ(SettingsAsked(), 1);
     for (const char* l : {"map_a", "hero_e", "hero_f", "tail_c"}) EXPECT_EQ(Fetches(l), 2) << l;
@@ -409,8 +419,10 @@ TEST_F(SkipTest, APauseLetsTheRunningBatchEndAndStartsNoOther) {
     // The stalled answer is cut: the one retry measures again and then finds the pause.
     server.Server().ClearKnobs();
     server.Server().ReleaseStalls();
+    ASSERT_TRUE(Until([&] { return CountLogged(kFail) == 1; }));
+    Pass(2.1);
     ASSERT_TRUE(Until([&] { return ctr->skipableDownloadStatus == Status::Pause; }));
-    world.Steps(30);
+    Pass(0.5);
     EXPECT_EQ(Fetches("map_a"), 1);
     EXPECT_EQ(Fetches("map_b"), 0);
     EXPECT_TRUE(Logged("NextLabel pauseFlag:True"));
@@ -427,21 +439,16 @@ TEST_F(SkipTest, APauseLetsTheRunningBatchEndAndStartsNoOther) {
 
 TEST_F(SkipTest, FailuresRetryTwoSecondsApartThenTipBeforeTheGameAndEveryTenSecondsAfter) {
     server.Server().SetKnob(content.ServedPath("remote_map_a_hd"), Knob::NotFound);
-    const std::string fail = "SkipableDownloadCtr DownloadDependenciesAsync fail";
-    const std::string recheck = kRecheck;
     Init(R"(["Map_A"])");
     ctr->StartDownloadSizeAsync();
     for (int n = 1; n <= 3; ++n) {
-        auto failed = WhenLogged(fail, n);
-        ASSERT_TRUE(failed);
-        auto asked = WhenLogged(recheck, n);
-        ASSERT_TRUE(asked);
-        EXPECT_NEAR(*asked - *failed, 2.0, 0.02) << n;
+        ExpectRecheckAfter(2.0, n);
         EXPECT_EQ(ctr->retryLeft, 3 - n);
     }
-    ASSERT_TRUE(Until([&] { return CountLogged(fail) == 4; }));
+    ASSERT_TRUE(Until([&] { return CountLogged(kFail) == 4; }));
     EXPECT_EQ(tips->codes, (std::vector<int>{11}));
-    world.Steps(900);
+    Pass(15);
+    EXPECT_EQ(CountLogged(kRecheck), 3);
     EXPECT_EQ(SettingsAsked(), 3);
     EXPECT_EQ(Fetches("map_a"), 4);
     EXPECT_EQ(ctr->skipableDownloadStatus, Status::Fail);
@@ -454,18 +461,17 @@ TEST_F(SkipTest, FailuresRetryTwoSecondsApartThenTipBeforeTheGameAndEveryTenSeco
     console.Clear();
     ctr->StartDownloadSizeAsync();
     for (int n = 1; n <= 2; ++n) {
-        auto failed = WhenLogged(fail, n);
-        ASSERT_TRUE(failed);
-        auto asked = WhenLogged(recheck, n);
-        ASSERT_TRUE(asked);
-        EXPECT_NEAR(*asked - *failed, 10.0, 0.02) << n;
+        ASSERT_TRUE(Until([&] { return CountLogged(kFail) == n; }));
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.back().status, static_cast<int>(Status::Fail));
+        ExpectRecheckAfter(10.0, n);
     }
     EXPECT_EQ(tips->codes, (std::vector<int>{11}));
-    ASSERT_FALSE(reports.empty());
-    EXPECT_EQ(reports.back().status, static_cast<int>(Status::Fail));
 
     // Back in service: the next attempt finishes.
+    ASSERT_TRUE(Until([&] { return CountLogged(kFail) == 3; }));
     server.Server().ClearKnobs();
+    Pass(10.1);
     ASSERT_TRUE(Finished());
     EXPECT_EQ(ctr->retryLeft, 3);
 }
@@ -503,6 +509,9 @@ TEST_F(SkipTest, ASettingsRecheckDecidesWhetherToGoOn) {
         const int before = SettingsAsked();
         ctr->StartDownloadSizeAsync();
         const int asked = CountLogged(kRecheck);
+        const int failed = CountLogged(kFail);
+        ASSERT_TRUE(Until([&] { return CountLogged(kFail) == failed + 1; }));
+        Pass(2.1);
         ASSERT_TRUE(Until([&] { return SettingsAsked() == before + 1; }));
         if (!c.tips.empty()) {
             ASSERT_TRUE(Until([&] { return !tips->codes.empty(); }));
@@ -512,11 +521,12 @@ TEST_F(SkipTest, ASettingsRecheckDecidesWhetherToGoOn) {
         }
         if (c.more) {
             // Asked again after the next wait, with a retry fewer left.
-            ASSERT_TRUE(Until([&] { return CountLogged(kRecheck) == asked + 2; }));
+            ASSERT_TRUE(Until([&] { return Logged("SkipableDownloadCtr OnRecheckSettings no answer"); }));
+        }
+        Pass(2.1);  // past the next wait
+        EXPECT_EQ(CountLogged(kRecheck), asked + (c.more ? 2 : 1));
+        if (c.more) {
             EXPECT_EQ(ctr->retryLeft, 1);
-        } else {
-            world.Steps(200);  // past the next wait
-            EXPECT_EQ(CountLogged(kRecheck), asked + 1);
         }
         EXPECT_EQ(tips->codes, c.tips);
         EXPECT_EQ(ctr->skipableDownloadStatus, Status::Fail);
