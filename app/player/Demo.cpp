@@ -15,6 +15,7 @@ namespace player::demo {
 // Each capability has its step in a file of its own (Demo<Area>.cpp) and its line here, in the
 // order a new user should meet them.
 
+engine::Routine LoginStep(Context& ctx);
 engine::Routine DemoRes(Context& ctx);
 engine::Routine DemoPreload(Context& ctx);
 engine::Routine RunUiDemo(Context& ctx);
@@ -39,6 +40,9 @@ engine::Routine TextStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
+        {"login: settings, tracks, the policy box, the basic labels, skippable labels in the background, "
+         "Main",
+         LoginStep},
         {"resources: quality, catalog and packaged store", DemoRes},
         {"preloading a label, a node template and a catalog scene", DemoPreload},
         {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},

@@ -9064,6 +9064,164 @@ UnderLineText = PModule.UnderLineText
 ---@param onClickBtn? fun() default nil
 function PModule.UnderLineText:CreateLink(text, onClickBtn) end
 
+---Enumeration: integer values, read-only.
+---@enum PModule.SkipableDownloadStatus
+PModule.SkipableDownloadStatus = {
+    Init = 0,
+    Downloading = 1,
+    Finish = 2,
+    Fail = 3,
+    Pause = 4,
+}
+SkipableDownloadStatus = PModule.SkipableDownloadStatus
+
+---Singleton controller (a plain object): reach it with `PSltCtr.Slt("SkipableDownloadCtr", true)` and call its methods with `:`.
+---@class PModule.SkipableDownloadCtr: PModule.PSlt
+---@field downProgress table read-only
+---@field LeaveUpdate boolean
+PModule.SkipableDownloadCtr = {}
+SkipableDownloadCtr = PModule.SkipableDownloadCtr
+
+---@param SysSkipableUpdateLabel string
+---@param LoginLayerInner any
+---@param SysBasicUpdateLabel string
+function PModule.SkipableDownloadCtr:SkipableLabelInit(SysSkipableUpdateLabel, LoginLayerInner, SysBasicUpdateLabel) end
+
+---@param callback fun(arg1: integer)
+---@param tryTime integer
+---@param DownPercent_file fun(arg1: number)
+function PModule.SkipableDownloadCtr:StartDownloadSizeAsync(callback, tryTime, DownPercent_file) end
+
+function PModule.SkipableDownloadCtr:DownloadFinish() end
+
+---@param callback fun()
+---@param callbackPercent fun(arg1: number)
+function PModule.SkipableDownloadCtr:SetMresReady(callback, callbackPercent) end
+
+---@param pause boolean
+function PModule.SkipableDownloadCtr:DownloadPause(pause) end
+
+---@overload fun(self: PModule.SkipableDownloadCtr, label: string, upgradePriority: boolean): boolean
+---@param labels string[]
+---@param upgradePriority boolean
+---@return boolean
+function PModule.SkipableDownloadCtr:IsLabelReady(labels, upgradePriority) end
+
+---@param callback fun(arg1: integer, arg2: integer, arg3: integer)
+---@return integer
+function PModule.SkipableDownloadCtr:GetSkipDownStatus(callback) end
+
+---@param callback fun(arg1: integer, arg2: integer, arg3: integer)
+function PModule.SkipableDownloadCtr:SetSkipdownStatusCallback(callback) end
+
+function PModule.SkipableDownloadCtr:ClearSkipdownStatusCallback() end
+
+---@return boolean
+function PModule.SkipableDownloadCtr:getsDownSkipMethod() end
+
+---Node component.
+---@class PModule.Script_Login_Special: engine.Component
+---@field resVersion string
+---@field tipText engine.RichText
+---@field barPercentText engine.RichText
+---@field barImage PModule.SlicedFilledImage
+---@field barWidth number
+---@field animNode engine.Node
+---@field maxPercent number
+---@field fakeProgressCap number
+---@field fakeProgressId integer
+---@field oneWayPercent number
+---@field sizePrefix string
+PModule.Script_Login_Special = {}
+Script_Login_Special = PModule.Script_Login_Special
+
+function PModule.Script_Login_Special:Init() end
+
+function PModule.Script_Login_Special:InitButtons() end
+
+function PModule.Script_Login_Special:InitClientVer() end
+
+---@param ver string
+function PModule.Script_Login_Special:InitResVer(ver) end
+
+---@param text string
+function PModule.Script_Login_Special:ShowText(text) end
+
+---@overload fun(self: PModule.Script_Login_Special, percent: number, donwload: integer, total: integer, realPercent: boolean)
+---@param v number
+---@param prefix string
+function PModule.Script_Login_Special:ProgressUpdate(v, prefix) end
+
+---@param newvalue number
+function PModule.Script_Login_Special:OneWayPercentReset(newvalue) end
+
+---@param stop boolean
+function PModule.Script_Login_Special:FakeProgress(stop) end
+
+---@param title string
+---@param content string
+---@param button string
+---@param callback fun(arg1: integer)
+---@param showCloseBtn boolean
+function PModule.Script_Login_Special:ShowTip(title, content, button, callback, showCloseBtn) end
+
+---@param downloadSize integer
+---@param callback fun(arg1: integer)
+function PModule.Script_Login_Special:WifiCheck(downloadSize, callback) end
+
+---@param agree integer
+---@param ageRange integer
+function PModule.Script_Login_Special:SdkInit(agree, ageRange) end
+
+---Node component.
+---@class PModule.Script_LoginLayerInner: engine.Component
+---@field uid string
+---@field serverSettings table read-only
+---@field basicLabels string[] read-only
+---@field basicLabelsLower string[] read-only
+---@field mRes PModule.MResCfg
+---@field offlineProgressTime number
+---@field login_Special PModule.Script_Login_Special
+---@field keepWaiting boolean
+---@field canOfflineValue string
+PModule.Script_LoginLayerInner = {}
+Script_LoginLayerInner = PModule.Script_LoginLayerInner
+
+---@param listIn string[]
+---@return string[]
+function PModule.Script_LoginLayerInner.ListToLow(listIn) end
+
+---@param step integer
+function PModule.Script_LoginLayerInner:DealServerSettings(step) end
+
+function PModule.Script_LoginLayerInner:GetServerSettings() end
+
+---@param title string
+---@param content string
+---@param button string
+---@param callback fun(arg1: integer)
+---@param showCloseBtn boolean
+function PModule.Script_LoginLayerInner:ShowTip(title, content, button, callback, showCloseBtn) end
+
+---@param errCode integer
+---@param isForceTip boolean
+---@param errMsg string
+---@param cb fun()
+function PModule.Script_LoginLayerInner:ShowTipError(errCode, isForceTip, errMsg, cb) end
+
+---@overload fun(self: PModule.Script_LoginLayerInner, percent: number, prefix: string)
+---@param percent number
+---@param donwload integer
+---@param total integer
+function PModule.Script_LoginLayerInner:ProgressUpdate(percent, donwload, total) end
+
+---Node component.
+---@class PModule.Script_LoginLayer_TopBtn: engine.Component
+PModule.Script_LoginLayer_TopBtn = {}
+Script_LoginLayer_TopBtn = PModule.Script_LoginLayer_TopBtn
+
+function PModule.Script_LoginLayer_TopBtn:InitButtons() end
+
 ---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PGameCtr", true)` and call its methods with `:`.
 ---@class PModule.PGameCtr: PModule.PSlt
 PModule.PGameCtr = {}
