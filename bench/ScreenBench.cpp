@@ -46,7 +46,8 @@ void BM_CanvasSizeChange(benchmark::State& state) {
         auto node = engine::Node::Create("n", aligned ? canvas : panel);
         node->AddComponent<engine::RectTransform>()->SetSizeDelta({100, 100});
         if (aligned) {
-            node->AddComponent<PModule::PScreenAlignment>()->alignmentType = PModule::PScreenAlignmentType::Auto;
+            node->AddComponent<PModule::PScreenAlignment>()->alignmentType =
+                PModule::PScreenAlignmentType::Auto;
             panel = node.get();
         } else {
             node->AddComponent<PModule::PScreenAttach>()->attachType = PModule::PScreenAttachType::Top;

@@ -33,6 +33,7 @@ engine::Routine MapStep(Context& ctx);
 engine::Routine StartupStep(Context& ctx);
 engine::Routine UiHelperStep(Context& ctx);
 engine::Routine ListStep(Context& ctx);
+engine::Routine ScreenFitStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
@@ -43,6 +44,8 @@ const std::vector<Step>& Steps() {
         {"panels: a Lua-bound panel, a covering tip box answered by a tap, the policy box", DemoPanels},
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"UI helpers: an extended button bound from Lua, a sliced bar, a tip box", UiHelperStep},
+        {"screen fit: an aligned panel and an attached button on a notched phone, a countdown, a fitted row",
+         ScreenFitStep},
         {"actions: a sequence and a count run from Lua", ActionStep},
         {"cameras: gestures, the prime camera and the map camera", CameraStep},
         {"map: a hexagon grid drawn from above, and block files parsed on workers reaching a Lua listener",

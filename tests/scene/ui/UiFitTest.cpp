@@ -39,7 +39,9 @@ struct UiFit : scenetest::SceneFixture {
         node->SetActive(true);
         return box;
     }
-    static RectTransform& Rect(const engine::Component& c) { return *c.GetNode()->GetComponent<RectTransform>(); }
+    static RectTransform& Rect(const engine::Component& c) {
+        return *c.GetNode()->GetComponent<RectTransform>();
+    }
 };
 
 TEST_F(UiFit, TheBoxScalesItsShownSizeIntoItsLimits) {
@@ -48,9 +50,9 @@ TEST_F(UiFit, TheBoxScalesItsShownSizeIntoItsLimits) {
         Vector2 size;
         float scale;
     } cases[] = {
-        {400, 0, {500, 50}, 0.8f}, {400, 0, {300, 50}, 1},         {400, 100, {800, 150}, 0.5f},
-        {400, 100, {300, 200}, 0.5f}, {400, 100, {300, 80}, 1},   {0, 100, {900, 400}, 0.25f},
-        {0, 0, {900, 400}, 1},       {400, 0, {0, 0}, 1},
+        {400, 0, {500, 50}, 0.8f},    {400, 0, {300, 50}, 1},   {400, 100, {800, 150}, 0.5f},
+        {400, 100, {300, 200}, 0.5f}, {400, 100, {300, 80}, 1}, {0, 100, {900, 400}, 0.25f},
+        {0, 0, {900, 400}, 1},        {400, 0, {0, 0}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
@@ -124,9 +126,14 @@ TEST_F(UiFit, AMinimumFontSizeStopsTheShrinkAndFixesTheWidth) {
 
 TEST_F(UiFit, FormatSecondsWritesHoursPastNinetyNine) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {0, "00:00:00"},         {9, "00:00:09"},         {10, "00:00:10"},
-        {3725, "01:02:05"},      {45296, "12:34:56"},     {36000, "10:00:00"},
-        {360000, "100:00:00"},   {-1, "--:--:--"},
+        {0, "00:00:00"},
+        {9, "00:00:09"},
+        {10, "00:00:10"},
+        {3725, "01:02:05"},
+        {45296, "12:34:56"},
+        {36000, "10:00:00"},
+        {360000, "100:00:00"},
+        {-1, "--:--:--"},
         {std::numeric_limits<std::int64_t>::max(), "2562047788015215:30:07"},
     };
     for (const auto& [t, text] : cases) EXPECT_EQ(PUITimer::FormatSeconds(t), text) << t;
@@ -141,7 +148,8 @@ TEST_F(UiFit, TimersShowWhatScriptsWriteFromTheCalendarClockEachFrame) {
     Run("function __set(t) timer = t end");
     base::Value v(std::static_pointer_cast<base::Object>(timer));
     std::string error;
-    ASSERT_TRUE(Lua()->luaState->CallPath("__set", std::span<const base::Value>(&v, 1), nullptr, &error)) << error;
+    ASSERT_TRUE(Lua()->luaState->CallPath("__set", std::span<const base::Value>(&v, 1), nullptr, &error))
+        << error;
 
     Run("timer.endTs = " + std::to_string(now + 3725));
     world.Step();

@@ -22,8 +22,8 @@ using PModule::PVerHorItem;
 struct GroupLink : scenetest::SceneFixture {
     engine::Node* canvas = PSltCtr::Slt<PModule::PScreenCtr>()->GetCanvas()->GetNode();
 
-    static std::shared_ptr<RectTransform> RectNode(const std::string& name, engine::Node* parent, Vector2 size,
-                                                   Vector2 pos) {
+    static std::shared_ptr<RectTransform> RectNode(const std::string& name, engine::Node* parent,
+                                                   Vector2 size, Vector2 pos) {
         auto n = engine::Node::Create(name, parent);
         auto rt = n->AddComponent<RectTransform>();
         rt->SetSizeDelta(size);
@@ -264,7 +264,8 @@ TEST_F(GroupLink, ImageLinksFollowTheSourceSpriteAndSize) {
     EXPECT_EQ(keep->GetSprite(), spriteB);
     link->sizeType = 1;
     source->SetSprite(spriteA);
-    EXPECT_EQ(keep->GetRectTransform()->GetSizeDelta(), Vector2(64, 32)) << "100 pixels per unit on the canvas";
+    EXPECT_EQ(keep->GetRectTransform()->GetSizeDelta(), Vector2(64, 32))
+        << "100 pixels per unit on the canvas";
     // Unbinding, and a bound image destroyed.
     EXPECT_TRUE(link->UnbindText(keep.get()));
     EXPECT_FALSE(link->UnbindImage(keep->GetNode()));
