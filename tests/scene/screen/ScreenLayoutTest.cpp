@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "core/PNotifyCtr.h"
 #include "engine/object/TypeBinding.h"
 #include "engine/render/Camera.h"
@@ -245,6 +247,34 @@ TEST_F(ScreenLayout, ASizeChangeAdjustsActiveNodesBeforeTheListenersAndTheBus) {
     SetScreen(1080, 1920);
     world.Step();
     EXPECT_THAT(seen, testing::ElementsAre("listener 1920 panel 1920 button -100", "bus 1920"));
+}
+
+TEST_F(ScreenLayout, InsetsAndPlacementsThatAreNoNumbersLeaveNoNumberBehind) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    SetScreen(1080, 2400, {nan, 0, 1080, nan});
+    screen->ScreenAdjust();
+    auto a = Make<PScreenAlignment>({1080, 1920}, {0, 0}, [](PScreenAlignment& x) {
+        x.alignmentType = PScreenAlignmentType::Auto;
+    });
+    auto t = Make<PScreenAttach>({100, 100}, {0, -100}, [](PScreenAttach& x) {
+        x.attachType = static_cast<PScreenAttachType>(1 | 2);
+    });
+    // The insets that are no numbers count as none.
+    EXPECT_EQ(Rect(*a).GetSizeDelta(), Vector2(1080, 2400));
+    EXPECT_EQ(Rect(*a).GetAnchoredPosition(), Vector2(0, 0));
+    EXPECT_EQ(Rect(*t).GetAnchoredPosition(), Vector2(0, 140));
+    // An authored placement that is no number leaves the node where it is.
+    SetScreen(1080, 1920);
+    screen->ScreenAdjust();
+    auto bad = Make<PScreenAlignment>({nan, 100}, {0, 0}, [](PScreenAlignment& x) {
+        x.alignmentType = PScreenAlignmentType::Auto;
+        x.customScreenSize = true;
+    });
+    EXPECT_EQ(bad->GetNode()->GetLocalScale(), Vector3(1, 1, 1));
+    auto badAttach = Make<PScreenAttach>({100, 100}, {nan, 5}, [](PScreenAttach& x) {
+        x.attachType = PScreenAttachType::Left;
+    });
+    EXPECT_EQ(Rect(*badAttach).GetAnchoredPosition().y, 5);
 }
 
 TEST_F(ScreenLayout, WithoutAControllerTheSequenceSendsZero) {

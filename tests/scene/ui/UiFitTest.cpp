@@ -121,6 +121,14 @@ TEST_F(UiFit, AMinimumFontSizeStopsTheShrinkAndFixesTheWidth) {
     EXPECT_FLOAT_EQ(longBox->minFontScale, 0.1f);
     auto bare = Box([](UIAdjustSize& b, engine::Node&) { b.m_FontSizeMin = 20; });
     EXPECT_EQ(bare->minFontScale, -1);
+    // With a minimum but no size-to-content, size changes do nothing.
+    auto unfitted = Box([](UIAdjustSize& b, engine::Node& n) {
+        n.AddComponent<engine::Text>()->SetFontSize(40);
+        b.m_MaxWidth = 100;
+        b.m_FontSizeMin = 20;
+    });
+    Rect(*unfitted).SetSizeDelta({1000, 50});
+    EXPECT_EQ(unfitted->GetNode()->GetLocalScale(), Vector3(1, 1, 1));
     EXPECT_TRUE(world.Errors().empty());
 }
 
