@@ -50,7 +50,8 @@ void PTextLink::Refresh() {
 
 bool PTextLink::BindText(engine::Text* text) {
     if (!LinkTargets::Add(texts1, text)) return false;
-    text->SetText(SourceString());
+    // Without a source there is nothing to copy; the label keeps its text.
+    if (sourceKind != 0) text->SetText(SourceString());
     return true;
 }
 
@@ -68,7 +69,8 @@ bool PTextLink::UnbindText(engine::Node* node) {
 
 bool PTextLink::BindTmp(engine::RichText* text) {
     if (!LinkTargets::Add(texts2, text)) return false;
-    text->SetText(SourceString());
+    // Without a source there is nothing to copy; the label keeps its text.
+    if (sourceKind != 0) text->SetText(SourceString());
     return true;
 }
 

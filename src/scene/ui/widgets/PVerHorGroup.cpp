@@ -195,11 +195,21 @@ void PVerHorGroup::FitTarget(Vector4 b) {
     float width = p2.x - p1.x, height = p2.y - p1.y;
     if (!(width > 0)) width = 1;
     if (!(height > 0)) height = 1;
-    bool clampedW = false, clampedH = false;
-    if (m_TargetMinWidth > 0 && width < m_TargetMinWidth) width = m_TargetMinWidth, clampedW = true;
-    if (m_TargetMaxWidth > 0 && width > m_TargetMaxWidth) width = m_TargetMaxWidth, clampedW = true;
-    if (m_TargetMinHeight > 0 && height < m_TargetMinHeight) height = m_TargetMinHeight, clampedH = true;
-    if (m_TargetMaxHeight > 0 && height > m_TargetMaxHeight) height = m_TargetMaxHeight, clampedH = true;
+    // The minimum first, so that a maximum below it wins.
+    auto clamp = [](float& v, float lo, float hi) {
+        bool clamped = false;
+        if (lo > 0 && v < lo) {
+            v = lo;
+            clamped = true;
+        }
+        if (hi > 0 && v > hi) {
+            v = hi;
+            clamped = true;
+        }
+        return clamped;
+    };
+    const bool clampedW = clamp(width, m_TargetMinWidth, m_TargetMaxWidth);
+    const bool clampedH = clamp(height, m_TargetMinHeight, m_TargetMaxHeight);
     t->SetSizeDelta({width, height});
     if (m_TargetIsParent) return;
     const Vector2 pv = t->GetPivot();
