@@ -253,9 +253,8 @@ TEST_F(ScreenLayout, InsetsAndPlacementsThatAreNoNumbersLeaveNoNumberBehind) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     SetScreen(1080, 2400, {nan, 0, 1080, nan});
     screen->ScreenAdjust();
-    auto a = Make<PScreenAlignment>({1080, 1920}, {0, 0}, [](PScreenAlignment& x) {
-        x.alignmentType = PScreenAlignmentType::Auto;
-    });
+    auto a = Make<PScreenAlignment>(
+        {1080, 1920}, {0, 0}, [](PScreenAlignment& x) { x.alignmentType = PScreenAlignmentType::Auto; });
     auto t = Make<PScreenAttach>({100, 100}, {0, -100}, [](PScreenAttach& x) {
         x.attachType = static_cast<PScreenAttachType>(1 | 2);
     });
@@ -271,9 +270,8 @@ TEST_F(ScreenLayout, InsetsAndPlacementsThatAreNoNumbersLeaveNoNumberBehind) {
         x.customScreenSize = true;
     });
     EXPECT_EQ(bad->GetNode()->GetLocalScale(), Vector3(1, 1, 1));
-    auto badAttach = Make<PScreenAttach>({100, 100}, {nan, 5}, [](PScreenAttach& x) {
-        x.attachType = PScreenAttachType::Left;
-    });
+    auto badAttach = Make<PScreenAttach>({100, 100}, {nan, 5},
+                                         [](PScreenAttach& x) { x.attachType = PScreenAttachType::Left; });
     EXPECT_EQ(Rect(*badAttach).GetAnchoredPosition().y, 5);
 }
 
