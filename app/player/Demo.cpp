@@ -28,12 +28,14 @@ engine::Routine DemoNodes(Context& ctx);
 engine::Routine DemoPanels(Context& ctx);
 engine::Routine NativeStep(Context& ctx);
 engine::Routine ActionStep(Context& ctx);
+engine::Routine VideoStep(Context& ctx);
 engine::Routine CameraStep(Context& ctx);
 engine::Routine MapStep(Context& ctx);
 engine::Routine StartupStep(Context& ctx);
 engine::Routine UiHelperStep(Context& ctx);
 engine::Routine ListStep(Context& ctx);
 engine::Routine ScreenFitStep(Context& ctx);
+engine::Routine TextStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
@@ -46,7 +48,9 @@ const std::vector<Step>& Steps() {
         {"UI helpers: an extended button bound from Lua, a sliced bar, a tip box", UiHelperStep},
         {"screen fit: an aligned panel and an attached button on a notched phone, a countdown, a fitted row",
          ScreenFitStep},
+        {"texts: underlined links clicked, an underline by copy, a title on a circle, a picture", TextStep},
         {"actions: a sequence and a count run from Lua", ActionStep},
+        {"video: a Theora clip on the UI camera's far plane, its time and its end", VideoStep},
         {"cameras: gestures, the prime camera and the map camera", CameraStep},
         {"map: a hexagon grid drawn from above, and block files parsed on workers reaching a Lua listener",
          MapStep},

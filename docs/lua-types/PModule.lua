@@ -6223,6 +6223,43 @@ function PModule.PAnimFrameEvtBdl:OnTriggerFrameEvt(evtName) end
 ---@param id integer
 function PModule.PAnimFrameEvtBdl:OnTriggerFrameEid(id) end
 
+---Singleton controller on a node of its own ("singleton_PModule.ParticleCtr"): reach it with `PSltCtr.Slt("ParticleCtr", true)` and call its methods with `:`.
+---@class PModule.ParticleCtr: PModule.PSltMono
+PModule.ParticleCtr = {}
+ParticleCtr = PModule.ParticleCtr
+
+---@overload fun(t: engine.Node, objName: string): engine.ParticleEmitter
+---@param t engine.Node
+---@return engine.ParticleEmitter
+function PModule.ParticleCtr.GetParticle(t) end
+
+---@overload fun(t: engine.Node, state: integer)
+---@overload fun(t: engine.Node, objName: string, state: integer)
+---@param p engine.ParticleEmitter
+---@param state integer
+function PModule.ParticleCtr.RunParticle(p, state) end
+
+---@param t engine.Node
+---@param useUnscaledTime boolean
+function PModule.ParticleCtr.UseUnscaledTime(t, useUnscaledTime) end
+
+---@param t engine.Node
+---@param simulationSpeed number
+function PModule.ParticleCtr.SimulationSpeed(t, simulationSpeed) end
+
+---@param tr engine.Node
+function PModule.ParticleCtr.ClearTrailRender(tr) end
+
+---Node component.
+---@class PModule.PVideo: engine.Component
+PModule.PVideo = {}
+PVideo = PModule.PVideo
+
+---Node component.
+---@class PModule.PEffectAlignment: engine.Component
+PModule.PEffectAlignment = {}
+PEffectAlignment = PModule.PEffectAlignment
+
 ---Node component.
 ---@class PModule.PScreenNode: engine.Component
 ---@field OnSizeChangedEvent {Add: fun(self, handler: function), Remove: fun(self, handler: function)}
@@ -8929,6 +8966,45 @@ function PModule.PImageLink:UnbindSpriteRenderer(node) end
 function PModule.PImageLink:RefreshImages() end
 
 function PModule.PImageLink:RefreshRenders() end
+
+---Node component.
+---@class PModule.TextProOnACurve: engine.Component
+---@field textComponent engine.RichText read-only
+PModule.TextProOnACurve = {}
+TextProOnACurve = PModule.TextProOnACurve
+
+---Node component.
+---@class PModule.TextProOnACircle: PModule.TextProOnACurve
+---@field m_radius number
+---@field m_centerOffset number
+---@field m_useArcDegrees boolean
+---@field m_arcDegrees number
+---@field m_arcSpacing number
+---@field m_angularOffset number
+---@field m_maxDegreesPerLetter integer
+PModule.TextProOnACircle = {}
+TextProOnACircle = PModule.TextProOnACircle
+
+---Enumeration: integer values, read-only.
+---@enum PModule.UnderLineType
+PModule.UnderLineType = {
+    Bottom = 0,
+    Center = 1,
+}
+UnderLineType = PModule.UnderLineType
+
+---Node component.
+---@class PModule.UnderLineText: engine.Component
+---@field linkText engine.Text
+---@field underLineType PModule.UnderLineType
+---@field autoLink boolean
+---@field fillChar string
+PModule.UnderLineText = {}
+UnderLineText = PModule.UnderLineText
+
+---@param text engine.Text
+---@param onClickBtn? fun() default nil
+function PModule.UnderLineText:CreateLink(text, onClickBtn) end
 
 ---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PGameCtr", true)` and call its methods with `:`.
 ---@class PModule.PGameCtr: PModule.PSlt

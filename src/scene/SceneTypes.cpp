@@ -16,6 +16,8 @@
 #include "scene/ui/widgets/PButton.h"
 #include "scene/ui/widgets/PButtonClick.h"
 #include "scene/ui/widgets/SlicedFilledImage.h"
+#include "scene/ui/widgets/TextProOnACurve.h"
+#include "scene/ui/widgets/UnderLineText.h"
 #include "scene/ui/widgets/WidgetTypes.h"
 
 namespace PModule {
@@ -42,6 +44,8 @@ void RegisterSceneTypes() {
     RegisterScreenLayoutTypes();
     RegisterUiFitTypes();
     RegisterGroupLinkTypes();
+    RegisterTextCurveTypes();
+    RegisterUnderLineTextTypes();
 }
 
 }  // namespace PModule

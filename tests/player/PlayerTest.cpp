@@ -14,6 +14,7 @@
 #include "Player.h"
 #include "engine/render/Texture.h"
 #include "support/HttpFixture.h"
+#include "support/TheoraClips.h"
 #include "support/World.h"
 
 namespace {
@@ -382,6 +383,25 @@ TEST(Player, TheGamePlayerFetchesAndDecodesASoundThroughItsOnDemandLibraries) {
                                 (dir / "data") + " --frames 3000 --lua " + script + " > " + out + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << test::ReadFile(out);
     EXPECT_EQ(test::ReadFile(out), "800\t8000\n");
+}
+
+// libogg and libtheoradec too are loaded by the game player when a clip first needs them.
+TEST(Player, TheGamePlayerDecodesAVideoThroughItsOnDemandLibraries) {
+    test::TempDir dir;
+    test::WriteFile(dir / "content/settings.json", "{}");
+    test::WriteFile(dir / "content/packaged/MResInner.txt", R"({"intro": "video/intro"})");
+    test::WriteFile(dir / "content/packaged/video/intro.ogv", test::TheoraBytes(48, 32, 6, 12));
+    const std::string script = dir / "video.lua";
+    test::WriteFile(script,
+                    "local clip = PSltCtr.Slt('PResCtr', true):LoadRes('VideoClip', 'intro', 2)\n"
+                    "assert(clip, 'no clip')\n"
+                    "print(clip.width, clip.height, clip.frameCount, clip.length)\n"
+                    "return 0\n");
+    const std::string out = dir / "out.txt";
+    const std::string command = std::string(PM_PLAYER_PATH) + " --content " + (dir / "content") + " --data " +
+                                (dir / "data") + " --frames 100 --lua " + script + " > " + out + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << test::ReadFile(out);
+    EXPECT_EQ(test::ReadFile(out), "48\t32\t6\t0.5\n");
 }
 
 // A script that hangs start-up or a frame: SIGINT and SIGTERM still end the run in order, with
