@@ -36,6 +36,7 @@ engine::Routine StartupStep(Context& ctx);
 engine::Routine UiHelperStep(Context& ctx);
 engine::Routine ListStep(Context& ctx);
 engine::Routine DemoAnimPack(Context& ctx);
+engine::Routine ScreenFitStep(Context& ctx);
 engine::Routine TextStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
@@ -50,6 +51,8 @@ const std::vector<Step>& Steps() {
         {"panels: a Lua-bound panel, a covering tip box answered by a tap, the policy box", DemoPanels},
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"UI helpers: an extended button bound from Lua, a sliced bar, a tip box", UiHelperStep},
+        {"screen fit: an aligned panel and an attached button on a notched phone, a countdown, a fitted row",
+         ScreenFitStep},
         {"texts: underlined links clicked, an underline by copy, a title on a circle, a picture", TextStep},
         {"actions: a sequence and a count run from Lua", ActionStep},
         {"animation pack: a queue set from Lua plays a move, a cancelled delay, a guide button, a text and a "

@@ -9025,6 +9025,298 @@ function PModule.PScrollView:OnAdd() end
 
 function PModule.PScrollView:OnRemove() end
 
+---Enumeration: integer values, read-only.
+---@enum PModule.PScreenAlignmentType
+PModule.PScreenAlignmentType = {
+    None = -1,
+    Horizontal = 0,
+    Vertical = 1,
+    Auto = 2,
+}
+PScreenAlignmentType = PModule.PScreenAlignmentType
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PScreenAlignmentSafeArea
+PModule.PScreenAlignmentSafeArea = {
+    None = 0,
+    Left = 1,
+    Top = 2,
+    Right = 4,
+    Bottom = 8,
+}
+PScreenAlignmentSafeArea = PModule.PScreenAlignmentSafeArea
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PScreenAttachSafeArea
+PModule.PScreenAttachSafeArea = {
+    None = 0,
+    Left = 1,
+    Top = 2,
+    Right = 4,
+    Bottom = 8,
+}
+PScreenAttachSafeArea = PModule.PScreenAttachSafeArea
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PScreenAttachType
+PModule.PScreenAttachType = {
+    Left = 1,
+    Top = 2,
+    Right = 4,
+    Bottom = 8,
+}
+PScreenAttachType = PModule.PScreenAttachType
+
+---Node component.
+---@class PModule.PScreenAlignment: engine.Component
+---@field rect engine.RectTransform
+---@field originPos engine.Vector2
+---@field originSize engine.Vector2
+---@field originScale engine.Vector3
+---@field alignmentType PModule.PScreenAlignmentType
+---@field safeArea PModule.PScreenAlignmentSafeArea
+---@field customScreenSize boolean
+PModule.PScreenAlignment = {}
+PScreenAlignment = PModule.PScreenAlignment
+
+function PModule.PScreenAlignment:AdjustAlignment() end
+
+---Node component.
+---@class PModule.PScreenAttach: engine.Component
+---@field rect engine.RectTransform
+---@field originPos engine.Vector2
+---@field attachType PModule.PScreenAttachType
+---@field safeArea PModule.PScreenAttachSafeArea
+PModule.PScreenAttach = {}
+PScreenAttach = PModule.PScreenAttach
+
+function PModule.PScreenAttach:AdjustAttach() end
+
+---Node component.
+---@class PModule.PUIFollow: engine.Component
+---@field Offset engine.Vector2
+PModule.PUIFollow = {}
+PUIFollow = PModule.PUIFollow
+
+---@param target engine.Node
+---@param offset engine.Vector2
+function PModule.PUIFollow:Init(target, offset) end
+
+function PModule.PUIFollow:UpdatePosition() end
+
+---@param size engine.Vector2
+function PModule.PUIFollow:OnCanvasSizeChanged(size) end
+
+---Node component.
+---@class PModule.UIAdjustSize: engine.Component
+---@field m_MaxWidth number
+---@field m_MaxHeight number
+---@field m_FontSizeMin number
+PModule.UIAdjustSize = {}
+UIAdjustSize = PModule.UIAdjustSize
+
+---@param s number
+function PModule.UIAdjustSize:SetFontSizeMin(s) end
+
+function PModule.UIAdjustSize:ResetFontSizeMin() end
+
+function PModule.UIAdjustSize:FitBoth() end
+
+function PModule.UIAdjustSize:FitWidth() end
+
+function PModule.UIAdjustSize:FitHeight() end
+
+---Enumeration: integer values, read-only.
+---@enum PModule.TimerType
+PModule.TimerType = {
+    CountDown = 0,
+    Timing = 1,
+}
+TimerType = PModule.TimerType
+
+---Node component.
+---@class PModule.PUITimer: engine.Component
+---@field linkText engine.RichText
+---@field timerType PModule.TimerType
+---@field autoLink boolean
+---@field endTs integer
+---@field beginTs integer
+PModule.PUITimer = {}
+PUITimer = PModule.PUITimer
+
+---@param t integer
+---@return string
+function PModule.PUITimer.FormatSeconds(t) end
+
+---Enumeration: integer values, read-only.
+---@enum PModule.LodLayer
+PModule.LodLayer = {
+    NONE = 0,
+    LOD1 = 1,
+    LOD2 = 2,
+    LOD3 = 4,
+    LOD4 = 8,
+    LOD5 = 16,
+    LOD6 = 32,
+    LOD7 = 64,
+    LOD8 = 128,
+    LOD9 = 256,
+    LOD10 = 512,
+}
+LodLayer = PModule.LodLayer
+
+---Node component.
+---@class PModule.PLodFilter: engine.Component
+---@field lodLayer PModule.LodLayer
+---@field onLodChange function[]
+---@field LayerShown integer read-only
+---@field LayerHidden integer read-only
+PModule.PLodFilter = {}
+PLodFilter = PModule.PLodFilter
+
+---@param mask integer
+function PModule.PLodFilter:OnLodChange(mask) end
+
+---@param node engine.Node
+---@param layer integer
+---@param isRoot boolean
+function PModule.PLodFilter:SetLayerRecursive(node, layer, isRoot) end
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PVerHorGroupDirection
+PModule.PVerHorGroupDirection = {
+    HorizontalLeft = 1,
+    VerticalTop = 2,
+    HorizontalRight = 3,
+    VerticalBottom = 4,
+}
+PVerHorGroupDirection = PModule.PVerHorGroupDirection
+
+---Record: `PVerHorGroupMargin({field = value, ...})` makes one.
+---@class PModule.PVerHorGroupMargin
+---@field left number
+---@field right number
+---@field top number
+---@field bottom number
+PModule.PVerHorGroupMargin = {}
+PVerHorGroupMargin = PModule.PVerHorGroupMargin
+
+---Node component.
+---@class PModule.PVerHorGroup: engine.Component
+---@field target engine.RectTransform
+---@field m_TargetIsParent boolean
+---@field m_Direction PModule.PVerHorGroupDirection
+---@field m_Padding engine.Vector2
+---@field m_Margin PModule.PVerHorGroupMargin
+---@field m_TargetMinWidth number
+---@field m_TargetMaxWidth number
+---@field m_TargetMinHeight number
+---@field m_TargetMaxHeight number
+PModule.PVerHorGroup = {}
+PVerHorGroup = PModule.PVerHorGroup
+
+function PModule.PVerHorGroup:Rebuid() end
+
+---@param reset boolean
+---@return PModule.PVerHorItem[]
+function PModule.PVerHorGroup:InitChildren(reset) end
+
+function PModule.PVerHorGroup:InitBoundOri() end
+
+---@param t engine.Node
+function PModule.PVerHorGroup:AddChild(t) end
+
+---@param t engine.Node
+---@return integer
+function PModule.PVerHorGroup:RemoveChild(t) end
+
+---@param t engine.Node
+---@return integer
+function PModule.PVerHorGroup:FindChildIndex(t) end
+
+---@param v engine.Vector2
+function PModule.PVerHorGroup:SetPadding(v) end
+
+---@param v number
+function PModule.PVerHorGroup:SetPaddingX(v) end
+
+---@param v number
+function PModule.PVerHorGroup:SetPaddingY(v) end
+
+---Node component.
+---@class PModule.PVerHorItem: engine.Component
+---@field m_MaxWidth number
+---@field m_MaxHeight number
+---@field m_MinWidth number
+---@field m_MinHeight number
+PModule.PVerHorItem = {}
+PVerHorItem = PModule.PVerHorItem
+
+---@return engine.RectTransform
+function PModule.PVerHorItem:GetRectTrasnform() end
+
+function PModule.PVerHorItem:RebuildParent() end
+
+---Node component.
+---@class PModule.PTextLink: engine.Component
+PModule.PTextLink = {}
+PTextLink = PModule.PTextLink
+
+---@overload fun(self: PModule.PTextLink, text: engine.Text): boolean
+---@param node engine.Node
+---@return boolean
+function PModule.PTextLink:BindText(node) end
+
+---@overload fun(self: PModule.PTextLink, text: engine.Text): boolean
+---@param node engine.Node
+---@return boolean
+function PModule.PTextLink:UnbindText(node) end
+
+---@overload fun(self: PModule.PTextLink, text: engine.RichText): boolean
+---@param node engine.Node
+---@return boolean
+function PModule.PTextLink:BindTmp(node) end
+
+---@overload fun(self: PModule.PTextLink, text: engine.RichText): boolean
+---@param node engine.Node
+---@return boolean
+function PModule.PTextLink:UnbindTmp(node) end
+
+function PModule.PTextLink:Refresh() end
+
+---Node component.
+---@class PModule.PImageLink: engine.Component
+---@field sizeType integer
+PModule.PImageLink = {}
+PImageLink = PModule.PImageLink
+
+---@overload fun(self: PModule.PImageLink, image: engine.Image): boolean
+---@param node engine.Node
+---@return boolean
+function PModule.PImageLink:BindImage(node) end
+
+---@param node engine.Node
+---@return boolean
+function PModule.PImageLink:UnbindImage(node) end
+
+---@param image engine.Image
+---@return boolean
+function PModule.PImageLink:UnbindText(image) end
+
+---@overload fun(self: PModule.PImageLink, renderer: engine.SpriteRenderer): boolean
+---@param node engine.Node
+---@return boolean
+function PModule.PImageLink:BindSpriteRenderer(node) end
+
+---@overload fun(self: PModule.PImageLink, renderer: engine.SpriteRenderer): boolean
+---@param node engine.Node
+---@return boolean
+function PModule.PImageLink:UnbindSpriteRenderer(node) end
+
+function PModule.PImageLink:RefreshImages() end
+
+function PModule.PImageLink:RefreshRenders() end
+
 ---Node component.
 ---@class PModule.TextProOnACurve: engine.Component
 ---@field textComponent engine.RichText read-only
