@@ -22,7 +22,8 @@ public:
     template <class T>
     static std::shared_ptr<T> Slt(bool emptyCreate = true) {
         static_assert(std::is_base_of_v<IPSlt, T>, "singletons derive from PSlt or PSltMono");
-        const base::TypeInfo* type = base::TypeRegistry::Instance().Declare(typeid(T));
+        // Type records live as long as the registry, so one look-up per class serves.
+        static const base::TypeInfo* const type = base::TypeRegistry::Instance().Declare(typeid(T));
         if (auto found = Lookup(type)) return std::dynamic_pointer_cast<T>(found->AsObject());
         if (!emptyCreate || !MayCreate()) return nullptr;
         return std::dynamic_pointer_cast<T>(CreateGuarded(type, [] { return Make<T>(); }));

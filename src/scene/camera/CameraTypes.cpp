@@ -281,6 +281,8 @@ void RegisterMapCamera() {
         .Method("FollowTarget", [](M& m, NodeRef go) { m.FollowTarget(go.Get()); })
         .Params({"go"})
         .Method("UnFollow", &M::UnFollow)
+        .Method("LoadJson", &M::LoadJson)
+        .Params({"blockId"})
         .Method("HitTest", &M::HitTest)
         .Params({"point"});
 }

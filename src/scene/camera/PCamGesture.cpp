@@ -27,11 +27,6 @@ base::Value Vec(std::optional<Vector2> v) {
     return v ? base::Conv<Vector2>::To(*v) : base::Value();
 }
 
-std::optional<Vector2> OptVec(const base::Value& v) {
-    if (!v.IsDict()) return std::nullopt;
-    return base::Conv<Vector2>::From(v);
-}
-
 // Where v lies from lo (0) to lo + span (1); 0 on an axis without extent.
 float Part(float v, float lo, float span) {
     const float f = (v - lo) / span;
@@ -64,41 +59,49 @@ void PCamGesture::Post(const char* name, base::Args args) const {
     if (auto bus = PSltCtr::Slt<PNotifyCtr>(false)) bus->SendNotify(name, args);
 }
 
+namespace {
+
+// The record's listener on the touch node; it holds the record weakly, as the touch node may
+// outlive it.
+class GestureHandler final : public PInputHandler {
+public:
+    GestureHandler(Kind kind, bool lens, std::weak_ptr<base::Object> record)
+        : PInputHandler(kind), lens_(lens), record_(std::move(record)) {}
+
+    void OnZoom(float increment) override {
+        if (auto g = Record()) lens_ ? g->FuncZoom1(increment) : g->FuncZoom2(increment);
+    }
+    void OnPan(Vector2 increment) override {
+        if (auto g = Record()) g->FuncPan(increment);
+    }
+    void OnPress(int type, std::optional<Vector2> pos, float t) override {
+        if (auto g = Record()) g->FuncPress(type, pos, t);
+    }
+    void OnSweep(int type, std::optional<Vector2> pos, std::optional<Vector2> inc, float t) override {
+        if (auto g = Record()) g->FuncSweep(type, pos, inc, t);
+    }
+
+private:
+    std::shared_ptr<PCamGesture> Record() const {
+        return std::static_pointer_cast<PCamGesture>(record_.lock());
+    }
+
+    bool lens_;
+    std::weak_ptr<base::Object> record_;
+};
+
+}  // namespace
+
 void PCamGesture::Subscribe(int which) {
     if (!m_InputNode) return;
-    std::weak_ptr<base::Object> weak = weak_from_this();
-    auto self = [weak] { return std::static_pointer_cast<PCamGesture>(weak.lock()); };
     base::FunctionPtr& fn = listeners_[which];
     if (!fn) {
-        switch (which) {
-            case ZoomLens:
-                fn = base::MakeFunction([self](std::span<const base::Value> a) {
-                    if (auto g = self(); g && !a.empty()) g->FuncZoom1(a[0].AsFloat());
-                });
-                break;
-            case ZoomCamera:
-                fn = base::MakeFunction([self](std::span<const base::Value> a) {
-                    if (auto g = self(); g && !a.empty()) g->FuncZoom2(a[0].AsFloat());
-                });
-                break;
-            case Pan:
-                fn = base::MakeFunction([self](std::span<const base::Value> a) {
-                    if (auto g = self(); g && !a.empty()) g->FuncPan(base::Conv<Vector2>::From(a[0]));
-                });
-                break;
-            case Press:
-                fn = base::MakeFunction([self](std::span<const base::Value> a) {
-                    if (auto g = self(); g && a.size() >= 3)
-                        g->FuncPress(a[0].AsInt(), OptVec(a[1]), a[2].AsFloat());
-                });
-                break;
-            default:
-                fn = base::MakeFunction([self](std::span<const base::Value> a) {
-                    if (auto g = self(); g && a.size() >= 4)
-                        g->FuncSweep(a[0].AsInt(), OptVec(a[1]), OptVec(a[2]), a[3].AsFloat());
-                });
-                break;
-        }
+        using K = PInputHandler::Kind;
+        const K kind = which == Pan     ? K::Pan
+                       : which == Press ? K::Press
+                       : which == Sweep ? K::Sweep
+                                        : K::Zoom;
+        fn = std::make_shared<GestureHandler>(kind, which == ZoomLens, weak_from_this());
     }
     PInputEvent& event = which == Pan     ? m_InputNode->FuncPan
                          : which == Press ? m_InputNode->FuncPress
