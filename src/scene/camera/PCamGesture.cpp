@@ -271,4 +271,54 @@ void PCamGesture::FuncSweep(int type, std::optional<Vector2> pos, std::optional<
          base::MakeArgs({base::Value(m_CamName), base::Value(type), Vec(pos), Vec(neg), base::Value(t)}));
 }
 
+void PanAndZoom::Awake() {
+    m_InputProvider = GetComponent<engine::CameraInputAxes>();
+    m_VirtualCamera = GetComponent<engine::VirtualCamera>();
+    m_CameraTransform = engine::Ref<engine::Node>::FromRaw(
+        m_VirtualCamera.Get() ? m_VirtualCamera.Get()->GetNode() : nullptr);
+}
+
+Vector2 PanAndZoom::PanDirection(float x, float y, float width, float height) {
+    Vector2 d(0, 0);
+    if (x >= width * 0.95f) d.x += 1;
+    if (y >= height * 0.95f) d.y += 1;
+    if (x <= width * 0.05f) d.x -= 1;
+    if (y <= height * 0.05f) d.y -= 1;
+    return d;
+}
+
+void PanAndZoom::Update() {
+    const engine::CameraInputAxes* axes = m_InputProvider.Get();
+    if (!axes || !m_VirtualCamera.Get()) return;
+    const float dt = FrameTime();
+    const float x = axes->GetAxisValue(0), y = axes->GetAxisValue(1), z = axes->GetAxisValue(2);
+    if (x != 0 || y != 0) PanScreen(x, y, dt);
+    if (z != 0) ZoomScreen(z, dt);
+}
+
+void PanAndZoom::PanScreen(float x, float y, float dt) {
+    engine::Node* n = m_CameraTransform.Get();
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    if (!n || !e || !std::isfinite(x) || !std::isfinite(y)) return;
+    const Vector2 d =
+        PanDirection(x, y, static_cast<float>(e->Screen().width), static_cast<float>(e->Screen().height));
+    const Vector3 p = n->GetPosition();
+    const Vector3 target = p + Vector3(d.x * panSpeed, d.y * panSpeed, 0);
+    const Vector3 moved = p + (target - p) * Clamp01(dt);
+    if (std::isfinite(moved.x) && std::isfinite(moved.y)) n->SetPosition(moved);
+}
+
+void PanAndZoom::ZoomScreen(float increment, float dt) {
+    engine::VirtualCamera* v = m_VirtualCamera.Get();
+    if (!v || !std::isfinite(increment)) return;
+    const float f = v->lensFieldOfView;
+    float target = f - increment;
+    if (target < zoomInMax)
+        target = zoomInMax;
+    else if (target > zoomOutMax)
+        target = zoomOutMax;
+    const float next = f + (target - f) * Clamp01(zoomSpeed * dt);
+    if (std::isfinite(next)) v->lensFieldOfView = next;
+}
+
 }  // namespace PModule
