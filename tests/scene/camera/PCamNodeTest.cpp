@@ -192,8 +192,12 @@ TEST_F(PCamNodeTest, PinchAndDragZoomAndPanTheCameraWithinItsLimits) {
     Run(R"(
 local bus = PSltCtr.Slt("PNotifyCtr")
 bus:SendNotify("sys_camnode_setzoom", {"VcamA", 0.25})
+local answer = {0}
+bus:SendNotify("sys_camnode_getzoom", {"VcamA", answer})
+zoom = answer[1]
 )");
     EXPECT_FLOAT_EQ(A().lensFieldOfView, 75);
+    EXPECT_FLOAT_EQ(Eval("zoom").AsFloat(), 0.25f);
     Send("sys_camnode_setzoom", {"VcamA", 0.5});
 
     // A drag pans by the node's offset, a quarter of the way this frame, held in the rectangle.
