@@ -8,6 +8,7 @@
 #include "core/PSltCtr.h"
 #include "engine/object/Engine.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
 #include "scene/SceneTypes.h"
 #include "scene/camera/PCamNode.h"
@@ -28,6 +29,9 @@ struct Scene {
         PModule::RegisterSceneTypes();
         PModule::PSltCtr::RunOnStart();
         engine.GetTime().fixedStep = 0;
+        // Every game has the UI event system following the first touch (the screen controller
+        // makes it); both sides of a comparison carry it, so that only the gestures differ.
+        engine::EventSystem::Current();
     }
     ~Scene() {
         PModule::PSltCtr::DestroySltAll();

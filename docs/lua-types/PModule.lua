@@ -7290,6 +7290,15 @@ function PModule.PCamGesture:GetLock() end
 ---@param isLock boolean
 function PModule.PCamGesture:SetLock(isLock) end
 
+---Node component.
+---@class PModule.PanAndZoom: engine.Component
+---@field panSpeed number
+---@field zoomSpeed number
+---@field zoomInMax number
+---@field zoomOutMax number
+PModule.PanAndZoom = {}
+PanAndZoom = PModule.PanAndZoom
+
 ---Enumeration: integer values, read-only.
 ---@enum PModule.PCamAdjType
 PModule.PCamAdjType = {
@@ -7476,6 +7485,9 @@ function PModule.MapCamera:GetZoomValuePercent() end
 function PModule.MapCamera:FollowTarget(go) end
 
 function PModule.MapCamera:UnFollow() end
+
+---@param blockId string
+function PModule.MapCamera:LoadJson(blockId) end
 
 ---@param point engine.Vector2
 ---@return PModule.MapCamera.EHitType

@@ -164,6 +164,7 @@ std::shared_ptr<IPSlt> PSltCtr::CreateGuarded(const base::TypeInfo* type,
         {
             std::unique_lock mapLock(r.mapMu);
             r.map.emplace(type, made);
+            generation_.fetch_add(1, std::memory_order_release);
         }
     } catch (const std::exception& e) {
         release();
@@ -239,6 +240,7 @@ bool PSltCtr::DestroySlt(const base::TypeInfo* type) {
         if (it == r.map.end()) return false;
         removed = std::move(it->second);
         r.map.erase(it);
+        generation_.fetch_add(1, std::memory_order_release);
     }
     Guarded("DestroySlt", [&] { removed->DestroySlt(); });
     return true;
@@ -259,6 +261,7 @@ void PSltCtr::DestroySltAll() {
     }
     std::unique_lock lock(r.mapMu);
     r.map.clear();
+    generation_.fetch_add(1, std::memory_order_release);
 }
 
 void PSltCtr::RestartSltAll() {
@@ -268,6 +271,7 @@ void PSltCtr::RestartSltAll() {
     {
         std::unique_lock lock(r.mapMu);
         r.map.clear();
+        generation_.fetch_add(1, std::memory_order_release);
     }
     r.gateOpen = true;
 }
@@ -283,6 +287,7 @@ void PSltCtr::RunOnStart() {
     {
         std::unique_lock mapLock(r.mapMu);
         r.map.clear();
+        generation_.fetch_add(1, std::memory_order_release);
     }
     r.gateOpen = true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,8 +23,22 @@ public:
     template <class T>
     static std::shared_ptr<T> Slt(bool emptyCreate = true) {
         static_assert(std::is_base_of_v<IPSlt, T>, "singletons derive from PSlt or PSltMono");
-        const base::TypeInfo* type = base::TypeRegistry::Instance().Declare(typeid(T));
-        if (auto found = Lookup(type)) return std::dynamic_pointer_cast<T>(found->AsObject());
+        // Type records live as long as the registry, so one look-up per class serves.
+        static const base::TypeInfo* const type = base::TypeRegistry::Instance().Declare(typeid(T));
+        // The last answer of this thread holds while the registry has not changed since.
+        thread_local struct {
+            std::uint64_t generation = 0;
+            std::weak_ptr<T> found;
+        } last;
+        const std::uint64_t now = generation_.load(std::memory_order_acquire);
+        if (last.generation == now)
+            if (auto p = last.found.lock()) return p;
+        if (auto found = Lookup(type)) {
+            auto p = std::dynamic_pointer_cast<T>(found->AsObject());
+            last.generation = now;
+            last.found = p;
+            return p;
+        }
         if (!emptyCreate || !MayCreate()) return nullptr;
         return std::dynamic_pointer_cast<T>(CreateGuarded(type, [] { return Make<T>(); }));
     }
@@ -65,6 +80,8 @@ private:
     }
 
     static std::shared_ptr<IPSlt> Lookup(const base::TypeInfo* type);
+    // Moves on with every change of the registry, under its lock.
+    static inline std::atomic<std::uint64_t> generation_{1};
     static bool MayCreate();
     static std::shared_ptr<IPSlt> CreateGuarded(const base::TypeInfo* type,
                                                 const std::function<std::shared_ptr<IPSlt>()>& make);

@@ -1,5 +1,8 @@
 #include <lua.hpp>
 
+#include <algorithm>
+#include <string_view>
+
 #include "lua/LuaBind.h"
 #include "lua/LuaBindDetail.h"
 
@@ -62,6 +65,57 @@ private:
 // usually left out), means "not given".
 bool Omitted(const Slot& s, lua_State* L, int idx) {
     return (s.hasDefault || s.byRef) && lua_isnoneornil(L, idx);
+}
+
+// Whether the Lua value at idx already is the plain value v.
+bool Holds(lua_State* L, int idx, const base::Value& v) {
+    switch (lua_type(L, idx)) {
+        case LUA_TBOOLEAN:
+            return v.IsBool() && v.AsBool() == static_cast<bool>(lua_toboolean(L, idx));
+        case LUA_TNUMBER:
+            if (v.IsInteger()) return lua_isinteger(L, idx) && lua_tointeger(L, idx) == v.AsInt64();
+            return v.IsDouble() && !lua_isinteger(L, idx) && lua_tonumber(L, idx) == v.AsDouble();
+        case LUA_TSTRING: {
+            if (!v.IsString()) return false;
+            std::size_t n = 0;
+            const char* s = lua_tolstring(L, idx, &n);
+            return std::string_view(s, n) == v.AsStringView();
+        }
+        default:
+            return false;
+    }
+}
+
+bool PushPlain(lua_State* L, const base::Value& v) {
+    if (v.IsBool())
+        lua_pushboolean(L, v.AsBool());
+    else if (v.IsInteger())
+        lua_pushinteger(L, static_cast<lua_Integer>(v.AsInt64()));
+    else if (v.IsDouble())
+        lua_pushnumber(L, static_cast<lua_Number>(v.AsDouble()));
+    else if (v.IsString())
+        lua_pushlstring(L, v.AsString().data(), v.AsString().size());
+    else
+        return false;
+    return true;
+}
+
+// A table read into an argument list gets back the plain values C++ wrote into the slots it
+// had (and into those of its nested tables), so that a script reads the answer a listener put
+// in the slot it sized; what was appended stays on the C++ side.
+void WriteBack(lua_State* L, int idx, const base::List& list, int depth) {
+    if (depth > DataDepthLimit() || !lua_checkstack(L, 3)) return;
+    const std::size_t n = std::min<std::size_t>(list.size(), lua_rawlen(L, idx));
+    for (std::size_t i = 0; i < n; ++i) {
+        const base::Value& v = list[i];
+        const auto key = static_cast<lua_Integer>(i + 1);
+        if (lua_rawgeti(L, idx, key) == LUA_TTABLE) {
+            if (v.IsList() && v.AsList()) WriteBack(L, lua_gettop(L), *v.AsList(), depth + 1);
+        } else if (!Holds(L, -1, v) && PushPlain(L, v)) {
+            lua_rawseti(L, idx, key);
+        }
+        lua_pop(L, 1);
+    }
 }
 
 }  // namespace
@@ -167,6 +221,12 @@ int LuaBinding::Call(lua_State* L, const Group& g) {
         std::span<base::Value> span = args.Span();
         const base::Value result =
             (!m.genericArgs.empty() || !m.invoke) ? m.Invoke(self, span) : m.invoke(self, span);
+        for (std::size_t i = 0; i < np && i < nargs; ++i) {
+            const int idx = first + static_cast<int>(i);
+            if (plan->params[i].kind == Kind::List && args[i].IsList() && args[i].AsList() &&
+                lua_type(L, idx) == LUA_TTABLE)
+                WriteBack(L, idx, *args[i].AsList(), 0);
+        }
         if (np + 2 > LUA_MINSTACK) luaL_checkstack(L, static_cast<int>(np) + 2, "too many results");
         int nres = 0;
         if (plan->ret.kind != Kind::Void) {

@@ -18,6 +18,16 @@ bus:SendNotify("lua_test_event", args)
 assert(heard == "lua_test_event")
 assert(args[2] == nil, "a table given for the argument list is a copy")
 assert(bus:RemoveNotify(id) and not bus:IsExistNotify(id))
+-- Slots the sender sized come back filled, nested ones too.
+local answerId = bus:AddNotify("lua_test_answer", function(name, listener, args)
+    args[2][1] = args[1] .. "!"
+    args[1] = 7
+end)
+local slot = {""}
+local sent = {"question", slot}
+bus:SendNotify("lua_test_answer", sent)
+assert(slot[1] == "question!" and sent[1] == 7 and sent[2] == slot, "answers reach the tables sent")
+bus:RemoveNotify(answerId)
 
 -- Values: integers stay integers, strings are binary-safe, tables become data.
 assert(PUtil.Hex_to_Dec("ff") == 255)

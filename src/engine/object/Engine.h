@@ -185,8 +185,12 @@ public:
     // dropped with the engine after its shutdown, newest first.
     template <class T>
     T& Service() {
+        // By the type record's address first: a hot path, and names compare only on a miss.
+        const std::type_index want(typeid(T));
         for (auto& [type, ptr] : services_)
-            if (type == std::type_index(typeid(T))) return *static_cast<T*>(ptr.get());
+            if (type.name() == want.name()) return *static_cast<T*>(ptr.get());
+        for (auto& [type, ptr] : services_)
+            if (type == want) return *static_cast<T*>(ptr.get());
         auto made = std::make_shared<T>(*this);
         T& ref = *made;
         services_.emplace_back(std::type_index(typeid(T)), std::move(made));

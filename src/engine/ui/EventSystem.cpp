@@ -11,9 +11,8 @@
 
 namespace engine {
 
-EventSystem::EventSystem(Engine& engine) : engine_(engine) {
+EventSystem::EventSystem(Engine& engine) : engine_(engine), input_(engine.Service<Input>()) {
     // Touches step and canvases follow the screen before the pointer is followed.
-    engine.Service<Input>();
     Canvas::All();
     hook_ = engine.AddFrameHook(FramePhase::BeforeUpdate, [this] { Frame(); });
 }
@@ -141,7 +140,7 @@ std::vector<UiRaycastResult> EventSystem::RaycastAll(Vector2 p) const {
 }
 
 bool EventSystem::IsPointerOverUi(int fingerId) const {
-    const Touch* t = engine_.Service<Input>().FindTouch(fingerId);
+    const Touch* t = input_.FindTouch(fingerId);
     return t && IsPointOverUi(t->position);
 }
 
@@ -320,7 +319,7 @@ void EventSystem::Scroll(Vector2 screenPoint, Vector2 delta) {
 
 void EventSystem::Frame() {
     if (!followFirstTouch) return;
-    const auto& touches = engine_.Service<Input>().Touches();
+    const auto& touches = input_.Touches();
     if (touches.empty()) return;
     const Touch first = touches.front();
     ProcessTouch(first);

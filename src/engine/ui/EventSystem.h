@@ -126,6 +126,7 @@ private:
     void Release(PointerEventData& data, Node* hit, bool canceled);
 
     Engine& engine_;
+    Input& input_;  // made before this service, so dropped after it
     std::uint32_t hook_ = 0;
     std::map<int, std::shared_ptr<PointerEventData>> pointers_;
 };

@@ -136,6 +136,15 @@ void RegisterCamGesture() {
         .Params({"isLock"});
 }
 
+void RegisterPanAndZoom() {
+    engine::ComponentClass<PanAndZoom>("PModule.PanAndZoom")
+        .Base<engine::Component>()
+        .Field("panSpeed", &PanAndZoom::panSpeed)
+        .Field("zoomSpeed", &PanAndZoom::zoomSpeed)
+        .Field("zoomInMax", &PanAndZoom::zoomInMax)
+        .Field("zoomOutMax", &PanAndZoom::zoomOutMax);
+}
+
 void RegisterCamNode() {
     using N = PCamNode;
     using NodeRef = engine::Ref<engine::Node>;
@@ -281,6 +290,8 @@ void RegisterMapCamera() {
         .Method("FollowTarget", [](M& m, NodeRef go) { m.FollowTarget(go.Get()); })
         .Params({"go"})
         .Method("UnFollow", &M::UnFollow)
+        .Method("LoadJson", &M::LoadJson)
+        .Params({"blockId"})
         .Method("HitTest", &M::HitTest)
         .Params({"point"});
 }
@@ -294,6 +305,7 @@ void RegisterCameraTypes() {
     RegisterInputNode();
     RegisterScreenGesture();
     RegisterCamGesture();
+    RegisterPanAndZoom();
     RegisterCamNode();
     RegisterMapCamera();
 }

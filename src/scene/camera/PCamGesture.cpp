@@ -27,11 +27,6 @@ base::Value Vec(std::optional<Vector2> v) {
     return v ? base::Conv<Vector2>::To(*v) : base::Value();
 }
 
-std::optional<Vector2> OptVec(const base::Value& v) {
-    if (!v.IsDict()) return std::nullopt;
-    return base::Conv<Vector2>::From(v);
-}
-
 // Where v lies from lo (0) to lo + span (1); 0 on an axis without extent.
 float Part(float v, float lo, float span) {
     const float f = (v - lo) / span;
@@ -64,41 +59,49 @@ void PCamGesture::Post(const char* name, base::Args args) const {
     if (auto bus = PSltCtr::Slt<PNotifyCtr>(false)) bus->SendNotify(name, args);
 }
 
+namespace {
+
+// The record's listener on the touch node; it holds the record weakly, as the touch node may
+// outlive it.
+class GestureHandler final : public PInputHandler {
+public:
+    GestureHandler(Kind kind, bool lens, std::weak_ptr<base::Object> record)
+        : PInputHandler(kind), lens_(lens), record_(std::move(record)) {}
+
+    void OnZoom(float increment) override {
+        if (auto g = Record()) lens_ ? g->FuncZoom1(increment) : g->FuncZoom2(increment);
+    }
+    void OnPan(Vector2 increment) override {
+        if (auto g = Record()) g->FuncPan(increment);
+    }
+    void OnPress(int type, std::optional<Vector2> pos, float t) override {
+        if (auto g = Record()) g->FuncPress(type, pos, t);
+    }
+    void OnSweep(int type, std::optional<Vector2> pos, std::optional<Vector2> inc, float t) override {
+        if (auto g = Record()) g->FuncSweep(type, pos, inc, t);
+    }
+
+private:
+    std::shared_ptr<PCamGesture> Record() const {
+        return std::static_pointer_cast<PCamGesture>(record_.lock());
+    }
+
+    bool lens_;
+    std::weak_ptr<base::Object> record_;
+};
+
+}  // namespace
+
 void PCamGesture::Subscribe(int which) {
     if (!m_InputNode) return;
-    std::weak_ptr<base::Object> weak = weak_from_this();
-    auto self = [weak] { return std::static_pointer_cast<PCamGesture>(weak.lock()); };
     base::FunctionPtr& fn = listeners_[which];
     if (!fn) {
-        switch (which) {
-            case ZoomLens:
-                fn = base::MakeFunction([self](std::span<const base::Value> a) {
-                    if (auto g = self(); g && !a.empty()) g->FuncZoom1(a[0].AsFloat());
-                });
-                break;
-            case ZoomCamera:
-                fn = base::MakeFunction([self](std::span<const base::Value> a) {
-                    if (auto g = self(); g && !a.empty()) g->FuncZoom2(a[0].AsFloat());
-                });
-                break;
-            case Pan:
-                fn = base::MakeFunction([self](std::span<const base::Value> a) {
-                    if (auto g = self(); g && !a.empty()) g->FuncPan(base::Conv<Vector2>::From(a[0]));
-                });
-                break;
-            case Press:
-                fn = base::MakeFunction([self](std::span<const base::Value> a) {
-                    if (auto g = self(); g && a.size() >= 3)
-                        g->FuncPress(a[0].AsInt(), OptVec(a[1]), a[2].AsFloat());
-                });
-                break;
-            default:
-                fn = base::MakeFunction([self](std::span<const base::Value> a) {
-                    if (auto g = self(); g && a.size() >= 4)
-                        g->FuncSweep(a[0].AsInt(), OptVec(a[1]), OptVec(a[2]), a[3].AsFloat());
-                });
-                break;
-        }
+        using K = PInputHandler::Kind;
+        const K kind = which == Pan     ? K::Pan
+                       : which == Press ? K::Press
+                       : which == Sweep ? K::Sweep
+                                        : K::Zoom;
+        fn = std::make_shared<GestureHandler>(kind, which == ZoomLens, weak_from_this());
     }
     PInputEvent& event = which == Pan     ? m_InputNode->FuncPan
                          : which == Press ? m_InputNode->FuncPress
@@ -266,6 +269,56 @@ void PCamGesture::FuncSweep(int type, std::optional<Vector2> pos, std::optional<
     if (increment) neg = -*increment;
     Post("sys_camgesture_sweep",
          base::MakeArgs({base::Value(m_CamName), base::Value(type), Vec(pos), Vec(neg), base::Value(t)}));
+}
+
+void PanAndZoom::Awake() {
+    m_InputProvider = GetComponent<engine::CameraInputAxes>();
+    m_VirtualCamera = GetComponent<engine::VirtualCamera>();
+    m_CameraTransform = engine::Ref<engine::Node>::FromRaw(
+        m_VirtualCamera.Get() ? m_VirtualCamera.Get()->GetNode() : nullptr);
+}
+
+Vector2 PanAndZoom::PanDirection(float x, float y, float width, float height) {
+    Vector2 d(0, 0);
+    if (x >= width * 0.95f) d.x += 1;
+    if (y >= height * 0.95f) d.y += 1;
+    if (x <= width * 0.05f) d.x -= 1;
+    if (y <= height * 0.05f) d.y -= 1;
+    return d;
+}
+
+void PanAndZoom::Update() {
+    const engine::CameraInputAxes* axes = m_InputProvider.Get();
+    if (!axes || !m_VirtualCamera.Get()) return;
+    const float dt = FrameTime();
+    const float x = axes->GetAxisValue(0), y = axes->GetAxisValue(1), z = axes->GetAxisValue(2);
+    if (x != 0 || y != 0) PanScreen(x, y, dt);
+    if (z != 0) ZoomScreen(z, dt);
+}
+
+void PanAndZoom::PanScreen(float x, float y, float dt) {
+    engine::Node* n = m_CameraTransform.Get();
+    engine::Engine* e = engine::Engine::CurrentOrNull();
+    if (!n || !e || !std::isfinite(x) || !std::isfinite(y)) return;
+    const Vector2 d =
+        PanDirection(x, y, static_cast<float>(e->Screen().width), static_cast<float>(e->Screen().height));
+    const Vector3 p = n->GetPosition();
+    const Vector3 target = p + Vector3(d.x * panSpeed, d.y * panSpeed, 0);
+    const Vector3 moved = p + (target - p) * Clamp01(dt);
+    if (std::isfinite(moved.x) && std::isfinite(moved.y)) n->SetPosition(moved);
+}
+
+void PanAndZoom::ZoomScreen(float increment, float dt) {
+    engine::VirtualCamera* v = m_VirtualCamera.Get();
+    if (!v || !std::isfinite(increment)) return;
+    const float f = v->lensFieldOfView;
+    float target = f - increment;
+    if (target < zoomInMax)
+        target = zoomInMax;
+    else if (target > zoomOutMax)
+        target = zoomOutMax;
+    const float next = f + (target - f) * Clamp01(zoomSpeed * dt);
+    if (std::isfinite(next)) v->lensFieldOfView = next;
 }
 
 }  // namespace PModule

@@ -6,6 +6,7 @@
 
 #include "base/Value.h"
 #include "engine/math/Math.h"
+#include "engine/object/Component.h"
 #include "engine/object/Node.h"
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
@@ -89,6 +90,30 @@ private:
     bool zoomReady_ = false;
     // The touch-node listeners, made once so that a second start replaces rather than doubles.
     base::FunctionPtr listeners_[5];
+};
+
+// Drives the virtual camera on its node from the node's camera input axes: a pointer at a screen
+// edge (axes 0 and 1, pixels) pans it, the zoom axis (2) changes its field of view.
+class PanAndZoom : public engine::Component {
+public:
+    float panSpeed = 2;
+    float zoomSpeed = 3;
+    float zoomInMax = 3;
+    float zoomOutMax = 20;
+
+    void Awake() override;
+    void Update() override;
+
+    // Where the pointer pushes the view: -1, 0 or +1 on each axis, within 5% of an edge.
+    static engine::Vector2 PanDirection(float x, float y, float width, float height);
+
+private:
+    void PanScreen(float x, float y, float dt);
+    void ZoomScreen(float increment, float dt);
+
+    engine::Ref<engine::CameraInputAxes> m_InputProvider;
+    engine::Ref<engine::VirtualCamera> m_VirtualCamera;
+    engine::Ref<engine::Node> m_CameraTransform;
 };
 
 }  // namespace PModule

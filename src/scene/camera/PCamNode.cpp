@@ -11,6 +11,7 @@
 #include "engine/render/CameraRenderData.h"
 #include "engine/ui/Canvas.h"
 #include "scene/screen/PScreenCtr.h"
+#include "scene/ui/PUICtr.h"
 
 namespace PModule {
 
@@ -33,15 +34,6 @@ bool Named(const PCamCfg& cfg, const std::string& name) {
 }
 
 }  // namespace
-
-engine::Camera* FindCameraByNodeName(const std::string& name) {
-    engine::Engine* e = engine::Engine::CurrentOrNull();
-    if (!e) return nullptr;
-    for (engine::Node* n : e->AllNodes())
-        if (n->GetName() == name)
-            if (auto c = n->GetComponent<engine::Camera>()) return c.get();
-    return nullptr;
-}
 
 float PCamNode::AdaptFactor(float w, float h, Vector2 ratioLong, Vector2 ratioShort) {
     float L, S, a;
@@ -271,8 +263,8 @@ void CamLookAt::Update() {
 
 void Billboard::Start() {
     if (camTarget.Get()) return;
-    camTarget = engine::Ref<engine::Camera>::FromRaw(cameraName.empty() ? engine::Camera::Main()
-                                                                        : FindCameraByNodeName(cameraName));
+    camTarget = engine::Ref<engine::Camera>::FromRaw(
+        cameraName.empty() ? engine::Camera::Main() : PUICtr::GetCameraByName(cameraName));
 }
 
 void Billboard::Update() {
@@ -302,7 +294,7 @@ void Billboard::SetCameraTarget(engine::Camera* c, int aType, int aLock) {
 }
 
 void Billboard::SetCameraTarget(const std::string& camName, int aType, int aLock) {
-    SetCameraTarget(FindCameraByNodeName(camName), aType, aLock);
+    SetCameraTarget(PUICtr::GetCameraByName(camName), aType, aLock);
 }
 
 void CameraExtForAnim::Awake() {

@@ -124,9 +124,6 @@ public:
     void Start() override;
 };
 
-// The camera on the first loaded node of that name, or null.
-engine::Camera* FindCameraByNodeName(const std::string& name);
-
 }  // namespace PModule
 
 namespace base {

@@ -1,6 +1,7 @@
 #include "scene/camera/PInputNode.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -29,31 +30,103 @@ double Distance(Vector2 a, Vector2 b) {
     return std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y);
 }
 
+std::optional<Vector2> OptVec(const base::Value& v) {
+    if (!v.IsDict()) return std::nullopt;
+    return base::Conv<Vector2>::From(v);
+}
+
 }  // namespace
 
+base::Value PInputHandler::Invoke(std::span<const base::Value> a) {
+    switch (kind_) {
+        case Kind::Zoom:
+            if (!a.empty()) OnZoom(a[0].AsFloat());
+            break;
+        case Kind::Pan:
+            if (!a.empty()) OnPan(base::Conv<Vector2>::From(a[0]));
+            break;
+        case Kind::Press:
+            if (a.size() >= 3) OnPress(a[0].AsInt(), OptVec(a[1]), a[2].AsFloat());
+            break;
+        case Kind::Sweep:
+            if (a.size() >= 4) OnSweep(a[0].AsInt(), OptVec(a[1]), OptVec(a[2]), a[3].AsFloat());
+            break;
+    }
+    return {};
+}
+
 void PInputEvent::Add(const base::FunctionPtr& fn) {
-    if (fn) listeners_.push_back(fn);
+    if (!fn) return;
+    listeners_.push_back(fn);
+    handlers_.push_back(dynamic_cast<PInputHandler*>(fn.get()));
 }
 
 bool PInputEvent::Remove(const base::FunctionPtr& fn) {
     auto it = std::find(listeners_.rbegin(), listeners_.rend(), fn);
     if (it == listeners_.rend()) return false;
-    listeners_.erase(std::next(it).base());
+    const auto at = std::next(it).base() - listeners_.begin();
+    listeners_.erase(listeners_.begin() + at);
+    handlers_.erase(handlers_.begin() + at);
     return true;
 }
 
-void PInputEvent::Raise(std::initializer_list<base::Value> args) const {
+void PInputEvent::Clear() {
+    listeners_.clear();
+    handlers_.clear();
+}
+
+template <class Direct, class Make>
+void PInputEvent::Raise(Direct direct, Make make) const {
     if (listeners_.empty()) return;
-    const std::span<const base::Value> list(args.begin(), args.size());
     if (listeners_.size() == 1) {
-        const base::FunctionPtr fn = listeners_[0];
-        if (fn && fn->IsCallable()) fn->Invoke(list);
+        const base::FunctionPtr fn = listeners_[0];  // kept alive through the call
+        if (PInputHandler* h = handlers_[0]) {
+            if (h->IsCallable()) direct(*h);
+        } else if (fn->IsCallable()) {
+            const auto args = make();
+            fn->Invoke(args);
+        }
         return;
     }
     // A listener may add or remove listeners: this call reaches those of the moment.
     const auto listeners = listeners_;
-    for (const auto& fn : listeners)
-        if (fn && fn->IsCallable()) fn->Invoke(list);
+    const auto handlers = handlers_;
+    std::optional<decltype(make())> args;
+    for (std::size_t i = 0; i < listeners.size(); ++i) {
+        if (!listeners[i]->IsCallable()) continue;
+        if (handlers[i]) {
+            direct(*handlers[i]);
+            continue;
+        }
+        if (!args) args.emplace(make());
+        listeners[i]->Invoke(*args);
+    }
+}
+
+void PInputEvent::RaiseZoom(float increment) const {
+    Raise([&](PInputHandler& h) { h.OnZoom(increment); },
+          [&] { return std::array<base::Value, 1>{base::Value(increment)}; });
+}
+
+void PInputEvent::RaisePan(Vector2 increment) const {
+    Raise([&](PInputHandler& h) { h.OnPan(increment); },
+          [&] { return std::array<base::Value, 1>{base::Conv<Vector2>::To(increment)}; });
+}
+
+void PInputEvent::RaisePress(int type, std::optional<Vector2> pos, float time) const {
+    Raise([&](PInputHandler& h) { h.OnPress(type, pos, time); },
+          [&] {
+              return std::array<base::Value, 3>{base::Value(type), Vec(pos), base::Value(time)};
+          });
+}
+
+void PInputEvent::RaiseSweep(int type, std::optional<Vector2> pos, std::optional<Vector2> increment,
+                             float time) const {
+    Raise(
+        [&](PInputHandler& h) { h.OnSweep(type, pos, increment, time); },
+        [&] {
+            return std::array<base::Value, 4>{base::Value(type), Vec(pos), Vec(increment), base::Value(time)};
+        });
 }
 
 void PInputNode::Start() {
@@ -72,13 +145,11 @@ bool PInputNode::OverUi(const engine::Touch& t) const {
 
 // The arguments are built only for an event that has listeners.
 void PInputNode::Press(int type, std::optional<Vector2> pos, float time) const {
-    if (FuncPress.Empty()) return;
-    FuncPress.Raise({base::Value(type), Vec(pos), base::Value(time)});
+    FuncPress.RaisePress(type, pos, time);
 }
 
 void PInputNode::Sweep(int type, std::optional<Vector2> pos, std::optional<Vector2> inc, float time) const {
-    if (FuncSweep.Empty()) return;
-    FuncSweep.Raise({base::Value(type), Vec(pos), Vec(inc), base::Value(time)});
+    FuncSweep.RaiseSweep(type, pos, inc, time);
 }
 
 void PInputNode::SweepBegin(Vector2 p) {
@@ -92,7 +163,7 @@ void PInputNode::PanStep(const engine::Touch& t) {
     const Vector2 prev = m_TouchPos0;
     m_TouchPos0 = t.position;
     const Vector2 d = prev - t.position;
-    if (!FuncPan.Empty()) FuncPan.Raise({base::Conv<Vector2>::To(d)});
+    FuncPan.RaisePan(d);
     Sweep(2, t.position, d, Now() - m_SweepStartTime);
 }
 
@@ -192,7 +263,7 @@ void PInputNode::TwoTouches(const engine::Touch& t0, const engine::Touch& t1) {
     const double delta = Distance(t0.position, t1.position) - Distance(m_TouchPos0, m_TouchPos1);
     const double tiny = std::max(0.000001 * std::fabs(delta), 8.0 * FLT_TRUE_MIN);
     const float inc = static_cast<float>(delta);
-    if (std::isfinite(inc) && std::fabs(delta) >= tiny) FuncZoom.Raise({base::Value(inc)});
+    if (std::isfinite(inc) && std::fabs(delta) >= tiny) FuncZoom.RaiseZoom(inc);
     m_TouchPos0 = t0.position;
     m_TouchPos1 = t1.position;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "base/Value.h"
@@ -14,20 +15,52 @@ struct Touch;
 
 namespace PModule {
 
+// A listener written in C++ that takes a gesture's values as they are, so that raising it builds
+// no script values. Called as a plain function (from a script), it reads the arguments of the
+// event it was made for.
+class PInputHandler : public base::Callable {
+public:
+    enum class Kind { Zoom, Pan, Press, Sweep };
+    explicit PInputHandler(Kind kind) : kind_(kind) {}
+    Kind GetKind() const { return kind_; }
+
+    virtual void OnZoom(float /*increment*/) {}
+    virtual void OnPan(engine::Vector2 /*increment*/) {}
+    virtual void OnPress(int /*type*/, std::optional<engine::Vector2> /*pos*/, float /*time*/) {}
+    virtual void OnSweep(int /*type*/, std::optional<engine::Vector2> /*pos*/,
+                         std::optional<engine::Vector2> /*increment*/, float /*time*/) {}
+
+    base::Value Invoke(std::span<const base::Value> args) override;
+
+private:
+    Kind kind_;
+};
+
 // A list of gesture listeners: called in the order they were added, the same listener added
 // twice runs twice, and a removal takes out its last occurrence.
 class PInputEvent {
 public:
     void Add(const base::FunctionPtr& fn);
     bool Remove(const base::FunctionPtr& fn);
-    void Clear() { listeners_.clear(); }
+    void Clear();
     bool Empty() const { return listeners_.empty(); }
     const std::vector<base::FunctionPtr>& Listeners() const { return listeners_; }
-    // Calls every listener of the moment with the arguments.
-    void Raise(std::initializer_list<base::Value> args) const;
+
+    // Calls every listener of the moment: C++ handlers with the values, the others with script
+    // values made once for the call.
+    void RaiseZoom(float increment) const;
+    void RaisePan(engine::Vector2 increment) const;
+    void RaisePress(int type, std::optional<engine::Vector2> pos, float time) const;
+    void RaiseSweep(int type, std::optional<engine::Vector2> pos, std::optional<engine::Vector2> increment,
+                    float time) const;
 
 private:
+    template <class Direct, class Make>
+    void Raise(Direct direct, Make make) const;
+
     std::vector<base::FunctionPtr> listeners_;
+    // The C++ handler behind each listener, or null for any other callable.
+    std::vector<PInputHandler*> handlers_;
 };
 
 // Turns the screen's touches into gestures for code on the same node, once a frame after the

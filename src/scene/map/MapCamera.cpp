@@ -13,6 +13,7 @@
 #include "engine/ui/Input.h"
 #include "scene/action/PActionCtr.h"
 #include "scene/action/PMoveTo.h"
+#include "scene/map/MultithreadingJson.h"
 #include "scene/ui/PLodFilter.h"
 
 namespace PModule {
@@ -144,6 +145,17 @@ float MapCamera::GetZoomValuePercent() const {
 void MapCamera::FollowTarget(engine::Node* go) {
     followTarget = engine::Ref<engine::Node>::FromRaw(go);
     isFollowing = true;
+}
+
+MultithreadingJson& MapCamera::mapJson() {
+    // Kept to the end of the process: worker tasks may still hold it while statics go.
+    static const auto* loader =
+        new std::shared_ptr<MultithreadingJson>(std::make_shared<MultithreadingJson>());
+    return **loader;
+}
+
+void MapCamera::LoadJson(const std::string& blockId) {
+    mapJson().JsonToMapDataAsync(blockId);
 }
 
 void MapCamera::UnFollow() {

@@ -17,6 +17,8 @@ struct Touch;
 
 namespace PModule {
 
+class MultithreadingJson;
+
 // Turns touches on the world map into camera and item gestures: one finger drags the map and
 // lets it slide out when lifted, two fingers pinch-zoom, a tap reports the ground point, and
 // map items are selected, clicked, held, dragged and dropped, the map scrolling by itself while
@@ -78,6 +80,8 @@ public:
     float GetZoomValuePercent() const;
     void FollowTarget(engine::Node* go);
     void UnFollow();
+    // Loads a map block ("x_y") on the worker pool; the scripts get it as "map_static_data".
+    void LoadJson(const std::string& blockId);
     EHitType HitTest(engine::Vector2 point) const;
 
     ETouchState TouchState() const { return touchState; }
@@ -108,6 +112,8 @@ private:
     void HoldItem(engine::Vector2 position);
     void ReleaseItem();
     float Dpi() const;
+    // The block loader, one for the class, made when the class is first used.
+    static MultithreadingJson& mapJson();
 
     engine::EventSystem* eventSystem = nullptr;
     ETouchState touchState = ETouchState::None;

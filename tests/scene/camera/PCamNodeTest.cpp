@@ -192,8 +192,12 @@ TEST_F(PCamNodeTest, PinchAndDragZoomAndPanTheCameraWithinItsLimits) {
     Run(R"(
 local bus = PSltCtr.Slt("PNotifyCtr")
 bus:SendNotify("sys_camnode_setzoom", {"VcamA", 0.25})
+local answer = {0}
+bus:SendNotify("sys_camnode_getzoom", {"VcamA", answer})
+zoom = answer[1]
 )");
     EXPECT_FLOAT_EQ(A().lensFieldOfView, 75);
+    EXPECT_FLOAT_EQ(Eval("zoom").AsFloat(), 0.25f);
     Send("sys_camnode_setzoom", {"VcamA", 0.5});
 
     // A drag pans by the node's offset, a quarter of the way this frame, held in the rectangle.
@@ -265,6 +269,53 @@ TEST(CameraComponents, LookAtAndBillboardTurnTheirNodes) {
     EXPECT_TRUE(near(flat->GetRotation() * Vector3::forward, Vector3::up));
     EXPECT_EQ(lost->GetRotation(), engine::Quaternion::identity);
     EXPECT_TRUE(near(engine::LookRotation({0, 0, 0}) * Vector3::forward, Vector3::forward));
+}
+
+struct PanZoomCase {
+    const char* what;
+    Vector2 pointer;
+    float zoom;
+    Vector3 position;
+    float fieldOfView;
+};
+
+// Quarter-second frames: a pan moves a quarter of panSpeed, a zoom three quarters of the way.
+TEST(CameraComponents, PanAndZoomFollowsThePointerAtTheEdgesAndTheZoomAxis) {
+    test::World world;
+    PModule::RegisterAllTypes();
+    const std::vector<PanZoomCase> cases = {
+        {"bottom left", {1, 1}, 0, {-0.5f, -0.5f, 0}, 10},
+        {"top right", {1079, 1919}, 0, {0.5f, 0.5f, 0}, 10},
+        {"at 5% of the width", {54, 960}, 0, {-0.5f, 0, 0}, 10},
+        {"inside the edges", {55, 960}, 0, {0, 0, 0}, 10},
+        {"no pointer", {0, 0}, 0, {0, 0, 0}, 10},
+        {"zoom in", {540, 960}, 5, {0, 0, 0}, 6.25f},
+        {"zoom in past the limit", {540, 960}, 100, {0, 0, 0}, 4.75f},
+        {"zoom out past the limit", {540, 960}, -100, {0, 0, 0}, 17.5f},
+        {"no number", {NAN, 960}, NAN, {0, 0, 0}, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto node = engine::Node::Create("Vcam");
+        node->SetActive(false);
+        auto vcam = node->AddComponent<engine::VirtualCamera>();
+        vcam->lensFieldOfView = 10;  // inside the zoom limits, 3 to 20
+        auto axes = node->AddComponent<engine::CameraInputAxes>();
+        node->AddComponent<PModule::PanAndZoom>();
+        node->SetActive(true);
+        axes->SetAxisValue(0, c.pointer.x);
+        axes->SetAxisValue(1, c.pointer.y);
+        axes->SetAxisValue(2, c.zoom);
+        world.Step(0.25);
+        EXPECT_LT((node->GetPosition() - c.position).Length(), 1e-5f) << node->GetPosition().ToString();
+        EXPECT_FLOAT_EQ(vcam->lensFieldOfView, c.fieldOfView);
+        engine::DestroyImmediate(node.get());
+    }
+    // Without a virtual camera or axes there is nothing to drive.
+    auto bare = engine::Node::Create("Bare");
+    bare->AddComponent<PModule::PanAndZoom>();
+    world.Step(0.25);
+    EXPECT_EQ(bare->GetPosition(), Vector3(0, 0, 0));
 }
 
 }  // namespace

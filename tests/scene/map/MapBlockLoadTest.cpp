@@ -12,6 +12,7 @@
 #include "res/ResTypes.h"
 #include "res/manager/PResCtr.h"
 #include "scene/SceneTypes.h"
+#include "scene/map/MapCamera.h"
 #include "scene/map/MultithreadingJson.h"
 #include "support/AssetFixtures.h"
 
@@ -254,6 +255,19 @@ TEST_F(BlockLoad, AScriptListensAndReadsTheRecordAsATable) {
     ASSERT_TRUE(world.StepUntil([&] { return Eval("#lines").AsInt() == 1; }));
     EXPECT_EQ(Eval("lines[1]").AsString(), "12_7 terr 3 grids 2 level 9 x 2");
     EXPECT_EQ(Eval("loader.taskLimit").AsInt(), 5);
+}
+
+// The map camera hands block loads to the class's one loader.
+TEST_F(BlockLoad, TheMapCameraLoadsBlocksThroughItsLoader) {
+    auto node = engine::Node::Create("Map");
+    auto map = node->AddComponent<PModule::MapCamera>();
+    map->LoadJson("x_");
+    EXPECT_TRUE(Logged("bad block id"));
+    map->LoadJson("2_2");
+    ASSERT_TRUE(PostsReach(1));
+    EXPECT_EQ(posts[0].first, "2_2");
+    world.Steps(3);
+    EXPECT_EQ(posts.size(), 1u);
 }
 
 }  // namespace
