@@ -3,11 +3,13 @@
 #include "boot/PGameCtr.h"
 #include "core/CoreTypes.h"
 #include "hotfix/HotfixTypes.h"
+#include "login/LoginTypes.h"
 #include "lua/LuaTypes.h"
 #include "native/NativeTypes.h"
 #include "net/NetTypes.h"
 #include "res/ResTypes.h"
 #include "scene/SceneTypes.h"
+#include "tools/ToolTypes.h"
 
 namespace PModule {
 
@@ -19,6 +21,8 @@ void RegisterAllTypes() {
     RegisterLuaTypes();
     RegisterHotfixTypes();
     RegisterSceneTypes();
+    RegisterLoginTypes();
+    RegisterToolTypes();
     RegisterGameTypes();
 }
 

@@ -70,6 +70,7 @@ void Component::StopRoutine(const RoutineHandle& h) {
 void Component::StopAllRoutines() {
     auto all = routines_;
     for (auto& r : all) r->Stop();
+    RoutinesStopped();
 }
 
 void Component::ForgetRoutine(RoutineState* s) {

@@ -1,0 +1,7 @@
+#include "login/LoginTypes.h"
+
+namespace PModule {
+
+void RegisterLoginTypes() {}
+
+}  // namespace PModule

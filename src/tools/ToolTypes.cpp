@@ -1,0 +1,7 @@
+#include "tools/ToolTypes.h"
+
+namespace PModule {
+
+void RegisterToolTypes() {}
+
+}  // namespace PModule
