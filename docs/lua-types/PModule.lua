@@ -7017,6 +7017,103 @@ function PModule.PUICtr.BindBtnExtByName(t, name, callback, config) end
 ---@return engine.Node
 function PModule.PUICtr.UnbindBtnExt(t) end
 
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@return engine.Toggle
+function PModule.PUICtr.GetToggle(rootNode, nodeName) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@return UITool.PSlider
+function PModule.PUICtr.GetSlider(rootNode, nodeName) end
+
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@return engine.InputField
+function PModule.PUICtr.GetInputField(rootNode, nodeName) end
+
+---@param rootNode engine.Node
+---@param nodeName? string default nil
+---@return engine.Dropdown
+function PModule.PUICtr.GetDropdown(rootNode, nodeName) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@param value string
+---@param changeCb? fun(arg1: string) default nil
+---@param endEditCb? fun(arg1: string) default nil
+---@param inputType? integer default 0
+---@return engine.InputField
+function PModule.PUICtr.ChangeInputField(rootNode, nodeName, value, changeCb, endEditCb, inputType) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@param value boolean
+---@param callback? fun(arg1: boolean) default nil
+---@return engine.Toggle
+function PModule.PUICtr.ChangeToggle(rootNode, nodeName, value, callback) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@param value number
+---@param min? number default -1.0
+---@param max? number default -1.0
+---@param callback? fun(arg1: number) default nil
+---@param wholeNumbers? boolean default true
+---@return UITool.PSlider
+function PModule.PUICtr.ChangeSlider(rootNode, nodeName, value, min, max, callback, wholeNumbers) end
+
+---@param rootNode engine.Node
+---@param nodeName string
+---@param idx? integer default -1
+---@param names? string[] default nil
+---@param callback? fun(arg1: integer) default nil
+---@param images? engine.Sprite[] default nil
+---@param needClear? boolean default true
+---@return engine.Dropdown
+function PModule.PUICtr.ChangeDropdown(rootNode, nodeName, idx, names, callback, images, needClear) end
+
+---@param t engine.Node
+---@param callback fun(arg1: boolean)
+---@return engine.Node
+function PModule.PUICtr.BindToggle(t, callback) end
+
+---@param t engine.Node
+---@return engine.Node
+function PModule.PUICtr.UnbindToggle(t) end
+
+---@param callback fun(arg1: engine.Node)
+---@param colors? engine.Color[] default nil
+---@param size? engine.Vector2 default nil
+---@return engine.Node
+function PModule.PUICtr.CreateBtnColor(callback, colors, size) end
+
+---@overload fun(c: engine.ScrollView, verOrHor?: integer, percent?: number)
+---@param tr engine.Node
+---@param nodeName string
+---@param verOrHor? integer default 1
+---@param percent? number default 1.0
+function PModule.PUICtr.ScrollViewToPercent(tr, nodeName, verOrHor, percent) end
+
+---@param panelName string
+---@param nodeName string
+---@param verOrHor? integer default 1
+---@param isEnable? integer default 0
+function PModule.PUICtr.ScrollViewBanScroll(panelName, nodeName, verOrHor, isEnable) end
+
+---@param item engine.RectTransform
+---@param scrollRect engine.Node
+---@param viewport engine.RectTransform
+---@param content engine.RectTransform
+---@return engine.Vector2
+function PModule.PUICtr.CalculateNavPosition(item, scrollRect, viewport, content) end
+
+---@param item engine.RectTransform
+---@param scrollRect engine.Node
+---@param viewport engine.RectTransform
+---@param content engine.RectTransform
+function PModule.PUICtr.Navigate(item, scrollRect, viewport, content) end
+
 ---Singleton controller on a node of its own ("singleton_PModule.ParticleCtr"): reach it with `PSltCtr.Slt("ParticleCtr", true)` and call its methods with `:`.
 ---@class PModule.ParticleCtr: PModule.PSltMono
 PModule.ParticleCtr = {}

@@ -1442,9 +1442,20 @@ function engine.SkeletonState:Current(trackIndex) end
 engine.WorldSkeleton = {}
 WorldSkeleton = engine.WorldSkeleton
 
+---Enumeration: integer values, read-only.
+---@enum engine.Transition
+engine.Transition = {
+    None = 0,
+    ColorTint = 1,
+    SpriteSwap = 2,
+}
+Transition = engine.Transition
+
 ---Node component.
 ---@class engine.Button: engine.Component
 ---@field interactable boolean
+---@field transition engine.Transition
+---@field targetGraphic engine.Graphic
 engine.Button = {}
 Button = engine.Button
 
@@ -1565,6 +1576,111 @@ function engine.Navigator.Move(direction) end
 
 ---@return engine.Selectable
 function engine.Navigator.GetSelected() end
+
+---Node component.
+---@class engine.Toggle: engine.Selectable
+---@field graphic engine.Graphic
+---@field isOn boolean
+---@field group engine.ToggleGroup
+engine.Toggle = {}
+Toggle = engine.Toggle
+
+---@param value boolean
+function engine.Toggle:SetIsOnWithoutNotify(value) end
+
+---@param call fun(arg1: boolean)
+---@return integer
+function engine.Toggle:AddValueChangedListener(call) end
+
+---@param id integer
+---@return boolean
+function engine.Toggle:RemoveValueChangedListener(id) end
+
+function engine.Toggle:RemoveAllValueChangedListeners() end
+
+---Node component.
+---@class engine.ToggleGroup: engine.Component
+---@field allowSwitchOff boolean
+engine.ToggleGroup = {}
+ToggleGroup = engine.ToggleGroup
+
+---@return boolean
+function engine.ToggleGroup:AnyTogglesOn() end
+
+---@param sendCallback? boolean default true
+function engine.ToggleGroup:SetAllTogglesOff(sendCallback) end
+
+---Enumeration: integer values, read-only.
+---@enum engine.InputType
+engine.InputType = {
+    Standard = 0,
+    AutoCorrect = 1,
+    Password = 2,
+}
+InputType = engine.InputType
+
+---Node component.
+---@class engine.InputField: engine.Selectable
+---@field textComponent engine.TextElement
+---@field placeholder engine.Graphic
+---@field inputType engine.InputType
+---@field text string
+---@field isFocused boolean read-only
+engine.InputField = {}
+InputField = engine.InputField
+
+---@param text string
+function engine.InputField:SetTextWithoutNotify(text) end
+
+function engine.InputField:ActivateInputField() end
+
+function engine.InputField:DeactivateInputField() end
+
+---@param call fun(arg1: string)
+---@return integer
+function engine.InputField:AddValueChangedListener(call) end
+
+function engine.InputField:RemoveAllValueChangedListeners() end
+
+---@param call fun(arg1: string)
+---@return integer
+function engine.InputField:AddEndEditListener(call) end
+
+function engine.InputField:RemoveAllEndEditListeners() end
+
+---Node component.
+---@class engine.Dropdown: engine.Selectable
+---@field captionText engine.TextElement
+---@field captionImage engine.Image
+---@field value integer
+---@field optionCount integer read-only
+engine.Dropdown = {}
+Dropdown = engine.Dropdown
+
+---@param index integer
+---@return string
+function engine.Dropdown:GetOptionText(index) end
+
+---@param text string
+---@param image? engine.Sprite default nil
+function engine.Dropdown:AddOption(text, image) end
+
+function engine.Dropdown:ClearOptions() end
+
+---@param input integer
+function engine.Dropdown:SetValueWithoutNotify(input) end
+
+function engine.Dropdown:RefreshShownValue() end
+
+---@param call fun(arg1: integer)
+---@return integer
+function engine.Dropdown:AddValueChangedListener(call) end
+
+---@param id integer
+---@return boolean
+function engine.Dropdown:RemoveValueChangedListener(id) end
+
+function engine.Dropdown:RemoveAllValueChangedListeners() end
 
 ---Enumeration: integer values, read-only.
 ---@enum engine.ScrollMovement

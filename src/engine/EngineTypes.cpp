@@ -18,12 +18,15 @@
 #include "engine/render/TextureArray.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiInputTypes.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/web/WebRequest.h"
@@ -117,6 +120,9 @@ void RegisterEngineTypes() {
     RegisterAnimTypes();
     RegisterUiInputTypes();
     RegisterSelectableTypes();
+    RegisterToggleTypes();
+    RegisterInputFieldTypes();
+    RegisterDropdownTypes();
     RegisterScrollViewTypes();
     RegisterCameraRenderTypes();
     RegisterVirtualCameraTypes();

@@ -32,6 +32,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    Node::NoteTreeChange();
     if (!IsLive() || !node_ || !node_->ActiveInTree() || !awoken_) return;
     Engine& e = Engine::Current();
     if (enabled)

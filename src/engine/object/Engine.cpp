@@ -469,6 +469,8 @@ void Engine::DestroyComponentNow(Component* c) {
     if (Node* n = c->node_.get()) {
         auto& list = n->components_;
         list.erase(std::remove(list.begin(), list.end(), keep), list.end());
+        ++n->componentsVersion_;
+        Node::NoteTreeChange();
     }
     KeepThroughWalk(std::move(keep));
 }
@@ -509,6 +511,8 @@ void Engine::DestroyNodeNow(Node* root) {
         if (walking_ > 0)
             for (auto& c : n->components_) KeepThroughWalk(c);
         n->components_.clear();
+        ++n->componentsVersion_;
+        Node::NoteTreeChange();
     }
     // Children made during the callbacks go too.
     for (auto& n : subtree) {

@@ -39,6 +39,7 @@ std::shared_ptr<Node> Node::Create(std::string name, Node* parent) {
 
 void Node::AttachTo(Node* parent, Scene* scene, int index) {
     auto self = std::static_pointer_cast<Node>(shared_from_this());
+    NoteTreeChange();
     parent_ = parent;
     auto& list = parent ? parent->children_ : scene->roots_;
     if (index < 0 || static_cast<std::size_t>(index) >= list.size())
@@ -179,6 +180,8 @@ bool Node::AddComponent(const std::shared_ptr<Component>& c) {
     }
     c->node_ = std::static_pointer_cast<Node>(shared_from_this());
     components_.push_back(c);
+    ++componentsVersion_;
+    NoteTreeChange();
     if (activeInTree_) Engine::Current().Activate(c.get());
     return true;
 }

@@ -101,6 +101,12 @@ public:
         return out;
     }
     const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+    // Changes whenever a component is attached or taken off, so callers may cache look-ups.
+    std::uint32_t ComponentsVersion() const { return componentsVersion_; }
+    // Changes whenever any node changes parent or components, or any component is enabled or
+    // disabled: look-ups along the ancestors may be cached against it.
+    static std::uint64_t TreeVersion() { return treeVersion_; }
+    static void NoteTreeChange() { ++treeVersion_; }
 
     // Visits the subtree in pre-order; returning false from `f` skips a node's children.
     void Walk(const std::function<bool(Node*)>& f) const;
@@ -140,6 +146,8 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::shared_ptr<Node>> children_;
     std::vector<std::shared_ptr<Component>> components_;
+    std::uint32_t componentsVersion_ = 0;
+    static inline std::uint64_t treeVersion_ = 0;
     bool activeFlag_ = true;
     bool activeInTree_ = true;
     bool destroying_ = false;

@@ -83,10 +83,24 @@ void Graphic::RebuildMesh() {
     mesh_.Clear();
     PopulateMesh(mesh_);
     ++meshBuilds_;
-    if (Node* n = GetNode())
-        for (const auto& c : n->Components())
-            if (auto* effect = dynamic_cast<MeshEffect*>(c.get()); effect && c->IsLive() && c->GetEnabled())
-                effect->EditMesh(mesh_);
+    Node* n = GetNode();
+    if (!n) return;
+    if (!lookedUp_ || lookupVersion_ != n->ComponentsVersion()) RefreshLookups(n);
+    if (effects_.empty()) return;
+    const auto effects = effects_;  // an effect may add or remove components
+    for (MeshEffect* effect : effects) {
+        auto* c = dynamic_cast<Component*>(effect);
+        if (c && c->IsLive() && c->GetEnabled()) effect->EditMesh(mesh_);
+    }
+}
+
+void Graphic::RefreshLookups(Node* n) const {
+    lookedUp_ = true;
+    lookupVersion_ = n->ComponentsVersion();
+    rect_ = n->GetComponent<RectTransform>().get();
+    effects_.clear();
+    for (const auto& c : n->Components())
+        if (auto* effect = dynamic_cast<MeshEffect*>(c.get())) effects_.push_back(effect);
 }
 
 Rect Graphic::MeshRect() const {
@@ -101,19 +115,29 @@ void Graphic::PopulateMesh(VertexList& mesh) {
                  {{r.xMax(), r.yMax(), 0}, c, {1, 1}}, {{r.xMax(), r.yMin(), 0}, c, {1, 0}});
 }
 
-static RectTransform* GetRectOf(const Component& c) {
-    Node* n = c.GetNode();
-    return n ? n->GetComponent<RectTransform>().get() : nullptr;
-}
-
 RectTransform* Graphic::GetRectTransform() const {
-    return GetRectOf(*this);
+    Node* n = GetNode();
+    if (!n) return nullptr;
+    if (!lookedUp_ || lookupVersion_ != n->ComponentsVersion()) RefreshLookups(n);
+    if (rect_ && rect_->IsLive()) return rect_;
+    return n->GetComponent<RectTransform>().get();
 }
 
 Canvas* Graphic::GetCanvas() const {
+    if (canvasFound_ && canvasVersion_ == Node::TreeVersion()) {
+        auto kept = canvas_.lock();
+        if (!kept) return nullptr;
+        if (kept->IsLive()) return kept.get();
+    }
+    canvasFound_ = true;
+    canvasVersion_ = Node::TreeVersion();
+    canvas_.reset();
     for (Node* n = GetNode(); n; n = n->GetParent())
-        for (const auto& c : n->GetComponents<Canvas>())
-            if (c->GetEnabled()) return c.get();
+        for (const auto& c : n->Components())
+            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && c->IsLive() && c->GetEnabled()) {
+                canvas_ = std::static_pointer_cast<Canvas>(c);
+                return canvas;
+            }
     return nullptr;
 }
 

@@ -110,6 +110,8 @@ protected:
 
 private:
     void Queue();
+    // The node's rectangle and mesh effects, looked up again when its components change.
+    void RefreshLookups(Node* n) const;
 
     Color color_ = Color::white;
     MaterialPtr material_;
@@ -117,6 +119,13 @@ private:
     bool queued_ = false;
     VertexList mesh_;
     std::uint64_t meshBuilds_ = 0;
+    mutable std::uint32_t lookupVersion_ = 0;
+    mutable bool lookedUp_ = false;
+    mutable RectTransform* rect_ = nullptr;
+    mutable std::vector<MeshEffect*> effects_;
+    mutable std::weak_ptr<Canvas> canvas_;
+    mutable std::uint64_t canvasVersion_ = 0;
+    mutable bool canvasFound_ = false;
     Signal<> meshDirtied_, materialDirtied_, layoutDirtied_;
 
     friend class UiDrawing;

@@ -12,7 +12,13 @@ Rect RectTransform::ParentRect() const {
     Node* n = GetNode();
     Node* p = n ? n->GetParent() : nullptr;
     if (!p) return Rect::zero;
-    auto prt = p->GetComponent<RectTransform>();
+    auto prt = parentRect_.lock();
+    // A kept rectangle holds its node, so one on `p` with the same version is still p's own.
+    if (!prt || prt->GetNode() != p || parentVersion_ != p->ComponentsVersion() || !prt->IsLive()) {
+        prt = p->GetComponent<RectTransform>();
+        parentRect_ = prt;
+        parentVersion_ = p->ComponentsVersion();
+    }
     return prt ? prt->GetRect() : Rect::zero;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/math/Math.h"
@@ -69,6 +71,10 @@ private:
     void SetGeometry(Vector2 RectTransform::*field, Vector2 v);
 
     std::optional<Rect> knownRect_;
+    // The parent's rectangle as last found, looked up again when the parent or its components
+    // change.
+    mutable std::weak_ptr<RectTransform> parentRect_;
+    mutable std::uint32_t parentVersion_ = 0;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -12,9 +12,15 @@ void RegisterUiInputTypes() {
     if (done) return;
     done = true;
     using base::TypeKind;
+    base::RegisterEnum<Transition>("engine.Transition", {{"None", 0}, {"ColorTint", 1}, {"SpriteSwap", 2}},
+                                   "engine");
     ComponentClass<Button>("engine.Button", "engine")
         .Base<Component>()
         .Field("interactable", &Button::interactable)
+        .Property(
+            "transition", [](Button& b) { return b.transition; },
+            [](Button& b, Transition t) { b.transition = t; })
+        .Field("targetGraphic", &Button::targetGraphic)
         .Method("AddClickListener",
                 [](Button& b, std::function<void()> f) { return b.OnClick().Add(std::move(f)); })
         .Params({"call"})

@@ -14,6 +14,7 @@
 #include "scene/screen/PScreenCtr.h"
 #include "scene/ui/Bp_tipsgl1_inner.h"
 #include "scene/ui/PPnlCtr.h"
+#include "scene/ui/PUICtrSlot.h"
 #include "scene/ui/PointerEvtClick.h"
 
 namespace PModule {
@@ -31,17 +32,13 @@ T* Own(engine::Node* rootNode, const std::string& nodeName) {
     return n ? n->GetComponent<T>().get() : nullptr;
 }
 
-// What a binder keeps in a node's slot: the kind of control and the listener's id there.
-class SlotListener : public base::Object {
-public:
-    enum class Kind { Button, Trigger };
-    SlotListener(Kind k, std::uint32_t i) : kind(k), id(i) {}
-    Kind kind;
-    std::uint32_t id;
-};
+std::string TriggerKey(int type) {
+    return PNodeBdlBase::CustomDataKey::PNodeEvent_ButtonCb + std::to_string(type);
+}
 
-// The listener of that kind in the slot, or none.
-std::shared_ptr<SlotListener> SlotOf(engine::Node* t, const std::string& key, SlotListener::Kind kind) {
+}  // namespace
+
+std::shared_ptr<SlotListener> SlotListener::Find(engine::Node* t, const std::string& key, Kind kind) {
     auto events = PNodeEvent::GetPNodeEvent(t);
     base::Value stored;
     if (!events || !events->TryGetCustomData(key, stored)) return nullptr;
@@ -49,10 +46,8 @@ std::shared_ptr<SlotListener> SlotOf(engine::Node* t, const std::string& key, Sl
     return slot && slot->kind == kind ? slot : nullptr;
 }
 
-// Stores the listener, installing `unbind` as the node's destroy hook when the slot held none of
-// this kind.
-void Keep(engine::Node* t, const std::string& key, std::shared_ptr<SlotListener> listener, bool hadOne,
-          std::function<void(engine::Node*)> unbind) {
+void SlotListener::Keep(engine::Node* t, const std::string& key, std::shared_ptr<SlotListener> listener,
+                        bool hadOne, std::function<void(engine::Node*)> unbind) {
     std::shared_ptr<PNodeEvent> events = PNodeEvent::GetPNodeEvent(t);
     if (!hadOne) {
         PNodeEvent::PNodeEventArgs args;
@@ -61,12 +56,6 @@ void Keep(engine::Node* t, const std::string& key, std::shared_ptr<SlotListener>
     }
     if (events) events->SetCustomData(key, base::Value(std::static_pointer_cast<base::Object>(listener)));
 }
-
-std::string TriggerKey(int type) {
-    return PNodeBdlBase::CustomDataKey::PNodeEvent_ButtonCb + std::to_string(type);
-}
-
-}  // namespace
 
 // ---- getters ----
 
@@ -131,7 +120,7 @@ engine::Node* PUICtr::BindBtn(engine::Node* t, NodeCb callback) {
     auto button = Live(t) ? t->GetComponent<engine::Button>() : nullptr;
     if (!button) return nullptr;
     const std::string& key = PNodeBdlBase::CustomDataKey::PNodeEvent_ButtonCb;
-    auto old = SlotOf(t, key, SlotListener::Kind::Button);
+    auto old = SlotListener::Find(t, key, SlotListener::Kind::Button);
     if (old) button->OnClick().Remove(old->id);
     auto ref = NodeRef::FromRaw(t);
     const std::uint32_t id = button->OnClick().Add([ref, callback] {
@@ -139,10 +128,10 @@ engine::Node* PUICtr::BindBtn(engine::Node* t, NodeCb callback) {
     });
     // The hook holds the button: by the time the node's destroy hooks run, it may be gone from
     // the node's components.
-    Keep(t, key, std::make_shared<SlotListener>(SlotListener::Kind::Button, id), old != nullptr,
-         [held = engine::Ref<engine::Button>(button)](engine::Node*) {
-             if (engine::Button* b = held.Raw()) b->OnClick().Clear();
-         });
+    SlotListener::Keep(t, key, std::make_shared<SlotListener>(SlotListener::Kind::Button, id), old != nullptr,
+                       [held = engine::Ref<engine::Button>(button)](engine::Node*) {
+                           if (engine::Button* b = held.Raw()) b->OnClick().Clear();
+                       });
     return t;
 }
 
@@ -164,16 +153,17 @@ engine::Node* PUICtr::BindEventTrigger(engine::Node* t, NodeCb callback, int typ
     if (!triggers) return nullptr;
     auto& entry = triggers->Entry(static_cast<engine::PointerEventKind>(type));
     const std::string key = TriggerKey(type);
-    auto old = SlotOf(t, key, SlotListener::Kind::Trigger);
+    auto old = SlotListener::Find(t, key, SlotListener::Kind::Trigger);
     if (old) entry.Remove(old->id);
     auto ref = NodeRef::FromRaw(t);
     const std::uint32_t id = entry.Add([ref, callback](engine::PointerEventData&) {
         if (callback) callback(ref);
     });
-    Keep(t, key, std::make_shared<SlotListener>(SlotListener::Kind::Trigger, id), old != nullptr,
-         [held = engine::Ref<engine::PointerTriggers>(triggers)](engine::Node*) {
-             if (engine::PointerTriggers* p = held.Raw()) p->Clear();
-         });
+    SlotListener::Keep(t, key, std::make_shared<SlotListener>(SlotListener::Kind::Trigger, id),
+                       old != nullptr,
+                       [held = engine::Ref<engine::PointerTriggers>(triggers)](engine::Node*) {
+                           if (engine::PointerTriggers* p = held.Raw()) p->Clear();
+                       });
     return t;
 }
 

@@ -18,9 +18,13 @@
 
 namespace engine {
 class Camera;
+class Dropdown;
 class InputActionAsset;
+class InputField;
 class RectTransform;
+class ScrollView;
 class SpriteRenderer;
+class Toggle;
 }  // namespace engine
 
 namespace PModule {
@@ -29,6 +33,7 @@ class BpTipInnerData;
 class PButton;
 class PButtonConfig;
 class PNodeBdl;
+class PSlider;
 class SlicedFilledImage;
 
 // The UI helper library of the scripts (static only). A binder keeps the listener it installed
@@ -281,6 +286,51 @@ public:
     static int GetNodeAnimPlayPackIdx(engine::Node* t, const std::string& nodeName, int cfgIdx);
     static int NodeAnimSetArgsQueue(const std::string& cfg, int queueIdx, int instanceId, bool isB64 = false);
     static int NodeAnimSetArgsQueue(const std::vector<std::string>& arr, int queueIdx, int instanceId);
+    // ---- controls: a value set reaches only the listeners that were there before ----
+    static engine::Toggle* GetToggle(engine::Node* rootNode, const std::string& nodeName = "");
+    // Only a named node: an empty name finds nothing.
+    static PSlider* GetSlider(engine::Node* rootNode, const std::string& nodeName);
+    static engine::InputField* GetInputField(engine::Node* rootNode, const std::string& nodeName = "");
+    static engine::Dropdown* GetDropdown(engine::Node* rootNode, const std::string& nodeName = "");
+    using TextChangeCb = std::function<void(std::string)>;
+    using BoolCb = std::function<void(bool)>;
+    using FloatCb = std::function<void(float)>;
+    using IntCb = std::function<void(int)>;
+    static engine::InputField* ChangeInputField(engine::Node* rootNode, const std::string& nodeName,
+                                                const std::string& value, TextChangeCb changeCb = nullptr,
+                                                TextChangeCb endEditCb = nullptr, int inputType = 0);
+    static engine::Toggle* ChangeToggle(engine::Node* rootNode, const std::string& nodeName, bool value,
+                                        BoolCb callback = nullptr);
+    // A bound of -1 keeps the slider's own.
+    static PSlider* ChangeSlider(engine::Node* rootNode, const std::string& nodeName, float value,
+                                 float min = -1.0f, float max = -1.0f, FloatCb callback = nullptr,
+                                 bool wholeNumbers = true);
+    // Options from the names (with the picture of the same index when there is one), else one per
+    // picture; an index of -1 keeps the value.
+    static engine::Dropdown* ChangeDropdown(
+        engine::Node* rootNode, const std::string& nodeName, int idx = -1,
+        const std::optional<std::vector<std::string>>& names = std::nullopt, IntCb callback = nullptr,
+        const std::vector<engine::SpritePtr>& images = {}, bool needClear = true);
+    static engine::Node* BindToggle(engine::Node* t, BoolCb callback);
+    static engine::Node* UnbindToggle(engine::Node* t);
+    // A button tinted by one to four colours.
+    static std::shared_ptr<engine::Node> CreateBtnColor(
+        NodeCb callback, const std::optional<std::vector<engine::Color>>& colors = std::nullopt,
+        engine::Vector2 size = engine::Vector2(0, 0));
+
+    // ---- scroll views: `verOrHor` 1 vertical, 2 horizontal ----
+    static void ScrollViewToPercent(engine::Node* tr, const std::string& nodeName, int verOrHor = 1,
+                                    float percent = 1.0f);
+    static void ScrollViewToPercent(engine::ScrollView* c, int verOrHor = 1, float percent = 1.0f);
+    static void ScrollViewBanScroll(const std::string& panelName, const std::string& nodeName,
+                                    int verOrHor = 1, int isEnable = 0);
+    // The normalised position that centres the item in the viewport; an axis on which the content
+    // is no longer than the viewport keeps its position.
+    static engine::Vector2 CalculateNavPosition(engine::RectTransform* item, engine::Node* scrollRect,
+                                                engine::RectTransform* viewport,
+                                                engine::RectTransform* content);
+    static void Navigate(engine::RectTransform* item, engine::Node* scrollRect,
+                         engine::RectTransform* viewport, engine::RectTransform* content);
 
     // ---- the tip box ----
     static std::shared_ptr<engine::Node> Tipbox(const std::shared_ptr<BpTipInnerData>& data, int type = 1);

@@ -9,6 +9,7 @@
 #include "core/PNodeBdlBase.h"
 #include "scene/node/PNodeEvent.h"
 #include "scene/ui/PUICtr.h"
+#include "scene/ui/PUICtrSlot.h"
 #include "scene/ui/widgets/PButton.h"
 
 namespace PModule {
@@ -21,12 +22,6 @@ public:
     PUICtr::BtnExtCb callback;
 };
 
-// The engine's float comparison.
-bool Approximately(float a, float b) {
-    const float scale = std::max(std::fabs(a), std::fabs(b));
-    return std::fabs(b - a) < std::max(1e-6f * scale, std::numeric_limits<float>::denorm_min() * 8);
-}
-
 bool HasExtSlot(engine::Node* t) {
     auto events = PNodeEvent::GetPNodeEvent(t);
     base::Value stored;
@@ -36,6 +31,11 @@ bool HasExtSlot(engine::Node* t) {
 }
 
 }  // namespace
+
+bool Approximately(float a, float b) {
+    const float scale = std::max(std::fabs(a), std::fabs(b));
+    return std::fabs(b - a) < std::max(1e-6f * scale, std::numeric_limits<float>::denorm_min() * 8);
+}
 
 engine::Node* PUICtr::BindBtnExt(engine::Node* t, BtnExtCb callback,
                                  const std::shared_ptr<PButtonConfig>& config) {

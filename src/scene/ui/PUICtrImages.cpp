@@ -310,6 +310,8 @@ std::shared_ptr<Node> PUICtr::CreateBtnImg(NodeCb callback,
     button->OnClick().Add([ref, callback] {
         if (callback) callback(ref);
     });
+    button->transition = engine::Transition::SpriteSwap;
+    button->targetGraphic = engine::Ref<engine::Graphic>(img);
     if (!fileNames) return n;
     const auto& f = *fileNames;
     std::vector<SpritePtr> s;

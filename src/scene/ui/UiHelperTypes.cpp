@@ -4,11 +4,16 @@
 #include "engine/object/TypeBinding.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderers.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/InputActions.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Toggle.h"
 #include "scene/node/PNodeBdl.h"
 #include "scene/ui/PUICtr.h"
 #include "scene/ui/widgets/PButton.h"
+#include "scene/ui/widgets/PSlider.h"
 #include "scene/ui/widgets/SlicedFilledImage.h"
 
 namespace PModule {
@@ -274,6 +279,87 @@ void RegisterExtBinding(base::ClassBuilder<U>& b) {
         .Params({"t"});
 }
 
+void RegisterControls(base::ClassBuilder<U>& b) {
+    const base::Value null;
+    b.Static("GetToggle", [](NodeRef root, std::string name) { return U::GetToggle(root.Get(), name); },
+             {null})
+        .Params({"rootNode", "nodeName"})
+        .Static("GetSlider", [](NodeRef root, std::string name) { return U::GetSlider(root.Get(), name); })
+        .Params({"rootNode", "nodeName"})
+        .Static("GetInputField",
+                [](NodeRef root, std::string name) { return U::GetInputField(root.Get(), name); }, {null})
+        .Params({"rootNode", "nodeName"})
+        .Static("GetDropdown",
+                [](NodeRef root, std::string name) { return U::GetDropdown(root.Get(), name); }, {null})
+        .Params({"rootNode", "nodeName"})
+        .Static("ChangeInputField",
+                [](NodeRef root, std::string name, std::string value, U::TextChangeCb change,
+                   U::TextChangeCb endEdit, int inputType) {
+                    return U::ChangeInputField(root.Get(), name, value, change, endEdit, inputType);
+                },
+                {null, null, 0})
+        .Params({"rootNode", "nodeName", "value", "changeCb", "endEditCb", "inputType"})
+        .Static("ChangeToggle",
+                [](NodeRef root, std::string name, bool value, U::BoolCb cb) {
+                    return U::ChangeToggle(root.Get(), name, value, cb);
+                },
+                {null})
+        .Params({"rootNode", "nodeName", "value", "callback"})
+        .Static("ChangeSlider",
+                [](NodeRef root, std::string name, float value, float min, float max, U::FloatCb cb,
+                   bool whole) { return U::ChangeSlider(root.Get(), name, value, min, max, cb, whole); },
+                {-1.0, -1.0, null, true})
+        .Params({"rootNode", "nodeName", "value", "min", "max", "callback", "wholeNumbers"})
+        .Static("ChangeDropdown",
+                [](NodeRef root, std::string name, int idx, std::optional<std::vector<std::string>> names,
+                   U::IntCb cb, std::optional<std::vector<engine::SpritePtr>> images, bool needClear) {
+                    return U::ChangeDropdown(root.Get(), name, idx, names, cb,
+                                             images ? *images : std::vector<engine::SpritePtr>{}, needClear);
+                },
+                {-1, null, null, null, true})
+        .Params({"rootNode", "nodeName", "idx", "names", "callback", "images", "needClear"})
+        .Static("BindToggle", [](NodeRef t, U::BoolCb cb) { return U::BindToggle(t.Get(), cb); })
+        .Params({"t", "callback"})
+        .Static("UnbindToggle", [](NodeRef t) { return U::UnbindToggle(t.Get()); })
+        .Params({"t"})
+        .Static(
+            "CreateBtnColor",
+            [](U::NodeCb cb, std::optional<std::vector<engine::Color>> colors, std::optional<Vector2> size) {
+                return U::CreateBtnColor(cb, colors, size.value_or(Vector2(0, 0)));
+            },
+            {null, null})
+        .Params({"callback", "colors", "size"})
+        .Static("ScrollViewToPercent",
+                [](NodeRef tr, std::string name, int verOrHor, float percent) {
+                    U::ScrollViewToPercent(tr.Get(), name, verOrHor, percent);
+                },
+                {1, 1.0})
+        .Params({"tr", "nodeName", "verOrHor", "percent"})
+        .Static("ScrollViewToPercent",
+                [](engine::Ref<engine::ScrollView> c, int verOrHor, float percent) {
+                    U::ScrollViewToPercent(c.Get(), verOrHor, percent);
+                },
+                {1, 1.0})
+        .Params({"c", "verOrHor", "percent"})
+        .Static("ScrollViewBanScroll",
+                [](std::string panel, std::string name, int verOrHor, int isEnable) {
+                    U::ScrollViewBanScroll(panel, name, verOrHor, isEnable);
+                },
+                {1, 0})
+        .Params({"panelName", "nodeName", "verOrHor", "isEnable"})
+        .Static("CalculateNavPosition",
+                [](RectRef item, NodeRef scrollRect, RectRef viewport, RectRef content) {
+                    return U::CalculateNavPosition(item.Get(), scrollRect.Get(), viewport.Get(),
+                                                   content.Get());
+                })
+        .Params({"item", "scrollRect", "viewport", "content"})
+        .Static("Navigate",
+                [](RectRef item, NodeRef scrollRect, RectRef viewport, RectRef content) {
+                    U::Navigate(item.Get(), scrollRect.Get(), viewport.Get(), content.Get());
+                })
+        .Params({"item", "scrollRect", "viewport", "content"});
+}
+
 }  // namespace
 
 void RegisterUiHelperTypes() {
@@ -285,6 +371,7 @@ void RegisterUiHelperTypes() {
     RegisterConversions(b);
     RegisterImagesAndCreators(b);
     RegisterExtBinding(b);
+    RegisterControls(b);
 }
 
 }  // namespace PModule

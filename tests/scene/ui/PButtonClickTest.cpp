@@ -1,6 +1,8 @@
 #include "scene/ui/widgets/PButtonClick.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Toggle.h"
 #include "scene/SceneFixture.h"
 #include "scene/anim/PAudioCtr.h"
 
@@ -47,6 +49,27 @@ TEST_F(ClickSounds, AButtonPlaysTheDefaultFileOnEachClickAndUniqueKeepsOne) {
     EXPECT_TRUE(A().IsEffPlaying("pop"));
     A().StopEffByFileName("pop");
     EXPECT_FALSE(A().IsEffPlaying("pop")) << "one effect of the file was left";
+}
+
+TEST_F(ClickSounds, TogglesAndDropDownsPlayOnARealChange) {
+    auto t = engine::Node::Create("tog");
+    auto toggle = t->AddComponent<engine::Toggle>();
+    On(t.get(), 0, "pop");
+    toggle->SetIsOn(false);
+    EXPECT_FALSE(A().IsEffPlaying("pop")) << "no change, no sound";
+    toggle->SetIsOn(true);
+    EXPECT_TRUE(A().IsEffPlaying("pop"));
+    A().StopEffByFileName("pop");
+
+    auto d = engine::Node::Create("drop");
+    auto drop = d->AddComponent<engine::Dropdown>();
+    drop->AddOptions({{"a", nullptr}, {"b", nullptr}});
+    auto click = On(d.get(), 0, "pop");
+    drop->SetValue(1);
+    EXPECT_TRUE(A().IsEffPlaying("pop"));
+    A().StopEffByFileName("pop");
+    world.Engine().DestroyImmediate(click.get());
+    EXPECT_EQ(drop->ValueChanged().Size(), 0u);
 }
 
 TEST_F(ClickSounds, DelaysPlayLaterAndDieWithTheComponent) {

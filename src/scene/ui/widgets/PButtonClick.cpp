@@ -6,6 +6,8 @@
 #include "engine/object/Node.h"
 #include "engine/object/TypeBinding.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Toggle.h"
 #include "scene/anim/PAudioCtr.h"
 
 namespace PModule {
@@ -17,12 +19,19 @@ void PButtonClick::Start() {
     if (clickItem->fileName.empty()) clickItem->fileName = kDefaultFile;
     engine::Node* node = GetNode();
     if (!node) return;
-    // The button's click is heard; toggles and drop-downs call ToggleChanged and DropdownChanged.
+    // The first of a button, a toggle and a drop-down on the node is heard.
+    std::weak_ptr<PButtonClick> weak = std::static_pointer_cast<PButtonClick>(shared_from_this());
     if (auto button = node->GetComponent<engine::Button>()) {
-        auto self = std::static_pointer_cast<PButtonClick>(shared_from_this());
-        std::weak_ptr<PButtonClick> weak = self;
         listenerId_ = button->OnClick().Add([weak] {
             if (auto c = weak.lock(); c && c->IsLive()) c->ButtonClick();
+        });
+    } else if (auto toggle = node->GetComponent<engine::Toggle>()) {
+        listenerId_ = toggle->ValueChanged().Add([weak](bool on) {
+            if (auto c = weak.lock(); c && c->IsLive()) c->ToggleChanged(on);
+        });
+    } else if (auto dropdown = node->GetComponent<engine::Dropdown>()) {
+        listenerId_ = dropdown->ValueChanged().Add([weak](int i) {
+            if (auto c = weak.lock(); c && c->IsLive()) c->DropdownChanged(i);
         });
     }
 }
@@ -93,9 +102,14 @@ void PButtonClick::OnDestroy() {
         for (std::uint32_t id : pending_) co->Unschedule(id, true);
     pending_.clear();
     scheduleId_ = 0;
-    if (engine::Node* node = GetNode())
-        if (auto button = node->GetComponent<engine::Button>(); button && listenerId_)
+    if (engine::Node* node = GetNode(); node && listenerId_) {
+        if (auto button = node->GetComponent<engine::Button>())
             button->OnClick().Remove(listenerId_);
+        else if (auto toggle = node->GetComponent<engine::Toggle>())
+            toggle->ValueChanged().Remove(listenerId_);
+        else if (auto dropdown = node->GetComponent<engine::Dropdown>())
+            dropdown->ValueChanged().Remove(listenerId_);
+    }
     listenerId_ = 0;
 }
 

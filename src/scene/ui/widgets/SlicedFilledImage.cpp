@@ -104,20 +104,13 @@ engine::LayoutValues SlicedFilledImage::GetLayoutValues() {
 }
 
 Vector4 SlicedFilledImage::FitBorder(Vector4 border, Rect r) const {
-    const engine::RectTransform* rt = GetRectTransform();
-    const Rect own = rt ? rt->GetRect() : r;
+    // The mesh is drawn over the node's own rectangle, so only the shrinking below applies.
     float* lows[2] = {&border.x, &border.y};
     float* highs[2] = {&border.z, &border.w};
     const float sizes[2] = {r.width, r.height};
-    const float ownSizes[2] = {own.width, own.height};
     for (int axis = 0; axis < 2; ++axis) {
         float& lo = *lows[axis];
         float& hi = *highs[axis];
-        if (ownSizes[axis] != 0) {
-            const float k = sizes[axis] / ownSizes[axis];
-            lo *= k;
-            hi *= k;
-        }
         const float sum = lo + hi;
         if (sum != 0 && sizes[axis] < sum) {
             const float k = sizes[axis] / sum;
@@ -128,8 +121,9 @@ Vector4 SlicedFilledImage::FitBorder(Vector4 border, Rect r) const {
     return border;
 }
 
-void SlicedFilledImage::AddQuad(engine::VertexList& mesh, float xMin, float yMin, float xMax, float yMax,
-                                float uMin, float vMin, float uMax, float vMax, float ratio) const {
+void SlicedFilledImage::AddQuad(engine::VertexList& mesh, engine::Rgba8 c, float xMin, float yMin, float xMax,
+                                float yMax, float uMin, float vMin, float uMax, float vMax,
+                                float ratio) const {
     if (m_FillAmount < 0.001f) return;
     if (ratio < 1.0f) {
         switch (m_FillDirection) {
@@ -151,14 +145,8 @@ void SlicedFilledImage::AddQuad(engine::VertexList& mesh, float xMin, float yMin
                 break;
         }
     }
-    const int n = mesh.VertexCount();
-    const engine::Rgba8 c = VertexColor();
-    mesh.AddVertex({xMin, yMin, 0}, c, {uMin, vMin});
-    mesh.AddVertex({xMin, yMax, 0}, c, {uMin, vMax});
-    mesh.AddVertex({xMax, yMax, 0}, c, {uMax, vMax});
-    mesh.AddVertex({xMax, yMin, 0}, c, {uMax, vMin});
-    mesh.AddTriangle(n, n + 1, n + 2);
-    mesh.AddTriangle(n + 2, n + 3, n);
+    mesh.AddQuad({{xMin, yMin, 0}, c, {uMin, vMin}}, {{xMin, yMax, 0}, c, {uMin, vMax}},
+                 {{xMax, yMax, 0}, c, {uMax, vMax}}, {{xMax, yMin, 0}, c, {uMax, vMin}});
 }
 
 bool SlicedFilledImage::SlicePositions(Rect r, float xs[4], float ys[4]) const {
@@ -203,7 +191,8 @@ void SlicedFilledImage::PopulateMesh(engine::VertexList& mesh) {
     float xs[4], ys[4];
     const Vector4 outer = sprite->OuterUv();
     if (!SlicePositions(r, xs, ys)) {
-        AddQuad(mesh, xs[0], ys[0], xs[3], ys[3], outer.x, outer.y, outer.z, outer.w, m_FillAmount);
+        AddQuad(mesh, VertexColor(), xs[0], ys[0], xs[3], ys[3], outer.x, outer.y, outer.z, outer.w,
+                m_FillAmount);
         return;
     }
     const Vector4 inner = sprite->InnerUv();
@@ -215,6 +204,7 @@ void SlicedFilledImage::PopulateMesh(engine::VertexList& mesh) {
     const float k = h - g > 0 ? 1.0f / (h - g) : 1.0f;
     auto norm = [&](float c) { return k * (c - g); };
     mesh.Reserve(36, 54);
+    const engine::Rgba8 c = VertexColor();
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
             if (!m_FillCenter && i == 1 && j == 1) continue;
@@ -238,9 +228,10 @@ void SlicedFilledImage::PopulateMesh(engine::VertexList& mesh) {
                     break;
             }
             if (!(lo < m_FillAmount)) continue;
-            // A slice of no extent that the fill passes is drawn whole (its ratio is infinite).
-            const float ratio = (m_FillAmount - lo) / (hi - lo);
-            AddQuad(mesh, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], ratio);
+            // A slice of no extent that the fill passes is drawn whole (its ratio is infinite);
+            // one the fill covers needs no ratio.
+            const float ratio = hi >= lo && m_FillAmount >= hi ? 1.0f : (m_FillAmount - lo) / (hi - lo);
+            AddQuad(mesh, c, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], ratio);
         }
     }
 }
