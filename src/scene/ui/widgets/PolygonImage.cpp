@@ -66,12 +66,9 @@ void PolygonImage::Awake() {
     Image::Awake();
 }
 
-void PolygonImage::AddPolygonCorner(engine::VertexList& mesh, int count, int i, float r, Rgba8 color,
-                                    const MeshVertex& centre, Vector2 size) const {
-    const float theta = kTwoPi / static_cast<float>(count) * static_cast<float>(i) + m_Angle / 180.0f * kPi;
-    const auto at = static_cast<std::size_t>(i);
-    const Vector2 m = at < m_ModifierPoints.size() ? m_ModifierPoints[at] : Vector2();
-    const Vector2 d((m.x + std::sin(theta)) * r, (m.y + std::cos(theta)) * r);
+void PolygonImage::AddPolygonCorner(engine::VertexList& mesh, Vector2 direction, float r, Rgba8 color,
+                                    const MeshVertex& centre, Vector2 size) {
+    const Vector2 d(direction.x * r, direction.y * r);
     // A side of no size adds nothing to the texture coordinate rather than dividing by zero.
     const Vector2 du(size.x != 0 ? d.x / size.x : 0, size.y != 0 ? d.y / size.y : 0);
     mesh.AddVertex(Vector3(centre.position.x + d.x, centre.position.y + d.y, 0), color,
@@ -83,28 +80,37 @@ void PolygonImage::PopulateMesh(engine::VertexList& mesh) {
     const engine::RectTransform* rt = GetRectTransform();
     const Vector2 size = rt ? rt->GetSizeDelta() : Vector2();
     const int n = std::clamp(m_Count, 3, 32);
-    const Color graphic = GetColor();
+    const Rgba8 graphic(GetColor());
     mesh.Reserve(static_cast<std::size_t>(1 + 2 * n), static_cast<std::size_t>(9 * n));
-    const MeshVertex centre{Vector3(size.x * m_Center.x, size.y * m_Center.y, 0), Rgba8(graphic),
+    const MeshVertex centre{Vector3(size.x * m_Center.x, size.y * m_Center.y, 0), graphic,
                             Vector2(m_Center.x + 0.5f, m_Center.y + 0.5f)};
     mesh.AddVertex(centre);
-    auto colorOf = [&](int i) {
+
+    // Each corner's direction (its modifier point added) and colour, worked out once for both
+    // rings.
+    Vector2 dirs[32];
+    Rgba8 colors[32];
+    const float turn = m_Angle / 180.0f * kPi;
+    for (int i = 0; i < n; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        return at < m_ModifierColors.size() ? m_ModifierColors[at] : graphic;
-    };
+        const float theta = kTwoPi / static_cast<float>(n) * static_cast<float>(i) + turn;
+        const Vector2 m = at < m_ModifierPoints.size() ? m_ModifierPoints[at] : Vector2();
+        dirs[i] = {m.x + std::sin(theta), m.y + std::cos(theta)};
+        colors[i] = at < m_ModifierColors.size() ? Rgba8(m_ModifierColors[at]) : graphic;
+    }
     auto radiusOf = [&](int i) {
         const auto at = static_cast<std::size_t>(i);
         return at < m_ModifierRadius.size() ? m_ModifierRadius[at] : 0.0f;
     };
     for (int i = 0; i < n; ++i)
-        AddPolygonCorner(mesh, n, i, m_Radius - m_FadeOut + radiusOf(i), Rgba8(colorOf(i)), centre, size);
+        AddPolygonCorner(mesh, dirs[i], m_Radius - m_FadeOut + radiusOf(i), colors[i], centre, size);
     for (int k = 1; k <= n - 1; ++k) mesh.AddTriangle(0, k, k + 1);
     mesh.AddTriangle(0, n, 1);
     if (!(m_FadeOut > 0.5f)) return;
     for (int i = 0; i < n; ++i) {
-        Color c = colorOf(i);
+        Rgba8 c = colors[i];
         c.a = 0;
-        AddPolygonCorner(mesh, n, i, m_Radius + radiusOf(i), Rgba8(c), centre, size);
+        AddPolygonCorner(mesh, dirs[i], m_Radius + radiusOf(i), c, centre, size);
     }
     for (int k = 1; k <= n - 1; ++k) {
         mesh.AddTriangle(k, n + k, k + 1);

@@ -45,8 +45,10 @@ protected:
     void PopulateMesh(engine::VertexList& mesh) override;
 
 private:
-    void AddPolygonCorner(engine::VertexList& mesh, int count, int i, float radius, engine::Rgba8 color,
-                          const engine::MeshVertex& centre, engine::Vector2 size) const;
+    // A corner at radius r along its direction from the centre; its texture coordinate moves
+    // by the offset divided by the node's size.
+    static void AddPolygonCorner(engine::VertexList& mesh, engine::Vector2 direction, float radius,
+                                 engine::Rgba8 color, const engine::MeshVertex& centre, engine::Vector2 size);
 };
 
 void RegisterPolygonImageType();
