@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftMaskShader.h"
 #include "engine/ui/Canvas.h"
@@ -8,7 +11,10 @@
 #include "scene/SceneFixture.h"
 #include "scene/ui/widgets/PSoftMaskChild.h"
 #include "scene/ui/widgets/PSoftMaskParent.h"
+#include "scene/ui/widgets/PolygonImage.h"
+#include "scene/ui/widgets/RectMaskImage.h"
 #include "support/AssetFixtures.h"
+#include "support/GoldenImage.h"
 
 namespace {
 
@@ -239,6 +245,60 @@ TEST_F(SoftMaskTest, ChangeAlphaMaskKeepsTheOldTextureWhenTheNewOneDoesNotLoad) 
     EXPECT_TRUE(Eval("maskChild:ChangeAlphaMask('mask_round.png', 2, '') ~= nil").AsBool());
     EXPECT_TRUE(Eval("maskChild:ChangeAlphaMask('nothing.png', 2, '') == nil").AsBool());
     EXPECT_EQ(child->AlphaMask->Width(), 8);
+}
+
+}  // namespace
+
+namespace {
+
+// Squares of two colours, `cell` pixels a side.
+engine::SpritePtr Checker(int size, int cell, Rgba8 a, Rgba8 b) {
+    auto t = std::make_shared<engine::Texture2D>(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) t->SetPixel(x, y, ((x / cell + y / cell) % 2) ? a : b);
+    return engine::Sprite::Create(t, {0, 0, static_cast<float>(size), static_cast<float>(size)},
+                                  {0.5f, 0.5f});
+}
+
+TEST_F(SoftMaskTest, TheRoundedImageTheChartAndTheSoftMaskedPictureMatchTheirPicture) {
+    world.Engine().Screen().width = 192;
+    world.Engine().Screen().height = 64;
+    canvas->GetComponent<engine::Canvas>()->FollowScreen();
+    auto place = [](engine::Graphic& g, Vector2 size, float x) {
+        auto rt = g.GetNode()->GetComponent<RectTransform>();
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition({x, 0});
+    };
+    auto thumb = Node::Create("rounded", canvas.get())->AddComponent<PModule::RectMaskImage>();
+    place(*thumb, {60, 60}, -64);
+    thumb->SetSprite(Checker(16, 4, {250, 150, 40, 255}, {40, 90, 200, 255}));
+    thumb->Mask({0, 0, 0, 0});
+    thumb->SetRadius(16);
+    auto chart = Node::Create("chart", canvas.get())->AddComponent<PModule::PolygonImage>();
+    place(*chart, {60, 60}, 0);
+    chart->m_ModifierRadius = {0, -10, -4, -18, -6};
+    chart->SetCount(5);
+    chart->SetRadius(30);
+    chart->SetFadeOut(2);
+    chart->SetColor({0.2f, 0.85f, 0.6f, 1});
+    auto picture = Image("picture", canvas.get(), {60, 60});
+    place(*picture, {60, 60}, 64);
+    picture->SetSprite(Checker(12, 2, {240, 240, 240, 255}, {200, 40, 60, 255}));
+    auto round = std::make_shared<engine::Texture2D>(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const float d = std::hypot(static_cast<float>(x) - 7.5f, static_cast<float>(y) - 7.5f) / 7.5f;
+            round->SetPixel(x, y,
+                            {255, 255, 255, static_cast<std::uint8_t>(std::clamp(1 - d, 0.0f, 1.0f) * 255)});
+        }
+    auto m = Masker({60, 60}, {picture->GetNode()});
+    m->GetNode()->GetComponent<RectTransform>()->SetAnchoredPosition({64, 0});
+    m->AlphaMask = round;
+    world.Step();
+    auto frame = std::make_shared<engine::Texture2D>(192, 64);
+    ASSERT_TRUE(
+        world.Engine().Service<engine::Renderer>().ReadScreenPixels({0, 0, 192, 64}, frame->MutablePixels()));
+    EXPECT_TRUE(test::MatchesGolden(*frame, "mask-images"));
 }
 
 }  // namespace
