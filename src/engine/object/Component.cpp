@@ -69,6 +69,7 @@ void Component::StopRoutine(const RoutineHandle& h) {
 void Component::StopAllRoutines() {
     auto all = routines_;
     for (auto& r : all) r->Stop();
+    RoutinesStopped();
 }
 
 void Component::ForgetRoutine(RoutineState* s) {

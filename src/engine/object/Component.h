@@ -38,6 +38,7 @@ public:
     virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void RoutinesStopped() {}
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationFocus(bool focused) {}
     virtual void OnApplicationQuit() {}
@@ -59,7 +60,8 @@ public:
     // when the node is not active in the hierarchy or the component is destroyed.
     RoutineHandle StartRoutine(Routine r);
     void StopRoutine(const RoutineHandle& h);
-    // Ends every routine of this component without running more of them.
+    // Ends every routine of this component without running more of them, then tells the
+    // component (RoutinesStopped), so work it steps outside routines can end with them.
     void StopAllRoutines();
     std::size_t RoutineCount() const { return routines_.size(); }
 

@@ -19,9 +19,20 @@ public:
     // space is asked for on a node without a rectangle: the action then ends silently.
     bool Bind();
     // The node and its rectangle are still there.
-    bool Live() const;
-    engine::Vector3 Get() const;
-    void Set(const engine::Vector3& p);
+    bool Live() const { return node_ && !node_->IsDestroyed() && (!rect_ || !rect_->IsDestroyed()); }
+    engine::Vector3 Get() const {
+        if (space_ == 0) return node_->GetLocalPosition();
+        if (space_ == 1) return node_->GetPosition();
+        return rect_->GetAnchoredPosition3D();
+    }
+    void Set(const engine::Vector3& p) {
+        if (space_ == 0)
+            node_->SetLocalPosition(p);
+        else if (space_ == 1)
+            node_->SetPosition(p);
+        else
+            rect_->SetAnchoredPosition3D(p);
+    }
 
 private:
     std::shared_ptr<engine::Node> node_;

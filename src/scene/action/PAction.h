@@ -39,12 +39,22 @@ public:
     std::int32_t actionId = 0;
     // Cleared by Stop; a timed routine ends at its next step once it is false.
     bool runningFlag = true;
-    float time = 0;
     bool isPause = false;
-    // The key the action was run under; no key and the empty key differ when matching.
-    std::optional<std::string> key;
     // Set while an action whose stop must restore state is under way.
     bool durnintFlag = false;
+    float time = 0;
+    // A run stepped outside routines (ActionStepper) ends once this changes, and sits at
+    // stepSlot in the stepper's list.
+    std::uint32_t runTicket = 0;
+    std::int32_t stepSlot = -1;
+
+protected:
+    // Beside the flags above, which each step reads too.
+    float speed = 1;
+
+public:
+    // The key the action was run under; no key and the empty key differ when matching.
+    std::optional<std::string> key;
 
     ~PAction() override = default;
 
@@ -56,6 +66,10 @@ public:
     // The routine that plays the action on `target`. Its first step runs inside the call that
     // starts it on the host. Without a carry a fresh one holding 0 is used.
     virtual engine::Routine Play(engine::Node* target, PActionEnd endCallback = {}, PTimeCarry tleft = {});
+    // Plays the action as Play does, stepped by the engine's ActionStepper instead of a routine
+    // of its own; false (nothing done) for kinds that only run as routines.
+    // `endCallback` and `tleft` are taken only when it answers true.
+    virtual bool PlayStepped(engine::Node*, PActionEnd&&, PTimeCarry&&) { return false; }
     virtual void OnStop(engine::Node* target) {}
     virtual void Stop(engine::Node* target);
     virtual void Resume();
@@ -74,8 +88,6 @@ protected:
         return std::static_pointer_cast<T>(shared_from_this());
     }
     static PTimeCarry CarryOr(PTimeCarry tleft);
-
-    float speed = 1;
 };
 
 // Actions with a duration and an ease.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/object/Engine.h"
+#include "scene/action/ActionStepper.h"
 
 namespace PModule {
 
@@ -156,6 +157,12 @@ void PActionBdl::ResumeAll(const std::optional<PActionKeys>& keys) {
         for (auto& [id, action] : std::map<std::int32_t, PActionPtr>(actionDic))
             if (action->key == k) action->Resume();
     }
+}
+
+void PActionBdl::RoutinesStopped() {
+    ActionStepper* stepper = ActionStepper::Current();
+    if (!stepper) return;
+    for (auto& [id, action] : actionDic) stepper->Cancel(*action);
 }
 
 void PActionBdl::OnDestroy() {

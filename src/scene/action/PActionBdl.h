@@ -53,6 +53,8 @@ public:
     std::size_t ActionCount() const { return actionDic.size(); }
 
     void OnDestroy() override;
+    // Runs stepped outside routines end with the host's routines, as routines do.
+    void RoutinesStopped() override;
 
 protected:
     // Ids run 1 to 2147483646, then start again at 1, skipping ids still in use.

@@ -29,7 +29,12 @@ std::int32_t PActionCtr::RunPAction(engine::Node* target, const PActionPtr& acti
     if (!host) return 0;
     const std::int32_t id = host->RunAction(action, key, std::move(callback));
     if (id == 0) return 0;
-    host->StartRoutine(action->Play(target, host->EndHook(id, action), std::make_shared<float>(0.0f)));
+    PActionEnd end = host->EndHook(id, action);
+    PTimeCarry carry = std::make_shared<float>(0.0f);
+    // Where a routine would be refused, the routine path refuses it the same way.
+    const bool canRun = host->IsLive() && target->ActiveInTree() && !target->IsDestroyed();
+    if (!canRun || !action->PlayStepped(target, std::move(end), std::move(carry)))
+        host->StartRoutine(action->Play(target, std::move(end), std::move(carry)));
     return id;
 }
 

@@ -1,13 +1,21 @@
 #include "scene/action/PMoveTo.h"
 
 #include "scene/action/ActionSpace.h"
+#include "scene/action/ActionStepper.h"
 #include "scene/action/TimedRun.h"
 
 namespace PModule {
 
 namespace {
 using Mover = ValueStepper<engine::Vector3, ActionSpace>;
+
+Mover MoverTo(const PMoveTo& a, engine::Node* target) {
+    return Mover{ActionSpace(target, a.isWorld), a.endVector, false};
 }
+Mover MoverBy(const PMoveBy& a, engine::Node* target) {
+    return Mover{ActionSpace(target, a.isWorld), a.deltaVector, true};
+}
+}  // namespace
 
 PMoveTo::PMoveTo(float t, engine::Vector3 e, PEaseType tp, std::int32_t i, bool a)
     : PActInterval(PActionType::MoveTo), endVector(e), isWorld(i) {
@@ -22,8 +30,13 @@ std::shared_ptr<PMoveTo> PMoveTo::Create(float time, engine::Vector3 endVector, 
 }
 
 engine::Routine PMoveTo::Play(engine::Node* target, PActionEnd endCallback, PTimeCarry tleft) {
-    return RunTimed(SelfAs<PMoveTo>(), Mover{ActionSpace(target, isWorld), endVector, false},
-                    std::move(endCallback), CarryOr(std::move(tleft)));
+    return RunTimed(SelfAs<PMoveTo>(), MoverTo(*this, target), std::move(endCallback),
+                    CarryOr(std::move(tleft)));
+}
+
+bool PMoveTo::PlayStepped(engine::Node* target, PActionEnd&& endCallback, PTimeCarry&& tleft) {
+    return PlayWithStepper(SelfAs<PMoveTo>(), MoverTo(*this, target), std::move(endCallback),
+                           std::move(tleft));
 }
 
 PMoveBy::PMoveBy(float t, engine::Vector3 d, PEaseType p, std::int32_t i, bool a)
@@ -39,8 +52,13 @@ std::shared_ptr<PMoveBy> PMoveBy::Create(float time, engine::Vector3 deltaVector
 }
 
 engine::Routine PMoveBy::Play(engine::Node* target, PActionEnd endCallback, PTimeCarry tleft) {
-    return RunTimed(SelfAs<PMoveBy>(), Mover{ActionSpace(target, isWorld), deltaVector, true},
-                    std::move(endCallback), CarryOr(std::move(tleft)));
+    return RunTimed(SelfAs<PMoveBy>(), MoverBy(*this, target), std::move(endCallback),
+                    CarryOr(std::move(tleft)));
+}
+
+bool PMoveBy::PlayStepped(engine::Node* target, PActionEnd&& endCallback, PTimeCarry&& tleft) {
+    return PlayWithStepper(SelfAs<PMoveBy>(), MoverBy(*this, target), std::move(endCallback),
+                           std::move(tleft));
 }
 
 PActionPtr PMoveBy::Reverse(bool needClone) {

@@ -23,6 +23,7 @@ public:
 
     PActionPtr Clone() const override { return std::make_shared<PMoveTo>(*this); }
     engine::Routine Play(engine::Node* target, PActionEnd endCallback = {}, PTimeCarry tleft = {}) override;
+    bool PlayStepped(engine::Node* target, PActionEnd&& endCallback, PTimeCarry&& tleft) override;
 };
 
 // Moves the node by an offset over its duration.
@@ -38,6 +39,7 @@ public:
 
     PActionPtr Clone() const override { return std::make_shared<PMoveBy>(*this); }
     engine::Routine Play(engine::Node* target, PActionEnd endCallback = {}, PTimeCarry tleft = {}) override;
+    bool PlayStepped(engine::Node* target, PActionEnd&& endCallback, PTimeCarry&& tleft) override;
     PActionPtr Reverse(bool needClone = true) override;
 };
 

@@ -1,5 +1,6 @@
 #include "scene/action/PScaleTo.h"
 
+#include "scene/action/ActionStepper.h"
 #include "scene/action/TimedRun.h"
 
 namespace PModule {
@@ -48,6 +49,11 @@ engine::Routine PScaleTo::Play(engine::Node* target, PActionEnd endCallback, PTi
                     CarryOr(std::move(tleft)));
 }
 
+bool PScaleTo::PlayStepped(engine::Node* target, PActionEnd&& endCallback, PTimeCarry&& tleft) {
+    return PlayWithStepper(SelfAs<PScaleTo>(), Scaler{ScaleOf(target), endVector, false},
+                           std::move(endCallback), std::move(tleft));
+}
+
 PScaleBy::PScaleBy(float t, Vector3 d, PEaseType p, bool a)
     : PActInterval(PActionType::ScaleBy), deltaVector(d) {
     time = t;
@@ -69,6 +75,11 @@ std::shared_ptr<PScaleBy> PScaleBy::Create(float time, float deltaFloat, PEaseTy
 engine::Routine PScaleBy::Play(engine::Node* target, PActionEnd endCallback, PTimeCarry tleft) {
     return RunTimed(SelfAs<PScaleBy>(), Scaler{ScaleOf(target), deltaVector, true}, std::move(endCallback),
                     CarryOr(std::move(tleft)));
+}
+
+bool PScaleBy::PlayStepped(engine::Node* target, PActionEnd&& endCallback, PTimeCarry&& tleft) {
+    return PlayWithStepper(SelfAs<PScaleBy>(), Scaler{ScaleOf(target), deltaVector, true},
+                           std::move(endCallback), std::move(tleft));
 }
 
 PActionPtr PScaleBy::Reverse(bool needClone) {

@@ -20,6 +20,7 @@ public:
 
     PActionPtr Clone() const override { return std::make_shared<PScaleTo>(*this); }
     engine::Routine Play(engine::Node* target, PActionEnd endCallback = {}, PTimeCarry tleft = {}) override;
+    bool PlayStepped(engine::Node* target, PActionEnd&& endCallback, PTimeCarry&& tleft) override;
 };
 
 // Adds to the scale: by 0.5 from 1 ends at 1.5.
@@ -36,6 +37,7 @@ public:
 
     PActionPtr Clone() const override { return std::make_shared<PScaleBy>(*this); }
     engine::Routine Play(engine::Node* target, PActionEnd endCallback = {}, PTimeCarry tleft = {}) override;
+    bool PlayStepped(engine::Node* target, PActionEnd&& endCallback, PTimeCarry&& tleft) override;
     PActionPtr Reverse(bool needClone = true) override;
 };
 

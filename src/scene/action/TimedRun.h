@@ -82,7 +82,8 @@ struct ValueStepper {
     Access access;
     V value;  // the end (To) or the change (By)
     bool by = false;
-    V start{}, end{}, change{};
+    V start{};
+    V toward{};  // from the capture: the end when accurate, the change when additive
     float last = 0;
 
     bool Bind() { return access.Bind(); }
@@ -91,17 +92,17 @@ struct ValueStepper {
     void Capture(bool accurate) {
         if (accurate) {
             start = access.Get();
-            end = by ? start + value : value;
+            toward = by ? start + value : value;
         } else {
-            change = by ? value : value - access.Get();
+            toward = by ? value : value - access.Get();
         }
     }
     void Step(const TimedClock& clock, bool accurate) {
         if (accurate) {
-            access.Set(start + (end - start) * clock.Fraction());
+            access.Set(start + (toward - start) * clock.Fraction());
         } else {
             const float f = clock.AdditiveFraction();
-            access.Set(access.Get() + change * (f - last));
+            access.Set(access.Get() + toward * (f - last));
             last = f;
         }
     }

@@ -109,6 +109,11 @@ void PMLangCtr::ChangeLangId(std::int32_t langId1, const std::string& langKey1) 
 
 std::string PMLangCtr::Ask(const char* eventName, const base::Args& args, std::size_t slot,
                            const char* errorPrefix) {
+    struct Depth {
+        int& n;
+        explicit Depth(int& d) : n(++d) {}
+        ~Depth() { --n; }
+    } depth(asking_);
     try {
         if (auto bus = PSltCtr::Slt<PNotifyCtr>(true)) bus->SendNotify(eventName, args);
         return SlotText((*replyBox)[slot]);
@@ -181,8 +186,14 @@ std::string PMLangCtr::RequestString(const std::string& listName, const std::str
 
 std::string PMLangCtr::GetTextOuter(const std::string& listName, const std::string& id, const Strings& args) {
     (*replyBox)[0] = std::string();
-    return Ask(kGetTextSplit.c_str(), base::MakeList({RequestString(listName, id, args), replyBox}), 0,
-               "PMLangCtr.GetTextFromLua error:");
+    // Outside a listener the same argument list serves every request, so the scripts see one
+    // object instead of a new one to collect per text; a request from inside a listener gets
+    // its own, leaving the list the outer listener reads as it was.
+    if (asking_ > 0)
+        return Ask(kGetTextSplit.c_str(), base::MakeList({RequestString(listName, id, args), replyBox}), 0,
+                   "PMLangCtr.GetTextFromLua error:");
+    askArgs_->assign({base::Value(RequestString(listName, id, args)), base::Value(replyBox)});
+    return Ask(kGetTextSplit.c_str(), askArgs_, 0, "PMLangCtr.GetTextFromLua error:");
 }
 
 PMLangCtr::TextTablePtr PMLangCtr::ParseTable(const std::string& listName, const std::string& json) {

@@ -99,6 +99,10 @@ private:
     // line `errorPrefix` + what it raised.
     std::string Ask(const char* eventName, const base::Args& args, std::size_t slot, const char* errorPrefix);
     static TextTablePtr ParseTable(const std::string& listName, const std::string& json);
+
+    // The request list text requests reuse, and how deep requests are nested in listeners.
+    base::ListPtr askArgs_ = base::MakeList({});
+    int asking_ = 0;
 };
 
 }  // namespace PModule

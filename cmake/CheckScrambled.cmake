@@ -1,0 +1,10 @@
+# Scrambles the demo's Lua source with pmscramble and compares it with the shipped file.
+execute_process(COMMAND ${TOOL} ${CONTENT} ${CONTENT}/lua-src/Main.lua ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "pmscramble failed: ${rc}")
+endif()
+file(SHA256 ${OUT} made)
+file(SHA256 ${CONTENT}/catalog-src/base/Main.lua.txt shipped)
+if(NOT made STREQUAL shipped)
+  message(FATAL_ERROR "content/demo/catalog-src/base/Main.lua.txt is not the scrambled content/demo/lua-src/Main.lua: run pmscramble content/demo content/demo/lua-src/Main.lua content/demo/catalog-src/base/Main.lua.txt")
+endif()
