@@ -18,6 +18,9 @@ pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# Video: Ogg Theora decoding; the encoder only makes the clips of the tests, benchmarks and demo.
+pkg_check_modules(THEORADEC REQUIRED IMPORTED_TARGET theoradec ogg)
+pkg_check_modules(THEORAENC REQUIRED IMPORTED_TARGET theoraenc theoradec ogg)
 # Loopback servers of the tests and the demo.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 

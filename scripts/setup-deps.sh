@@ -22,6 +22,8 @@ PACKAGES=(
   libstb-dev libutfcpp-dev libpcre2-dev libfreetype-dev fonts-dejavu-core
   # audio files
   libsndfile1-dev
+  # video files
+  libtheora-dev libogg-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # references of the benchmarks: JSON (never linked into the product) and the Lua interpreter

@@ -15,6 +15,7 @@ namespace player::demo {
 // Each capability has its step in a file of its own (Demo<Area>.cpp) and its line here, in the
 // order a new user should meet them.
 
+engine::Routine LoginStep(Context& ctx);
 engine::Routine DemoRes(Context& ctx);
 engine::Routine DemoPreload(Context& ctx);
 engine::Routine RunUiDemo(Context& ctx);
@@ -28,15 +29,21 @@ engine::Routine DemoNodes(Context& ctx);
 engine::Routine DemoPanels(Context& ctx);
 engine::Routine NativeStep(Context& ctx);
 engine::Routine ActionStep(Context& ctx);
+engine::Routine VideoStep(Context& ctx);
 engine::Routine CameraStep(Context& ctx);
 engine::Routine MapStep(Context& ctx);
 engine::Routine StartupStep(Context& ctx);
 engine::Routine UiHelperStep(Context& ctx);
 engine::Routine ListStep(Context& ctx);
 engine::Routine MaskImageStep(Context& ctx);
+engine::Routine ScreenFitStep(Context& ctx);
+engine::Routine TextStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
+        {"login: settings, tracks, the policy box, the basic labels, skippable labels in the background, "
+         "Main",
+         LoginStep},
         {"resources: quality, catalog and packaged store", DemoRes},
         {"preloading a label, a node template and a catalog scene", DemoPreload},
         {"Lua: the game's state, Main and the framework's calls into Lua", LuaStep},
@@ -44,7 +51,11 @@ const std::vector<Step>& Steps() {
         {"panels: a Lua-bound panel, a covering tip box answered by a tap, the policy box", DemoPanels},
         {"UI elements, run-time atlas and touches", RunUiDemo},
         {"UI helpers: an extended button bound from Lua, a sliced bar, a tip box", UiHelperStep},
+        {"screen fit: an aligned panel and an attached button on a notched phone, a countdown, a fitted row",
+         ScreenFitStep},
+        {"texts: underlined links clicked, an underline by copy, a title on a circle, a picture", TextStep},
         {"actions: a sequence and a count run from Lua", ActionStep},
+        {"video: a Theora clip on the UI camera's far plane, its time and its end", VideoStep},
         {"cameras: gestures, the prime camera and the map camera", CameraStep},
         {"map: a hexagon grid drawn from above, and block files parsed on workers reaching a Lua listener",
          MapStep},

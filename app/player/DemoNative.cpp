@@ -59,8 +59,10 @@ engine::Routine NativeStep(Context& ctx) {
     else
         ctx.Fail("no answer to the native round trip");
 
-    // Start-up's login-time event, on the server the HTTP step embedded.
-    const std::string server = MURL::URL_ResServerSetting()[3];
+    // Start-up's login-time event, on the server the run's analytics go to.
+    const std::string posted = AnalyCtr::AnalyUrl();
+    const std::string server =
+        posted.rfind(MURL::Opt_Analy, 0) == 0 ? std::string() : posted.substr(0, posted.find("/?"));
     if (server.empty()) {
         ctx.Fail("no server to post analytics to");
     } else {

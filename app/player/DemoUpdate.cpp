@@ -47,6 +47,11 @@ engine::Routine UpdateStep(Context& ctx) {
         ctx.Fail("cannot pack the update: " + error);
         co_return;
     }
+    // The login step's remote catalog, as it stands, is served here too: the content path below
+    // sends every remote address to this server, and only this content is new.
+    for (const char* name : {"catalog_login.hash", "catalog_login.json"})
+        fs::copy_file(ctx.DataDir() + "/login/server/catalog/" + name, root + "/server/catalog/" + name,
+                      fs::copy_options::overwrite_existing, ec);
     auto server = std::make_shared<servers::HttpServer>();
     server->ServeFolder("/A", root + "/server");
     if (!server->Start()) {

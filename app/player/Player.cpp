@@ -33,12 +33,10 @@
 #include "hotfix/PHotFixCtr.h"
 #include "lua/LuaEnv.h"
 #include "lua/LuaScript.h"
-#include "lua/PLuaCtr.h"
 #include "native/PAppCtr.h"
 #include "native/PhoneNative.h"
 #include "net/http/PHttpCtr.h"
 #include "res/codec/PEncode.h"
-#include "res/manager/PResCtr.h"
 #include "res/manager/TMP_ResCtr.h"
 
 namespace player {
@@ -186,11 +184,10 @@ private:
 enum class Ended { Done, Quit, Frames, Interrupted, Error };
 
 constexpr const char* kLoginPanel = "LoginLayerInner";
-constexpr const char* kGameRun = "GameRun";
 
-// Until the game's login flow takes over, the player goes on from the login panel that start-up
-// opens: each time the first scene loads (at launch and after each restart), it listens on the
-// new run's bus and runs `onLogin` once the panel is fully open (state 2).
+// The demo starts from the login panel that start-up opens: each time the first scene loads (at
+// launch and after each restart), it listens on the new run's bus and runs `onLogin` once the
+// panel is fully open (state 2).
 std::uint32_t WatchLogin(engine::Engine& eng, const std::string& firstScene, std::function<void()> onLogin) {
     return eng.SceneLoaded().Add([firstScene, onLogin](engine::Scene* scene, engine::SceneLoadMode) {
         if (!scene || scene->GetName() != firstScene) return;
@@ -434,8 +431,8 @@ bool MakeDataFolders(engine::Engine& eng, const std::string& data, std::string& 
 int PlayScenes(const Options& options, DemoStart demo, engine::Engine& eng, engine::ManualClock* manual,
                const ErrorWatch& errors, const std::string& content, const std::string& data,
                const std::string& first) {
-    // The first scene's entry node starts the framework. Once the login panel is open, the demo
-    // player runs its steps (once); the game starts the scripts' "Main" (on every run).
+    // The first scene's entry node starts the framework, and the login panel's flow takes the game
+    // from there to its scripts. Once the login panel is open, the demo player runs its steps (once).
     DemoOutcome outcome;
     std::function<void()> onLogin;
     if (options.demo && demo) {
@@ -445,30 +442,15 @@ int PlayScenes(const Options& options, DemoStart demo, engine::Engine& eng, engi
             *started = true;
             demo(eng, content, data, outcome);
         };
-    } else {
-        onLogin = [] {
-            // Start-up silenced the framework's log: the player says what happens itself.
-            std::printf("pmodule: %s is open, the scripts start\n", kLoginPanel);
-            std::fflush(stdout);
-            auto lua = PModule::PSltCtr::Slt<PModule::PLuaCtr>(true);
-            if (!lua || !lua->InitPLuaCtr()) {
-                std::fprintf(stderr, "pmodule: the scripts did not start\n");
-                return;
-            }
-            // The content's run after the login panel, when it ships one.
-            if (auto res = PModule::PSltCtr::Slt<PModule::PResCtr>(true);
-                res && res->GetSrcByteArr(kGameRun + std::string(".lua.txt")))
-                lua->Require(kGameRun, kGameRun);
-        };
     }
-    const std::uint32_t watch = WatchLogin(eng, first, std::move(onLogin));
+    const std::uint32_t watch = onLogin ? WatchLogin(eng, first, std::move(onLogin)) : 0;
     std::printf("pmodule: %s, scene %s, data in %s\n", eng.Application().productName.c_str(), first.c_str(),
                 data.c_str());
     std::fflush(stdout);
     if (!eng.LoadScene(first)) return Fail("cannot load scene '" + first + "'");
     long frames = 0;
     const Ended ended = RunFrames(options, eng, manual, errors, {}, frames);
-    eng.SceneLoaded().Remove(watch);
+    if (watch) eng.SceneLoaded().Remove(watch);
     if (options.demo && !outcome.done && ended == Ended::Frames)
         std::printf("demo: stopped by the frame cap (--frames %ld) during the step \"%s\"\n", options.frames,
                     outcome.step.c_str());

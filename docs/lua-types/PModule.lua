@@ -6223,6 +6223,43 @@ function PModule.PAnimFrameEvtBdl:OnTriggerFrameEvt(evtName) end
 ---@param id integer
 function PModule.PAnimFrameEvtBdl:OnTriggerFrameEid(id) end
 
+---Singleton controller on a node of its own ("singleton_PModule.ParticleCtr"): reach it with `PSltCtr.Slt("ParticleCtr", true)` and call its methods with `:`.
+---@class PModule.ParticleCtr: PModule.PSltMono
+PModule.ParticleCtr = {}
+ParticleCtr = PModule.ParticleCtr
+
+---@overload fun(t: engine.Node, objName: string): engine.ParticleEmitter
+---@param t engine.Node
+---@return engine.ParticleEmitter
+function PModule.ParticleCtr.GetParticle(t) end
+
+---@overload fun(t: engine.Node, state: integer)
+---@overload fun(t: engine.Node, objName: string, state: integer)
+---@param p engine.ParticleEmitter
+---@param state integer
+function PModule.ParticleCtr.RunParticle(p, state) end
+
+---@param t engine.Node
+---@param useUnscaledTime boolean
+function PModule.ParticleCtr.UseUnscaledTime(t, useUnscaledTime) end
+
+---@param t engine.Node
+---@param simulationSpeed number
+function PModule.ParticleCtr.SimulationSpeed(t, simulationSpeed) end
+
+---@param tr engine.Node
+function PModule.ParticleCtr.ClearTrailRender(tr) end
+
+---Node component.
+---@class PModule.PVideo: engine.Component
+PModule.PVideo = {}
+PVideo = PModule.PVideo
+
+---Node component.
+---@class PModule.PEffectAlignment: engine.Component
+PModule.PEffectAlignment = {}
+PEffectAlignment = PModule.PEffectAlignment
+
 ---Node component.
 ---@class PModule.PScreenNode: engine.Component
 ---@field OnSizeChangedEvent {Add: fun(self, handler: function), Remove: fun(self, handler: function)}
@@ -8638,128 +8675,494 @@ function PModule.PScrollView:OnAdd() end
 
 function PModule.PScrollView:OnRemove() end
 
----Node component.
----@class PModule.RectMaskImage: engine.Image
----@field MaskTop number
----@field MaskBottom number
----@field MaskLeft number
----@field MaskRight number
----@field LeanHorizontal number
----@field LeanVertical number
----@field FadeOut number
----@field ScrollX number
----@field ScrollY number
----@field Radius integer
----@field Smoothness integer
----@field m_MaskTop number
----@field m_MaskBottom number
----@field m_MaskLeft number
----@field m_MaskRight number
----@field m_LeanHorizontal number
----@field m_LeanVertical number
----@field m_FadeOut number
----@field m_ScrollX number
----@field m_ScrollY number
----@field m_Radius integer
----@field m_Smoothness integer
----@field m_SupportNoneSprite boolean
-PModule.RectMaskImage = {}
-RectMaskImage = PModule.RectMaskImage
+---Enumeration: integer values, read-only.
+---@enum PModule.PScreenAlignmentType
+PModule.PScreenAlignmentType = {
+    None = -1,
+    Horizontal = 0,
+    Vertical = 1,
+    Auto = 2,
+}
+PScreenAlignmentType = PModule.PScreenAlignmentType
 
----@param tblr engine.Vector4
-function PModule.RectMaskImage:Mask(tblr) end
+---Enumeration: integer values, read-only.
+---@enum PModule.PScreenAlignmentSafeArea
+PModule.PScreenAlignmentSafeArea = {
+    None = 0,
+    Left = 1,
+    Top = 2,
+    Right = 4,
+    Bottom = 8,
+}
+PScreenAlignmentSafeArea = PModule.PScreenAlignmentSafeArea
 
----@param xy engine.Vector2
-function PModule.RectMaskImage:Scroll(xy) end
+---Enumeration: integer values, read-only.
+---@enum PModule.PScreenAttachSafeArea
+PModule.PScreenAttachSafeArea = {
+    None = 0,
+    Left = 1,
+    Top = 2,
+    Right = 4,
+    Bottom = 8,
+}
+PScreenAttachSafeArea = PModule.PScreenAttachSafeArea
 
----@param sideLength number
-function PModule.RectMaskImage:SetSquareThumbnail(sideLength) end
-
----Node component.
----@class PModule.PolygonImage: engine.Image
----@field Count integer
----@field Center engine.Vector2
----@field Radius number
----@field FadeOut number
----@field Angle number
----@field m_Count integer
----@field m_Center engine.Vector2
----@field m_Radius number
----@field m_FadeOut number
----@field m_Angle number
----@field m_ModifierRadius number[]
----@field m_ModifierColors engine.Color[]
----@field m_ModifierPoints engine.Vector2[]
-PModule.PolygonImage = {}
-PolygonImage = PModule.PolygonImage
+---Enumeration: integer values, read-only.
+---@enum PModule.PScreenAttachType
+PModule.PScreenAttachType = {
+    Left = 1,
+    Top = 2,
+    Right = 4,
+    Bottom = 8,
+}
+PScreenAttachType = PModule.PScreenAttachType
 
 ---Node component.
----@class PModule.PSoftMaskBase: engine.Component
----@field MaskArea engine.RectTransform
----@field AlphaMask engine.Texture
----@field IsStatic boolean
----@field CutOff number
----@field HardBlend boolean
----@field FlipAlphaMask boolean
----@field OuterClipRepeat boolean
-PModule.PSoftMaskBase = {}
-PSoftMaskBase = PModule.PSoftMaskBase
+---@class PModule.PScreenAlignment: engine.Component
+---@field rect engine.RectTransform
+---@field originPos engine.Vector2
+---@field originSize engine.Vector2
+---@field originScale engine.Vector3
+---@field alignmentType PModule.PScreenAlignmentType
+---@field safeArea PModule.PScreenAlignmentSafeArea
+---@field customScreenSize boolean
+PModule.PScreenAlignment = {}
+PScreenAlignment = PModule.PScreenAlignment
 
----@param fileName string
----@param resType integer
----@param suffix string
----@return engine.Texture
-function PModule.PSoftMaskBase:ChangeAlphaMask(fileName, resType, suffix) end
+function PModule.PScreenAlignment:AdjustAlignment() end
 
 ---Node component.
----@class PModule.PSoftMaskParent: PModule.PSoftMaskBase
----@field targets engine.Node[]
----@field canvasTrList engine.Node[]
----@field matList engine.Material[]
-PModule.PSoftMaskParent = {}
-PSoftMaskParent = PModule.PSoftMaskParent
+---@class PModule.PScreenAttach: engine.Component
+---@field rect engine.RectTransform
+---@field originPos engine.Vector2
+---@field attachType PModule.PScreenAttachType
+---@field safeArea PModule.PScreenAttachSafeArea
+PModule.PScreenAttach = {}
+PScreenAttach = PModule.PScreenAttach
 
-function PModule.PSoftMaskParent:ResetMaterial() end
-
-function PModule.PSoftMaskParent:SetMasks() end
-
----@param canvasNode engine.Node
----@param material engine.Material
-function PModule.PSoftMaskParent:SetMask(canvasNode, material) end
-
----@param canvasNode engine.Node
----@return engine.Rect
-function PModule.PSoftMaskParent:GetCanvasRect(canvasNode) end
+function PModule.PScreenAttach:AdjustAttach() end
 
 ---Node component.
----@class PModule.PSoftMaskChild: PModule.PSoftMaskBase
----@field maskMaterial engine.Material
----@field targetCanvas engine.Canvas
----@field canvasTransform engine.Node
-PModule.PSoftMaskChild = {}
-PSoftMaskChild = PModule.PSoftMaskChild
+---@class PModule.PUIFollow: engine.Component
+---@field Offset engine.Vector2
+PModule.PUIFollow = {}
+PUIFollow = PModule.PUIFollow
 
-function PModule.PSoftMaskChild:ResetMaterial() end
+---@param target engine.Node
+---@param offset engine.Vector2
+function PModule.PUIFollow:Init(target, offset) end
 
-function PModule.PSoftMaskChild:SetMask() end
+function PModule.PUIFollow:UpdatePosition() end
 
----@return engine.Rect
-function PModule.PSoftMaskChild:GetCanvasRect() end
+---@param size engine.Vector2
+function PModule.PUIFollow:OnCanvasSizeChanged(size) end
 
 ---Node component.
----@class PModule.Empty4Raycast: engine.Graphic
-PModule.Empty4Raycast = {}
-Empty4Raycast = PModule.Empty4Raycast
+---@class PModule.UIAdjustSize: engine.Component
+---@field m_MaxWidth number
+---@field m_MaxHeight number
+---@field m_FontSizeMin number
+PModule.UIAdjustSize = {}
+UIAdjustSize = PModule.UIAdjustSize
 
----@param screenPoint engine.Vector2
----@param eventCamera engine.Camera
+---@param s number
+function PModule.UIAdjustSize:SetFontSizeMin(s) end
+
+function PModule.UIAdjustSize:ResetFontSizeMin() end
+
+function PModule.UIAdjustSize:FitBoth() end
+
+function PModule.UIAdjustSize:FitWidth() end
+
+function PModule.UIAdjustSize:FitHeight() end
+
+---Enumeration: integer values, read-only.
+---@enum PModule.TimerType
+PModule.TimerType = {
+    CountDown = 0,
+    Timing = 1,
+}
+TimerType = PModule.TimerType
+
+---Node component.
+---@class PModule.PUITimer: engine.Component
+---@field linkText engine.RichText
+---@field timerType PModule.TimerType
+---@field autoLink boolean
+---@field endTs integer
+---@field beginTs integer
+PModule.PUITimer = {}
+PUITimer = PModule.PUITimer
+
+---@param t integer
+---@return string
+function PModule.PUITimer.FormatSeconds(t) end
+
+---Enumeration: integer values, read-only.
+---@enum PModule.LodLayer
+PModule.LodLayer = {
+    NONE = 0,
+    LOD1 = 1,
+    LOD2 = 2,
+    LOD3 = 4,
+    LOD4 = 8,
+    LOD5 = 16,
+    LOD6 = 32,
+    LOD7 = 64,
+    LOD8 = 128,
+    LOD9 = 256,
+    LOD10 = 512,
+}
+LodLayer = PModule.LodLayer
+
+---Node component.
+---@class PModule.PLodFilter: engine.Component
+---@field lodLayer PModule.LodLayer
+---@field onLodChange function[]
+---@field LayerShown integer read-only
+---@field LayerHidden integer read-only
+PModule.PLodFilter = {}
+PLodFilter = PModule.PLodFilter
+
+---@param mask integer
+function PModule.PLodFilter:OnLodChange(mask) end
+
+---@param node engine.Node
+---@param layer integer
+---@param isRoot boolean
+function PModule.PLodFilter:SetLayerRecursive(node, layer, isRoot) end
+
+---Enumeration: integer values, read-only.
+---@enum PModule.PVerHorGroupDirection
+PModule.PVerHorGroupDirection = {
+    HorizontalLeft = 1,
+    VerticalTop = 2,
+    HorizontalRight = 3,
+    VerticalBottom = 4,
+}
+PVerHorGroupDirection = PModule.PVerHorGroupDirection
+
+---Record: `PVerHorGroupMargin({field = value, ...})` makes one.
+---@class PModule.PVerHorGroupMargin
+---@field left number
+---@field right number
+---@field top number
+---@field bottom number
+PModule.PVerHorGroupMargin = {}
+PVerHorGroupMargin = PModule.PVerHorGroupMargin
+
+---Node component.
+---@class PModule.PVerHorGroup: engine.Component
+---@field target engine.RectTransform
+---@field m_TargetIsParent boolean
+---@field m_Direction PModule.PVerHorGroupDirection
+---@field m_Padding engine.Vector2
+---@field m_Margin PModule.PVerHorGroupMargin
+---@field m_TargetMinWidth number
+---@field m_TargetMaxWidth number
+---@field m_TargetMinHeight number
+---@field m_TargetMaxHeight number
+PModule.PVerHorGroup = {}
+PVerHorGroup = PModule.PVerHorGroup
+
+function PModule.PVerHorGroup:Rebuid() end
+
+---@param reset boolean
+---@return PModule.PVerHorItem[]
+function PModule.PVerHorGroup:InitChildren(reset) end
+
+function PModule.PVerHorGroup:InitBoundOri() end
+
+---@param t engine.Node
+function PModule.PVerHorGroup:AddChild(t) end
+
+---@param t engine.Node
+---@return integer
+function PModule.PVerHorGroup:RemoveChild(t) end
+
+---@param t engine.Node
+---@return integer
+function PModule.PVerHorGroup:FindChildIndex(t) end
+
+---@param v engine.Vector2
+function PModule.PVerHorGroup:SetPadding(v) end
+
+---@param v number
+function PModule.PVerHorGroup:SetPaddingX(v) end
+
+---@param v number
+function PModule.PVerHorGroup:SetPaddingY(v) end
+
+---Node component.
+---@class PModule.PVerHorItem: engine.Component
+---@field m_MaxWidth number
+---@field m_MaxHeight number
+---@field m_MinWidth number
+---@field m_MinHeight number
+PModule.PVerHorItem = {}
+PVerHorItem = PModule.PVerHorItem
+
+---@return engine.RectTransform
+function PModule.PVerHorItem:GetRectTrasnform() end
+
+function PModule.PVerHorItem:RebuildParent() end
+
+---Node component.
+---@class PModule.PTextLink: engine.Component
+PModule.PTextLink = {}
+PTextLink = PModule.PTextLink
+
+---@overload fun(self: PModule.PTextLink, text: engine.Text): boolean
+---@param node engine.Node
 ---@return boolean
-function PModule.Empty4Raycast:IsRaycastLocationValid(screenPoint, eventCamera) end
+function PModule.PTextLink:BindText(node) end
+
+---@overload fun(self: PModule.PTextLink, text: engine.Text): boolean
+---@param node engine.Node
+---@return boolean
+function PModule.PTextLink:UnbindText(node) end
+
+---@overload fun(self: PModule.PTextLink, text: engine.RichText): boolean
+---@param node engine.Node
+---@return boolean
+function PModule.PTextLink:BindTmp(node) end
+
+---@overload fun(self: PModule.PTextLink, text: engine.RichText): boolean
+---@param node engine.Node
+---@return boolean
+function PModule.PTextLink:UnbindTmp(node) end
+
+function PModule.PTextLink:Refresh() end
 
 ---Node component.
----@class PModule.NoneSpriteImage: engine.Image
-PModule.NoneSpriteImage = {}
-NoneSpriteImage = PModule.NoneSpriteImage
+---@class PModule.PImageLink: engine.Component
+---@field sizeType integer
+PModule.PImageLink = {}
+PImageLink = PModule.PImageLink
+
+---@overload fun(self: PModule.PImageLink, image: engine.Image): boolean
+---@param node engine.Node
+---@return boolean
+function PModule.PImageLink:BindImage(node) end
+
+---@param node engine.Node
+---@return boolean
+function PModule.PImageLink:UnbindImage(node) end
+
+---@param image engine.Image
+---@return boolean
+function PModule.PImageLink:UnbindText(image) end
+
+---@overload fun(self: PModule.PImageLink, renderer: engine.SpriteRenderer): boolean
+---@param node engine.Node
+---@return boolean
+function PModule.PImageLink:BindSpriteRenderer(node) end
+
+---@overload fun(self: PModule.PImageLink, renderer: engine.SpriteRenderer): boolean
+---@param node engine.Node
+---@return boolean
+function PModule.PImageLink:UnbindSpriteRenderer(node) end
+
+function PModule.PImageLink:RefreshImages() end
+
+function PModule.PImageLink:RefreshRenders() end
+
+---Node component.
+---@class PModule.TextProOnACurve: engine.Component
+---@field textComponent engine.RichText read-only
+PModule.TextProOnACurve = {}
+TextProOnACurve = PModule.TextProOnACurve
+
+---Node component.
+---@class PModule.TextProOnACircle: PModule.TextProOnACurve
+---@field m_radius number
+---@field m_centerOffset number
+---@field m_useArcDegrees boolean
+---@field m_arcDegrees number
+---@field m_arcSpacing number
+---@field m_angularOffset number
+---@field m_maxDegreesPerLetter integer
+PModule.TextProOnACircle = {}
+TextProOnACircle = PModule.TextProOnACircle
+
+---Enumeration: integer values, read-only.
+---@enum PModule.UnderLineType
+PModule.UnderLineType = {
+    Bottom = 0,
+    Center = 1,
+}
+UnderLineType = PModule.UnderLineType
+
+---Node component.
+---@class PModule.UnderLineText: engine.Component
+---@field linkText engine.Text
+---@field underLineType PModule.UnderLineType
+---@field autoLink boolean
+---@field fillChar string
+PModule.UnderLineText = {}
+UnderLineText = PModule.UnderLineText
+
+---@param text engine.Text
+---@param onClickBtn? fun() default nil
+function PModule.UnderLineText:CreateLink(text, onClickBtn) end
+
+---Enumeration: integer values, read-only.
+---@enum PModule.SkipableDownloadStatus
+PModule.SkipableDownloadStatus = {
+    Init = 0,
+    Downloading = 1,
+    Finish = 2,
+    Fail = 3,
+    Pause = 4,
+}
+SkipableDownloadStatus = PModule.SkipableDownloadStatus
+
+---Singleton controller (a plain object): reach it with `PSltCtr.Slt("SkipableDownloadCtr", true)` and call its methods with `:`.
+---@class PModule.SkipableDownloadCtr: PModule.PSlt
+---@field downProgress table read-only
+---@field LeaveUpdate boolean
+PModule.SkipableDownloadCtr = {}
+SkipableDownloadCtr = PModule.SkipableDownloadCtr
+
+---@param SysSkipableUpdateLabel string
+---@param LoginLayerInner any
+---@param SysBasicUpdateLabel string
+function PModule.SkipableDownloadCtr:SkipableLabelInit(SysSkipableUpdateLabel, LoginLayerInner, SysBasicUpdateLabel) end
+
+---@param callback fun(arg1: integer)
+---@param tryTime integer
+---@param DownPercent_file fun(arg1: number)
+function PModule.SkipableDownloadCtr:StartDownloadSizeAsync(callback, tryTime, DownPercent_file) end
+
+function PModule.SkipableDownloadCtr:DownloadFinish() end
+
+---@param callback fun()
+---@param callbackPercent fun(arg1: number)
+function PModule.SkipableDownloadCtr:SetMresReady(callback, callbackPercent) end
+
+---@param pause boolean
+function PModule.SkipableDownloadCtr:DownloadPause(pause) end
+
+---@overload fun(self: PModule.SkipableDownloadCtr, label: string, upgradePriority: boolean): boolean
+---@param labels string[]
+---@param upgradePriority boolean
+---@return boolean
+function PModule.SkipableDownloadCtr:IsLabelReady(labels, upgradePriority) end
+
+---@param callback fun(arg1: integer, arg2: integer, arg3: integer)
+---@return integer
+function PModule.SkipableDownloadCtr:GetSkipDownStatus(callback) end
+
+---@param callback fun(arg1: integer, arg2: integer, arg3: integer)
+function PModule.SkipableDownloadCtr:SetSkipdownStatusCallback(callback) end
+
+function PModule.SkipableDownloadCtr:ClearSkipdownStatusCallback() end
+
+---@return boolean
+function PModule.SkipableDownloadCtr:getsDownSkipMethod() end
+
+---Node component.
+---@class PModule.Script_Login_Special: engine.Component
+---@field resVersion string
+---@field tipText engine.RichText
+---@field barPercentText engine.RichText
+---@field barImage PModule.SlicedFilledImage
+---@field barWidth number
+---@field animNode engine.Node
+---@field maxPercent number
+---@field fakeProgressCap number
+---@field fakeProgressId integer
+---@field oneWayPercent number
+---@field sizePrefix string
+PModule.Script_Login_Special = {}
+Script_Login_Special = PModule.Script_Login_Special
+
+function PModule.Script_Login_Special:Init() end
+
+function PModule.Script_Login_Special:InitButtons() end
+
+function PModule.Script_Login_Special:InitClientVer() end
+
+---@param ver string
+function PModule.Script_Login_Special:InitResVer(ver) end
+
+---@param text string
+function PModule.Script_Login_Special:ShowText(text) end
+
+---@overload fun(self: PModule.Script_Login_Special, percent: number, donwload: integer, total: integer, realPercent: boolean)
+---@param v number
+---@param prefix string
+function PModule.Script_Login_Special:ProgressUpdate(v, prefix) end
+
+---@param newvalue number
+function PModule.Script_Login_Special:OneWayPercentReset(newvalue) end
+
+---@param stop boolean
+function PModule.Script_Login_Special:FakeProgress(stop) end
+
+---@param title string
+---@param content string
+---@param button string
+---@param callback fun(arg1: integer)
+---@param showCloseBtn boolean
+function PModule.Script_Login_Special:ShowTip(title, content, button, callback, showCloseBtn) end
+
+---@param downloadSize integer
+---@param callback fun(arg1: integer)
+function PModule.Script_Login_Special:WifiCheck(downloadSize, callback) end
+
+---@param agree integer
+---@param ageRange integer
+function PModule.Script_Login_Special:SdkInit(agree, ageRange) end
+
+---Node component.
+---@class PModule.Script_LoginLayerInner: engine.Component
+---@field uid string
+---@field serverSettings table read-only
+---@field basicLabels string[] read-only
+---@field basicLabelsLower string[] read-only
+---@field mRes PModule.MResCfg
+---@field offlineProgressTime number
+---@field login_Special PModule.Script_Login_Special
+---@field keepWaiting boolean
+---@field canOfflineValue string
+PModule.Script_LoginLayerInner = {}
+Script_LoginLayerInner = PModule.Script_LoginLayerInner
+
+---@param listIn string[]
+---@return string[]
+function PModule.Script_LoginLayerInner.ListToLow(listIn) end
+
+---@param step integer
+function PModule.Script_LoginLayerInner:DealServerSettings(step) end
+
+function PModule.Script_LoginLayerInner:GetServerSettings() end
+
+---@param title string
+---@param content string
+---@param button string
+---@param callback fun(arg1: integer)
+---@param showCloseBtn boolean
+function PModule.Script_LoginLayerInner:ShowTip(title, content, button, callback, showCloseBtn) end
+
+---@param errCode integer
+---@param isForceTip boolean
+---@param errMsg string
+---@param cb fun()
+function PModule.Script_LoginLayerInner:ShowTipError(errCode, isForceTip, errMsg, cb) end
+
+---@overload fun(self: PModule.Script_LoginLayerInner, percent: number, prefix: string)
+---@param percent number
+---@param donwload integer
+---@param total integer
+function PModule.Script_LoginLayerInner:ProgressUpdate(percent, donwload, total) end
+
+---Node component.
+---@class PModule.Script_LoginLayer_TopBtn: engine.Component
+PModule.Script_LoginLayer_TopBtn = {}
+Script_LoginLayer_TopBtn = PModule.Script_LoginLayer_TopBtn
+
+function PModule.Script_LoginLayer_TopBtn:InitButtons() end
 
 ---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PGameCtr", true)` and call its methods with `:`.
 ---@class PModule.PGameCtr: PModule.PSlt

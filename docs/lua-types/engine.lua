@@ -376,6 +376,16 @@ engine.AudioClip = {}
 AudioClip = engine.AudioClip
 
 ---Asset type.
+---@class engine.VideoClip: engine.Object
+---@field width integer read-only
+---@field height integer read-only
+---@field frameRate number read-only
+---@field frameCount integer read-only
+---@field length number read-only
+engine.VideoClip = {}
+VideoClip = engine.VideoClip
+
+---Asset type.
 ---@class engine.TemplateAsset: engine.Object
 engine.TemplateAsset = {}
 TemplateAsset = engine.TemplateAsset
@@ -1279,9 +1289,16 @@ SoundListener = engine.SoundListener
 ---@field autoPlay boolean
 ---@field unscaledTime boolean
 ---@field speed number
+---@field rate number
+---@field lifetime number
+---@field maxParticles integer
+---@field looping boolean
+---@field duration number
 ---@field isPlaying boolean read-only
 ---@field isPaused boolean read-only
 ---@field isStopped boolean read-only
+---@field isAlive boolean read-only
+---@field particleCount integer read-only
 engine.ParticleEmitter = {}
 ParticleEmitter = engine.ParticleEmitter
 
@@ -1290,6 +1307,9 @@ function engine.ParticleEmitter:Play(withChildren) end
 
 ---@param withChildren? boolean default true
 function engine.ParticleEmitter:Pause(withChildren) end
+
+---@param withChildren? boolean default true
+function engine.ParticleEmitter:Resume(withChildren) end
 
 ---@param withChildren? boolean default true
 function engine.ParticleEmitter:Stop(withChildren) end
@@ -1301,6 +1321,7 @@ function engine.ParticleEmitter:Clear(withChildren) end
 ---@class engine.UiParticle: engine.Component
 ---@field isPlaying boolean read-only
 ---@field isPaused boolean read-only
+---@field particleCount integer read-only
 engine.UiParticle = {}
 UiParticle = engine.UiParticle
 
@@ -1308,7 +1329,67 @@ function engine.UiParticle:Play() end
 
 function engine.UiParticle:Pause() end
 
+function engine.UiParticle:Resume() end
+
 function engine.UiParticle:Stop() end
+
+---Node component.
+---@class engine.Trail: engine.Component
+---@field time number
+---@field minVertexDistance number
+---@field emitting boolean
+---@field pointCount integer read-only
+engine.Trail = {}
+Trail = engine.Trail
+
+function engine.Trail:Clear() end
+
+---Node component.
+---@class engine.Polyline: engine.Component
+---@field useWorldSpace boolean
+---@field width number
+---@field positionCount integer
+engine.Polyline = {}
+Polyline = engine.Polyline
+
+---@param index integer
+---@param position engine.Vector3
+function engine.Polyline:SetPosition(index, position) end
+
+---@param index integer
+---@return engine.Vector3
+function engine.Polyline:GetPosition(index) end
+
+---Enumeration: integer values, read-only.
+---@enum engine.VideoOutput
+engine.VideoOutput = {
+    FarPlane = 0,
+    NearPlane = 1,
+    Texture = 2,
+}
+VideoOutput = engine.VideoOutput
+
+---Node component.
+---@class engine.VideoSource: engine.Component
+---@field looping boolean
+---@field output engine.VideoOutput
+---@field clip engine.VideoClip
+---@field targetCamera engine.Camera
+---@field targetTexture engine.RenderTexture
+---@field time number
+---@field frame integer read-only
+---@field isPlaying boolean read-only
+---@field isPaused boolean read-only
+---@field endCount integer read-only
+---@field lastError string read-only
+engine.VideoSource = {}
+VideoSource = engine.VideoSource
+
+function engine.VideoSource:Play() end
+
+function engine.VideoSource:Pause() end
+
+function engine.VideoSource:Stop() end
 
 ---Class.
 ---@class engine.SkeletonEntry

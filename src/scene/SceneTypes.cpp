@@ -5,14 +5,19 @@
 #include "scene/camera/CameraTypes.h"
 #include "scene/map/MapTypes.h"
 #include "scene/node/NodeTypes.h"
+#include "scene/screen/ScreenLayoutTypes.h"
 #include "scene/screen/ScreenTypes.h"
 #include "scene/ui/LangTypes.h"
+#include "scene/ui/UiFitTypes.h"
 #include "scene/ui/UiHelperTypes.h"
 #include "scene/ui/UiSetterTypes.h"
 #include "scene/ui/UiTypes.h"
+#include "scene/ui/widgets/GroupLinkTypes.h"
 #include "scene/ui/widgets/PButton.h"
 #include "scene/ui/widgets/PButtonClick.h"
 #include "scene/ui/widgets/SlicedFilledImage.h"
+#include "scene/ui/widgets/TextProOnACurve.h"
+#include "scene/ui/widgets/UnderLineText.h"
 #include "scene/ui/widgets/WidgetTypes.h"
 
 namespace PModule {
@@ -36,6 +41,11 @@ void RegisterSceneTypes() {
     RegisterPButtonTypes();
     RegisterLangTypes();
     RegisterWidgetTypes();
+    RegisterScreenLayoutTypes();
+    RegisterUiFitTypes();
+    RegisterGroupLinkTypes();
+    RegisterTextCurveTypes();
+    RegisterUnderLineTextTypes();
 }
 
 }  // namespace PModule

@@ -14,6 +14,7 @@
 #include "Player.h"
 #include "engine/render/Texture.h"
 #include "support/HttpFixture.h"
+#include "support/TheoraClips.h"
 #include "support/World.h"
 
 namespace {
@@ -220,38 +221,36 @@ TEST(Player, AScreenshotIsTheLastFrameAsPng) {
     EXPECT_EQ(player::Run(o), 1) << "a screenshot that cannot be written fails the run";
 }
 
-// The first scene's entry node starts the game; the scripts start once the login panel is open.
-// The demo's game run shows a localised panel in two languages, the login tips and a masked chat
-// line, restarts, and its second run quits by itself.
-TEST(Player, TheGameStartsFromTheEntryNodeOfTheFirstScene) {
+// The first scene's entry node starts the game and the login panel's flow takes it to the scripts.
+// Without a server address in the settings the flow enters with the content it has, after its
+// quick bar; a run without stored consent waits at the policy box.
+TEST(Player, TheGameStartsFromTheEntryNodeAndTheLoginFlowStartsTheScripts) {
     test::TempDir dir;
     player::Options o;
     o.content =
         std::string(std::getenv("PM_SOURCE_DIR") ? std::getenv("PM_SOURCE_DIR") : ".") + "/content/demo";
     o.data = dir / "data";
-    o.frames = 600;
+    o.frames = 300;
     o.fixedDt = 0.02;
+    test::WriteFile(dir / "data/prefs.json",
+                    R"({"PlayerPrefs_AgreePolicy": "1", "PlayerPrefs_AgeRange": "2", "canOffline": "no"})");
     Captured r = Capture(dir, [&] { return player::Run(o); });
     EXPECT_EQ(r.status, 0) << r.err;
-    // The player's own lines on standard output, the scripts' log on standard error.
-    auto inOrder = [](const std::string& text, std::initializer_list<const char*> lines) {
-        std::size_t at = 0;
-        for (const char* line : lines) {
-            at = text.find(line, at);
-            if (at == std::string::npos) return ::testing::AssertionFailure() << line << "\n" << text;
-            at += std::strlen(line);
-        }
-        return ::testing::AssertionSuccess();
-    };
-    EXPECT_TRUE(
-        inOrder(r.out, {"scene GameLogin", "pmodule: LoginLayerInner is open, the scripts start",
-                        "pmodule: LoginLayerInner is open, the scripts start", "pmodule: quit after"}));
-    EXPECT_TRUE(inOrder(
-        r.err,
-        {"the panel's binding shows \"Welcome back, hero\"", "switched to CN, it shows \"欢迎回来，英雄\"",
-         "login tips in a shuffled order: 提示", "the chat line is masked: the ****** sells ** at dawn",
-         "RestartGame", "this is the second run"}));
-    EXPECT_EQ(r.err.find("did not start"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("scene GameLogin"), std::string::npos) << r.out;
+    const std::string prefs = test::ReadFile(dir / "data/prefs.json");
+    EXPECT_NE(prefs.find("\"login_didwhitelist\""), std::string::npos) << prefs;
+    EXPECT_EQ(prefs.find("\"canOffline\""), std::string::npos)
+        << "deleted when the game is entered: " << prefs;
+    EXPECT_EQ(r.err.find("error"), std::string::npos) << r.err;
+
+    test::TempDir fresh;
+    o.data = fresh / "data";
+    o.frames = 100;
+    r = Capture(fresh, [&] { return player::Run(o); });
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string waiting = test::ReadFile(fresh / "data/prefs.json");
+    EXPECT_EQ(waiting.find("PlayerPrefs_AgreePolicy"), std::string::npos) << "no consent without the box";
+    EXPECT_NE(waiting.find("\"login_didwhitelist\""), std::string::npos) << waiting;
 }
 
 TEST(Player, ALuaScriptRunsInPlaceOfTheSceneAndGivesTheExitStatus) {
@@ -351,7 +350,7 @@ TEST(Player, ADemoStoppedByTheFrameCapNamesItsStep) {
     o.fixedDt = 0.02;
     Captured r = Capture(dir, [&] { return player::Run(o, &player::demo::Start); });
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("demo: stopped by the frame cap (--frames 2) during the step \"resources:"),
+    EXPECT_NE(r.out.find("demo: stopped by the frame cap (--frames 2) during the step \"login:"),
               std::string::npos)
         << r.out;
 }
@@ -382,6 +381,25 @@ TEST(Player, TheGamePlayerFetchesAndDecodesASoundThroughItsOnDemandLibraries) {
                                 (dir / "data") + " --frames 3000 --lua " + script + " > " + out + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << test::ReadFile(out);
     EXPECT_EQ(test::ReadFile(out), "800\t8000\n");
+}
+
+// libogg and libtheoradec too are loaded by the game player when a clip first needs them.
+TEST(Player, TheGamePlayerDecodesAVideoThroughItsOnDemandLibraries) {
+    test::TempDir dir;
+    test::WriteFile(dir / "content/settings.json", "{}");
+    test::WriteFile(dir / "content/packaged/MResInner.txt", R"({"intro": "video/intro"})");
+    test::WriteFile(dir / "content/packaged/video/intro.ogv", test::TheoraBytes(48, 32, 6, 12));
+    const std::string script = dir / "video.lua";
+    test::WriteFile(script,
+                    "local clip = PSltCtr.Slt('PResCtr', true):LoadRes('VideoClip', 'intro', 2)\n"
+                    "assert(clip, 'no clip')\n"
+                    "print(clip.width, clip.height, clip.frameCount, clip.length)\n"
+                    "return 0\n");
+    const std::string out = dir / "out.txt";
+    const std::string command = std::string(PM_PLAYER_PATH) + " --content " + (dir / "content") + " --data " +
+                                (dir / "data") + " --frames 100 --lua " + script + " > " + out + " 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << test::ReadFile(out);
+    EXPECT_EQ(test::ReadFile(out), "48\t32\t6\t0.5\n");
 }
 
 // A script that hangs start-up or a frame: SIGINT and SIGTERM still end the run in order, with

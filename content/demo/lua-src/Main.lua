@@ -12,3 +12,5 @@ end)
 
 local save = json.decode('{"level": 3, "name": "ann"}')
 print("Main: running in " .. _VERSION .. ", save of " .. save.name .. " at level " .. save.level)
+local res = PSltCtr.Slt("PResCtr", false)
+print("Main: the game takes over with resource version " .. (res and res.resVersion or "?"))

@@ -4,6 +4,7 @@
 #include "engine/anim/Particles.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SoundSource.h"
+#include "engine/anim/Video.h"
 #include "engine/object/TypeBinding.h"
 
 namespace engine {
@@ -96,12 +97,31 @@ void RegisterAnimTypes() {
         .Field("autoPlay", &ParticleEmitter::autoPlay)
         .Field("unscaledTime", &ParticleEmitter::unscaledTime)
         .Field("speed", &ParticleEmitter::speed)
+        .Property(
+            "rate", [](ParticleEmitter& p) { return p.counts.rate; },
+            [](ParticleEmitter& p, float v) { p.counts.rate = v; })
+        .Property(
+            "lifetime", [](ParticleEmitter& p) { return p.counts.lifetime; },
+            [](ParticleEmitter& p, float v) { p.counts.lifetime = v; })
+        .Property(
+            "maxParticles", [](ParticleEmitter& p) { return p.counts.maxParticles; },
+            [](ParticleEmitter& p, int v) { p.counts.maxParticles = v; })
+        .Property(
+            "looping", [](ParticleEmitter& p) { return p.counts.looping; },
+            [](ParticleEmitter& p, bool v) { p.counts.looping = v; })
+        .Property(
+            "duration", [](ParticleEmitter& p) { return p.counts.duration; },
+            [](ParticleEmitter& p, float v) { p.counts.duration = v; })
         .Property("isPlaying", &ParticleEmitter::IsPlaying)
         .Property("isPaused", &ParticleEmitter::IsPaused)
         .Property("isStopped", &ParticleEmitter::IsStopped)
+        .Property("isAlive", &ParticleEmitter::IsAlive)
+        .Property("particleCount", &ParticleEmitter::ParticleCount)
         .Method("Play", &ParticleEmitter::Play, {true})
         .Params({"withChildren"})
         .Method("Pause", &ParticleEmitter::Pause, {true})
+        .Params({"withChildren"})
+        .Method("Resume", &ParticleEmitter::Resume, {true})
         .Params({"withChildren"})
         .Method("Stop", &ParticleEmitter::Stop, {true})
         .Params({"withChildren"})
@@ -111,9 +131,46 @@ void RegisterAnimTypes() {
         .Base<Component>()
         .Property("isPlaying", &UiParticle::IsPlaying)
         .Property("isPaused", &UiParticle::IsPaused)
+        .Property("particleCount", &UiParticle::ParticleCount)
         .Method("Play", &UiParticle::Play)
         .Method("Pause", &UiParticle::Pause)
+        .Method("Resume", &UiParticle::Resume)
         .Method("Stop", &UiParticle::Stop);
+    ComponentClass<Trail>("engine.Trail", "engine")
+        .Base<Component>()
+        .Field("time", &Trail::time)
+        .Field("minVertexDistance", &Trail::minVertexDistance)
+        .Field("emitting", &Trail::emitting)
+        .Property("pointCount", [](Trail& t) { return static_cast<int>(t.PointCount()); })
+        .Method("Clear", &Trail::Clear);
+    ComponentClass<Polyline>("engine.Polyline", "engine")
+        .Base<Component>()
+        .Field("useWorldSpace", &Polyline::useWorldSpace)
+        .Field("width", &Polyline::width)
+        .Property("positionCount", &Polyline::GetPositionCount, &Polyline::SetPositionCount)
+        .Method("SetPosition", &Polyline::SetPosition)
+        .Params({"index", "position"})
+        .Method("GetPosition", &Polyline::GetPosition)
+        .Params({"index"});
+
+    base::RegisterEnum<VideoOutput>("engine.VideoOutput", {{"FarPlane", 0}, {"NearPlane", 1}, {"Texture", 2}},
+                                    "engine");
+    ComponentClass<VideoSource>("engine.VideoSource", "engine")
+        .Base<Component>()
+        .Field("looping", &VideoSource::looping)
+        .Field("output", &VideoSource::output)
+        .Property("clip", &VideoSource::GetClip, &VideoSource::SetClip)
+        .Property("targetCamera", &VideoSource::GetTargetCamera, &VideoSource::SetTargetCamera)
+        .Property("targetTexture", &VideoSource::GetTargetTexture, &VideoSource::SetTargetTexture)
+        .Property("time", &VideoSource::GetTime, &VideoSource::SetTime)
+        .Property("frame", &VideoSource::GetFrame)
+        .Property("isPlaying", &VideoSource::IsPlaying)
+        .Property("isPaused", &VideoSource::IsPaused)
+        .Property("endCount", &VideoSource::EndCount)
+        .Property("lastError", &VideoSource::LastError)
+        .Method("Play", &VideoSource::Play)
+        .Method("Pause", &VideoSource::Pause)
+        .Method("Stop", &VideoSource::Stop);
 
     base::ClassBuilder<SkeletonEntry>("engine.SkeletonEntry", TypeKind::Plain, "engine")
         .NoFactory()

@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AudioClip.h"
+#include "engine/anim/Video.h"
 #include "engine/assets/AssetBind.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetKinds.h"
@@ -175,6 +176,14 @@ void RegisterClasses() {
         .Property("content", [](const InputActionAsset& a) { return a.Content(); });
     // Registered here too so that its kind can name it; its members come with the web types.
     ClassBuilder<AudioClip>("engine.AudioClip", TypeKind::Asset, "engine").Base<Object>().NoFactory();
+    ClassBuilder<VideoClip>("engine.VideoClip", TypeKind::Asset, "engine")
+        .Base<Object>()
+        .NoFactory()
+        .Property("width", &VideoClip::Width)
+        .Property("height", &VideoClip::Height)
+        .Property("frameRate", &VideoClip::FrameRate)
+        .Property("frameCount", &VideoClip::FrameCount)
+        .Property("length", &VideoClip::Length);
     ClassBuilder<TemplateAsset>("engine.TemplateAsset", TypeKind::Asset, "engine").Base<Object>().NoFactory();
     ClassBuilder<SceneAsset>("engine.scenes.SceneAsset", TypeKind::Asset, "engine")
         .Base<Object>()
@@ -350,6 +359,16 @@ void RegisterKinds() {
                              std::span<const std::uint8_t>(
                                  reinterpret_cast<const std::uint8_t*>(s.bytes.data()), s.bytes.size()),
                              0, &error);
+                         if (!clip) return false;
+                         clip->SetName(s.name);
+                         out.push_back(std::move(clip));
+                         return true;
+                     }});
+    AssetKinds::Add({T_<VideoClip>(), {"ogv"}, {}, [](const AssetSource& s, Out& out, std::string& error) {
+                         auto clip = VideoClip::Decode(
+                             std::span<const std::uint8_t>(
+                                 reinterpret_cast<const std::uint8_t*>(s.bytes.data()), s.bytes.size()),
+                             &error);
                          if (!clip) return false;
                          clip->SetName(s.name);
                          out.push_back(std::move(clip));

@@ -49,10 +49,18 @@ void MeshRenderer::SetSharedMaterials(std::vector<MaterialPtr> list) {
     more_.assign(list.begin() + 1, list.end());
 }
 
+void SpriteRenderer::SetSprite(SpritePtr s) {
+    if (sprite == s) return;
+    sprite = std::move(s);
+    spriteChanged_.Invoke();
+}
+
 void RegisterRendererTypes() {
     ComponentClass<SpriteRenderer>("engine.SpriteRenderer", "engine")
         .Base<Component>()
-        .Field("sprite", &SpriteRenderer::sprite)
+        .Property(
+            "sprite", [](SpriteRenderer& r) { return r.sprite; },
+            [](SpriteRenderer& r, SpritePtr s) { r.SetSprite(std::move(s)); })
         .Field("color", &SpriteRenderer::color)
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY)

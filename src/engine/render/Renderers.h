@@ -4,6 +4,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
+#include "engine/object/Signal.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParameterBlock.h"
 #include "engine/render/Sprite.h"
@@ -14,14 +15,21 @@ namespace engine {
 // first.
 class SpriteRenderer : public Component {
 public:
+    // Written directly it changes the sprite silently; SetSprite tells SpriteChanged.
     SpritePtr sprite;
     Color color = Color::white;
     bool flipX = false;
     bool flipY = false;
     int sortingOrder = 0;
 
+    void SetSprite(SpritePtr s);
+    Signal<>& SpriteChanged() { return spriteChanged_; }
+
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Signal<> spriteChanged_;
 };
 
 // A mesh drawn with a material. The shared material may serve many renderers; the first use

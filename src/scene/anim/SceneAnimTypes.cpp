@@ -7,6 +7,9 @@
 #include "scene/anim/PAnimFrameEvtBdl.h"
 #include "scene/anim/PAudioCtr.h"
 #include "scene/anim/PAudioItem.h"
+#include "scene/anim/PEffectAlignment.h"
+#include "scene/anim/PVideo.h"
+#include "scene/anim/ParticleCtr.h"
 
 namespace PModule {
 
@@ -282,6 +285,35 @@ void RegisterAnimator() {
         .Params({"id"});
 }
 
+void RegisterEffects() {
+    using P = ParticleCtr;
+    using engine::Node;
+    using engine::ParticleEmitter;
+    engine::ComponentClass<P>("PModule.ParticleCtr", "PModule", base::TypeKind::NodeSingleton)
+        .Base<PSltMono>()
+        .Static("GetParticle", [](Node* t) { return P::GetParticle(t); })
+        .Params({"t"})
+        .Static("GetParticle", [](Node* t, std::string objName) { return P::GetParticle(t, objName); })
+        .Params({"t", "objName"})
+        .Static("RunParticle", [](ParticleEmitter* p, int state) { P::RunParticle(p, state); })
+        .Params({"p", "state"})
+        .Static("RunParticle", [](Node* t, int state) { P::RunParticle(t, state); })
+        .Params({"t", "state"})
+        .Static("RunParticle",
+                [](Node* t, std::string objName, int state) { P::RunParticle(t, objName, state); })
+        .Params({"t", "objName", "state"})
+        .Static("UseUnscaledTime", [](Node* t, bool on) { P::UseUnscaledTime(t, on); })
+        .Params({"t", "useUnscaledTime"})
+        .Static("SimulationSpeed", [](Node* t, float speed) { P::SimulationSpeed(t, speed); })
+        .Params({"t", "simulationSpeed"})
+        .Static("ClearTrailRender", [](Node* tr) { P::ClearTrailRender(tr); })
+        .Params({"tr"});
+    engine::ComponentClass<PVideo>("PModule.PVideo").Base<engine::Component>();
+    engine::ComponentClass<PEffectAlignment>("PModule.PEffectAlignment")
+        .Base<engine::Component>()
+        .Field("designSize", &PEffectAlignment::designSize, false);
+}
+
 }  // namespace
 
 void RegisterSceneAnimTypes() {
@@ -290,6 +322,7 @@ void RegisterSceneAnimTypes() {
     done = true;
     RegisterAudio();
     RegisterAnimator();
+    RegisterEffects();
     // The resource manager empties the pool of idle sounds when it clears memory.
     PResHooks::clearAudioCache = [] {
         if (auto audio = PSltCtr::Slt<PAudioCtr>(false)) audio->ClearCache();

@@ -244,10 +244,11 @@ void PNodeBdl::ResumeEffs() {
                 s->AnimationState()->timeScale = scale;
     for (const auto& [weak, unused] : pausedSounds.Take())
         if (auto src = live(weak)) src->Resume();
+    // Back to what each effect did: a stopped one with particles still alive stays stopped.
     for (const auto& [weak, unused] : pausedParticles.Take())
-        if (auto p = live(weak)) p->Play(false);
+        if (auto p = live(weak)) p->Resume(false);
     for (const auto& [weak, unused] : pausedUiParticles.Take())
-        if (auto p = live(weak)) p->Play();
+        if (auto p = live(weak)) p->Resume();
 }
 
 std::size_t PNodeBdl::PausedCount() const {

@@ -10,8 +10,9 @@
 namespace PModule {
 
 // On the main canvas node: when the canvas changes size it has the screen controller recompute
-// its screen model, then tells its size listeners the adapted canvas size and posts
-// "ui_screennode_sizechanged".
+// its screen model, re-runs the screen alignments and attachments on the active nodes below it
+// (all alignments first, in tree order), then tells its size listeners the adapted canvas size
+// and posts "ui_screennode_sizechanged".
 class PScreenNode : public engine::Component, public engine::RectSizeObserver {
 public:
     // Listeners of OnSizeChangedEvent, called with the size as a 2D vector; the same function
@@ -22,6 +23,9 @@ public:
 
     // The size-change sequence.
     void OnScreenSizeChanged();
+
+    // The alignments, then the attachments, of the active nodes below the canvas.
+    void AdjustLayouts();
 
     void OnRectSizeChanged() override { OnScreenSizeChanged(); }
     void OnDestroy() override { listeners_.clear(); }

@@ -132,7 +132,7 @@ engine::SpriteRenderer* PUICtr::ChangeSprRender(engine::SpriteRenderer* img, con
         auto handler = [ref, cb](SpritePtr s) {
             engine::SpriteRenderer* r = ref.Get();
             if (r && s) {
-                r->sprite = s;
+                r->SetSprite(s);
                 cb(ref);
             } else {
                 cb(nullptr);
@@ -143,7 +143,7 @@ engine::SpriteRenderer* PUICtr::ChangeSprRender(engine::SpriteRenderer* img, con
     }
     auto s = LoadNow<engine::Sprite>(fileName, resType, sub);
     if (!s) return nullptr;
-    img->sprite = s;
+    img->SetSprite(s);
     return img;
 }
 

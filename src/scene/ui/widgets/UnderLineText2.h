@@ -6,15 +6,17 @@
 
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
+#include "engine/object/Routine.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
 namespace PModule {
 
-// The underline, spacing and gradient effect of a plain text, as far as the pop-ups use it: its
-// switches and settings, the colour of its lines and the callback that hears which underlined
-// range was clicked (1 for the first). Drawing its lines and click areas into the text's mesh
-// comes with the mesh path.
-class UnderLineText2 : public engine::Component {
+// A mesh effect beside a plain text: a four-corner gradient on every glyph, extra letter and line
+// spacing, lines under (or through) every text line or chosen character ranges, and invisible
+// click buttons over the underlined ranges that report which range was clicked (1 for the
+// first). Ranges may be written in the text as "<u>"..."</u>" pairs.
+class UnderLineText2 : public engine::Component, public engine::MeshEffect {
 public:
     using ClickCb = std::function<void(int)>;
 
@@ -54,8 +56,45 @@ public:
     bool IsInit() const;
 
     void Awake() override;
+    void OnDestroy() override;
+    void EditMesh(engine::VertexList& mesh) override;
+
+    // The click rectangles of the ranges last drawn, one list per range, from the node's
+    // bottom-left corner.
+    const std::vector<std::vector<engine::Rect>>& RectBtns() const { return rectBtns; }
+    // Strips "<u>"..."</u>" pairs from `text`: the cleaned text, and the ranges of UTF-16 indices
+    // (first, last) of the enclosed runs in it. A "<u>" without a later "</u>" is dropped, an
+    // empty pair gives no range, and pairs do not nest.
+    static std::string StripTags(std::string_view text, std::vector<std::array<int, 2>>& ranges);
 
     static void RegisterTypes();
+
+private:
+    bool ParseTags();
+    // The line of character j, -1 when none.
+    int LineOf(int j) const;
+    float CharX(int j, float shift) const;
+    float LineY(int line) const;
+    float ClickHeight(int line) const;
+    void DrawLine(int a, int b, float shift, float y, std::vector<engine::Rect>* rects, float clickHeight);
+    void DrawEveryLine();
+    void DrawRanges();
+    engine::Vector2 SolidPoint();
+    engine::Routine CleanText(std::string text);
+    engine::Routine MakeButtons();
+
+    std::vector<std::vector<engine::Rect>> rectBtns;
+    bool tagTextApplied = false;
+    std::string appliedText_;  // the cleaned text set by the clean-text routine
+    engine::RoutineHandle tagRoutine;
+    std::uint32_t materialListener_ = 0;
+
+    // What one pass reads and writes.
+    const engine::TextLayoutResult* info_ = nullptr;
+    std::u16string chars_;
+    float ppu_ = 1;
+    engine::Vector2 solid_;
+    std::vector<engine::MeshVertex> stream_;
 };
 
 }  // namespace PModule
