@@ -23,7 +23,7 @@ struct RasterVertex {
     Vector2 uv;
     // Where the corner lies in the space its source draws in (a UI element's canvas); handed,
     // interpolated, to fragment functions only.
-    Vector2 space;
+    Vector2 space{};
 };
 
 // What the fragment function of a shader sees for one pixel: `color` holds the texel times the

@@ -22,10 +22,7 @@ constexpr Rgba8 kBlack{0, 0, 0, 255};
 
 // Corners bottom left, top left, top right, bottom right, as graphics emit them.
 std::vector<RasterVertex> Quad(float x0, float y0, float x1, float y1, Rgba8 c = {255, 255, 255, 255}) {
-    return {{x0, y0, 1, c, {0, 0}, {}},
-            {x0, y1, 1, c, {0, 1}, {}},
-            {x1, y1, 1, c, {1, 1}, {}},
-            {x1, y0, 1, c, {1, 0}, {}}};
+    return {{x0, y0, 1, c, {0, 0}}, {x0, y1, 1, c, {0, 1}}, {x1, y1, 1, c, {1, 1}}, {x1, y0, 1, c, {1, 0}}};
 }
 const std::vector<int> kQuad = {0, 1, 2, 2, 3, 0};
 
