@@ -36,6 +36,7 @@ engine::Routine StartupStep(Context& ctx);
 engine::Routine UiHelperStep(Context& ctx);
 engine::Routine ListStep(Context& ctx);
 engine::Routine DemoAnimPack(Context& ctx);
+engine::Routine MaskImageStep(Context& ctx);
 engine::Routine ScreenFitStep(Context& ctx);
 engine::Routine TextStep(Context& ctx);
 
@@ -64,6 +65,7 @@ const std::vector<Step>& Steps() {
          MapStep},
         {"lists: a 10,000-item Lua list dragged with inertia, an insert mid-drag, a slider near zero",
          ListStep},
+        {"mask images: a rounded rect-mask image, a polygon chart and a soft-masked picture", MaskImageStep},
         {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
         {"content update: the remote catalog and a label download", UpdateStep},
         {"hot fix: extraction, store check, background update and the next start", DemoHotFix},

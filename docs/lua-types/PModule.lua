@@ -9134,6 +9134,129 @@ function PModule.PScrollView:OnAdd() end
 
 function PModule.PScrollView:OnRemove() end
 
+---Node component.
+---@class PModule.RectMaskImage: engine.Image
+---@field MaskTop number
+---@field MaskBottom number
+---@field MaskLeft number
+---@field MaskRight number
+---@field LeanHorizontal number
+---@field LeanVertical number
+---@field FadeOut number
+---@field ScrollX number
+---@field ScrollY number
+---@field Radius integer
+---@field Smoothness integer
+---@field m_MaskTop number
+---@field m_MaskBottom number
+---@field m_MaskLeft number
+---@field m_MaskRight number
+---@field m_LeanHorizontal number
+---@field m_LeanVertical number
+---@field m_FadeOut number
+---@field m_ScrollX number
+---@field m_ScrollY number
+---@field m_Radius integer
+---@field m_Smoothness integer
+---@field m_SupportNoneSprite boolean
+PModule.RectMaskImage = {}
+RectMaskImage = PModule.RectMaskImage
+
+---@param tblr engine.Vector4
+function PModule.RectMaskImage:Mask(tblr) end
+
+---@param xy engine.Vector2
+function PModule.RectMaskImage:Scroll(xy) end
+
+---@param sideLength number
+function PModule.RectMaskImage:SetSquareThumbnail(sideLength) end
+
+---Node component.
+---@class PModule.PolygonImage: engine.Image
+---@field Count integer
+---@field Center engine.Vector2
+---@field Radius number
+---@field FadeOut number
+---@field Angle number
+---@field m_Count integer
+---@field m_Center engine.Vector2
+---@field m_Radius number
+---@field m_FadeOut number
+---@field m_Angle number
+---@field m_ModifierRadius number[]
+---@field m_ModifierColors engine.Color[]
+---@field m_ModifierPoints engine.Vector2[]
+PModule.PolygonImage = {}
+PolygonImage = PModule.PolygonImage
+
+---Node component.
+---@class PModule.PSoftMaskBase: engine.Component
+---@field MaskArea engine.RectTransform
+---@field AlphaMask engine.Texture
+---@field IsStatic boolean
+---@field CutOff number
+---@field HardBlend boolean
+---@field FlipAlphaMask boolean
+---@field OuterClipRepeat boolean
+PModule.PSoftMaskBase = {}
+PSoftMaskBase = PModule.PSoftMaskBase
+
+---@param fileName string
+---@param resType integer
+---@param suffix string
+---@return engine.Texture
+function PModule.PSoftMaskBase:ChangeAlphaMask(fileName, resType, suffix) end
+
+---Node component.
+---@class PModule.PSoftMaskParent: PModule.PSoftMaskBase
+---@field targets engine.Node[]
+---@field canvasTrList engine.Node[]
+---@field matList engine.Material[]
+PModule.PSoftMaskParent = {}
+PSoftMaskParent = PModule.PSoftMaskParent
+
+function PModule.PSoftMaskParent:ResetMaterial() end
+
+function PModule.PSoftMaskParent:SetMasks() end
+
+---@param canvasNode engine.Node
+---@param material engine.Material
+function PModule.PSoftMaskParent:SetMask(canvasNode, material) end
+
+---@param canvasNode engine.Node
+---@return engine.Rect
+function PModule.PSoftMaskParent:GetCanvasRect(canvasNode) end
+
+---Node component.
+---@class PModule.PSoftMaskChild: PModule.PSoftMaskBase
+---@field maskMaterial engine.Material
+---@field targetCanvas engine.Canvas
+---@field canvasTransform engine.Node
+PModule.PSoftMaskChild = {}
+PSoftMaskChild = PModule.PSoftMaskChild
+
+function PModule.PSoftMaskChild:ResetMaterial() end
+
+function PModule.PSoftMaskChild:SetMask() end
+
+---@return engine.Rect
+function PModule.PSoftMaskChild:GetCanvasRect() end
+
+---Node component.
+---@class PModule.Empty4Raycast: engine.Graphic
+PModule.Empty4Raycast = {}
+Empty4Raycast = PModule.Empty4Raycast
+
+---@param screenPoint engine.Vector2
+---@param eventCamera engine.Camera
+---@return boolean
+function PModule.Empty4Raycast:IsRaycastLocationValid(screenPoint, eventCamera) end
+
+---Node component.
+---@class PModule.NoneSpriteImage: engine.Image
+PModule.NoneSpriteImage = {}
+NoneSpriteImage = PModule.NoneSpriteImage
+
 ---Enumeration: integer values, read-only.
 ---@enum PModule.PScreenAlignmentType
 PModule.PScreenAlignmentType = {

@@ -48,6 +48,12 @@ public:
     void SetVector(const std::string& name, Vector4 v) { vectors_[name] = v; }
     AnyTexturePtr GetTexture(const std::string& name) const;
     void SetTexture(const std::string& name, AnyTexturePtr t) { textures_[name] = std::move(t); }
+    // How a texture lies over what samples it: coordinates are position × scale + offset
+    // (scale 1 and offset 0 until set).
+    Vector2 GetTextureScale(const std::string& name) const;
+    void SetTextureScale(const std::string& name, Vector2 scale);
+    Vector2 GetTextureOffset(const std::string& name) const;
+    void SetTextureOffset(const std::string& name, Vector2 offset);
     std::shared_ptr<TextureArray> GetTextureArray(const std::string& name) const {
         auto it = arrays_.find(name);
         return it == arrays_.end() ? nullptr : it->second;
@@ -62,6 +68,7 @@ private:
     std::map<std::string, float> floats_;
     std::map<std::string, Vector4> vectors_;
     std::map<std::string, AnyTexturePtr> textures_;
+    std::map<std::string, Vector4> placements_;  // scale in x and y, offset in z and w
     std::map<std::string, std::shared_ptr<TextureArray>> arrays_;
 };
 

@@ -206,7 +206,11 @@ void RasterTarget::DrawTriangle(const RasterState& st, const RasterVertex& va, c
         // Texel-space coordinate of a corner: (0, 0) at the centre of the first texel.
         return vertical ? v[i]->uv.y * sv - half : v[i]->uv.x * su - half;
     };
-    AttrPlane pu, pv, pq;
+    AttrPlane pu, pv, pq, ps, pt;
+    if (st.fragment) {
+        ps = MakePlane(px, py, v[0]->space.x * w[0], v[1]->space.x * w[1], v[2]->space.x * w[2]);
+        pt = MakePlane(px, py, v[0]->space.y * w[0], v[1]->space.y * w[1], v[2]->space.y * w[2]);
+    }
     if (uvs) {
         pu = MakePlane(px, py, texel(0, false) * w[0], texel(1, false) * w[1], texel(2, false) * w[2]);
         pv = MakePlane(px, py, texel(0, true) * w[0], texel(1, true) * w[1], texel(2, true) * w[2]);
@@ -283,6 +287,8 @@ void RasterTarget::DrawTriangle(const RasterState& st, const RasterVertex& va, c
         const float u0 = static_cast<float>(pu.c + pu.dx * cx0 + pu.dy * cy), du = static_cast<float>(pu.dx);
         const float v0 = static_cast<float>(pv.c + pv.dx * cx0 + pv.dy * cy), dv = static_cast<float>(pv.dx);
         const float q0 = static_cast<float>(pq.c + pq.dx * cx0 + pq.dy * cy), dq = static_cast<float>(pq.dx);
+        const float s0 = static_cast<float>(ps.c + ps.dx * cx0 + ps.dy * cy), ds = static_cast<float>(ps.dx);
+        const float t0 = static_cast<float>(pt.c + pt.dx * cx0 + pt.dy * cy), dt = static_cast<float>(pt.dx);
         float c0[4], dc[4];
         for (int c = 0; c < 4; ++c) {
             c0[c] = static_cast<float>(pc[c].c + pc[c].dx * cx0 + pc[c].dy * cy);
@@ -320,6 +326,7 @@ void RasterTarget::DrawTriangle(const RasterState& st, const RasterVertex& va, c
                     tex ? Vector2((fu + 0.5f) / static_cast<float>(tw), (fv + 0.5f) / static_cast<float>(th))
                         : Vector2(fu, fv);
                 f.pixel = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                f.space = {(s0 + ds * fk) * inv, (t0 + dt * fk) * inv};
                 f.material = st.material;
                 f.parameters = st.parameters;
                 st.fragment(f);

@@ -21,6 +21,9 @@ struct RasterVertex {
     float w = 1;
     Rgba8 color{255, 255, 255, 255};
     Vector2 uv;
+    // Where the corner lies in the space its source draws in (a UI element's canvas); handed,
+    // interpolated, to fragment functions only.
+    Vector2 space{};
 };
 
 // What the fragment function of a shader sees for one pixel: `color` holds the texel times the
@@ -31,6 +34,7 @@ struct Fragment {
     Color vertexColor;
     Vector2 uv;
     Vector2 pixel;  // the pixel's centre in the target
+    Vector2 space;  // the pixel's centre in the source's drawing space (see RasterVertex)
     const Material* material = nullptr;
     const ParameterBlock* parameters = nullptr;  // the drawing renderer's own values, if any
 };

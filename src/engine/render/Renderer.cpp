@@ -82,7 +82,7 @@ bool DrawView::Project(Vector3 world, RasterVertex& out) const {
 }
 
 void DrawView::DrawMesh(const Matrix4& localToWorld, const VertexList& mesh, const Texture* mainTexture,
-                        const Material* material, RasterState state) {
+                        const Material* material, RasterState state, const Matrix4* localToSpace) {
     const auto vertices = mesh.Vertices();
     if (vertices.empty() || mesh.IndexCount() < 3) return;
     scratch_.resize(vertices.size());
@@ -92,6 +92,9 @@ void DrawView::DrawMesh(const Matrix4& localToWorld, const VertexList& mesh, con
             r.w = std::numeric_limits<float>::quiet_NaN();  // its triangles are left out
         r.color = vertices[i].color;
         r.uv = vertices[i].uv0;
+        const Vector3 p =
+            localToSpace ? localToSpace->TransformPoint(vertices[i].position) : vertices[i].position;
+        r.space = {p.x, p.y};
     }
     if (material) {
         if (const ShaderProgram* p = ShaderLibrary::Find(material->Shader())) state.fragment = p->fragment;

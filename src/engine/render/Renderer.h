@@ -45,8 +45,10 @@ public:
 
     // Draws a mesh given in a node's space: triangles of a part with its texture, the rest with
     // `mainTexture`, through the material's shader program, every fragment times `state.tint`.
+    // `localToSpace` places the vertices in the source's drawing space for fragment functions
+    // (without it that space is the node's own).
     void DrawMesh(const Matrix4& localToWorld, const VertexList& mesh, const Texture* mainTexture,
-                  const Material* material, RasterState state);
+                  const Material* material, RasterState state, const Matrix4* localToSpace = nullptr);
 
 private:
     RasterTarget& target_;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/render/Material.h"
+#include "engine/render/SoftMaskShader.h"
 
 namespace engine {
 
@@ -93,6 +94,7 @@ struct Library {
     Library() {
         programs[ShaderLibrary::kGrey] = {Grey, {}};
         programs[ShaderLibrary::kBlur] = {nullptr, {BlurHorizontal, BlurVertical}};
+        programs[SoftMaskShader::kName] = {SoftMaskShader::Shade, {}};
     }
 };
 

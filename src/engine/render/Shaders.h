@@ -26,8 +26,8 @@ struct ShaderProgram {
 // Shader programs by name, one table for the process. The built-in shaders draw texel times
 // vertex colour; "grey" draws the luminance of that colour with its alpha; "blur" has two passes
 // that blur horizontally (0) and vertically (1) with a seven-tap binomial kernel
-// (1 6 15 20 15 6 1) / 64 whose taps lie "_BlurSize" texels apart. Later subsystems register
-// their own programs.
+// (1 6 15 20 15 6 1) / 64 whose taps lie "_BlurSize" texels apart; "UI/Default/SoftMask"
+// masks UI graphics (SoftMaskShader.h). Later subsystems register their own programs.
 class ShaderLibrary {
 public:
     static void Register(std::string name, ShaderProgram program);

@@ -44,6 +44,8 @@ public:
     bool SetPixels(int x, int y, int width, int height, std::span<const Rgba8> pixels);
     // Bilinear sample at normalised (u, v), coordinates clamped to the edge pixels.
     Color GetPixelBilinear(float u, float v) const;
+    // The same whether the texture is readable or not (for the renderer's shaders).
+    Color SampleBilinear(float u, float v) const;
 
     const std::vector<Rgba8>& Pixels() const { return pixels_; }
     std::vector<Rgba8>& MutablePixels() { return pixels_; }
@@ -57,8 +59,6 @@ protected:
     Texture(int width, int height) { Reset(width, height); }
     void OnDestroyed() override;
     bool Inside(int x, int y, int width, int height) const;
-    // The bilinear sample whether the texture is readable or not.
-    Color SampleBilinear(float u, float v) const;
 
     int width_ = 0;
     int height_ = 0;

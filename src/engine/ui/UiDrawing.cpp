@@ -174,7 +174,12 @@ void UiDrawing::DrawGraphic(Graphic& g, DrawView& view, const Walk& w, StencilOp
     st.writeColor = color;
     const AnyTexturePtr main = g.MainTexture();
     const MaterialPtr material = g.GetMaterial();
-    view.DrawMesh(g.GetNode()->LocalToWorldMatrix(), mesh, main.get(), material.get(), st);
+    const Matrix4 toWorld = g.GetNode()->LocalToWorldMatrix();
+    // Shaders see positions in the graphic's canvas (soft masks are placed there).
+    const Canvas* canvas = g.GetCanvas();
+    const Node* cn = canvas ? canvas->GetNode() : nullptr;
+    const Matrix4 toCanvas = cn ? cn->WorldToLocalMatrix() * toWorld : toWorld;
+    view.DrawMesh(toWorld, mesh, main.get(), material.get(), st, &toCanvas);
 }
 
 void UiDrawing::DrawNode(Node* n, DrawView& view, const Walk& parent, bool isRoot) {

@@ -1,5 +1,6 @@
 #include "scene/ui/widgets/WidgetTypes.h"
 
+#include "scene/ui/widgets/MaskImageTypes.h"
 #include "scene/ui/widgets/PScrollView.h"
 #include "scene/ui/widgets/PSlider.h"
 #include "scene/ui/widgets/RecyclableScrollRect.h"
@@ -10,6 +11,7 @@ void RegisterWidgetTypes() {
     RegisterRecycTypes();
     RegisterSliderTypes();
     RegisterScrollViewWidgetTypes();
+    RegisterMaskImageTypes();
 }
 
 }  // namespace PModule
