@@ -23,7 +23,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
 #include "hotfix/AddressableHelp.h"
-#include "login/Script_Login_Special.h"
+#include "login/LoginPanelView.h"
 #include "login/SkipableDownloadCtr.h"
 #include "lua/PLuaCtr.h"
 #include "scene/ui/PPnlCtr.h"

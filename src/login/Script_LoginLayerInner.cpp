@@ -21,7 +21,7 @@
 #include "engine/object/Engine.h"
 #include "engine/object/Node.h"
 #include "hotfix/AddressableHelp.h"
-#include "login/Script_Login_Special.h"
+#include "login/LoginPanelView.h"
 #include "login/SkipableDownloadCtr.h"
 #include "lua/PLuaCtr.h"
 #include "native/AnalyCtr.h"

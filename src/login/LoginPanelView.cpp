@@ -1,4 +1,4 @@
-#include "login/Script_Login_Special.h"
+#include "login/LoginPanelView.h"
 
 #include <cfenv>
 #include <cmath>
