@@ -47,8 +47,12 @@ void Component::SetFrameCallbacks(unsigned mask) {
     if (Engine* e = Engine::CurrentOrNull()) e->Relist(this);
 }
 
+bool Component::CanStartRoutines() const {
+    return IsLive() && node_ && node_->ActiveInTree() && !node_->IsDestroyed();
+}
+
 RoutineHandle Component::StartRoutine(Routine r) {
-    if (!r.Valid() || !IsLive() || !node_ || !node_->ActiveInTree() || node_->IsDestroyed()) return {};
+    if (!r.Valid() || !CanStartRoutines()) return {};
     Engine* e = Engine::CurrentOrNull();
     if (!e) return {};
     auto s = std::make_shared<RoutineState>();

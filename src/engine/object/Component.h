@@ -59,6 +59,9 @@ public:
     // Runs the routine at once up to its first wait. Refused (an empty handle, nothing run)
     // when the node is not active in the hierarchy or the component is destroyed.
     RoutineHandle StartRoutine(Routine r);
+    // Whether StartRoutine would run a routine now: the component is live on a node that is
+    // active in the hierarchy and not destroyed.
+    bool CanStartRoutines() const;
     void StopRoutine(const RoutineHandle& h);
     // Ends every routine of this component without running more of them, then tells the
     // component (RoutinesStopped), so work it steps outside routines can end with them.

@@ -149,8 +149,7 @@ bool PlayWithStepper(const std::shared_ptr<Kind>& self, Stepper s, PActionEnd&& 
                      PTimeCarry&& tleft) {
     ActionStepper* stepper = ActionStepper::Current();
     if (!stepper) return false;
-    stepper->Start(self, std::move(s), std::move(endCallback),
-                   tleft ? std::move(tleft) : std::make_shared<float>(0.0f));
+    stepper->Start(self, std::move(s), std::move(endCallback), PAction::CarryOr(std::move(tleft)));
     return true;
 }
 

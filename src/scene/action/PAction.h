@@ -77,6 +77,8 @@ public:
     // A copy (or the action itself) playing the other way; kinds that move by an amount negate it.
     virtual PActionPtr Reverse(bool needClone = true);
     bool IsDurning() const { return durnintFlag; }
+    // `tleft`, or a fresh carry holding 0 when there is none.
+    static PTimeCarry CarryOr(PTimeCarry tleft);
 
 protected:
     explicit PAction(PActionType type) : actionType(type) {}
@@ -87,7 +89,6 @@ protected:
     std::shared_ptr<T> SelfAs() {
         return std::static_pointer_cast<T>(shared_from_this());
     }
-    static PTimeCarry CarryOr(PTimeCarry tleft);
 };
 
 // Actions with a duration and an ease.

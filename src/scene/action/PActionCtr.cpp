@@ -32,8 +32,7 @@ std::int32_t PActionCtr::RunPAction(engine::Node* target, const PActionPtr& acti
     PActionEnd end = host->EndHook(id, action);
     PTimeCarry carry = std::make_shared<float>(0.0f);
     // Where a routine would be refused, the routine path refuses it the same way.
-    const bool canRun = host->IsLive() && target->ActiveInTree() && !target->IsDestroyed();
-    if (!canRun || !action->PlayStepped(target, std::move(end), std::move(carry)))
+    if (!host->CanStartRoutines() || !action->PlayStepped(target, std::move(end), std::move(carry)))
         host->StartRoutine(action->Play(target, std::move(end), std::move(carry)));
     return id;
 }
