@@ -7114,6 +7114,53 @@ function PModule.PUICtr.CalculateNavPosition(item, scrollRect, viewport, content
 ---@param content engine.RectTransform
 function PModule.PUICtr.Navigate(item, scrollRect, viewport, content) end
 
+---@param callback fun(arg1: engine.Texture)
+---@param uiJump fun()
+---@param size engine.Vector2
+---@param pos engine.Vector2
+---@param type integer
+---@param data? table default nil
+function PModule.PUICtr.CaptureScreen(callback, uiJump, size, pos, type, data) end
+
+---@param t engine.Texture
+---@param data table
+---@return engine.RenderTexture
+function PModule.PUICtr.GaussianBlur(t, data) end
+
+---@param cb? fun(arg1: engine.Texture) default nil
+---@param savePath? string default ""
+---@param x? integer default 0
+---@param y? integer default 0
+---@param w? integer default 0
+---@param h? integer default 0
+function PModule.PUICtr.ScreenShoot(cb, savePath, x, y, w, h) end
+
+---@param url string
+---@param callback fun(arg1: engine.Sprite)
+---@param relPath? string default ""
+---@param loadTp? integer default 1
+---@param timeout? integer default 5
+function PModule.PUICtr.GetSpriteWeb(url, callback, relPath, loadTp, timeout) end
+
+---@param t engine.Node
+---@param nodeName string
+---@param url string
+---@param cb? fun(arg1: engine.Image) default nil
+---@param resize? boolean default true
+---@param relPath? string default ""
+---@param loadTp? integer default 1
+---@param timeout? integer default 5
+function PModule.PUICtr.ChangeImageWeb(t, nodeName, url, cb, resize, relPath, loadTp, timeout) end
+
+---@param url string
+---@param parent? engine.Node default nil
+---@param callback? fun(arg1: integer, arg2: engine.Sprite) default nil
+function PModule.PUICtr.CreateImageWeb(url, parent, callback) end
+
+---@param base64 string
+---@return engine.Sprite
+function PModule.PUICtr.Base64ToSprite(base64) end
+
 ---Singleton controller on a node of its own ("singleton_PModule.ParticleCtr"): reach it with `PSltCtr.Slt("ParticleCtr", true)` and call its methods with `:`.
 ---@class PModule.ParticleCtr: PModule.PSltMono
 PModule.ParticleCtr = {}
