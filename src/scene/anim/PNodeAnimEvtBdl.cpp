@@ -110,14 +110,29 @@ void PNodeAnimEvtBdl::Start() {
         BindAudios(audiosArrSp, onSkeleton);
         BindParticles(particlesArrSp, onSkeleton);
     }
-    auto onClip = [node](const auto& row, Action action) {
-        PAnimCtr::BindFrameEvtCallback(node, row.clipName, row.eventName,
-                                       [action = std::move(action)](std::string, std::string) {
-                                           if (action) action();
-                                       });
+    // One registration per clip and marker: a second binding of the same pair would replace
+    // the first, so rows that share a marker run together, in table order.
+    struct Marker {
+        std::string clip, event;
+        std::vector<Action> actions;
+    };
+    std::vector<Marker> markers;
+    auto onClip = [&markers](const auto& row, Action action) {
+        for (auto& m : markers)
+            if (m.clip == row.clipName && m.event == row.eventName) {
+                m.actions.push_back(std::move(action));
+                return;
+            }
+        markers.push_back({row.clipName, row.eventName, {std::move(action)}});
     };
     BindAudios(audiosArrAnim, onClip);
     BindParticles(particlesArrAnim, onClip);
+    for (auto& m : markers)
+        PAnimCtr::BindFrameEvtCallback(node, m.clip, m.event,
+                                       [actions = std::move(m.actions)](std::string, std::string) {
+                                           for (const auto& a : actions)
+                                               if (a) a();
+                                       });
 }
 
 }  // namespace PModule

@@ -150,6 +150,28 @@ TEST_F(AmtorKind, ParameterStepsSetWhatTheirTypeSays) {
     }
 }
 
+TEST_F(AmtorKind, AFreshLookupFindsTheFirstAnimatorOnAnActiveNode) {
+    engine::Animator* cached = Body();
+    Find("Amt/Body")->SetActive(false);
+    auto fresh = engine::Node::Create("Body2", Find("Amt"));
+    auto a = fresh->AddComponent<engine::Animator>();
+    a->SetController(
+        PModule::PSltCtr::Slt<PModule::PResCtr>()->LoadRes<engine::AnimatorController>("hero", 3));
+    auto s = std::make_shared<PNodeAnimAmtorItem2>();
+    s->animType = 1;
+    s->animName = "go";
+    s->speed = 3;
+    amt->configs[0]->items = {s};
+    Play(*amt, 0);
+    EXPECT_TRUE(cached->BoolValue("go")) << "the cached one";
+    EXPECT_FALSE(a->BoolValue("go"));
+    s->dynamicCpnt = true;
+    Play(*amt, 0);
+    EXPECT_TRUE(a->BoolValue("go"));
+    EXPECT_FLOAT_EQ(a->speed, 3);
+    EXPECT_EQ(amt->cpnt.Get(), a.get());
+}
+
 TEST_F(AmtorKind, NodeStepsRotateTheirLinesAndPassTheirAnimatorOn) {
     struct Run {
         const char* controller;  // of the new "_AnimAnimator", or null for none
@@ -158,7 +180,7 @@ TEST_F(AmtorKind, NodeStepsRotateTheirLinesAndPassTheirAnimatorOn) {
         SCOPED_TRACE(r.controller ? r.controller : "missing template");
         Play(*swap, 0);
         engine::Node* made = Find("Swap/_AnimAnimator");
-        ASSERT_EQ(made != nullptr, r.controller != nullptr) << console.Text();
+        ASSERT_EQ(made != nullptr, r.controller != nullptr);
         EXPECT_EQ(Find("Swap")->GetChildCount(), r.controller ? 1u : 0u)
             << "the earlier child is gone at once";
         EXPECT_EQ(swap->cpnt.Get(), Swapped());
