@@ -173,7 +173,7 @@ TEST_F(AmtorKind, AFreshLookupFindsTheFirstAnimatorOnAnActiveNode) {
 }
 
 TEST_F(AmtorKind, NodeStepsRotateTheirLinesAndPassTheirAnimatorOn) {
-    struct Run {
+    struct Pass {
         const char* controller;  // of the new "_AnimAnimator", or null for none
     } runs[] = {{"other"}, {"hero"}, {nullptr}, {"other"}};
     for (const auto& r : runs) {
@@ -210,6 +210,15 @@ TEST_F(AmtorKind, NodeStepsRotateTheirLinesAndPassTheirAnimatorOn) {
     EXPECT_EQ(Eval(R"(PNodeAnimCtr.SetArgsQueue("animator#Pnl@Swap#0@0#Rig2;Rig1", 1, 0))").AsInt(), 2);
     Play(*swap, 0);
     EXPECT_EQ(Swapped()->GetController()->GetName(), "other");
+    Run(R"(function setLines(kind)
+        return kind:SetArgsQueue("Rig2;Rig1;x", 0, 0) * 10 + kind:SetArgsQueue({"Rig1"}, 0, 0, 0)
+    end)");
+    const base::Value arg(std::static_pointer_cast<base::Object>(swap));
+    base::Value both;
+    std::string error;
+    ASSERT_TRUE(Lua()->luaState->CallPath("setLines", std::span<const base::Value>(&arg, 1), &both, &error))
+        << error;
+    EXPECT_EQ(both.AsInt(), 31) << "the text and the list form";
     EXPECT_EQ(swap->SetArgsQueue("Rig2", 0, 0, -3), 1);
     engine::Node* kept = Find("Swap/_AnimAnimator");
     Swapped()->ClearTrigger("jump");
