@@ -31,7 +31,8 @@ std::shared_ptr<T> LoadTyped(const std::string& key, std::vector<std::shared_ptr
         error = "\"" + key + "\" is not found";
         return nullptr;
     }
-    if (ref.hold) holds.push_back(std::move(ref.hold));
+    // The hold may own nothing but a release step, so it is kept whatever it points at.
+    if (ref.hold.use_count() > 0) holds.push_back(std::move(ref.hold));
     return typed;
 }
 

@@ -303,7 +303,10 @@ bool ReadBones(Reader& r, const Json& list, SkeletonRig& rig) {
             parent = rig.FindBone(parents[i]);
         }
         bones[i].parent = parent;
-        if (rig.AddBone(bones[i]) < 0) return r.Fail("bone \"" + bones[i].name + "\" exceeds the limits");
+        if (rig.AddBone(bones[i]) < 0)
+            return r.Fail("bone \"" + bones[i].name + "\" exceeds the limits (" +
+                          std::to_string(SkeletonLimits::kMaxBones) + " bones, " +
+                          std::to_string(SkeletonLimits::kMaxDepth) + " deep)");
         state[i] = 2;
         return true;
     };
