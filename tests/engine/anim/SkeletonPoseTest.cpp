@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -397,6 +398,47 @@ TEST_F(SkeletonScene, RegionsOffTheirPageAndMissingAssetsLeaveNoSkeleton) {
         EXPECT_NE(data->LastError().find(c.reason), std::string::npos) << data->LastError();
         w.Step();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's skeleton: a walk loop with footsteps, mixed into a wave.
+TEST(DemoSkeleton, ItWalksWithFootstepsAndMixesIntoItsWave) {
+    test::World w;
+    const char* src = std::getenv("PM_SOURCE_DIR");
+    std::string error;
+    auto& assets = w.Engine().Assets();
+    ASSERT_TRUE(
+        assets.LoadCatalog(std::string(src ? src : ".") + "/content/demo/catalog/catalog.json", error))
+        << error;
+    auto h = assets.LoadAsset(engine::AssetSystem::TypeOf<SkeletonDataAsset>(), "hero_SkeletonData.asset");
+    h.CompleteNow();
+    auto data = std::dynamic_pointer_cast<SkeletonDataAsset>(h.Result());
+    ASSERT_TRUE(data) << h.Error();
+    auto node = Node::Create("hero");
+    auto skel = node->AddComponent<engine::WorldSkeleton>();
+    skel->SetDataAsset(data);
+    ASSERT_TRUE(skel->Initialize(true)) << data->LastError();
+    ASSERT_TRUE(data->PrimaryMaterial());
+    auto& st = *skel->AnimationState();
+    std::vector<std::string> heard;
+    st.OnEvent().Add([&](engine::SkeletonEntryPtr e, engine::SkeletonEvent ev) {
+        heard.push_back(e->AnimationName() + ":" + ev.data->name);
+    });
+    st.PlayAnimation(0, "walk", true);
+    w.Steps(59);
+    EXPECT_EQ(heard, (std::vector<std::string>{"walk:footstep", "walk:footstep"}));
+    heard.clear();
+    auto wave = st.PlayAnimation(0, "wave", false);
+    EXPECT_FLOAT_EQ(wave->mixDuration, 0.25f);
+    w.Steps(30);
+    EXPECT_EQ(heard, std::vector<std::string>{"wave:wave_top"});
+    EXPECT_FALSE(wave->MixingFrom());
+    engine::VertexList mesh;
+    skel->GetSkeleton()->BuildMesh(mesh);
+    EXPECT_EQ(mesh.VertexCount(), 8 * 4) << "the wave puts the hat on: every slot draws a quad";
 }
 
 }  // namespace
