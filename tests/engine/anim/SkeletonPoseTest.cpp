@@ -43,15 +43,17 @@ std::string PageBytes() {
 const char* kAtlas = R"({"kind": "atlas", "pages": [{"image": "hero_page.png"}],
   "regions": [{"name": "red", "rect": [1, 1, 4, 4]}, {"name": "green", "rect": [9, 1, 4, 4]}]})";
 
-// A root with a body quad, an arm at (4, 0) turned 90° holding a 2 × 2 hand at (1, 0) of its
-// space; "swing" moves the arm by (2, 1) per second and steps the hand's slot to red at 0.5;
-// "rest" keys the arm back at no offset.
+// A root with a body quad and a half-lit green patch over its top right quarter, an arm at (4, 0) turned 90°
+// holding a 2 × 2 hand at (1, 0) of its space; "swing" moves the arm by (2, 1) per second and steps the
+// hand's slot to red at 0.5; "rest" keys the arm back at no offset.
 const char* kSkeleton = R"({"kind": "skeleton", "atlases": ["hero_Atlas.asset"],
   "bones": [{"name": "arm", "parent": "root", "x": 4, "rotation": 90}, {"name": "root"}],
   "slots": [{"name": "body", "bone": "root", "attachment": "red"},
+            {"name": "patch", "bone": "root", "attachment": "patch", "color": [0.5, 0.5, 0.5, 1]},
             {"name": "hand", "bone": "arm", "attachment": "hand"}],
   "skins": [{"name": "default", "attachments": {
       "body": {"red": {"width": 4, "height": 4}},
+      "patch": {"patch": {"region": "green", "x": 1, "y": 1, "width": 2, "height": 2}},
       "hand": {"hand": {"region": "green", "x": 1, "width": 2, "height": 2},
                "fist": {"region": "red", "x": 1, "width": 2, "height": 2}}}},
     {"name": "gloved", "attachments": {"hand": {"hand": {"region": "red", "x": 1, "width": 2, "height": 2}}}}],
@@ -122,12 +124,14 @@ TEST_F(SkeletonScene, APoseAtATimeGivesExactWorldVerticesAndTheirPixels) {
     ASSERT_TRUE(node->GetComponent<engine::MeshRenderer>()) << "a world skeleton brings its renderer";
     const engine::Skeleton& s = *skel->GetSkeleton();
     // The setup pose: the body round the origin, the hand turned with the arm.
-    const std::vector<Vector2> body = {{-2, -2}, {-2, 2}, {2, 2}, {2, -2}};
+    const std::vector<Vector2> body = {{-2, -2}, {-2, 2}, {2, 2}, {2, -2}, {0, 0}, {0, 2}, {2, 2}, {2, 0}};
     std::vector<Vector2> want = body;
     want.insert(want.end(), {{5, 0}, {3, 0}, {3, 2}, {5, 2}});
     ExpectCorners(Corners(s), want);
     w.Step();
-    for (auto [x, y] : {std::pair{8, 8}, {11, 11}}) EXPECT_EQ(At(x, y), kRed) << x << "," << y;
+    for (auto [x, y] : {std::pair{8, 8}, {11, 9}}) EXPECT_EQ(At(x, y), kRed) << x << "," << y;
+    // Slots draw in order, each tinted by its colour.
+    EXPECT_EQ(At(11, 11), Rgba8(0, 128, 0, 255));
     for (auto [x, y] : {std::pair{13, 10}, {14, 11}}) EXPECT_EQ(At(x, y), kGreen) << x << "," << y;
     EXPECT_EQ(At(15, 10), kBlack);
 
@@ -151,9 +155,9 @@ TEST_F(SkeletonScene, SkinsFallBackOnTheDefaultAndTheyRepackIntoOnePage) {
     auto data = Data();
     engine::Skeleton s(data->GetRig());
     ASSERT_TRUE(s.Rig());
-    EXPECT_EQ(s.Slots()[1].attachment->region->name, "green");
+    EXPECT_EQ(s.Slots()[2].attachment->region->name, "green");
     ASSERT_TRUE(s.SetSkin("gloved"));
-    EXPECT_EQ(s.Slots()[1].attachment->region->name, "red") << "the skin's own hand";
+    EXPECT_EQ(s.Slots()[2].attachment->region->name, "red") << "the skin's own hand";
     EXPECT_EQ(s.Slots()[0].attachment->region->name, "red") << "the body from the default skin";
     EXPECT_FALSE(s.SetSkin("hat"));
     EXPECT_FALSE(s.SetAttachment("hand", "glove"));
@@ -164,13 +168,13 @@ TEST_F(SkeletonScene, SkinsFallBackOnTheDefaultAndTheyRepackIntoOnePage) {
         engine::Sprite::Create(data->FirstAtlas()->Pages()[0], engine::Rect(9, 1, 4, 4), {0.5f, 0.5f});
     ASSERT_TRUE(sprite);
     auto region = engine::RegionOfSprite(*sprite);
-    auto hand = data->GetRig()->DefaultSkinOrNull()->GetAttachment(1, "hand");
+    auto hand = data->GetRig()->DefaultSkinOrNull()->GetAttachment(2, "hand");
     auto clone = hand->CloneOnto(region, 0.5f, false);
     ASSERT_TRUE(clone);
     EXPECT_FLOAT_EQ(clone->width, 2) << "the new rectangle's size × the scale";
     engine::SkeletonSkin combined("combined");
     combined.AddSkin(*data->GetRig()->DefaultSkinOrNull());
-    combined.SetAttachment(1, "hand", clone);
+    combined.SetAttachment(2, "hand", clone);
     std::string error;
     auto packed = engine::RepackSkin(combined, "repacked", data->PrimaryMaterial().get(), {}, &error);
     ASSERT_TRUE(packed.skin && packed.texture && packed.material) << error;
@@ -197,7 +201,7 @@ TEST_F(SkeletonScene, UiAndAnimatorDrivenSkeletonsArePosedAndBuilt) {
     ASSERT_TRUE(ui);
     ui->unitScale = 10;
     ui->RebuildMesh();
-    EXPECT_NEAR(ui->GetMesh().Vertex(4).position.x, 50, 1e-3) << "skeleton units × the UI scale";
+    EXPECT_NEAR(ui->GetMesh().Vertex(8).position.x, 50, 1e-3) << "skeleton units × the UI scale";
     EXPECT_EQ(ui->MainTexture(), data->FirstAtlas()->Pages()[0]);
 
     // The animator's clip "swing" at half its length poses "swing" at 1 s and fires the event
@@ -217,7 +221,7 @@ TEST_F(SkeletonScene, UiAndAnimatorDrivenSkeletonsArePosedAndBuilt) {
     s->OnEvent().Add([&](engine::SkeletonEvent e) { heard.push_back(e.data->intValue); });
     auto hand = [&] {
         auto all = Corners(*s->GetSkeleton());
-        return std::vector<Vector2>(all.begin() + 4, all.end());
+        return std::vector<Vector2>(all.begin() + 8, all.end());
     };
     w.Step(2);
     ExpectCorners(hand(), {{7, 1}, {5, 1}, {5, 3}, {7, 3}});
