@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/anim/Animator.h"
 #include "engine/object/Engine.h"
@@ -240,6 +241,8 @@ bool SkeletonComponent::Initialize(bool overwrite) {
     if (!rig) {
         rig_ = nullptr;
         skeleton_ = nullptr;
+        // The state stays (with its handlers) but plays nothing until a rig comes.
+        if (state_ && OwnsState()) state_->SetRig(nullptr);
         OnSkeletonMade();
         return false;
     }

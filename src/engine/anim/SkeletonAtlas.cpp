@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "base/TypeRegistry.h"
 #include "engine/io/Json.h"

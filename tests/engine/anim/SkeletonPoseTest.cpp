@@ -13,6 +13,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Renderers.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSkeleton.h"
 #include "support/AssetFixtures.h"
 #include "support/World.h"
@@ -230,6 +232,27 @@ TEST_F(SkeletonScene, UiAndAnimatorDrivenSkeletonsArePosedAndBuilt) {
     EXPECT_EQ(heard, std::vector<int>{3});
     s->ClearState();
     ExpectCorners(hand(), {{5, 0}, {3, 0}, {3, 2}, {5, 2}});
+}
+
+TEST_F(SkeletonScene, AUiSkeletonDrawsOnItsCanvasTintedByItsGraphic) {
+    auto canvas = Node::Create("canvas");
+    canvas->AddComponent<engine::Canvas>()->FollowScreen();
+    auto ui = engine::UiSkeleton::NewNode("ui", Data(), canvas.get(), nullptr);
+    ASSERT_TRUE(ui);
+    ui->unitScale = 1;
+    auto rt = ui->GetNode()->GetComponent<engine::RectTransform>();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition({10, 10});
+    ui->SetColor({1, 1, 1, 1});
+    w.Step();
+    EXPECT_EQ(At(8, 8), kRed);
+    EXPECT_EQ(At(11, 11), Rgba8(0, 128, 0, 255));
+    EXPECT_EQ(At(13, 10), kGreen);
+    ui->SetColor({0.5f, 1, 1, 1});
+    w.Step();
+    EXPECT_EQ(At(8, 8), Rgba8(128, 0, 0, 255));
 }
 
 engine::Skeleton::Bone& Arm(engine::Skeleton& s) {
