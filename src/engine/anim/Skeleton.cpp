@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "engine/anim/Animator.h"
@@ -168,7 +169,12 @@ void Skeleton::BuildMesh(VertexList& out, Color tint, float unitScale) const {
             runStart = out.IndexCount();
         }
         const Vector4 uv = region.Uv();
-        const Rgba8 c(a->color * slots_[i].color * color * tint);
+        const Color lit = a->color * slots_[i].color * color * tint;
+        // Not-a-number counts as 0.
+        auto byte = [](float v) {
+            return static_cast<std::uint8_t>((v > 0 ? (v < 1 ? v : 1.0f) : 0.0f) * 255.0f + 0.5f);
+        };
+        const Rgba8 c(byte(lit.r), byte(lit.g), byte(lit.b), byte(lit.a));
         const int first = out.VertexCount();
         // The bone's place and the unit scale in one affine map.
         const float m00 = b.a * unitScale, m01 = b.b * unitScale, m10 = b.c * unitScale,
@@ -189,9 +195,12 @@ void Skeleton::BuildMesh(VertexList& out, Color tint, float unitScale) const {
                 sn = std::sin(r);
             }
             const float ex = hw * cs, ey = hw * sn, fx = -hh * sn, fy = hh * cs;  // half axes
-            out.AddQuad(
-                vertex(a->x - ex - fx, a->y - ey - fy, 0, 0), vertex(a->x - ex + fx, a->y - ey + fy, 0, 1),
-                vertex(a->x + ex + fx, a->y + ey + fy, 1, 1), vertex(a->x + ex - fx, a->y + ey - fy, 1, 0));
+            out.AddVertex(vertex(a->x - ex - fx, a->y - ey - fy, 0, 0));
+            out.AddVertex(vertex(a->x - ex + fx, a->y - ey + fy, 0, 1));
+            out.AddVertex(vertex(a->x + ex + fx, a->y + ey + fy, 1, 1));
+            out.AddVertex(vertex(a->x + ex - fx, a->y + ey - fy, 1, 0));
+            out.AddTriangle(first, first + 1, first + 2);
+            out.AddTriangle(first + 2, first + 3, first);
             continue;
         }
         for (std::size_t k = 0; k < a->vertices.size(); ++k) {
