@@ -10,6 +10,7 @@
 #include "engine/io/Json.h"
 #include "engine/object/Engine.h"
 #include "engine/object/TypeBinding.h"
+#include "engine/render/ComputeProgram.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/InputActions.h"
@@ -323,6 +324,12 @@ void RegisterKinds() {
                          nlohmann::json j;
                          if (!JsonObject(s, j, error)) return false;
                          out.push_back(Named<DataAsset>(s.name, JsonToValue(j).AsDict()));
+                         return true;
+                     }});
+    AssetKinds::Add({T_<ComputeProgram>(), {"compute"}, {}, [](const AssetSource& s, Out& out, std::string& error) {
+                         auto p = ComputeProgram::Read(s.bytes, s.name, error);
+                         if (!p) return false;
+                         out.push_back(std::move(p));
                          return true;
                      }});
     AssetKinds::Add({T_<Shader>(), {"shader"}, {}, [](const AssetSource& s, Out& out, std::string&) {
