@@ -22,7 +22,7 @@ public:
     void Line(engine::Vector3 a, engine::Vector3 b) override { out_ << "line " << V(a) << " " << V(b) << "; "; }
     static std::string V(engine::Vector3 v) {
         std::ostringstream s;
-        s << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+        s << "(" << v.x + 0.0f << ", " << v.y + 0.0f << ", " << v.z + 0.0f << ")";  // no "-0"
         return s.str();
     }
     std::string Text() const { return out_.str(); }
