@@ -23,12 +23,13 @@ void GrayKernel(const ComputeContext& context, Int3 group, Int3 size) {
     const bool readable = static_cast<int>(src.size()) == iw * ih;
     for (int y = y0; y < y1; ++y) {
         Rgba8* row = dst.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-        const bool inRow = readable && y < ih;
-        for (int x = x0; x < x1; ++x) {
-            const Rgba8 c =
-                inRow && x < iw ? src[static_cast<std::size_t>(y) * static_cast<std::size_t>(iw) + x] : Rgba8{};
-            row[x] = GrayOf(c);
+        // Threads over the input read it; those past its edge read transparent black.
+        const int xr = readable && y < ih ? std::max(x0, std::min(x1, iw)) : x0;
+        if (xr > x0) {
+            const Rgba8* line = src.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(iw);
+            for (int x = x0; x < xr; ++x) row[x] = GrayOf(line[x]);
         }
+        for (int x = xr; x < x1; ++x) row[x] = GrayOf(Rgba8{});
     }
 }
 
