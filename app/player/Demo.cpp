@@ -39,6 +39,7 @@ engine::Routine DemoAnimPack(Context& ctx);
 engine::Routine MaskImageStep(Context& ctx);
 engine::Routine ScreenFitStep(Context& ctx);
 engine::Routine TextStep(Context& ctx);
+engine::Routine ToolsStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
@@ -73,6 +74,8 @@ const std::vector<Step>& Steps() {
         {"UDP datagrams and a KCP connection", DemoKcp},
         {"start-up and restart: the game run, then the login scene anew", StartupStep},
         {"native bridges", NativeStep},
+        {"tools: the animation bench with three characters, a HUD click and the camera priorities",
+         ToolsStep},
     };
     return steps;
 }

@@ -67,7 +67,8 @@ void Cube::Reset() {
 engine::Routine Cube::TypeText(std::string sentence) {
     std::string text;
     for (std::size_t i = 0; i < sentence.size();) {
-        const std::size_t n = std::min(SequenceLength(static_cast<unsigned char>(sentence[i])), sentence.size() - i);
+        const std::size_t n =
+            std::min(SequenceLength(static_cast<unsigned char>(sentence[i])), sentence.size() - i);
         text.append(sentence, i, n);
         i += n;
         engine::Console::Write(text);

@@ -8,8 +8,9 @@
 namespace PModule {
 
 std::int32_t PGizmosCtr::CreateGizmos(std::int32_t id, engine::Node* tr, std::int32_t type,
-                                      std::optional<engine::Vector3> size, std::optional<engine::Vector3> offset,
-                                      std::optional<engine::Color> c, Points pos, const std::string& cam) {
+                                      std::optional<engine::Vector3> size,
+                                      std::optional<engine::Vector3> offset, std::optional<engine::Color> c,
+                                      Points pos, const std::string& cam) {
     if (id == 0) {
         // Wraps from the lowest id back to -1 rather than overflowing.
         id = autoId == std::numeric_limits<std::int32_t>::min() ? -1 : autoId - 1;

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "base/Value.h"
 #include "base/TypeRegistry.h"
 #include "base/Value.h"
 #include "engine/object/Component.h"
@@ -61,9 +60,11 @@ public:
     bool CheckResExist(const std::string& fileName, int resType = 1) const;
     // The untyped and the typed forms: both answer the empty value (none).
     base::Value LoadRes(const std::string& fileName, const std::optional<std::string>& type, int resType = 3,
-                        const std::optional<std::string>& suffix = std::nullopt, const ObjectCallback& callback = {});
+                        const std::optional<std::string>& suffix = std::nullopt,
+                        const ObjectCallback& callback = {});
     template <class T>
-    T LoadRes(const std::string& fileName, int resType = 3, const std::optional<std::string>& suffix = std::nullopt,
+    T LoadRes(const std::string& fileName, int resType = 3,
+              const std::optional<std::string>& suffix = std::nullopt,
               const std::function<void(T)>& callback = {}) {
         (void)GetResItem(fileName, resType);
         (void)suffix;

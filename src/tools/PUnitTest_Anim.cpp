@@ -104,7 +104,8 @@ std::vector<engine::Node*> PUnitTest_Anim::GetAnimObjs() {
     engine::Node* root = GetRootNode();
     if (!root) return out;
     for (const auto& c : root->Children())
-        if (c->IsLive() && !c->IsBeingDestroyed() && StartsWith(c->GetName(), kCopyPrefix)) out.push_back(c.get());
+        if (c->IsLive() && !c->IsBeingDestroyed() && StartsWith(c->GetName(), kCopyPrefix))
+            out.push_back(c.get());
     return out;
 }
 

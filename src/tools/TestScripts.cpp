@@ -65,7 +65,8 @@ void TestScripts::Update() {
     DebugLines::Draw(c, r, kBlue);
     DebugLines::Draw(c, s, kBlue);
     const Vector3 from = r - p, to = s - p;
-    for (int i = 1; i <= 9; ++i) DebugLines::Draw(p, p + Slerp(from, to, static_cast<float>(i) * 0.1f), kYellow);
+    for (int i = 1; i <= 9; ++i)
+        DebugLines::Draw(p, p + Slerp(from, to, static_cast<float>(i) * 0.1f), kYellow);
     const double since = engine::Engine::Current().GetTime().scaledSinceStart;
     const auto f = static_cast<float>(since - std::floor(since));
     if (lastFraction_ > f) reverse_ = !reverse_;

@@ -45,13 +45,14 @@ void RegisterBench() {
                     for (engine::Node* n : a.GetAnimObjs()) out.push_back(NodeRef::FromRaw(n));
                     return out;
                 })
-        .Method("GetAnimObjByName", [](A& a, std::string name) { return NodeRef::FromRaw(a.GetAnimObjByName(name)); })
+        .Method("GetAnimObjByName",
+                [](A& a, std::string name) { return NodeRef::FromRaw(a.GetAnimObjByName(name)); })
         .Params({"name"})
         .Method("GetAnimItem", &A::GetAnimItem)
         .Params({"tarName"})
-        .Method(
-            "RefreshAnimObjs", [](A& a, std::string tarName) { return NodeRef::FromRaw(a.RefreshAnimObjs(tarName)); },
-            {Value("")})
+        .Method("RefreshAnimObjs",
+                [](A& a, std::string tarName) { return NodeRef::FromRaw(a.RefreshAnimObjs(tarName)); },
+                {Value("")})
         .Params({"tarName"})
         .Method("RefreshAnimObjsPos", &A::RefreshAnimObjsPos)
         .Method("GetOrCreateTarObj",
@@ -63,12 +64,14 @@ void RegisterBench() {
         .Params({"tarName"})
         .Method("PlayAnim", &A::PlayAnim, {Value("")})
         .Params({"argsStr"})
-        .Method(
-            "PlayAnim_Tar", [](A& a, std::string anim, NodeRef tar) { a.PlayAnim_Tar(anim, tar.Get()); }, {Value()})
+        .Method("PlayAnim_Tar", [](A& a, std::string anim, NodeRef tar) { a.PlayAnim_Tar(anim, tar.Get()); },
+                {Value()})
         .Params({"anim", "tar"})
         .Method("PlayAnim_All", &A::PlayAnim_All)
         .Params({"idx"})
-        .Method("GetCam", [](A&, std::int32_t id) { return engine::Ref<engine::VirtualCamera>::FromRaw(A::GetCam(id)); })
+        .Method(
+            "GetCam",
+            [](A&, std::int32_t id) { return engine::Ref<engine::VirtualCamera>::FromRaw(A::GetCam(id)); })
         .Params({"id"})
         .Method("SetCamPriority", [](A&, std::int32_t id) { A::SetCamPriority(id); })
         .Params({"id"});
@@ -80,8 +83,9 @@ void RegisterBench() {
         .Field("contentCache", &H::contentCache)
         .Field("modelCache", &H::modelCache)
         .Method("GetCanvas", [](H& h) { return engine::Ref<engine::Canvas>::FromRaw(h.GetCanvas()); })
-        .Static("GetNodeFromChild",
-                [](NodeRef t, std::string name) { return NodeRef::FromRaw(H::GetNodeFromChild(t.Get(), name)); })
+        .Static(
+            "GetNodeFromChild",
+            [](NodeRef t, std::string name) { return NodeRef::FromRaw(H::GetNodeFromChild(t.Get(), name)); })
         .Params({"t", "name"})
         .Method("GetUiChildByName",
                 [](H& h, std::string nm, std::string cache) {
@@ -89,9 +93,9 @@ void RegisterBench() {
                     return NodeRef::FromRaw(h.GetUiChildByName(nm, *slot));
                 })
         .Params({"nm", "r"})
-        .Static(
-            "RemoveAllChildren", [](NodeRef t, bool destroyLater) { H::RemoveAllChildren(t.Get(), destroyLater); },
-            {Value(true)})
+        .Static("RemoveAllChildren",
+                [](NodeRef t, bool destroyLater) { H::RemoveAllChildren(t.Get(), destroyLater); },
+                {Value(true)})
         .Params({"t", "destroyLater"})
         .Method("CreateBtns", &H::CreateBtns)
         .Params({"arr"});
@@ -127,10 +131,12 @@ void RegisterResDebug() {
     base::ClassBuilder<PResDebug>("PModule.PResDebug", base::TypeKind::Record)
         .Base<base::Object>()
         .Factory([] { return base::ObjectPtr(std::make_shared<PResDebug>()); })
-        .Property("resDic", [](PResDebug& d) { return TableOf(d.resDic); },
-                  [](PResDebug& d, OptTable t) { d.resDic = TableFrom(std::move(t)); })
-        .Property("srcDic", [](PResDebug& d) { return TableOf(d.srcDic); },
-                  [](PResDebug& d, OptTable t) { d.srcDic = TableFrom(std::move(t)); });
+        .Property(
+            "resDic", [](PResDebug& d) { return TableOf(d.resDic); },
+            [](PResDebug& d, OptTable t) { d.resDic = TableFrom(std::move(t)); })
+        .Property(
+            "srcDic", [](PResDebug& d) { return TableOf(d.srcDic); },
+            [](PResDebug& d, OptTable t) { d.srcDic = TableFrom(std::move(t)); });
 
     using C = PResDebugCtr;
     using Cb = C::ObjectCallback;
@@ -138,10 +144,12 @@ void RegisterResDebug() {
     const Value none;
     engine::ComponentClass<C>("PModule.PResDebugCtr")
         .Base<engine::Component>()
-        .Property("resDic", [](C& c) { return TableOf(c.resDic); },
-                  [](C& c, OptTable t) { c.resDic = TableFrom(std::move(t)); })
-        .Property("srcDic", [](C& c) { return TableOf(c.srcDic); },
-                  [](C& c, OptTable t) { c.srcDic = TableFrom(std::move(t)); })
+        .Property(
+            "resDic", [](C& c) { return TableOf(c.resDic); },
+            [](C& c, OptTable t) { c.resDic = TableFrom(std::move(t)); })
+        .Property(
+            "srcDic", [](C& c) { return TableOf(c.srcDic); },
+            [](C& c, OptTable t) { c.srcDic = TableFrom(std::move(t)); })
         .StaticProperty(
             "Instance", [] { return engine::Ref<C>::FromRaw(C::Instance()); },
             [](engine::Ref<C> c) { C::SetInstance(c.Get()); })
@@ -152,34 +160,29 @@ void RegisterResDebug() {
         .Params({"fileName", "resType"})
         .Method("CheckResExist", &C::CheckResExist, {Value(1)})
         .Params({"fileName", "resType"})
-        .Method(
-            "LoadRes",
-            [](C& c, std::string fileName, Opt type, int resType, Opt suffix, Cb cb) {
-                return c.LoadRes(fileName, type, resType, suffix, cb);
-            },
-            {Value(3), none, none})
+        .Method("LoadRes",
+                [](C& c, std::string fileName, Opt type, int resType, Opt suffix, Cb cb) {
+                    return c.LoadRes(fileName, type, resType, suffix, cb);
+                },
+                {Value(3), none, none})
         .Params({"fileName", "type", "resType", "suffix", "callback"})
-        .Static(
-            "LoadResStatic",
-            [](std::string fileName, Opt type, int resType, Opt suffix, Cb cb) {
-                return C::LoadResStatic(fileName, type, resType, suffix, cb);
-            },
-            {Value(3), none, none})
+        .Static("LoadResStatic",
+                [](std::string fileName, Opt type, int resType, Opt suffix, Cb cb) {
+                    return C::LoadResStatic(fileName, type, resType, suffix, cb);
+                },
+                {Value(3), none, none})
         .Params({"fileName", "type", "resType", "suffix", "callback"})
-        .Method(
-            "LoadPrefab", [](C& c, std::string f, NodeRef parent, Cb cb) { return c.LoadPrefab(f, parent.Get(), cb); },
-            {none, none})
+        .Method("LoadPrefab",
+                [](C& c, std::string f, NodeRef parent, Cb cb) { return c.LoadPrefab(f, parent.Get(), cb); },
+                {none, none})
         .Params({"fileName", "parent", "callback"})
-        .Static(
-            "LoadPrefabStatic",
-            [](std::string f, NodeRef parent, Cb cb) { return C::LoadPrefabStatic(f, parent.Get(), cb); },
-            {none, none})
+        .Static("LoadPrefabStatic",
+                [](std::string f, NodeRef parent, Cb cb) { return C::LoadPrefabStatic(f, parent.Get(), cb); },
+                {none, none})
         .Params({"fileName", "parent", "callback"})
-        .Method(
-            "LoadScene", [](C& c, std::string f, Cb cb) { return c.LoadScene(f, cb); }, {none})
+        .Method("LoadScene", [](C& c, std::string f, Cb cb) { return c.LoadScene(f, cb); }, {none})
         .Params({"fileName", "callback"})
-        .Static(
-            "LoadSceneStatic", [](std::string f, Cb cb) { return C::LoadSceneStatic(f, cb); }, {none})
+        .Static("LoadSceneStatic", [](std::string f, Cb cb) { return C::LoadSceneStatic(f, cb); }, {none})
         .Params({"fileName", "callback"})
         .Static("FindType",
                 [](std::string typeName) -> Opt {
@@ -187,8 +190,7 @@ void RegisterResDebug() {
                     return t ? Opt(t->fullName) : std::nullopt;
                 })
         .Params({"typeName"})
-        .Static(
-            "GetProjPath", [](Opt filePath) { return C::GetProjPath(filePath); }, {none})
+        .Static("GetProjPath", [](Opt filePath) { return C::GetProjPath(filePath); }, {none})
         .Params({"filePath"});
 }
 
@@ -216,17 +218,19 @@ void RegisterGizmos() {
                       return c.items ? std::optional<std::vector<PGizmosItemPtr>>(*c.items) : std::nullopt;
                   })
         .Field("autoId", &C::autoId)
-        .Method(
-            "CreateGizmos",
-            [](C& c, std::int32_t id, NodeRef tr, std::int32_t type, V size, V offset, Col col, C::Points pos,
-               std::string cam) { return c.CreateGizmos(id, tr.Get(), type, size, offset, col, std::move(pos), cam); },
-            {none, Value(C::kDefaultCam)})
+        .Method("CreateGizmos",
+                [](C& c, std::int32_t id, NodeRef tr, std::int32_t type, V size, V offset, Col col,
+                   C::Points pos, std::string cam) {
+                    return c.CreateGizmos(id, tr.Get(), type, size, offset, col, std::move(pos), cam);
+                },
+                {none, Value(C::kDefaultCam)})
         .Params({"id", "tr", "type", "size", "offset", "c", "pos", "cam"})
-        .Method(
-            "SetGizmosOrCreate",
-            [](C& c, std::int32_t id, NodeRef tr, std::int32_t type, V size, V offset, Col col, C::Points pos,
-               std::string cam) { c.SetGizmosOrCreate(id, tr.Get(), type, size, offset, col, std::move(pos), cam); },
-            {none, Value(C::kDefaultCam)})
+        .Method("SetGizmosOrCreate",
+                [](C& c, std::int32_t id, NodeRef tr, std::int32_t type, V size, V offset, Col col,
+                   C::Points pos, std::string cam) {
+                    c.SetGizmosOrCreate(id, tr.Get(), type, size, offset, col, std::move(pos), cam);
+                },
+                {none, Value(C::kDefaultCam)})
         .Params({"id", "tr", "type", "size", "offset", "c", "pos", "cam"})
         .Method("GetGizmos", &C::GetGizmos)
         .Params({"id"})

@@ -34,8 +34,10 @@ struct Bench : ::testing::Test {
     std::shared_ptr<Node> benchNode = Node::Create("Bench");
     std::shared_ptr<Node> templates = Node::Create("Templates");
     std::shared_ptr<PUnitTest_Anim> bench = benchNode->AddComponent<PUnitTest_Anim>();
-    std::shared_ptr<engine::VirtualCamera> cam1 = Node::Create("CMVCam_1")->AddComponent<engine::VirtualCamera>();
-    std::shared_ptr<engine::VirtualCamera> cam2 = Node::Create("CMVCam_2")->AddComponent<engine::VirtualCamera>();
+    std::shared_ptr<engine::VirtualCamera> cam1 =
+        Node::Create("CMVCam_1")->AddComponent<engine::VirtualCamera>();
+    std::shared_ptr<engine::VirtualCamera> cam2 =
+        Node::Create("CMVCam_2")->AddComponent<engine::VirtualCamera>();
     std::shared_ptr<Node> content, model;
     std::shared_ptr<PUnitHud> hud;
 

@@ -19,7 +19,9 @@ public:
     void WireSphere(engine::Vector3 centre, float radius) override {
         out_ << "sphere " << V(centre) << " " << radius << "; ";
     }
-    void Line(engine::Vector3 a, engine::Vector3 b) override { out_ << "line " << V(a) << " " << V(b) << "; "; }
+    void Line(engine::Vector3 a, engine::Vector3 b) override {
+        out_ << "line " << V(a) << " " << V(b) << "; ";
+    }
     static std::string V(engine::Vector3 v) {
         std::ostringstream s;
         s << "(" << v.x + 0.0f << ", " << v.y + 0.0f << ", " << v.z + 0.0f << ")";  // no "-0"

@@ -3,13 +3,13 @@
 #include <limits>
 #include <sstream>
 
+#include "GizmoRecorder.h"
 #include "boot/Boot.h"
 #include "core/PSltCtr.h"
 #include "engine/object/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImmediateLines.h"
 #include "support/World.h"
-#include "GizmoRecorder.h"
 #include "tools/PGizmosCtr.h"
 
 namespace {
@@ -78,8 +78,9 @@ TEST_F(Gizmos, EachCameraDrawsItsOwnShapesAndDropsThoseWhoseNodesAreGone) {
     const engine::Color red{1, 0, 0, 1};
     g->CreateGizmos(1, a.get(), 1, Vector3(2, 2, 2), Vector3(0, 1, 0), red);
     g->CreateGizmos(2, b.get(), 2, Vector3(5, 9, 9), std::nullopt, std::nullopt, std::nullopt, "MainCamera");
-    g->CreateGizmos(3, nullptr, 3, std::nullopt, std::nullopt, std::nullopt,
-                    std::vector<engine::Ref<Node>>{engine::Ref<Node>(a), engine::Ref<Node>(b), engine::Ref<Node>(a)});
+    g->CreateGizmos(
+        3, nullptr, 3, std::nullopt, std::nullopt, std::nullopt,
+        std::vector<engine::Ref<Node>>{engine::Ref<Node>(a), engine::Ref<Node>(b), engine::Ref<Node>(a)});
     g->CreateGizmos(4, nullptr, 3);  // a polyline without points draws nothing and stays
     g->CreateGizmos(5, a.get(), 9);  // an unknown type is never drawn
 
@@ -93,8 +94,9 @@ TEST_F(Gizmos, EachCameraDrawsItsOwnShapesAndDropsThoseWhoseNodesAreGone) {
     // b dies: the UI camera drops the polyline through it but keeps the other camera's sphere,
     // which it does not visit; the walk goes on with the shape that took the dropped one's place.
     engine::DestroyImmediate(b.get());
-    EXPECT_EQ(Draw("UICamera"), "colour (1, 0, 0, 1); box (1, 3, 3) (2, 2, 2); colour (1, 1, 1, 1); "
-                                "colour (1, 1, 1, 1); colour (1, 1, 1, 1); ");
+    EXPECT_EQ(Draw("UICamera"),
+              "colour (1, 0, 0, 1); box (1, 3, 3) (2, 2, 2); colour (1, 1, 1, 1); "
+              "colour (1, 1, 1, 1); colour (1, 1, 1, 1); ");
     EXPECT_EQ(Ids(), (std::vector<std::int32_t>{1, 2, 4, 5}));
     EXPECT_EQ(Draw("MainCamera"), "colour (1, 1, 1, 1); ");
     EXPECT_EQ(Ids(), (std::vector<std::int32_t>{1, 4, 5}));

@@ -73,8 +73,8 @@ TEST_F(ResDebug, LookUpsFollowTheResourceType) {
     for (const char* name : {"both", "nothing"}) {
         int calls = 0;
         auto count = [&](base::Value v) { calls += v.IsNull() ? 1 : 100; };
-        EXPECT_EQ(c->LoadRes<std::shared_ptr<base::Object>>(name, 3, std::nullopt,
-                                                            [&](std::shared_ptr<base::Object> o) { calls += o ? 100 : 1; }),
+        EXPECT_EQ(c->LoadRes<std::shared_ptr<base::Object>>(
+                      name, 3, std::nullopt, [&](std::shared_ptr<base::Object> o) { calls += o ? 100 : 1; }),
                   nullptr);
         EXPECT_TRUE(PResDebugCtr::LoadResStatic(name, std::string("Texture2D"), 1, ".png", count).IsNull());
         EXPECT_TRUE(PResDebugCtr::LoadPrefabStatic(name, nullptr, count).IsNull());
@@ -114,7 +114,8 @@ TEST_F(ResDebug, FindTypePrefersTheEngineNamespaceAndKeepsOnlyHits) {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        base::TypeRegistry::Instance().Add("engine.ToolsProbe", base::TypeKind::Plain, &typeid(Probe), "engine");
+        base::TypeRegistry::Instance().Add("engine.ToolsProbe", base::TypeKind::Plain, &typeid(Probe),
+                                           "engine");
         base::TypeRegistry::Instance().Add("ToolsProbe", base::TypeKind::Plain, nullptr, "tests");
     }
     const base::TypeInfo* t = PResDebugCtr::FindType("ToolsProbe");
@@ -122,7 +123,8 @@ TEST_F(ResDebug, FindTypePrefersTheEngineNamespaceAndKeepsOnlyHits) {
     EXPECT_EQ(t->fullName, "engine.ToolsProbe");
     EXPECT_EQ(PResDebugCtr::FindType("PModule.PResDebugCtr")->fullName, "PModule.PResDebugCtr");
     EXPECT_EQ(PResDebugCtr::FindType("ToolsLaterProbe"), nullptr);
-    base::TypeRegistry::Instance().Add("ToolsLaterProbe", base::TypeKind::Plain, &typeid(LaterProbe), "tests");
+    base::TypeRegistry::Instance().Add("ToolsLaterProbe", base::TypeKind::Plain, &typeid(LaterProbe),
+                                       "tests");
     ASSERT_NE(PResDebugCtr::FindType("ToolsLaterProbe"), nullptr) << "a miss is looked up again";
     EXPECT_EQ(PResDebugCtr::FindType(""), nullptr);
 }

@@ -63,8 +63,12 @@ TEST_F(Scenes, CubeTypesItsSentenceAFrameACharacterAndRestartsOnANewColour) {
     struct Case {
         float h, s, v;
         engine::Color want;
-    } cases[] = {{0, 1, 1, {1, 0, 0, 1}},        {1.0f / 3, 1, 1, {0, 1, 0, 1}}, {2.0f / 3, 1, 1, {0, 0, 1, 1}},
-                 {0.5f, 0.5f, 1, {0.5f, 1, 1, 1}}, {0.25f, 0, 0.4f, {0.4f, 0.4f, 0.4f, 1}}, {1, 1, 1, {1, 0, 0, 1}}};
+    } cases[] = {{0, 1, 1, {1, 0, 0, 1}},
+                 {1.0f / 3, 1, 1, {0, 1, 0, 1}},
+                 {2.0f / 3, 1, 1, {0, 0, 1, 1}},
+                 {0.5f, 0.5f, 1, {0.5f, 1, 1, 1}},
+                 {0.25f, 0, 0.4f, {0.4f, 0.4f, 0.4f, 1}},
+                 {1, 1, 1, {1, 0, 0, 1}}};
     for (const Case& k : cases) {
         const engine::Color got = PModule::Cube::FromHsv(k.h, k.s, k.v);
         EXPECT_NEAR(got.r, k.want.r, 1e-5) << k.h;
@@ -78,10 +82,10 @@ TEST_F(Scenes, TheSunArcCentreIsTheProjectionKeptNearTheMidpoint) {
     struct Case {
         Vector3 rise, set, want;
     } cases[] = {
-        {{-2, 1, 0}, {2, 1, 0}, {0, 0, 0}},          // the midpoint is 1 above the line
-        {{3, 0, 4}, {3, 0, 4}, {2.4f, 0, 3.2f}},     // one place: the origin, moved to within 1
-        {{1, 0.5f, 0}, {3, 0.5f, 0}, {2, 0, 0}},     // projection 0.5 from the midpoint
-        {{0, 5, 0}, {2, 5, 0}, {1, 4, 0}},           // projection (1, 0, 0) is 5 away
+        {{-2, 1, 0}, {2, 1, 0}, {0, 0, 0}},       // the midpoint is 1 above the line
+        {{3, 0, 4}, {3, 0, 4}, {2.4f, 0, 3.2f}},  // one place: the origin, moved to within 1
+        {{1, 0.5f, 0}, {3, 0.5f, 0}, {2, 0, 0}},  // projection 0.5 from the midpoint
+        {{0, 5, 0}, {2, 5, 0}, {1, 4, 0}},        // projection (1, 0, 0) is 5 away
     };
     for (const Case& k : cases) {
         const Vector3 p = TestScripts::ArcCentre(k.rise, k.set);
@@ -123,13 +127,16 @@ TEST_F(Scenes, TheSunSwingsOneWayASecondAndDrawsItsConstruction) {
         EXPECT_NEAR((sun->GetPosition() - on(f)).Length(), 0, 1e-4) << "frame " << i;
     }
     const std::string drawn = lines.Text();
-    EXPECT_EQ(drawn.rfind("colour (1, 0.921569, 0.0156863, 1); line (0, 1, 0) (0, 0, 0); "
-                          "colour (0, 0, 1, 1); line (0, 1, 0) (-2, 1, 0); colour (0, 0, 1, 1); line (0, 1, 0) (2, 1, 0); ",
-                          0),
-              0u)
+    EXPECT_EQ(
+        drawn.rfind(
+            "colour (1, 0.921569, 0.0156863, 1); line (0, 1, 0) (0, 0, 0); "
+            "colour (0, 0, 1, 1); line (0, 1, 0) (-2, 1, 0); colour (0, 0, 1, 1); line (0, 1, 0) (2, 1, 0); ",
+            0),
+        0u)
         << drawn;
     std::size_t count = 0;
-    for (std::size_t at = drawn.find("line"); at != std::string::npos; at = drawn.find("line", at + 1)) ++count;
+    for (std::size_t at = drawn.find("line"); at != std::string::npos; at = drawn.find("line", at + 1))
+        ++count;
     EXPECT_EQ(count, 12u) << "the centre, the two arms and nine spokes a frame";
     engine::DebugLines::SetSink(previous);
 }
@@ -149,7 +156,8 @@ TEST_F(Scenes, TheLuaLinkRequiresTheUtilityModuleInItsOwnStateAndClosesIt) {
     PModule::RegisterAllTypes();
     const char* root = std::getenv("PM_SOURCE_DIR");
     const std::string packaged = std::string(root ? root : ".") + "/content/demo/packaged";
-    PModule::LuaSources::Set(PModule::LuaSources::Folder(packaged), PModule::LuaSources::FolderWhere(packaged));
+    PModule::LuaSources::Set(PModule::LuaSources::Folder(packaged),
+                             PModule::LuaSources::FolderWhere(packaged));
     auto n = Node::Create("link");
     auto link = n->AddComponent<PModule::Test_LuaCSLink>();
     w.Step();
@@ -157,13 +165,14 @@ TEST_F(Scenes, TheLuaLinkRequiresTheUtilityModuleInItsOwnStateAndClosesIt) {
     auto env = link->Env();
     ASSERT_TRUE(env && env->IsOpen());
     std::string error;
-    ASSERT_TRUE(env->Run("local u = require 'LuaUtil'\n"
-                         "Test_LuaCSLink.Foo(42)\n"
-                         "u.bind(Test_LuaCSLink.Foo, -7)()\n"
-                         "local function later(a, done) got = a; done(a + 1) end\n"
-                         "local co = coroutine.create(function() result = u.await(later)(4) end)\n"
-                         "assert(coroutine.resume(co))\n",
-                         "probe", &error))
+    ASSERT_TRUE(
+        env->Run("local u = require 'LuaUtil'\n"
+                 "Test_LuaCSLink.Foo(42)\n"
+                 "u.bind(Test_LuaCSLink.Foo, -7)()\n"
+                 "local function later(a, done) got = a; done(a + 1) end\n"
+                 "local co = coroutine.create(function() result = u.await(later)(4) end)\n"
+                 "assert(coroutine.resume(co))\n",
+                 "probe", &error))
         << error;
     EXPECT_EQ(env->GetPath("result"), base::Value(5));
     EXPECT_NE(console.Text().find("Foo:42"), std::string::npos);
@@ -173,7 +182,8 @@ TEST_F(Scenes, TheLuaLinkRequiresTheUtilityModuleInItsOwnStateAndClosesIt) {
 
     // Without the module the error goes to the log behind "exp:".
     test::TempDir empty;
-    PModule::LuaSources::Set(PModule::LuaSources::Folder(empty.Path()), PModule::LuaSources::FolderWhere(empty.Path()));
+    PModule::LuaSources::Set(PModule::LuaSources::Folder(empty.Path()),
+                             PModule::LuaSources::FolderWhere(empty.Path()));
     console.Clear();
     Node::Create("link")->AddComponent<PModule::Test_LuaCSLink>();
     w.Step();
@@ -225,8 +235,10 @@ TEST_F(Scenes, TheComputeCheckShowsTheGreyImageAtNativeSizeInWholeGroups) {
     auto input = std::make_shared<engine::Texture2D>(20, 12);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 20; ++x)
-            input->SetPixel(x, y, engine::Rgba8(static_cast<std::uint8_t>(x * 12), static_cast<std::uint8_t>(y * 20),
-                                                200, static_cast<std::uint8_t>(100 + x)));
+            input->SetPixel(
+                x, y,
+                engine::Rgba8(static_cast<std::uint8_t>(x * 12), static_cast<std::uint8_t>(y * 20), 200,
+                              static_cast<std::uint8_t>(100 + x)));
     std::string error;
     auto program = engine::ComputeProgram::Read(R"({"program": "Gray"})", "gray", error);
     ASSERT_TRUE(program) << error;
@@ -249,7 +261,8 @@ TEST_F(Scenes, TheComputeCheckShowsTheGreyImageAtNativeSizeInWholeGroups) {
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 20; ++x) {
             const engine::Rgba8 got = shown->GetPixel(x, y);
-            const engine::Rgba8 want = x < 16 && y < 8 ? engine::GrayOf(input->GetPixel(x, y)) : engine::Rgba8{};
+            const engine::Rgba8 want =
+                x < 16 && y < 8 ? engine::GrayOf(input->GetPixel(x, y)) : engine::Rgba8{};
             ASSERT_EQ(got, want) << x << "," << y;
         }
     EXPECT_EQ(shown->GetPixel(3, 2).a, 103) << "alpha kept";

@@ -326,12 +326,13 @@ void RegisterKinds() {
                          out.push_back(Named<DataAsset>(s.name, JsonToValue(j).AsDict()));
                          return true;
                      }});
-    AssetKinds::Add({T_<ComputeProgram>(), {"compute"}, {}, [](const AssetSource& s, Out& out, std::string& error) {
-                         auto p = ComputeProgram::Read(s.bytes, s.name, error);
-                         if (!p) return false;
-                         out.push_back(std::move(p));
-                         return true;
-                     }});
+    AssetKinds::Add(
+        {T_<ComputeProgram>(), {"compute"}, {}, [](const AssetSource& s, Out& out, std::string& error) {
+             auto p = ComputeProgram::Read(s.bytes, s.name, error);
+             if (!p) return false;
+             out.push_back(std::move(p));
+             return true;
+         }});
     AssetKinds::Add({T_<Shader>(), {"shader"}, {}, [](const AssetSource& s, Out& out, std::string&) {
                          out.push_back(Named<Shader>(s.name, std::string(s.bytes)));
                          return true;

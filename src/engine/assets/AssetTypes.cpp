@@ -74,7 +74,8 @@ void RegisterAssetTypes() {
         .Params({"kernelIndex"})
         .Method("SetTexture", &ComputeProgram::SetTexture)
         .Params({"kernelIndex", "name", "texture"})
-        .Method("Dispatch", [](ComputeProgram& p, int k, int x, int y, int z) { return p.Dispatch(k, x, y, z); })
+        .Method("Dispatch",
+                [](ComputeProgram& p, int k, int x, int y, int z) { return p.Dispatch(k, x, y, z); })
         .Params({"kernelIndex", "threadGroupsX", "threadGroupsY", "threadGroupsZ"});
     base::ClassBuilder<Sprite>("engine.Sprite", base::TypeKind::Asset, "engine")
         .Base<Object>()

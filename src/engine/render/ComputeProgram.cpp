@@ -36,7 +36,8 @@ void GrayKernel(const ComputeContext& context, Int3 group, Int3 size) {
 std::deque<ComputeProgramDef>& Programs() {
     static std::deque<ComputeProgramDef> all = [] {
         std::deque<ComputeProgramDef> d;
-        d.push_back({"Gray", {{"Gray", {8, 8, 1}, {{"inputTexture", false}, {"outputTexture", true}}, &GrayKernel}}});
+        d.push_back(
+            {"Gray", {{"Gray", {8, 8, 1}, {{"inputTexture", false}, {"outputTexture", true}}, &GrayKernel}}});
         return d;
     }();
     return all;
@@ -62,11 +63,13 @@ const ComputeProgramDef* ComputePrograms::Find(std::string_view name) {
 ComputeProgram::ComputeProgram(const ComputeProgramDef* def) : def_(def) {
     if (def_) {
         bound_.resize(def_->kernels.size());
-        for (std::size_t k = 0; k < def_->kernels.size(); ++k) bound_[k].resize(def_->kernels[k].textures.size());
+        for (std::size_t k = 0; k < def_->kernels.size(); ++k)
+            bound_[k].resize(def_->kernels[k].textures.size());
     }
 }
 
-std::shared_ptr<ComputeProgram> ComputeProgram::Read(std::string_view bytes, std::string name, std::string& error) {
+std::shared_ptr<ComputeProgram> ComputeProgram::Read(std::string_view bytes, std::string name,
+                                                     std::string& error) {
     const auto j = nlohmann::json::parse(bytes, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         error = "a compute program is a JSON object";
@@ -128,7 +131,8 @@ bool ComputeProgram::Dispatch(int kernel, int groupsX, int groupsY, int groupsZ,
     const auto& bound = bound_[static_cast<std::size_t>(kernel)];
     for (std::size_t s = 0; s < k->textures.size(); ++s) {
         const Texture* t = bound[s].get();
-        if (!t || !t->IsLive()) return fail("kernel " + k->name + " has no texture bound to " + k->textures[s].name);
+        if (!t || !t->IsLive())
+            return fail("kernel " + k->name + " has no texture bound to " + k->textures[s].name);
         if (k->textures[s].written) {
             const auto* rt = dynamic_cast<const RenderTexture*>(t);
             if (!rt || !rt->enableRandomWrite)

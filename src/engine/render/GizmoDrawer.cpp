@@ -14,8 +14,8 @@ namespace {
 MaterialPtr LineMaterial(Color c) {
     static std::map<std::uint32_t, MaterialPtr> byColour;
     const Rgba8 key(c);
-    const std::uint32_t k = (std::uint32_t{key.r} << 24) | (std::uint32_t{key.g} << 16) |
-                            (std::uint32_t{key.b} << 8) | key.a;
+    const std::uint32_t k =
+        (std::uint32_t{key.r} << 24) | (std::uint32_t{key.g} << 16) | (std::uint32_t{key.b} << 8) | key.a;
     auto& m = byColour[k];
     if (!m) {
         m = std::make_shared<Material>();

@@ -96,7 +96,8 @@ TEST(ComputeProgram, DispatchRefusesWhatAKernelCannotRunWith) {
         std::string error;
         EXPECT_FALSE(p->Dispatch(c.kernel, 1, 1, 1, &error)) << c.what;
         EXPECT_EQ(error, c.error) << c.what;
-        EXPECT_EQ(console.Lines(), std::vector<std::string>{std::string("Compute dispatch refused: ") + c.error});
+        EXPECT_EQ(console.Lines(),
+                  std::vector<std::string>{std::string("Compute dispatch refused: ") + c.error});
         if (c.out) {
             EXPECT_EQ(c.out->GetPixel(0, 0), Rgba8{}) << c.what << ": nothing written";
         }
@@ -107,7 +108,8 @@ TEST(ComputeProgram, GrayRunsEveryThreadOfTheGroupsAndNoMore) {
     auto input = std::make_shared<engine::Texture2D>(13, 10);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 13; ++x)
-            input->SetPixel(x, y, Rgba8(static_cast<std::uint8_t>(19 * x), static_cast<std::uint8_t>(25 * y), 90, 77));
+            input->SetPixel(
+                x, y, Rgba8(static_cast<std::uint8_t>(19 * x), static_cast<std::uint8_t>(25 * y), 90, 77));
     struct Case {
         int gx, gy;
         int coverX, coverY;  // the written corner
@@ -120,7 +122,8 @@ TEST(ComputeProgram, GrayRunsEveryThreadOfTheGroupsAndNoMore) {
         ASSERT_TRUE(p->Dispatch(0, c.gx, c.gy, 1));
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 13; ++x) {
-                const Rgba8 want = x < c.coverX && y < c.coverY ? engine::GrayOf(input->GetPixel(x, y)) : Rgba8{};
+                const Rgba8 want =
+                    x < c.coverX && y < c.coverY ? engine::GrayOf(input->GetPixel(x, y)) : Rgba8{};
                 ASSERT_EQ(out->GetPixel(x, y), want) << c.gx << "x" << c.gy << " at " << x << "," << y;
             }
     }

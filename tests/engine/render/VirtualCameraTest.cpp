@@ -47,7 +47,8 @@ TEST(VirtualCamera, AllLoadedIncludesDisabledAndInactiveCameras) {
     b->SetEnabled(false);
     c->GetNode()->SetActive(false);
     EXPECT_EQ(engine::VirtualCamera::All(), std::vector<engine::VirtualCamera*>{a.get()});
-    EXPECT_EQ(engine::VirtualCamera::AllLoaded(), (std::vector<engine::VirtualCamera*>{a.get(), b.get(), c.get()}));
+    EXPECT_EQ(engine::VirtualCamera::AllLoaded(),
+              (std::vector<engine::VirtualCamera*>{a.get(), b.get(), c.get()}));
 }
 
 }  // namespace
