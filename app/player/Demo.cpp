@@ -39,6 +39,7 @@ engine::Routine DemoAnimPack(Context& ctx);
 engine::Routine MaskImageStep(Context& ctx);
 engine::Routine ScreenFitStep(Context& ctx);
 engine::Routine TextStep(Context& ctx);
+engine::Routine ToolsStep(Context& ctx);
 engine::Routine CaptureStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
@@ -76,6 +77,8 @@ const std::vector<Step>& Steps() {
         {"UDP datagrams and a KCP connection", DemoKcp},
         {"start-up and restart: the game run, then the login scene anew", StartupStep},
         {"native bridges", NativeStep},
+        {"tools: the animation bench with three characters, a HUD click and the camera priorities",
+         ToolsStep},
     };
     return steps;
 }

@@ -9919,6 +9919,309 @@ Script_LoginLayer_TopBtn = PModule.Script_LoginLayer_TopBtn
 
 function PModule.Script_LoginLayer_TopBtn:InitButtons() end
 
+---Record: `PUnitTest_AnimItem({field = value, ...})` makes one.
+---@class PModule.PUnitTest_AnimItem
+---@field anim string[]
+---@field animObj engine.Node
+PModule.PUnitTest_AnimItem = {}
+PUnitTest_AnimItem = PModule.PUnitTest_AnimItem
+
+---Node component.
+---@class PModule.PUnitTest_Anim: engine.Component
+---@field maxAnimNum integer
+---@field rootNode engine.Node
+---@field objs PModule.PUnitTest_AnimItem[]
+---@field tarObj engine.Node
+---@field m_ColNum integer
+---@field m_Padding engine.Int2
+PModule.PUnitTest_Anim = {}
+PUnitTest_Anim = PModule.PUnitTest_Anim
+
+---@return engine.Node
+function PModule.PUnitTest_Anim:GetRootNode() end
+
+---@return engine.Node[]
+function PModule.PUnitTest_Anim:GetAnimObjs() end
+
+---@param name string
+---@return engine.Node
+function PModule.PUnitTest_Anim:GetAnimObjByName(name) end
+
+---@param tarName string
+---@return PModule.PUnitTest_AnimItem
+function PModule.PUnitTest_Anim:GetAnimItem(tarName) end
+
+---@param tarName? string default ""
+---@return engine.Node
+function PModule.PUnitTest_Anim:RefreshAnimObjs(tarName) end
+
+function PModule.PUnitTest_Anim:RefreshAnimObjsPos() end
+
+---@param tarName string
+---@return engine.Node
+function PModule.PUnitTest_Anim:GetOrCreateTarObj(tarName) end
+
+---@param nm string
+function PModule.PUnitTest_Anim:SetTarget(nm) end
+
+---@param tarName string
+function PModule.PUnitTest_Anim:SetTargetByName(tarName) end
+
+---@param argsStr? string default ""
+function PModule.PUnitTest_Anim:PlayAnim(argsStr) end
+
+---@param anim string
+---@param tar? engine.Node default nil
+function PModule.PUnitTest_Anim:PlayAnim_Tar(anim, tar) end
+
+---@param idx integer
+function PModule.PUnitTest_Anim:PlayAnim_All(idx) end
+
+---@param id integer
+---@return engine.VirtualCamera
+function PModule.PUnitTest_Anim:GetCam(id) end
+
+---@param id integer
+function PModule.PUnitTest_Anim:SetCamPriority(id) end
+
+---Node component.
+---@class PModule.PUnitHud: engine.Component
+---@field canvasCache engine.Canvas
+---@field contentCache engine.Node
+---@field modelCache engine.Node
+PModule.PUnitHud = {}
+PUnitHud = PModule.PUnitHud
+
+---@param t engine.Node
+---@param name string
+---@return engine.Node
+function PModule.PUnitHud.GetNodeFromChild(t, name) end
+
+---@param t engine.Node
+---@param destroyLater? boolean default true
+function PModule.PUnitHud.RemoveAllChildren(t, destroyLater) end
+
+---@return engine.Canvas
+function PModule.PUnitHud:GetCanvas() end
+
+---@param nm string
+---@param r string
+---@return engine.Node
+function PModule.PUnitHud:GetUiChildByName(nm, r) end
+
+---@param arr string[]
+---@return table
+function PModule.PUnitHud:CreateBtns(arr) end
+
+---Record: `PUnitTestItem({field = value, ...})` makes one.
+---@class PModule.PUnitTestItem
+---@field keyStr string
+---@field func fun()
+PModule.PUnitTestItem = {}
+PUnitTestItem = PModule.PUnitTestItem
+
+---Node component.
+---@class PModule.PUnitTest: engine.Component
+---@field keysArr PModule.PUnitTestItem[]
+PModule.PUnitTest = {}
+PUnitTest = PModule.PUnitTest
+
+---Node component.
+---@class PModule.PResDebugItem: engine.Component
+PModule.PResDebugItem = {}
+
+---Record: `PResDebug({field = value, ...})` makes one.
+---@class PModule.PResDebug
+---@field resDic table
+---@field srcDic table
+PModule.PResDebug = {}
+PResDebug = PModule.PResDebug
+
+---Node component.
+---@class PModule.PResDebugCtr: engine.Component
+---@field resDic table
+---@field srcDic table
+---@field Instance PModule.PResDebugCtr
+PModule.PResDebugCtr = {}
+PResDebugCtr = PModule.PResDebugCtr
+
+---@param d PModule.PResDebug
+function PModule.PResDebugCtr.SetData(d) end
+
+---@param fileName string
+---@param type string
+---@param resType? integer default 3
+---@param suffix? string default nil
+---@param callback? fun(arg1: any) default nil
+---@return any
+function PModule.PResDebugCtr.LoadResStatic(fileName, type, resType, suffix, callback) end
+
+---@param fileName string
+---@param parent? engine.Node default nil
+---@param callback? fun(arg1: any) default nil
+---@return any
+function PModule.PResDebugCtr.LoadPrefabStatic(fileName, parent, callback) end
+
+---@param fileName string
+---@param callback? fun(arg1: any) default nil
+---@return any
+function PModule.PResDebugCtr.LoadSceneStatic(fileName, callback) end
+
+---@param typeName string
+---@return string
+function PModule.PResDebugCtr.FindType(typeName) end
+
+---@param filePath? string default nil
+---@return string
+function PModule.PResDebugCtr.GetProjPath(filePath) end
+
+function PModule.PResDebugCtr:InitData() end
+
+---@param fileName string
+---@param resType integer
+---@return Assets.UITool.PResDebugItem
+function PModule.PResDebugCtr:GetResItem(fileName, resType) end
+
+---@param fileName string
+---@param resType? integer default 1
+---@return boolean
+function PModule.PResDebugCtr:CheckResExist(fileName, resType) end
+
+---@param fileName string
+---@param type string
+---@param resType? integer default 3
+---@param suffix? string default nil
+---@param callback? fun(arg1: any) default nil
+---@return any
+function PModule.PResDebugCtr:LoadRes(fileName, type, resType, suffix, callback) end
+
+---@param fileName string
+---@param parent? engine.Node default nil
+---@param callback? fun(arg1: any) default nil
+---@return any
+function PModule.PResDebugCtr:LoadPrefab(fileName, parent, callback) end
+
+---@param fileName string
+---@param callback? fun(arg1: any) default nil
+---@return any
+function PModule.PResDebugCtr:LoadScene(fileName, callback) end
+
+---Record: `PGizmosItem({field = value, ...})` makes one.
+---@class PModule.PGizmosItem
+---@field id integer
+---@field type integer
+---@field cam string
+---@field size engine.Vector3
+---@field offset engine.Vector3
+---@field tr engine.Node
+---@field c engine.Color
+---@field pos engine.Node[]
+PModule.PGizmosItem = {}
+PGizmosItem = PModule.PGizmosItem
+
+---Singleton controller on a node of its own ("singleton_PModule.PGizmosCtr"): reach it with `PSltCtr.Slt("PGizmosCtr", true)` and call its methods with `:`.
+---@class PModule.PGizmosCtr: PModule.PSltMono
+---@field items PModule.PGizmosItem[] read-only
+---@field autoId integer
+PModule.PGizmosCtr = {}
+PGizmosCtr = PModule.PGizmosCtr
+
+---@param id integer
+---@param tr engine.Node
+---@param type integer
+---@param size engine.Vector3
+---@param offset engine.Vector3
+---@param c engine.Color
+---@param pos? engine.Node[] default nil
+---@param cam? string default "UICamera"
+---@return integer
+function PModule.PGizmosCtr:CreateGizmos(id, tr, type, size, offset, c, pos, cam) end
+
+---@param id integer
+---@param tr engine.Node
+---@param type integer
+---@param size engine.Vector3
+---@param offset engine.Vector3
+---@param c engine.Color
+---@param pos? engine.Node[] default nil
+---@param cam? string default "UICamera"
+function PModule.PGizmosCtr:SetGizmosOrCreate(id, tr, type, size, offset, c, pos, cam) end
+
+---@param id integer
+---@return PModule.PGizmosItem
+function PModule.PGizmosCtr:GetGizmos(id) end
+
+---@param id integer
+function PModule.PGizmosCtr:RemoveGizmos(id) end
+
+function PModule.PGizmosCtr:ClearGizmos() end
+
+---Node component.
+---@class PModule.Cube: engine.Component
+---@field baseSize number
+---@field sentenses string[]
+PModule.Cube = {}
+Cube = PModule.Cube
+
+function PModule.Cube:GenerateColor() end
+
+function PModule.Cube:Reset() end
+
+---@param sentence string
+function PModule.Cube:TypeText(sentence) end
+
+---Node component.
+---@class PModule.TestScripts: engine.Component
+---@field sunrise engine.Node
+---@field sunset engine.Node
+PModule.TestScripts = {}
+TestScripts = PModule.TestScripts
+
+---Node component.
+---@class PModule.Test_LuaCSLink: engine.Component
+PModule.Test_LuaCSLink = {}
+Test_LuaCSLink = PModule.Test_LuaCSLink
+
+---@param a integer
+function PModule.Test_LuaCSLink.Foo(a) end
+
+---Node component.
+---@class PModule.ComputeShaderTest: engine.Component
+---@field inputTex engine.Texture
+---@field computeShader engine.ComputeProgram
+---@field image engine.TextureImage
+PModule.ComputeShaderTest = {}
+ComputeShaderTest = PModule.ComputeShaderTest
+
+---Static class: call `PDebugKeyCode.Name(...)`.
+---@class PModule.PDebugKeyCode
+PModule.PDebugKeyCode = {}
+PDebugKeyCode = PModule.PDebugKeyCode
+
+---@param key string
+function PModule.PDebugKeyCode.OnKeyCode(key) end
+
+function PModule.PDebugKeyCode.OnKeyCodeA() end
+
+function PModule.PDebugKeyCode.OnKeyCodeB() end
+
+function PModule.PDebugKeyCode.OnKeyCodeC() end
+
+function PModule.PDebugKeyCode.OnKeyCodeD() end
+
+---Node component.
+---@class PModule.CheckPrefabRes: engine.Component
+---@field tarName string
+PModule.CheckPrefabRes = {}
+CheckPrefabRes = PModule.CheckPrefabRes
+
+function PModule.CheckPrefabRes:Check() end
+
+---Node component.
+---@class PModule.TestCompression: engine.Component
+PModule.TestCompression = {}
+TestCompression = PModule.TestCompression
+
 ---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PGameCtr", true)` and call its methods with `:`.
 ---@class PModule.PGameCtr: PModule.PSlt
 PModule.PGameCtr = {}

@@ -210,6 +210,7 @@ function engine.Texture2D:Apply() end
 
 ---Asset type.
 ---@class engine.RenderTexture: engine.Texture
+---@field enableRandomWrite boolean
 ---@field active engine.RenderTexture
 engine.RenderTexture = {}
 RenderTexture = engine.RenderTexture
@@ -227,6 +228,36 @@ function engine.RenderTexture.ReleasePooled(temp) end
 ---@param dest engine.RenderTexture
 ---@return boolean
 function engine.RenderTexture.Blit(source, dest) end
+
+---Asset type.
+---@class engine.ComputeProgram: engine.Object
+engine.ComputeProgram = {}
+ComputeProgram = engine.ComputeProgram
+
+---@param name string
+---@return integer
+function engine.ComputeProgram:FindKernel(name) end
+
+---@param name string
+---@return boolean
+function engine.ComputeProgram:HasKernel(name) end
+
+---@param kernelIndex integer
+---@return engine.Int3
+function engine.ComputeProgram:GetKernelThreadGroupSizes(kernelIndex) end
+
+---@param kernelIndex integer
+---@param name string
+---@param texture engine.Texture
+---@return boolean
+function engine.ComputeProgram:SetTexture(kernelIndex, name, texture) end
+
+---@param kernelIndex integer
+---@param threadGroupsX integer
+---@param threadGroupsY integer
+---@param threadGroupsZ integer
+---@return boolean
+function engine.ComputeProgram:Dispatch(kernelIndex, threadGroupsX, threadGroupsY, threadGroupsZ) end
 
 ---Asset type.
 ---@class engine.Sprite: engine.Object
@@ -1835,6 +1866,9 @@ LensFlares = engine.LensFlares
 ---@field priority integer
 ---@field lensFieldOfView number
 ---@field lensOrthographicSize number
+---@field follow engine.Node
+---@field lookAt engine.Node
+---@field followOffset engine.Vector3
 engine.VirtualCamera = {}
 VirtualCamera = engine.VirtualCamera
 

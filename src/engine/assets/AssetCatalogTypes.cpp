@@ -12,6 +12,7 @@
 #include "engine/io/Json.h"
 #include "engine/object/Engine.h"
 #include "engine/object/TypeBinding.h"
+#include "engine/render/ComputeProgram.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/InputActions.h"
@@ -341,6 +342,13 @@ void RegisterKinds() {
     // Skeletons and their atlases are ".asset" files too; their "kind" tells them apart.
     AddReadKind<SkeletonDataAsset>({"asset"});
     AddReadKind<SkeletonAtlas>({"asset"});
+    AssetKinds::Add(
+        {T_<ComputeProgram>(), {"compute"}, {}, [](const AssetSource& s, Out& out, std::string& error) {
+             auto p = ComputeProgram::Read(s.bytes, s.name, error);
+             if (!p) return false;
+             out.push_back(std::move(p));
+             return true;
+         }});
     AssetKinds::Add({T_<Shader>(), {"shader"}, {}, [](const AssetSource& s, Out& out, std::string&) {
                          out.push_back(Named<Shader>(s.name, std::string(s.bytes)));
                          return true;

@@ -1,4 +1,5 @@
 #include "engine/object/TypeBinding.h"
+#include "engine/render/ComputeProgram.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
@@ -60,7 +61,22 @@ void RegisterAssetTypes() {
             "active", [] { return RenderTexture::ActivePtr(); },
             [](RenderTexturePtr t) { RenderTexture::SetActive(std::move(t)); })
         .Static("Blit", [](std::shared_ptr<Texture> s, RenderTexturePtr d) { return Blit(s.get(), d.get()); })
-        .Params({"source", "dest"});
+        .Params({"source", "dest"})
+        .Field("enableRandomWrite", &RenderTexture::enableRandomWrite);
+    base::ClassBuilder<ComputeProgram>("engine.ComputeProgram", base::TypeKind::Asset, "engine")
+        .Base<Object>()
+        .NoFactory()
+        .Method("FindKernel", &ComputeProgram::FindKernel)
+        .Params({"name"})
+        .Method("HasKernel", &ComputeProgram::HasKernel)
+        .Params({"name"})
+        .Method("GetKernelThreadGroupSizes", &ComputeProgram::GetKernelThreadGroupSizes)
+        .Params({"kernelIndex"})
+        .Method("SetTexture", &ComputeProgram::SetTexture)
+        .Params({"kernelIndex", "name", "texture"})
+        .Method("Dispatch",
+                [](ComputeProgram& p, int k, int x, int y, int z) { return p.Dispatch(k, x, y, z); })
+        .Params({"kernelIndex", "threadGroupsX", "threadGroupsY", "threadGroupsZ"});
     base::ClassBuilder<Sprite>("engine.Sprite", base::TypeKind::Asset, "engine")
         .Base<Object>()
         .NoFactory()

@@ -15,6 +15,8 @@ public:
     TextureKind Kind() const override { return TextureKind::RenderTarget; }
     int DepthBits() const { return depthBits_; }
     bool IsLinear() const { return linear_; }
+    // Compute kernels may write only into targets made with this on.
+    bool enableRandomWrite = false;
 
     // A target of the size from a small pool; hand it back with ReleasePooled. Null for a
     // size the limits refuse.

@@ -4,6 +4,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
+#include "engine/object/Node.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
@@ -15,9 +16,22 @@ public:
     int priority = 10;
     float lensFieldOfView = 60.0f;      // vertical, degrees
     float lensOrthographicSize = 5.0f;  // half the view height, in world units
+    // A followed node carries the camera with it, `followOffset` away (world units); a looked-at
+    // node turns the camera to face it. Either may be none.
+    Ref<Node> follow;
+    Ref<Node> lookAt;
+    Vector3 followOffset{0, 0, -10};
 
     // Enabled virtual cameras on active nodes, in the order they were enabled.
     static std::vector<VirtualCamera*> All();
+    // Every virtual camera of the loaded scenes, disabled or inactive ones too, in scene and
+    // hierarchy order.
+    static std::vector<VirtualCamera*> AllLoaded();
+
+    // The pose the camera gives: its node's, moved by the follow target and turned by the
+    // look-at target.
+    Vector3 ViewPosition() const;
+    Quaternion ViewRotation() const;
     // The one of the highest priority, the first enabled among equals; null when none is live.
     static VirtualCamera* Live();
 
