@@ -325,6 +325,7 @@ void RegisterSceneAnimTypes() {
     RegisterAnimator();
     RegisterAnimKindTypes();
     RegisterEffects();
+    RegisterSpineTypes();
     // The resource manager empties the pool of idle sounds when it clears memory.
     PResHooks::clearAudioCache = [] {
         if (auto audio = PSltCtr::Slt<PAudioCtr>(false)) audio->ClearCache();

@@ -338,6 +338,7 @@ void RegisterAnimKindTypes() {
     RegisterMove();
     RegisterTextAndImage();
     RegisterAudio();
+    RegisterSpineKindTypes();
     RegisterEntry();
 }
 
