@@ -138,6 +138,11 @@ public:
                                   EventCb callback = nullptr, bool unique = false);
     static std::uint32_t AddEvent(engine::Node* obj, const std::string& eventName, EventCb callback = nullptr,
                                   bool unique = false);
+    // An animator-driven skeleton has no registry: the callback hears the skeleton's own events
+    // (with no track entry) as the animator's pose passes their keys, and the id is the handler's
+    // on that notification; it stays as long as the skeleton.
+    static std::uint32_t AddEvent(engine::AnimatorSkeleton* sm, const std::string& eventName,
+                                  EventCb callback = nullptr, bool unique = false);
 
     // The node's skeleton registry, the node bound (empty) when it had no bundle; null for a node
     // without a world or UI skeleton.
@@ -152,13 +157,18 @@ public:
     static engine::SkeletonState* StateOf(engine::Component* c);
     // Bones and slots back to their setup pose.
     static void SetupPose(engine::Component* c);
+    // Any skeleton component of the node `nodeName` under `t` (empty: `t`), or null.
+    static engine::Component* AnyCpnt(engine::Node* t, const std::string& nodeName);
 
 private:
     // Registers `callback` to fire once, at the next completion of any entry on any track.
     static void OnceOnComplete(engine::Node* node, EntryCb callback);
     static void ScaleAndFacing(engine::Component* c, const AnimNode& animNode);
-    // The animation state applied to the skeleton at once.
-    static void ApplyPose(engine::Component* c);
+    static void Show(engine::Component* sa, const AnimNode& animNode, EntryCb callback);
+    static engine::Node* Made(engine::Component* c, const AnimNode& animNode, EntryCb callback,
+                              engine::Node* parent);
+    static void Repack(engine::Component* c, engine::SkeletonSkinPtr& skin,
+                       const engine::SkeletonSkinPtr& base, const engine::MaterialPtr& source);
 };
 
 }  // namespace PModule

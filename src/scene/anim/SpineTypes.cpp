@@ -180,6 +180,11 @@ void RegisterSpineTypes() {
                 },
                 {null, false})
         .Params({"obj", "eventName", "callback", "unique"})
+        .Static("AddEvent",
+                [](engine::Ref<engine::AnimatorSkeleton> sm, std::string eventName, P::EventCb cb,
+                   bool unique) { return P::AddEvent(sm.Get(), eventName, cb, unique); },
+                {null, false})
+        .Params({"sm", "eventName", "callback", "unique"})
         .Static("BindPNodeSpineBdl", [](NodeRef obj) { return P::BindPNodeSpineBdl(obj.Get()); })
         .Params({"obj"})
         .Static("ReloadDataAsset", [](SaRef sa) { P::ReloadDataAsset(sa.Get()); })

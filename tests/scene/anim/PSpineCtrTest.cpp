@@ -79,9 +79,9 @@ TEST_F(SpineFacade, TracksAreReadStoppedAndTuned) {
            empty = spine:StopAnim(hero, 2, 0.25))");
     EXPECT_TRUE(Eval("r[1] and r[2] and not r[3] and r[4] == 'attack' and r[5] == nil").AsBool());
     EXPECT_FLOAT_EQ(State().Current(2)->Duration(), 0.0f) << "the empty animation";
-    EXPECT_FLOAT_EQ(State().Current(2)->blend, 0.25f);
+    EXPECT_FLOAT_EQ(State().Current(2)->mixDuration, 0.25f);
     EXPECT_TRUE(Eval("empty.animationName == '<empty>'").AsBool());
-    EXPECT_FLOAT_EQ(State().Current(0)->blend, 0.4f);
+    EXPECT_FLOAT_EQ(State().Current(0)->mixDuration, 0.4f);
     EXPECT_TRUE(Eval("PSpineCtr.GetCurAnimName(st, 2) == '<empty>' and not PSpineCtr.CheckAnimDurning(st, "
                      "'<empty>', 2)")
                     .AsBool());
