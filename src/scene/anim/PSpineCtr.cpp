@@ -339,7 +339,7 @@ void PSpineCtr::Repack(engine::Component* c, engine::SkeletonSkinPtr& skin,
     for (const std::string* key : {&Key::RepackedSkinMat, &Key::RepackedSkinAtlas}) {
         base::Value v;
         if (bdl->TryGetCustomData(*key, v, true))
-            if (auto o = v.As<engine::Object>()) engine::Destroy(o.get());
+            if (auto o = v.As<engine::Object>()) engine::DestroyImmediate(o.get());
     }
     engine::SkeletonRepack packed = engine::RepackSkin(combined, "repackedskin", source.get());
     combined.Clear();

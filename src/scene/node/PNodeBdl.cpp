@@ -125,7 +125,7 @@ void PNodeBdl::DestroyBdl() {
     for (const std::string* key : {&CustomDataKey::RepackedSkinMat, &CustomDataKey::RepackedSkinAtlas}) {
         base::Value v;
         if (TryGetCustomData(*key, v, true))
-            if (auto o = v.As<engine::Object>()) engine::Destroy(o.get());
+            if (auto o = v.As<engine::Object>()) engine::DestroyImmediate(o.get());
     }
     PNodeBdlBase::DestroyBdl();
     if (m_IsDestroy) return;

@@ -1,6 +1,9 @@
 #include "scene/anim/PSpineCtr.h"
 
+#include "engine/render/Renderers.h"
+#include "engine/ui/UiSkeleton.h"
 #include "scene/SceneFixture.h"
+#include "scene/anim/SpineFixture.h"
 #include "scene/node/PNodeBdl.h"
 #include "scene/node/PNodeSpineBdl.h"
 
@@ -143,6 +146,212 @@ TEST_F(SpineFacade, GroupsAndLinesAreAcceptedWithoutPlaying) {
            r = PSpineCtr.PlayAnimLine(st, line) and PSpineCtr.PlayAnimGroup(st, AnimGroup{animLines = {line}}))");
     EXPECT_TRUE(Eval("r").AsBool());
     EXPECT_FALSE(State().Current(0));
+}
+
+}  // namespace
+
+namespace {
+
+using Files = spinetest::SpineFiles;
+
+TEST_F(Files, SetByNodeShowsTheDataScaledAndFacedAndPlaysTheAnimation) {
+    auto node = engine::Node::Create("Hero");
+    auto sa = node->AddComponent<engine::WorldSkeleton>();
+    Run(R"(heard = {}
+        n = PSpineCtr.SetByNode(EngineExt.GetNodeFromRootAll("Hero"),
+            AnimNode{name = "hero", anim = "walk", loop = 1, dir = -1, scaleY = 2},
+            function(e) table.insert(heard, e.animationName) end))");
+    EXPECT_TRUE(Eval("n ~= nil").AsBool());
+    ASSERT_TRUE(sa->IsValid());
+    EXPECT_FLOAT_EQ(sa->GetSkeleton()->scaleX, -1) << "0 counts as 1, and -1 faces the other way";
+    EXPECT_FLOAT_EQ(sa->GetSkeleton()->scaleY, 2);
+    EXPECT_EQ(sa->AnimationState()->Current(0)->AnimationName(), "walk");
+    EXPECT_TRUE(sa->AnimationState()->Current(0)->loop);
+    EXPECT_EQ(node->GetComponent<engine::MeshRenderer>()->GetSharedMaterial()->GetName(), "hero_Material");
+    world.Steps(30, 0.05);
+    EXPECT_EQ(Eval("table.concat(heard, ',')").AsString(), "walk") << "once, at the first completion";
+
+    // Again with a skin, on the same component: the scale rule with a given x and no mirror.
+    PModule::AnimNode again;
+    again.name = "hero";
+    again.scaleX = 2;
+    again.dir = 1;
+    again.skinName = "gold";
+    PSpineCtr::SetByNode(sa.get(), again);
+    EXPECT_FLOAT_EQ(sa->GetSkeleton()->scaleX, 2);
+    EXPECT_FLOAT_EQ(sa->GetSkeleton()->scaleY, 1);
+    EXPECT_EQ(sa->GetSkeleton()->Skin()->Name(), "gold");
+    EXPECT_FALSE(sa->AnimationState()->Current(0)) << "no animation named: the reset left the tracks empty";
+
+    // Not found, or a file of another kind: logged, and the component keeps no skeleton.
+    again.name = "wrong";
+    EXPECT_EQ(PSpineCtr::SetByNode(node.get(), again), node.get());
+    EXPECT_FALSE(sa->IsValid());
+    EXPECT_TRUE(Logged("PSpineCtr: no skeleton data wrong_SkeletonData.asset"));
+    EXPECT_EQ(PSpineCtr::SetByNode(engine::Node::Create("Bare").get(), again), nullptr);
+    EXPECT_EQ(PSpineCtr::SetByNode(node.get(), "Nobody", again), nullptr);
+}
+
+TEST_F(Files, NewByNodeMakesWorldOrUiSkeletonNodes) {
+    auto parent = engine::Node::Create("Parent");
+    parent->SetLocalPosition({100, 0, 0});
+    PModule::AnimNode a;
+    a.name = "hero";
+    a.anim = "wave";
+    engine::Node* world1 = PSpineCtr::NewByNode(1, a, nullptr, parent.get());
+    ASSERT_TRUE(world1);
+    EXPECT_EQ(world1->GetParent(), parent.get());
+    EXPECT_FLOAT_EQ(world1->GetLocalPosition().x, 0) << "placed in the parent's space";
+    auto sa = world1->GetComponent<engine::WorldSkeleton>();
+    ASSERT_TRUE(sa);
+    EXPECT_EQ(sa->updateWhenInvisible, engine::SkeletonInvisibleUpdate::Nothing);
+    EXPECT_EQ(sa->AnimationState()->Current(0)->AnimationName(), "wave");
+    for (int type : {0, 2}) {
+        engine::Node* ui = PSpineCtr::NewByNode(type, a, nullptr, parent.get());
+        ASSERT_TRUE(ui);
+        auto sg = ui->GetComponent<engine::UiSkeleton>();
+        ASSERT_TRUE(sg) << type;
+        EXPECT_TRUE(sg->allowMultipleCanvasRenderers);
+        EXPECT_EQ(sg->GetMaterial()->GetName(), "SkeletonGraphicDefault_Custom");
+    }
+    a.name = "missing";
+    EXPECT_EQ(PSpineCtr::NewByNode_Sa(a), nullptr) << "an animation named and no valid skeleton";
+    a.anim.clear();
+    EXPECT_NE(PSpineCtr::NewByNode_Sg(a), nullptr) << "without an animation the node is returned as it is";
+}
+
+// A world skeleton showing the hero, for the slot, skin and look operations.
+struct Slots : Files {
+    std::shared_ptr<engine::Node> node = engine::Node::Create("Hero");
+    std::shared_ptr<engine::WorldSkeleton> sa = node->AddComponent<engine::WorldSkeleton>();
+    Slots() {
+        PModule::AnimNode a;
+        a.name = "hero";
+        PSpineCtr::SetByNode(sa.get(), a);
+    }
+    engine::Skeleton& Skel() { return *sa->GetSkeleton(); }
+    std::string Weapon() {
+        const auto& s = Skel().Slots()[1];
+        return s.attachment && s.attachment->region ? s.attachment->region->name : "(none)";
+    }
+    std::shared_ptr<engine::Object> Stored(const std::string& key) {
+        base::Value v;
+        auto bdl = node->GetComponent<PModule::PNodeBdl>();
+        return bdl && bdl->TryGetCustomData(key, v) ? v.As<engine::Object>() : nullptr;
+    }
+};
+
+TEST_F(Slots, ChangeSlotResSwitchesOrBuildsSkinsAndAFailureAppliesNothing) {
+    EXPECT_EQ(Weapon(), "sword");
+    EXPECT_TRUE(PSpineCtr::ChangeSlotRes(sa.get(), "x", "y", "z", "gold"));
+    EXPECT_EQ(Weapon(), "gem") << "an existing skin is only switched to";
+    EXPECT_TRUE(PSpineCtr::ChangeSlotRes(sa.get(), "x", "y", "z", ""));
+    EXPECT_EQ(Weapon(), "sword") << "an empty name is the default skin, whatever the rest";
+
+    EXPECT_TRUE(PSpineCtr::ChangeSlotRes(node.get(), "", "gem", "weapon", "sword", "gold", true));
+    EXPECT_EQ(Skel().Skin()->Name(), "gold");
+    EXPECT_EQ(Weapon(), "gem") << "forced: a new skin from the region";
+
+    // Each failure logs its one line, returns false and leaves the skin alone.
+    const std::string e = "PSpineCtr.ChangeSlotRes Error:";
+    const struct {
+        std::vector<std::string> res, slots, attach;
+        std::string message;
+    } cases[] = {
+        {{"gem"}, {"weapon"}, {"axe"}, e + "找不到axe的attachment"},
+        {{"nope"}, {"weapon"}, {"sword"}, e + "FindRegion2 nope失败"},
+        {{"none.png"}, {"weapon"}, {"sword"}, e + "FindRegion1 none失败"},
+        {{"badge.png", "gem", "nope"},
+         {"weapon", "body", "weapon"},
+         {"sword", "body", "sword"},
+         e + "FindRegion2 nope失败"},
+        {{"gem", "gem"}, {"weapon"}, {"sword"}, e + "找不到的attachment"},
+    };
+    for (const auto& c : cases) {
+        console.Clear();
+        EXPECT_FALSE(PSpineCtr::ChangeSlotRes(sa.get(), c.res, c.slots, c.attach, "made", true)) << c.message;
+        EXPECT_TRUE(Logged(c.message)) << console.Text();
+        EXPECT_EQ(Skel().Skin()->Name(), "gold") << c.message;
+    }
+    // The extension-less fallback finds the region when no sprite has that name.
+    EXPECT_TRUE(PSpineCtr::ChangeSlotRes(sa.get(), "body.png", "weapon", "sword", "fallback", true));
+    EXPECT_EQ(Weapon(), "body");
+    EXPECT_FALSE(
+        PSpineCtr::ChangeSlotRes(static_cast<engine::Component*>(nullptr), "gem", "weapon", "sword", "x"));
+}
+
+TEST_F(Slots, RepackedResultsStayOnTheBundleUntilTheNextRepackOrItsEnd) {
+    EXPECT_TRUE(PSpineCtr::ChangeSlotRes(sa.get(), "badge.png", "weapon", "sword", "badge", true, true));
+    EXPECT_EQ(Skel().Skin()->Name(), "repackedskin");
+    auto mat = Stored("repackedskin_mat");
+    auto tex = Stored("repackedskin_atlas");
+    ASSERT_TRUE(mat && tex);
+    EXPECT_TRUE(std::dynamic_pointer_cast<engine::Material>(mat));
+    EXPECT_TRUE(std::dynamic_pointer_cast<engine::Texture>(tex));
+
+    EXPECT_TRUE(PSpineCtr::ChangeSlotRes(sa.get(), std::vector<std::string>{"star.png", "badge.png"},
+                                         {"weapon", "body"}, {"sword", "body"}, "both", true, true));
+    EXPECT_FALSE(mat->IsLive()) << "the second repack destroyed the first pair";
+    EXPECT_FALSE(tex->IsLive());
+    auto mat2 = Stored("repackedskin_mat");
+    ASSERT_TRUE(mat2 && mat2->IsLive());
+
+    // One region entry anywhere in the batch: no repack, the stored pair stays.
+    EXPECT_TRUE(PSpineCtr::ChangeSlotRes(sa.get(), std::vector<std::string>{"badge.png", "gem"},
+                                         {"weapon", "body"}, {"sword", "body"}, "mixed", true, true));
+    EXPECT_EQ(Skel().Skin()->Name(), "mixed");
+    EXPECT_EQ(Stored("repackedskin_mat"), mat2);
+
+    // The bundle's end destroys the pair with it.
+    engine::DestroyImmediate(node.get());
+    EXPECT_FALSE(mat2->IsLive());
+}
+
+TEST_F(Slots, SkinsGreyAndMaterials) {
+    PSpineCtr::SetSkinByName(node.get(), "", "gold");
+    EXPECT_EQ(Weapon(), "gem");
+    PSpineCtr::SetSkinByName(sa.get());
+    EXPECT_EQ(Weapon(), "sword");
+
+    PSpineCtr::SetGray(node.get(), "", 0.5f);
+    auto mr = node->GetComponent<engine::MeshRenderer>();
+    EXPECT_FLOAT_EQ(mr->GetParameters().GetFloat("_GrayPhase"), 0.5f);
+
+    auto key = sa->GetDataAsset()->PrimaryMaterial();
+    PSpineCtr::ChangeMat(sa.get(), "red.mat");
+    ASSERT_TRUE(sa->GetMaterialOverride(key));
+    EXPECT_EQ(sa->GetMaterialOverride(key)->GetName(), "red");
+    PSpineCtr::ChangeMat(sa.get(), "red.mat", 1);
+    EXPECT_FALSE(sa->GetMaterialOverride(key));
+
+    // A UI skeleton changes its material instead.
+    auto ui = engine::Node::Create("Ui");
+    auto sg = ui->AddComponent<engine::UiSkeleton>();
+    PModule::AnimNode a;
+    a.name = "hero";
+    PSpineCtr::SetByNode(sg.get(), a);
+    const std::pair<float, std::string> looks[] = {{0, sg->GetDataAsset()->PrimaryMaterial()->GetName()},
+                                                   {0.5f, "mat_spsg_gray"},
+                                                   {2, "mat_spsg_ghost"}};
+    for (const auto& [value, name] : looks) {
+        PSpineCtr::SetGray(sg.get(), value);
+        EXPECT_EQ(sg->GetMaterial()->GetName(), name) << value;
+    }
+}
+
+TEST_F(Slots, MixesAreSharedByTheRigAndResetsKeepOrClearTracks) {
+    auto* st = sa->AnimationState().get();
+    PSpineCtr::SpineMix(st, "walk", "wave", 0.3f);
+    EXPECT_FLOAT_EQ(st->MixTable()->GetMix("walk", "wave"), 0.3f);
+    st->PlayAnimation(0, "walk", true);
+    sa->Advance(0.5f);
+    EXPECT_NE(Skel().Bones()[1].rotation, 0);
+    PSpineCtr::ResetAnim(sa.get(), false);
+    EXPECT_TRUE(st->Current(0)) << "slots reset, tracks kept";
+    PSpineCtr::ResetAnim(sa.get());
+    EXPECT_FALSE(st->Current(0));
+    EXPECT_FLOAT_EQ(Skel().Bones()[1].rotation, 0) << "bones in the setup pose";
+    PSpineCtr::ResetAnim(static_cast<engine::Component*>(nullptr));
 }
 
 }  // namespace
