@@ -27,26 +27,28 @@ inline constexpr const char* kAtlas = R"({"kind": "atlas", "pages": [{"image": "
   "regions": [{"name": "body", "rect": [0, 0, 32, 32]}, {"name": "sword", "rect": [32, 0, 16, 32]},
               {"name": "gem", "rect": [48, 0, 16, 16]}]})";
 
+// Adds the hero's files to the engine's catalogs, packed into `dir`.
+inline void AddSkeletonFiles(engine::Engine& engine, const std::string& dir) {
+    engine::PackSpec spec;
+    const char* mat = R"({"shader": "Standard/UI"})";
+    spec.bundles.push_back({"skel",
+                            "skel.bundle",
+                            false,
+                            {test::Entry("hero_SkeletonData.asset", kHero, {}, "engine.SkeletonDataAsset"),
+                             test::Entry("hero_Atlas.asset", kAtlas, {}, "engine.SkeletonAtlas"),
+                             test::Entry("hero.png", test::PngBytes(64, 32), {}, "engine.Texture2D"),
+                             test::Entry("wrong_SkeletonData.asset", kAtlas, {}, "engine.SkeletonAtlas"),
+                             test::Entry("badge.png", test::PngBytes(8, 8, 0, 255), {}, "engine.Sprite"),
+                             test::Entry("star.png", test::PngBytes(4, 4, 0, 0, 255), {}, "engine.Sprite"),
+                             test::Entry("hero_Material.mat", mat), test::Entry("red.mat", mat),
+                             test::Entry("mat_spsg_gray.mat", mat), test::Entry("mat_spsg_ghost.mat", mat),
+                             test::Entry("SkeletonGraphicDefault_Custom.mat", mat)},
+                            false});
+    engine.Assets().AddCatalogFile(test::PackInto(dir, spec));
+}
+
 struct SpineFiles : scenetest::SceneFixture {
-    SpineFiles() {
-        engine::PackSpec spec;
-        const char* mat = R"({"shader": "Standard/UI"})";
-        spec.bundles.push_back(
-            {"skel",
-             "skel.bundle",
-             false,
-             {test::Entry("hero_SkeletonData.asset", kHero, {}, "engine.SkeletonDataAsset"),
-              test::Entry("hero_Atlas.asset", kAtlas, {}, "engine.SkeletonAtlas"),
-              test::Entry("hero.png", test::PngBytes(64, 32), {}, "engine.Texture2D"),
-              test::Entry("wrong_SkeletonData.asset", kAtlas, {}, "engine.SkeletonAtlas"),
-              test::Entry("badge.png", test::PngBytes(8, 8, 0, 255), {}, "engine.Sprite"),
-              test::Entry("star.png", test::PngBytes(4, 4, 0, 0, 255), {}, "engine.Sprite"),
-              test::Entry("hero_Material.mat", mat), test::Entry("red.mat", mat),
-              test::Entry("mat_spsg_gray.mat", mat), test::Entry("mat_spsg_ghost.mat", mat),
-              test::Entry("SkeletonGraphicDefault_Custom.mat", mat)},
-             false});
-        world.Engine().Assets().AddCatalogFile(test::PackInto(dir / "cat", spec));
-    }
+    SpineFiles() { AddSkeletonFiles(world.Engine(), dir / "skel"); }
 };
 
 }  // namespace spinetest
