@@ -39,6 +39,7 @@ engine::Routine DemoAnimPack(Context& ctx);
 engine::Routine MaskImageStep(Context& ctx);
 engine::Routine ScreenFitStep(Context& ctx);
 engine::Routine TextStep(Context& ctx);
+engine::Routine SkeletonStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
@@ -66,6 +67,7 @@ const std::vector<Step>& Steps() {
         {"lists: a 10,000-item Lua list dragged with inertia, an insert mid-drag, a slider near zero",
          ListStep},
         {"mask images: a rounded rect-mask image, a polygon chart and a soft-masked picture", MaskImageStep},
+        {"skeletons: a walk shown from Lua, mixed into a wave, a slot replaced and repacked", SkeletonStep},
         {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
         {"content update: the remote catalog and a label download", UpdateStep},
         {"hot fix: extraction, store check, background update and the next start", DemoHotFix},
