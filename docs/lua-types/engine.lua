@@ -310,6 +310,27 @@ engine.RichTextFont = {}
 RichTextFont = engine.RichTextFont
 
 ---Asset type.
+---@class engine.SkeletonDataAsset: engine.Object
+---@field lastError string read-only
+engine.SkeletonDataAsset = {}
+SkeletonDataAsset = engine.SkeletonDataAsset
+
+---@return engine.Material
+function engine.SkeletonDataAsset:PrimaryMaterial() end
+
+---@return engine.SkeletonAtlas
+function engine.SkeletonDataAsset:FirstAtlas() end
+
+---Asset type.
+---@class engine.SkeletonAtlas: engine.Object
+---@field pages engine.Texture2D[] read-only
+engine.SkeletonAtlas = {}
+SkeletonAtlas = engine.SkeletonAtlas
+
+---@return engine.Material
+function engine.SkeletonAtlas:PrimaryMaterial() end
+
+---Asset type.
 ---@class engine.DataAsset: engine.Object
 ---@field data table read-only
 engine.DataAsset = {}
@@ -1398,7 +1419,9 @@ function engine.VideoSource:Stop() end
 ---@field played number read-only
 ---@field loop boolean
 ---@field timeScale number
----@field blend number
+---@field animationTime number read-only
+---@field mixTime number read-only
+---@field mixDuration number
 engine.SkeletonEntry = {}
 SkeletonEntry = engine.SkeletonEntry
 
@@ -1423,9 +1446,9 @@ function engine.SkeletonState:PlayAnimation(trackIndex, animationName, loop) end
 function engine.SkeletonState:QueueAnimation(trackIndex, animationName, loop, delay) end
 
 ---@param trackIndex integer
----@param blend number
+---@param mixDuration number
 ---@return engine.SkeletonEntry
-function engine.SkeletonState:PlayEmpty(trackIndex, blend) end
+function engine.SkeletonState:PlayEmpty(trackIndex, mixDuration) end
 
 ---@param trackIndex integer
 function engine.SkeletonState:StopTrack(trackIndex) end
@@ -1436,11 +1459,71 @@ function engine.SkeletonState:StopAll() end
 ---@return engine.SkeletonEntry
 function engine.SkeletonState:Current(trackIndex) end
 
+---Class.
+---@class engine.Skeleton
+---@field scaleX number
+---@field scaleY number
+---@field color engine.Color
+---@field skinName string read-only
+engine.Skeleton = {}
+Skeleton = engine.Skeleton
+
+---@param skinName string
+---@return boolean
+function engine.Skeleton:SetSkin(skinName) end
+
+---@param slotName string
+---@param attachmentName string
+---@return boolean
+function engine.Skeleton:SetAttachment(slotName, attachmentName) end
+
+function engine.Skeleton:SetToSetupPose() end
+
+function engine.Skeleton:SetBonesToSetupPose() end
+
+function engine.Skeleton:SetSlotsToSetupPose() end
+
 ---Node component.
 ---@class engine.WorldSkeleton: engine.Component
 ---@field animationState engine.SkeletonState read-only
+---@field dataAsset engine.SkeletonDataAsset
+---@field skeleton engine.Skeleton read-only
+---@field isValid boolean read-only
+---@field unitScale number
 engine.WorldSkeleton = {}
 WorldSkeleton = engine.WorldSkeleton
+
+---@param overwrite boolean
+---@return boolean
+function engine.WorldSkeleton:Initialize(overwrite) end
+
+---Node component.
+---@class engine.AnimatorSkeleton: engine.Component
+---@field dataAsset engine.SkeletonDataAsset
+---@field skeleton engine.Skeleton read-only
+---@field isValid boolean read-only
+---@field unitScale number
+engine.AnimatorSkeleton = {}
+AnimatorSkeleton = engine.AnimatorSkeleton
+
+---@param overwrite boolean
+---@return boolean
+function engine.AnimatorSkeleton:Initialize(overwrite) end
+
+function engine.AnimatorSkeleton:ClearState() end
+
+function engine.AnimatorSkeleton:UpdateOnce() end
+
+---Enumeration: integer values, read-only.
+---@enum engine.NavigationMode
+engine.NavigationMode = {
+    None = 0,
+    Horizontal = 1,
+    Vertical = 2,
+    Automatic = 3,
+    Explicit = 4,
+}
+NavigationMode = engine.NavigationMode
 
 ---Enumeration: integer values, read-only.
 ---@enum engine.Transition
@@ -1451,11 +1534,59 @@ engine.Transition = {
 }
 Transition = engine.Transition
 
+---Enumeration: integer values, read-only.
+---@enum engine.MoveDirection
+engine.MoveDirection = {
+    Left = 0,
+    Up = 1,
+    Right = 2,
+    Down = 3,
+    None = 4,
+}
+MoveDirection = engine.MoveDirection
+
 ---Node component.
----@class engine.Button: engine.Component
+---@class engine.Selectable: engine.Component
 ---@field interactable boolean
 ---@field transition engine.Transition
 ---@field targetGraphic engine.Graphic
+---@field navigationMode engine.NavigationMode
+engine.Selectable = {}
+Selectable = engine.Selectable
+
+---@return boolean
+function engine.Selectable:IsInteractable() end
+
+---@return boolean
+function engine.Selectable:IsPressed() end
+
+function engine.Selectable:Select() end
+
+---@return engine.Selectable
+function engine.Selectable:FindSelectableOnLeft() end
+
+---@return engine.Selectable
+function engine.Selectable:FindSelectableOnRight() end
+
+---@return engine.Selectable
+function engine.Selectable:FindSelectableOnUp() end
+
+---@return engine.Selectable
+function engine.Selectable:FindSelectableOnDown() end
+
+---Static class: call `Navigator.Name(...)`.
+---@class engine.Navigator
+engine.Navigator = {}
+Navigator = engine.Navigator
+
+---@param direction engine.MoveDirection
+function engine.Navigator.Move(direction) end
+
+---@return engine.Selectable
+function engine.Navigator.GetSelected() end
+
+---Node component.
+---@class engine.Button: engine.Selectable
 engine.Button = {}
 Button = engine.Button
 
@@ -1498,8 +1629,17 @@ NamedAction = engine.NamedAction
 ---Node component.
 ---@class engine.UiSkeleton: engine.Graphic
 ---@field animationState engine.SkeletonState read-only
+---@field dataAsset engine.SkeletonDataAsset
+---@field skeleton engine.Skeleton read-only
+---@field isValid boolean read-only
+---@field unitScale number
+---@field allowMultipleCanvasRenderers boolean
 engine.UiSkeleton = {}
 UiSkeleton = engine.UiSkeleton
+
+---@param overwrite boolean
+---@return boolean
+function engine.UiSkeleton:Initialize(overwrite) end
 
 ---Node component.
 ---@class engine.UiInputModule: engine.Component
@@ -1516,66 +1656,6 @@ UiSkeleton = engine.UiSkeleton
 ---@field trackedDeviceOrientation engine.NamedAction
 engine.UiInputModule = {}
 UiInputModule = engine.UiInputModule
-
----Enumeration: integer values, read-only.
----@enum engine.NavigationMode
-engine.NavigationMode = {
-    None = 0,
-    Horizontal = 1,
-    Vertical = 2,
-    Automatic = 3,
-    Explicit = 4,
-}
-NavigationMode = engine.NavigationMode
-
----Enumeration: integer values, read-only.
----@enum engine.MoveDirection
-engine.MoveDirection = {
-    Left = 0,
-    Up = 1,
-    Right = 2,
-    Down = 3,
-    None = 4,
-}
-MoveDirection = engine.MoveDirection
-
----Node component.
----@class engine.Selectable: engine.Component
----@field interactable boolean
----@field navigationMode engine.NavigationMode
-engine.Selectable = {}
-Selectable = engine.Selectable
-
----@return boolean
-function engine.Selectable:IsInteractable() end
-
----@return boolean
-function engine.Selectable:IsPressed() end
-
-function engine.Selectable:Select() end
-
----@return engine.Selectable
-function engine.Selectable:FindSelectableOnLeft() end
-
----@return engine.Selectable
-function engine.Selectable:FindSelectableOnRight() end
-
----@return engine.Selectable
-function engine.Selectable:FindSelectableOnUp() end
-
----@return engine.Selectable
-function engine.Selectable:FindSelectableOnDown() end
-
----Static class: call `Navigator.Name(...)`.
----@class engine.Navigator
-engine.Navigator = {}
-Navigator = engine.Navigator
-
----@param direction engine.MoveDirection
-function engine.Navigator.Move(direction) end
-
----@return engine.Selectable
-function engine.Navigator.GetSelected() end
 
 ---Node component.
 ---@class engine.Toggle: engine.Selectable
@@ -1652,10 +1732,18 @@ function engine.InputField:RemoveAllEndEditListeners() end
 ---@class engine.Dropdown: engine.Selectable
 ---@field captionText engine.TextElement
 ---@field captionImage engine.Image
+---@field listTemplate engine.Node
+---@field itemLabel engine.TextElement
+---@field itemPicture engine.Image
+---@field openedList engine.Node read-only
 ---@field value integer
 ---@field optionCount integer read-only
 engine.Dropdown = {}
 Dropdown = engine.Dropdown
+
+function engine.Dropdown:OpenList() end
+
+function engine.Dropdown:CloseList() end
 
 ---@param index integer
 ---@return string

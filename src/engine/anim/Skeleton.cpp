@@ -18,6 +18,7 @@ Skeleton::Skeleton(SkeletonRigPtr rig) : rig_(std::move(rig)) {
     if (!rig_) return;
     bones_.resize(rig_->Bones().size());
     slots_.resize(rig_->Slots().size());
+    CacheSetup();
     SetToSetupPose();
     UpdateWorldTransform();
 }
@@ -40,8 +41,17 @@ SkeletonAttachmentPtr Skeleton::GetAttachment(int slot, std::string_view name) c
     return def ? def->GetAttachment(slot, name) : nullptr;
 }
 
+void Skeleton::CacheSetup() {
+    setup_.assign(slots_.size(), nullptr);
+    if (!rig_) return;
+    const auto& data = rig_->Slots();
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        setup_[i] = GetAttachment(static_cast<int>(i), data[i].attachment);
+}
+
 void Skeleton::SetSkin(SkeletonSkinPtr skin) {
     skin_ = std::move(skin);
+    CacheSetup();
     for (std::size_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].attachment)
             slots_[i].attachment = GetAttachment(static_cast<int>(i), slots_[i].attachment->name);
@@ -93,9 +103,11 @@ void Skeleton::SetBonesToSetupPose() {
 void Skeleton::SetSlotsToSetupPose() {
     if (!rig_) return;
     const auto& data = rig_->Slots();
+    if (setup_.size() != slots_.size()) CacheSetup();
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         slots_[i].color = data[i].color;
-        slots_[i].attachment = GetAttachment(static_cast<int>(i), data[i].attachment);
+        // Compared first: most frames leave it as it was, and a copy costs two atomic counts.
+        if (slots_[i].attachment != setup_[i]) slots_[i].attachment = setup_[i];
     }
 }
 
@@ -144,11 +156,9 @@ void Skeleton::BuildMesh(VertexList& out, Color tint, float unitScale) const {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         const SkeletonAttachment* a = slots_[i].attachment.get();
         if (!a || !a->HasMaterial()) continue;
+        const bool quad = a->kind == AttachmentKind::Region;
+        if (!quad && (a->vertices.empty() || a->triangles.empty())) continue;
         const Bone& b = bones_[static_cast<std::size_t>(data[i].bone)];
-        a->LocalCorners(corners_);
-        a->RegionUvs(uvs_);
-        a->Triangles(tris_);
-        if (corners_.empty() || tris_.empty()) continue;
         const SkeletonRegion& region = *a->region;
         if (region.page.get() != runPage) {
             closeRun();
@@ -159,15 +169,37 @@ void Skeleton::BuildMesh(VertexList& out, Color tint, float unitScale) const {
         const Vector4 uv = region.Uv();
         const Rgba8 c(a->color * slots_[i].color * color * tint);
         const int first = out.VertexCount();
-        for (std::size_t k = 0; k < corners_.size(); ++k) {
-            const Vector2 p = corners_[k];
-            const Vector2 t = k < uvs_.size() ? uvs_[k] : Vector2::zero;
-            out.AddVertex({(b.a * p.x + b.b * p.y + b.worldX) * unitScale,
-                           (b.c * p.x + b.d * p.y + b.worldY) * unitScale, 0},
-                          c, {uv.x + (uv.z - uv.x) * t.x, uv.y + (uv.w - uv.y) * t.y});
+        // The bone's place and the unit scale in one affine map.
+        const float m00 = b.a * unitScale, m01 = b.b * unitScale, m10 = b.c * unitScale,
+                    m11 = b.d * unitScale;
+        const float tx = b.worldX * unitScale, ty = b.worldY * unitScale;
+        const float du = uv.z - uv.x, dv = uv.w - uv.y;
+        auto vertex = [&](float x, float y, float u, float v) {
+            return MeshVertex{
+                {m00 * x + m01 * y + tx, m10 * x + m11 * y + ty, 0}, c, {uv.x + du * u, uv.y + dv * v}};
+        };
+        if (quad) {
+            // Corners bottom left, top left, top right, bottom right.
+            const float hw = a->width * a->scaleX * 0.5f, hh = a->height * a->scaleY * 0.5f;
+            float cs = 1, sn = 0;
+            if (a->rotation != 0) {
+                const float r = a->rotation * Scalar::RadiansPerDegree;
+                cs = std::cos(r);
+                sn = std::sin(r);
+            }
+            const float ex = hw * cs, ey = hw * sn, fx = -hh * sn, fy = hh * cs;  // half axes
+            out.AddQuad(
+                vertex(a->x - ex - fx, a->y - ey - fy, 0, 0), vertex(a->x - ex + fx, a->y - ey + fy, 0, 1),
+                vertex(a->x + ex + fx, a->y + ey + fy, 1, 1), vertex(a->x + ex - fx, a->y + ey - fy, 1, 0));
+            continue;
         }
-        for (std::size_t k = 0; k + 2 < tris_.size(); k += 3)
-            out.AddTriangle(first + tris_[k], first + tris_[k + 1], first + tris_[k + 2]);
+        for (std::size_t k = 0; k < a->vertices.size(); ++k) {
+            const Vector2 t = k < a->uvs.size() ? a->uvs[k] : Vector2::zero;
+            out.AddVertex(vertex(a->vertices[k].x, a->vertices[k].y, t.x, t.y));
+        }
+        for (std::size_t k = 0; k + 2 < a->triangles.size(); k += 3)
+            out.AddTriangle(first + a->triangles[k], first + a->triangles[k + 1],
+                            first + a->triangles[k + 2]);
     }
     closeRun();
 }

@@ -48,8 +48,8 @@ public:
 
     // ---- skins ----
     const SkeletonSkinPtr& Skin() const { return skin_; }
-    // Null: the default skin alone. Slots that show an attachment of the old skin switch to the
-    // new skin's attachment of that name (none when it has none); the others keep theirs.
+    // Null: the default skin alone. Skins are read when set. Slots that show an attachment of the old skin
+    // switch to the new skin's attachment of that name (none when it has none); the others keep theirs.
     void SetSkin(SkeletonSkinPtr skin);
     // False (nothing changes) for a skin the rig does not have; "" or "default" sets the default.
     bool SetSkin(std::string_view name);
@@ -77,8 +77,8 @@ private:
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;
     SkeletonSkinPtr skin_;
-    mutable std::vector<Vector2> corners_, uvs_;
-    mutable std::vector<int> tris_;
+    std::vector<SkeletonAttachmentPtr> setup_;  // each slot's setup attachment under the skin
+    void CacheSetup();
 };
 using SkeletonPtr = std::shared_ptr<Skeleton>;
 

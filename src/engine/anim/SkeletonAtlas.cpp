@@ -31,7 +31,8 @@ std::shared_ptr<T> LoadTyped(const std::string& key, std::vector<std::shared_ptr
         error = "\"" + key + "\" is not found";
         return nullptr;
     }
-    if (ref.hold) holds.push_back(std::move(ref.hold));
+    // The hold may own nothing but a release step, so it is kept whatever it points at.
+    if (ref.hold.use_count() > 0) holds.push_back(std::move(ref.hold));
     return typed;
 }
 
@@ -130,7 +131,7 @@ std::shared_ptr<SkeletonAtlas> SkeletonAtlas::FromPages(std::string name, std::v
             if (error) *error = "region \"" + d.name + "\" lies off its page";
             return nullptr;
         }
-        a->regions_.push_back(std::make_shared<SkeletonRegion>(SkeletonRegion{d.name, page, d.page, d.rect}));
+        a->regions_.push_back(SkeletonRegion::Make(d.name, page, d.page, d.rect));
     }
     if (!a->material_) a->material_ = std::make_shared<Material>();
     if (!a->pages_.empty() && !a->material_->GetTexture(Material::kMainTexture))
@@ -159,7 +160,7 @@ bool SkeletonAtlas::Resolve(std::string* error) {
         if (!RectOnPage(d.rect, *page))
             return fail("region \"" + d.name + "\" lies off its " + std::to_string(page->Width()) + "x" +
                         std::to_string(page->Height()) + " page");
-        regions.push_back(std::make_shared<SkeletonRegion>(SkeletonRegion{d.name, page, d.page, d.rect}));
+        regions.push_back(SkeletonRegion::Make(d.name, page, d.page, d.rect));
     }
     MaterialPtr material;
     if (!materialName_.empty()) {
@@ -280,7 +281,7 @@ SkeletonRegionPtr RegionOfSprite(const Sprite& sprite) {
     PixelRect px{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
                  static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};
     if (!RectOnPage(px, *page)) return nullptr;
-    return std::make_shared<SkeletonRegion>(SkeletonRegion{sprite.GetName(), page, 0, px});
+    return SkeletonRegion::Make(sprite.GetName(), page, 0, px);
 }
 
 SkeletonRepack RepackSkin(const SkeletonSkin& skin, std::string newName, const Material* propertySource,
@@ -337,8 +338,8 @@ SkeletonRepack RepackSkin(const SkeletonSkin& skin, std::string newName, const M
         const std::vector<Rgba8> px = r.page->GetPixels(r.rect.x, r.rect.y, r.rect.width, r.rect.height);
         if (px.empty()) return fail("region \"" + r.name + "\" cannot be read");
         texture->SetPixels(places[i].x, places[i].y, r.rect.width, r.rect.height, px);
-        moved[i] = std::make_shared<SkeletonRegion>(
-            SkeletonRegion{r.name, texture, 0, {places[i].x, places[i].y, r.rect.width, r.rect.height}});
+        moved[i] =
+            SkeletonRegion::Make(r.name, texture, 0, {places[i].x, places[i].y, r.rect.width, r.rect.height});
     }
     SkeletonRepack out;
     out.texture = texture;

@@ -11,10 +11,16 @@ namespace engine {
 
 // ---- regions and attachments ----
 
-Vector4 SkeletonRegion::Uv() const {
-    const float w = page ? static_cast<float>(page->Width()) : 1.0f;
-    const float h = page ? static_cast<float>(page->Height()) : 1.0f;
-    return {rect.x / w, rect.y / h, (rect.x + rect.width) / w, (rect.y + rect.height) / h};
+SkeletonRegionPtr SkeletonRegion::Make(std::string name, TexturePtr page, int pageIndex, PixelRect rect) {
+    auto r = std::make_shared<SkeletonRegion>();
+    const float w = page && page->Width() > 0 ? static_cast<float>(page->Width()) : 1.0f;
+    const float h = page && page->Height() > 0 ? static_cast<float>(page->Height()) : 1.0f;
+    r->uv = {rect.x / w, rect.y / h, (rect.x + rect.width) / w, (rect.y + rect.height) / h};
+    r->name = std::move(name);
+    r->page = std::move(page);
+    r->pageIndex = pageIndex;
+    r->rect = rect;
+    return r;
 }
 
 void SkeletonAttachment::LocalCorners(std::vector<Vector2>& out) const {
@@ -303,7 +309,10 @@ bool ReadBones(Reader& r, const Json& list, SkeletonRig& rig) {
             parent = rig.FindBone(parents[i]);
         }
         bones[i].parent = parent;
-        if (rig.AddBone(bones[i]) < 0) return r.Fail("bone \"" + bones[i].name + "\" exceeds the limits");
+        if (rig.AddBone(bones[i]) < 0)
+            return r.Fail("bone \"" + bones[i].name + "\" exceeds the limits (" +
+                          std::to_string(SkeletonLimits::kMaxBones) + " bones, " +
+                          std::to_string(SkeletonLimits::kMaxDepth) + " deep)");
         state[i] = 2;
         return true;
     };

@@ -54,8 +54,12 @@ struct SkeletonRegion {
     TexturePtr page;
     int pageIndex = 0;
     PixelRect rect;
-    // Texture coordinates of the rectangle's corners (u0, v0) bottom left, (u1, v1) top right.
-    Vector4 Uv() const;
+    // Texture coordinates of the rectangle's corners (u0, v0) bottom left, (u1, v1) top right,
+    // worked out when the region is made.
+    Vector4 uv;
+    const Vector4& Uv() const { return uv; }
+    static std::shared_ptr<const SkeletonRegion> Make(std::string name, TexturePtr page, int pageIndex,
+                                                      PixelRect rect);
 };
 using SkeletonRegionPtr = std::shared_ptr<const SkeletonRegion>;
 
