@@ -1,6 +1,6 @@
-// The demo's skeleton step: a script shows the demo skeleton through PSpineCtr, hears its step
-// events and first completion, mixes the walk into a wave, replaces the sword by a badge sprite
-// and repacks the skin; the screen is saved as a PNG.
+// The demo's skeleton step: a script shows the demo hero through PSpineCtr, hears its footsteps
+// and first completion, mixes the walk into a wave, puts the cap picture on the hat slot and
+// repacks the skin; the screen is saved as a PNG.
 
 #include <cstdio>
 #include <span>
@@ -9,8 +9,6 @@
 #include "Demo.h"
 #include "core/PSltCtr.h"
 #include "engine/anim/Skeleton.h"
-#include "engine/assets/AssetPacker.h"
-#include "engine/assets/AssetSystem.h"
 #include "engine/io/FileUtil.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -31,9 +29,9 @@ heard = {}
 local function hear(text) heard[#heard + 1] = text end
 
 function demoSkeleton(parent)
-    local node = PSpineCtr.NewByNode(0, AnimNode{name = "demo_hero", anim = "walk", loop = 1},
+    local node = PSpineCtr.NewByNode(0, AnimNode{name = "hero", mat = "hero_Material.mat", anim = "walk", loop = 1},
         function(entry) hear("first completion: " .. entry.animationName) end, parent)
-    PSpineCtr.AddEvent(node, "step", function(entry, ev) hear("step on " .. entry.animationName) end)
+    PSpineCtr.AddEvent(node, "footstep", function(entry, ev) hear("footstep on " .. entry.animationName) end)
     return node
 end
 
@@ -41,7 +39,11 @@ function demoWave(node)
     local state = EngineExt.GetCpnt(node, "", "engine.UiSkeleton").animationState
     PSpineCtr.SpineMix(state, "walk", "wave", 0.3)
     PSpineCtr.PlayAnim(node, "", "wave", false, function(entry) hear("wave done") end)
-    return PSpineCtr.ChangeSlotRes(node, "", "demo_badge.png", "weapon", "sword", "badge", true, true)
+    -- The cap picture in a new skin, repacked with the rest into one page; the hat slot is empty
+    -- in the setup pose, so it is shown by name.
+    local ok = PSpineCtr.ChangeSlotRes(node, "", "hero_cap.png", "hat", "hat", "capped", true, true)
+    EngineExt.GetCpnt(node, "", "engine.UiSkeleton").skeleton:SetAttachment("hat", "hat")
+    return ok
 end
 
 function demoHeard()
@@ -51,68 +53,10 @@ function demoHeard()
 end
 )";
 
-// The page: a blue torso, a skin-coloured head, a grey sword; and a gold badge.
-std::string Page() {
-    engine::Texture2D t(64, 32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 64; ++x) {
-            engine::Rgba8 c{0, 0, 0, 0};
-            if (x < 32) c = {50, 90, 200, 255};
-            if (x >= 32 && x < 48 && y < 16) c = {240, 200, 160, 255};
-            if (x >= 48) c = {180, 180, 190, 255};
-            t.SetPixel(x, y, c);
-        }
-    const auto png = t.EncodePng();
-    return {reinterpret_cast<const char*>(png.data()), png.size()};
-}
-
-std::string Badge() {
-    engine::Texture2D t(16, 16);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) t.SetPixel(x, y, {250, 200, 40, 255});
-    const auto png = t.EncodePng();
-    return {reinterpret_cast<const char*>(png.data()), png.size()};
-}
-
-bool Catalog(Context& ctx, std::string& error) {
-    std::string data, atlas;
-    const std::string from = ctx.ContentDir() + "/skeleton/";
-    if (!engine::ReadWholeFile(from + "demo_hero_SkeletonData.asset", data) ||
-        !engine::ReadWholeFile(from + "demo_hero_Atlas.asset", atlas)) {
-        error = "the demo skeleton's files are missing in " + from;
-        return false;
-    }
-    engine::PackSpec spec;
-    engine::PackBundle b;
-    b.name = "demo_skeleton";
-    b.path = "demo_skeleton.bundle";
-    auto entry = [](std::string address, std::string type, std::string bytes) {
-        engine::PackEntry e;
-        e.address = std::move(address);
-        e.type = std::move(type);
-        e.data = std::move(bytes);
-        return e;
-    };
-    b.entries = {entry("demo_hero_SkeletonData.asset", "engine.SkeletonDataAsset", data),
-                 entry("demo_hero_Atlas.asset", "engine.SkeletonAtlas", atlas),
-                 entry("demo_hero.png", "engine.Texture2D", Page()),
-                 entry("demo_badge.png", "engine.Sprite", Badge()),
-                 entry("SkeletonGraphicDefault_Custom.mat", "", R"({"shader": "Standard/UI"})")};
-    spec.bundles.push_back(std::move(b));
-    const std::string dir = ctx.DataDir() + "/skeleton-catalog";
-    if (!engine::Pack(spec, dir, error)) return false;
-    ctx.Engine().Assets().AddCatalogFile(dir + "/catalog.json");
-    return true;
-}
-
 }  // namespace
 
 engine::Routine SkeletonStep(Context& ctx) {
     std::string error;
-    if (!Catalog(ctx, error)) {
-        ctx.Fail(error);
-        co_return;
-    }
     auto lua = PModule::PSltCtr::Slt<PModule::PLuaCtr>(true);
     std::shared_ptr<PModule::LuaEnv> env = lua ? lua->GetLuaState() : nullptr;
     if (!env && lua && lua->CreateState()) env = lua->GetLuaState();
@@ -157,11 +101,11 @@ engine::Routine SkeletonStep(Context& ctx) {
     base::Value tex;
     auto bdl = node->GetComponent<PModule::PNodeBdl>();
     auto page = bdl && bdl->TryGetCustomData("repackedskin_atlas", tex) ? tex.As<engine::Texture>() : nullptr;
-    ctx.Say(std::string("sword replaced by a badge sprite and repacked: ") +
-            (replaced.AsBool() ? "yes" : "no") + ", skin \"" + sg->GetSkeleton()->Skin()->Name() + "\"" +
+    ctx.Say(std::string("cap picture on the hat slot, repacked: ") + (replaced.AsBool() ? "yes" : "no") +
+            ", skin \"" + sg->GetSkeleton()->Skin()->Name() + "\"" +
             (page ? ", one page of " + std::to_string(page->Width()) + " x " + std::to_string(page->Height())
                   : ""));
-    for (int i = 0; i < 40; ++i) co_await engine::NextFrame{};
+    for (int i = 0; i < 80; ++i) co_await engine::NextFrame{};
     env->CallPath("demoHeard", {}, &heard, &error);
     ctx.Say("then: " + heard.AsString());
 

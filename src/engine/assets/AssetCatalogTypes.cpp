@@ -412,11 +412,7 @@ void RegisterCatalogTypes() {
         AssetHandle h = assets.LoadAsset(type, key);
         h.CompleteNow();
         if (base::ObjectPtr o = h.Result())
-            // A hold that is not null, so that holders keep it (a null one means "nothing").
-            return {std::move(o), std::shared_ptr<AssetHandle>(new AssetHandle(h), [](AssetHandle* p) {
-                        p->Release();
-                        delete p;
-                    })};
+            return {std::move(o), std::shared_ptr<void>(nullptr, [h](void*) { h.Release(); })};
         h.Release();
         std::string path = key;
         if (auto dot = path.rfind('.'); dot != std::string::npos && path.find('/', dot) == std::string::npos)
