@@ -40,6 +40,7 @@ engine::Routine MaskImageStep(Context& ctx);
 engine::Routine ScreenFitStep(Context& ctx);
 engine::Routine TextStep(Context& ctx);
 engine::Routine ToolsStep(Context& ctx);
+engine::Routine SkeletonStep(Context& ctx);
 engine::Routine CaptureStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
@@ -70,6 +71,7 @@ const std::vector<Step>& Steps() {
         {"lists: a 10,000-item Lua list dragged with inertia, an insert mid-drag, a slider near zero",
          ListStep},
         {"mask images: a rounded rect-mask image, a polygon chart and a soft-masked picture", MaskImageStep},
+        {"skeletons: a walk shown from Lua, mixed into a wave, a slot replaced and repacked", SkeletonStep},
         {"HTTP: server addresses, location look-up, signed request, web sprite", HttpStep},
         {"content update: the remote catalog and a label download", UpdateStep},
         {"hot fix: extraction, store check, background update and the next start", DemoHotFix},

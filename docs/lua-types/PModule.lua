@@ -6536,6 +6536,49 @@ PNodeAnimAudio = PModule.PNodeAnimAudio
 ---@return integer
 function PModule.PNodeAnimAudio:SetArgsQueue(d, idx1, idx2, queueIdx) end
 
+---Record: `PNodeAnimSpineItem2({field = value, ...})` makes one.
+---@class PModule.PNodeAnimSpineItem2: PModule.PNodeAnimItem2
+---@field animName string
+---@field animType integer
+---@field assetChange integer
+---@field argsQueue string[]
+---@field argsQueueIdx integer
+---@field trackIdx integer
+---@field loop boolean
+---@field delay number
+---@field speed number
+---@field dynamicCpnt boolean
+---@field resetAnim boolean
+PModule.PNodeAnimSpineItem2 = {}
+PNodeAnimSpineItem2 = PModule.PNodeAnimSpineItem2
+
+---Record: `PNodeAnimSpineItem1({field = value, ...})` makes one.
+---@class PModule.PNodeAnimSpineItem1
+---@field items PModule.PNodeAnimSpineItem2[]
+PModule.PNodeAnimSpineItem1 = {}
+PNodeAnimSpineItem1 = PModule.PNodeAnimSpineItem1
+
+---Node component.
+---@class PModule.PNodeAnimSpine
+---@field configs PModule.PNodeAnimSpineItem1[]
+PModule.PNodeAnimSpine = {}
+PNodeAnimSpine = PModule.PNodeAnimSpine
+
+---@param isNew1? boolean in and out: also returned
+---@return engine.Component, boolean
+function PModule.PNodeAnimSpine:GetCpnt(isNew1) end
+
+---@return engine.Component
+function PModule.PNodeAnimSpine:ResetCpnt() end
+
+---@overload fun(self: PModule.PNodeAnimSpine, d: string[], idx1: integer, idx2: integer, queueIdx?: integer): integer
+---@param d string
+---@param idx1 integer
+---@param idx2 integer
+---@param queueIdx? integer default 0
+---@return integer
+function PModule.PNodeAnimSpine:SetArgsQueue(d, idx1, idx2, queueIdx) end
+
 ---Record: `PNodeAnimAmtorItem2({field = value, ...})` makes one.
 ---@class PModule.PNodeAnimAmtorItem2: PModule.PNodeAnimItem2
 ---@field animName string
@@ -7269,6 +7312,188 @@ PVideo = PModule.PVideo
 ---@class PModule.PEffectAlignment: engine.Component
 PModule.PEffectAlignment = {}
 PEffectAlignment = PModule.PEffectAlignment
+
+---Record: `AnimNode({field = value, ...})` makes one.
+---@class PModule.AnimNode
+---@field dir integer
+---@field id integer
+---@field trackIndex integer
+---@field reset integer
+---@field loop integer
+---@field loopArg integer
+---@field mat string
+---@field name string
+---@field anim string
+---@field scaleX number
+---@field scaleY number
+---@field skinName string
+PModule.AnimNode = {}
+AnimNode = PModule.AnimNode
+
+---Record: `AnimLine({field = value, ...})` makes one.
+---@class PModule.AnimLine
+---@field id integer
+---@field trackIndex integer
+---@field isMain integer
+---@field loop integer
+---@field loopArg integer
+---@field animNodes PModule.AnimNode[]
+PModule.AnimLine = {}
+AnimLine = PModule.AnimLine
+
+---Record: `AnimGroup({field = value, ...})` makes one.
+---@class PModule.AnimGroup
+---@field id integer
+---@field loop integer
+---@field loopArg integer
+---@field animLines PModule.AnimLine[]
+PModule.AnimGroup = {}
+AnimGroup = PModule.AnimGroup
+
+---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PSpineCtr", true)` and call its methods with `:`.
+---@class PModule.PSpineCtr: PModule.PSlt
+PModule.PSpineCtr = {}
+PSpineCtr = PModule.PSpineCtr
+
+---@overload fun(rootNode: engine.Node, nodeName: string, animNode: PModule.AnimNode, callback?: fun(arg1: engine.SkeletonEntry)): engine.Node
+---@overload fun(sa: engine.WorldSkeleton, animNode: PModule.AnimNode, callback?: fun(arg1: engine.SkeletonEntry))
+---@overload fun(sa: engine.UiSkeleton, animNode: PModule.AnimNode, callback?: fun(arg1: engine.SkeletonEntry))
+---@param tr engine.Node
+---@param animNode PModule.AnimNode
+---@param callback? fun(arg1: engine.SkeletonEntry) default nil
+---@return engine.Node
+function PModule.PSpineCtr.SetByNode(tr, animNode, callback) end
+
+---@param spineType integer
+---@param animNode PModule.AnimNode
+---@param callback? fun(arg1: engine.SkeletonEntry) default nil
+---@param parent? engine.Node default nil
+---@return engine.Node
+function PModule.PSpineCtr.NewByNode(spineType, animNode, callback, parent) end
+
+---@param animNode PModule.AnimNode
+---@param callback? fun(arg1: engine.SkeletonEntry) default nil
+---@param parent? engine.Node default nil
+---@return engine.Node
+function PModule.PSpineCtr.NewByNode_Sa(animNode, callback, parent) end
+
+---@param animNode PModule.AnimNode
+---@param callback? fun(arg1: engine.SkeletonEntry) default nil
+---@param parent? engine.Node default nil
+---@return engine.Node
+function PModule.PSpineCtr.NewByNode_Sg(animNode, callback, parent) end
+
+---@param tr engine.Node
+---@param nodeName string
+---@param anim string
+---@param loop? boolean default false
+---@param callback? fun(arg1: engine.SkeletonEntry) default nil
+---@param trackIndex? integer default 0
+---@param reset? integer default 0
+---@param startTime? number default 0.0
+---@return boolean
+function PModule.PSpineCtr.PlayAnim(tr, nodeName, anim, loop, callback, trackIndex, reset, startTime) end
+
+---@overload fun(sa: engine.UiSkeleton, animNode: PModule.AnimNode): boolean
+---@overload fun(tr: engine.Node, animNode: PModule.AnimNode): boolean
+---@param sa engine.WorldSkeleton
+---@param animNode PModule.AnimNode
+---@return boolean
+function PModule.PSpineCtr.PlayAnimNode(sa, animNode) end
+
+---@param c engine.Component
+---@param reset? boolean default true
+function PModule.PSpineCtr.ResetAnim(c, reset) end
+
+---@param state engine.SkeletonState
+---@param animName string
+---@param trackId? integer default 0
+---@return boolean
+function PModule.PSpineCtr.CheckAnimDurning(state, animName, trackId) end
+
+---@param state engine.SkeletonState
+---@param trackId? integer default 0
+---@return string
+function PModule.PSpineCtr.GetCurAnimName(state, trackId) end
+
+---@param anim engine.SkeletonState
+---@param name string
+---@param speed number
+function PModule.PSpineCtr.SetSpeedByName(anim, name, speed) end
+
+---@param animState engine.SkeletonState
+---@param trackIndex integer
+---@param time number
+function PModule.PSpineCtr.MixDuration(animState, trackIndex, time) end
+
+---@param animState engine.SkeletonState
+---@param beforeName string
+---@param afterName string
+---@param time number
+function PModule.PSpineCtr.SpineMix(animState, beforeName, afterName, time) end
+
+---@overload fun(t: engine.Node, nodeName?: string, skinName?: string)
+---@param c engine.Component
+---@param skinName? string default ""
+function PModule.PSpineCtr.SetSkinByName(c, skinName) end
+
+---@overload fun(c: engine.Component, resNames: string[], slotNames: string[], attachNames: string[], skinName: string, force?: boolean, repack?: boolean): boolean
+---@overload fun(t: engine.Node, nodeName: string, resName: string, slotName: string, attachName: string, skinName: string, force?: boolean, repack?: boolean): boolean
+---@overload fun(t: engine.Node, nodeName: string, resNames: string[], slotNames: string[], attachNames: string[], skinName: string, force?: boolean, repack?: boolean): boolean
+---@param c engine.Component
+---@param resName string
+---@param slotName string
+---@param attachName string
+---@param skinName string
+---@param force? boolean default false
+---@param repack? boolean default false
+---@return boolean
+function PModule.PSpineCtr.ChangeSlotRes(c, resName, slotName, attachName, skinName, force, repack) end
+
+---@overload fun(tr: engine.Node, nodeName?: string, value?: number)
+---@param sa engine.Component
+---@param value number
+function PModule.PSpineCtr.SetGray(sa, value) end
+
+---@param sa engine.WorldSkeleton
+---@param mat string
+---@param recover? integer default 0
+function PModule.PSpineCtr.ChangeMat(sa, mat, recover) end
+
+---@overload fun(obj: engine.Node, eventName: string, callback?: fun(arg1: engine.SkeletonEntry, arg2: any), unique?: boolean): integer
+---@overload fun(sm: engine.AnimatorSkeleton, eventName: string, callback?: fun(arg1: engine.SkeletonEntry, arg2: any), unique?: boolean): integer
+---@param sa engine.Component
+---@param eventName string
+---@param callback? fun(arg1: engine.SkeletonEntry, arg2: any) default nil
+---@param unique? boolean default false
+---@return integer
+function PModule.PSpineCtr.AddEvent(sa, eventName, callback, unique) end
+
+---@param obj engine.Node
+---@return PModule.PNodeSpineBdl
+function PModule.PSpineCtr.BindPNodeSpineBdl(obj) end
+
+---@overload fun(sa: engine.UiSkeleton)
+---@param sa engine.WorldSkeleton
+function PModule.PSpineCtr.ReloadDataAsset(sa) end
+
+---@param state engine.SkeletonState
+---@param group PModule.AnimGroup
+---@return boolean
+function PModule.PSpineCtr.PlayAnimGroup(state, group) end
+
+---@param state engine.SkeletonState
+---@param line PModule.AnimLine
+---@return boolean
+function PModule.PSpineCtr.PlayAnimLine(state, line) end
+
+---@overload fun(self: PModule.PSpineCtr, sa: engine.UiSkeleton, trackIndex: integer, mixDuration: number): engine.SkeletonEntry
+---@overload fun(self: PModule.PSpineCtr, tr: engine.Node, trackIndex: integer, mixDuration: number): engine.SkeletonEntry
+---@param sa engine.WorldSkeleton
+---@param trackIndex integer
+---@param mixDuration number
+---@return engine.SkeletonEntry
+function PModule.PSpineCtr:StopAnim(sa, trackIndex, mixDuration) end
 
 ---Record: `PNodeAnimEvtAudio({field = value, ...})` makes one.
 ---@class PModule.PNodeAnimEvtAudio

@@ -18,6 +18,9 @@ public:
         static inline const std::string PNodeEvent_ButtonCb = "PNodeEvent_ButtonCb";
         static inline const std::string PNodeCtr_DebugKey = "PNodeCtr_DebugKey";
         static inline const std::string EngineExt_ColorRollback = "EngineExt_ColorRollback";
+        // The material and texture of the node's last skin repack, owned by the node.
+        static inline const std::string RepackedSkinMat = "repackedskin_mat";
+        static inline const std::string RepackedSkinAtlas = "repackedskin_atlas";
     };
 
     // Adds the pair; a present key keeps its value (and gives false) when `unique` is set,

@@ -373,6 +373,7 @@ void RegisterSceneAnimTypes() {
     RegisterAnimator();
     RegisterAnimKindTypes();
     RegisterEffects();
+    RegisterSpineTypes();
     RegisterEventBinder();
     // The resource manager empties the pool of idle sounds when it clears memory.
     PResHooks::clearAudioCache = [] {

@@ -6,6 +6,7 @@
 #include "core/PSltCtr.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/math/Math.h"
+#include "engine/object/Engine.h"
 #include "scene/anim/PAudioCtr.h"
 #include "scene/node/PNodeSpineBdl.h"
 
@@ -120,6 +121,12 @@ void PNodeBdl::AudioKeys(int what) {
 void PNodeBdl::DestroyBdl() {
     auto self = shared_from_this();
     if (srcName && !srcName->empty()) AudioKeys(0);
+    // Repack results belong to the node: destroyed, not only dropped, with the custom data.
+    for (const std::string* key : {&CustomDataKey::RepackedSkinMat, &CustomDataKey::RepackedSkinAtlas}) {
+        base::Value v;
+        if (TryGetCustomData(*key, v, true))
+            if (auto o = v.As<engine::Object>()) engine::DestroyImmediate(o.get());
+    }
     PNodeBdlBase::DestroyBdl();
     if (m_IsDestroy) return;
     m_IsDestroy = true;

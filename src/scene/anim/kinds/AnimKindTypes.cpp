@@ -401,6 +401,7 @@ void RegisterAnimKindTypes() {
     RegisterMove();
     RegisterTextAndImage();
     RegisterAudio();
+    RegisterSpineKindTypes();
     RegisterAmtor();
     RegisterImpulse();
     RegisterEntry();
