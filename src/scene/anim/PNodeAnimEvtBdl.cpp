@@ -4,10 +4,8 @@
 #include "engine/anim/Skeleton.h"
 #include "scene/anim/PAnimCtr.h"
 #include "scene/anim/PAudioCtr.h"
+#include "scene/anim/PSpineCtr.h"
 #include "scene/anim/ParticleCtr.h"
-#include "scene/node/PNodeBdl.h"
-#include "scene/node/PNodeCtr.h"
-#include "scene/node/PNodeSpineBdl.h"
 
 namespace PModule {
 
@@ -20,17 +18,6 @@ std::shared_ptr<engine::Component> SkeletonOn(engine::Node& n) {
             if (auto* s = dynamic_cast<engine::AnimatedSkeleton*>(c.get()); s && s->AnimationState())
                 return c;
     return nullptr;
-}
-
-// The node's skeleton registry. A node that already has a bundle keeps it as it is bound: only
-// the registry is made when missing.
-std::shared_ptr<PNodeSpineBdl> RegistryOf(engine::Node& n) {
-    auto bdl = n.GetComponent<PNodeBdl>();
-    if (!bdl) {
-        auto ctr = PSltCtr::Slt<PNodeCtr>(true);
-        bdl = ctr ? ctr->BindSrc(&n, {}) : nullptr;
-    }
-    return bdl ? bdl->EnsureSpineBdl() : nullptr;
 }
 
 // The action of a sound row, chosen by its state and uniqueness now; the other fields are read
@@ -63,19 +50,11 @@ PNodeAnimEvtBdl::Action AudioAction(const std::shared_ptr<PAudioCtr>& ctr, const
 
 std::uint32_t PNodeAnimEvtBdl::AddSkeletonEvent(engine::Component* skeleton, const std::string& eventName,
                                                 Action action) {
-    auto* animated = dynamic_cast<engine::AnimatedSkeleton*>(skeleton);
-    if (!animated || !skeleton->IsLive() || !animated->AnimationState()) return 0;
-    const engine::SkeletonStatePtr& state = animated->AnimationState();
-    engine::SkeletonEventDataPtr data = state->Rig() ? state->Rig()->FindEvent(eventName) : nullptr;
-    engine::Node* node = skeleton->GetNode();
-    if (!data || !node) return 0;
-    auto registry = RegistryOf(*node);
-    if (!registry) return 0;
-    const std::uint32_t id = registry->GetId();
-    auto filter = [data, action = std::move(action)](engine::SkeletonEntryPtr, engine::SkeletonEvent e) {
-        if (e.data == data && action) action();
-    };
-    return registry->AddCallbackEvt(id, eventName, std::move(filter)) ? id : 0;
+    if (!skeleton || !skeleton->IsLive()) return 0;
+    return PSpineCtr::AddEvent(skeleton, eventName,
+                               [action = std::move(action)](engine::SkeletonEntryPtr, engine::SkeletonEvent) {
+                                   if (action) action();
+                               });
 }
 
 template <class Row, class Bind>
