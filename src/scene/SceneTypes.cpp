@@ -8,6 +8,7 @@
 #include "scene/screen/ScreenLayoutTypes.h"
 #include "scene/screen/ScreenTypes.h"
 #include "scene/ui/LangTypes.h"
+#include "scene/ui/PTipCtr.h"
 #include "scene/ui/UiFitTypes.h"
 #include "scene/ui/UiHelperTypes.h"
 #include "scene/ui/UiSetterTypes.h"
@@ -46,6 +47,7 @@ void RegisterSceneTypes() {
     RegisterGroupLinkTypes();
     RegisterTextCurveTypes();
     RegisterUnderLineTextTypes();
+    RegisterTipTypes();
 }
 
 }  // namespace PModule
