@@ -250,12 +250,13 @@ void PTipCtr::AddCapture() {
     if (captureId_) return;
     // Lines logged on other threads are taken on the main thread, at the next frame.
     std::weak_ptr<Inbox> inbox = inbox_;
-    PTipCtr* self = this;
+    std::weak_ptr<PTipCtr> self = std::static_pointer_cast<PTipCtr>(shared_from_this());
     captureId_ = engine::Console::AddLogReceiver(
         [inbox, self](std::string_view message, std::string_view trace, engine::Console::LogKind kind) {
             auto* e = engine::Engine::CurrentOrNull();
             if (e && e->OnMainThread()) {
-                self->CaptureLog(std::string(message), std::string(trace), static_cast<int>(kind));
+                if (auto tip = self.lock())
+                    tip->CaptureLog(std::string(message), std::string(trace), static_cast<int>(kind));
                 return;
             }
             if (auto box = inbox.lock()) {
@@ -302,6 +303,10 @@ void PTipCtr::OnDestroy() {
     if (auto bus = PSltCtr::Slt<PNotifyCtr>(false))
         for (std::uint32_t id : listeners_) bus->RemoveNotify(id);
     listeners_.clear();
+}
+
+PTipCtr::~PTipCtr() {
+    RemoveReceivers();
 }
 
 void PTipCtr::OnDestroySlt() {

@@ -48,6 +48,9 @@ public:
     double sampleStart = 0;
 
     PTipCtr();
+    ~PTipCtr() override;
+    PTipCtr(const PTipCtr&) = delete;
+    PTipCtr& operator=(const PTipCtr&) = delete;
 
     void SetTips(const std::string& msg);
     void SetTipsConsole(const std::string& msg, int type = 0);
