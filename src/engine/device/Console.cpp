@@ -145,14 +145,15 @@ void Console::PostLog(std::string_view message, std::string_view trace, LogKind 
         bool& flag;
         ~Leave() { flag = false; }
     } leave{inside};
-    for (const auto& [id, receiver] : now) {
+    for (const auto& entry : now) {
         {
             // One removed by an earlier receiver of this message hears no more.
             std::lock_guard lock(r.mu);
-            if (std::none_of(r.list.begin(), r.list.end(), [&](const auto& e) { return e.first == id; }))
+            const std::uint32_t id = entry.first;
+            if (std::none_of(r.list.begin(), r.list.end(), [id](const auto& e) { return e.first == id; }))
                 continue;
         }
-        (*receiver)(message, trace, kind);
+        (*entry.second)(message, trace, kind);
     }
 }
 

@@ -32,7 +32,7 @@ void GuiPass::FillRect(Rect rect, Color color) {
 }
 
 void GuiPass::DrawText(Rect rect, std::string text, int fontSize, Color color, TextAlign alignment,
-                       FontPtr font, bool wordWrap) {
+                       FontPtr font, bool wrap) {
     if (measuring_) return;
     GuiCall& c = Add(GuiCall::Kind::Text, rect);
     c.text = std::move(text);
@@ -40,7 +40,7 @@ void GuiPass::DrawText(Rect rect, std::string text, int fontSize, Color color, T
     c.color = color;
     c.alignment = alignment;
     c.font = std::move(font);
-    c.wordWrap = wordWrap;
+    c.wrap = wrap;
 }
 
 void GuiPass::PushClip(Rect rect) {
@@ -164,7 +164,7 @@ void ImmediateGui::Draw(const DrawItem&, DrawView& view) {
             s.generationExtents = {r.width, r.height};
             s.pivot = {0, 0};
             s.color = c.color;
-            if (!c.wordWrap) s.horizontalOverflow = HorizontalFit::Overflow;
+            if (!c.wrap) s.horizontalOverflow = HorizontalFit::Overflow;
             BuildGlyphMesh(mesh_, TextLayout::Generate(c.text, s), 1.0f, 1.0f);
             view.DrawMesh(Matrix4::Compose({r.x, r.y, 0}, Quaternion::identity, Vector3::one), mesh_, nullptr,
                           nullptr, state);

@@ -28,7 +28,7 @@ struct GuiCall {
     int fontSize = 14;
     TextAlign alignment = TextAlign::TopLeft;
     FontPtr font;  // the default font when null
-    bool wordWrap = true;
+    bool wrap = true;
 };
 
 // Input the interface reads in its pass, in the same coordinates.
@@ -53,7 +53,7 @@ public:
     void DrawTexture(Rect rect, AnyTexturePtr texture, Color tint = Color::white);
     void FillRect(Rect rect, Color color);
     void DrawText(Rect rect, std::string text, int fontSize, Color color,
-                  TextAlign alignment = TextAlign::TopLeft, FontPtr font = nullptr, bool wordWrap = true);
+                  TextAlign alignment = TextAlign::TopLeft, FontPtr font = nullptr, bool wrap = true);
     // Calls between these change only pixels inside every rectangle pushed.
     void PushClip(Rect rect);
     void PopClip();
@@ -72,7 +72,7 @@ private:
 class GuiDrawer : public Component {
 public:
     virtual void DrawGui(GuiPass& pass) = 0;
-    // Drawers that lay controls out (GuiLayout) run twice a pass: measuring, then drawing.
+    // Drawers that lay controls out (GuiFlow) run twice a pass: measuring, then drawing.
     virtual bool MeasuresFirst() const { return false; }
     void OnEnable() override;
     void OnDisable() override;

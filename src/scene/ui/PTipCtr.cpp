@@ -16,7 +16,7 @@ namespace PModule {
 namespace {
 
 using engine::Color;
-using engine::GuiOptions;
+using engine::GuiFit;
 
 // Sizes of the console, fixed once per process from the screen it first met.
 struct Metrics {
@@ -32,7 +32,7 @@ Metrics& Class() {
 }
 
 constexpr float kButtonWidth = 150, kButtonHeight = 100;
-constexpr int kButtonFont = 30, kToggleFont = 30;
+constexpr int kButtonFont = 30, kSwitchFont = 30;
 constexpr int kInputMax = 500;
 constexpr float kLeft = 100, kTop = 110, kGap = 20;
 constexpr float kModeWidth = 150, kModeHeight = 50;
@@ -57,7 +57,7 @@ std::string TakeText(const base::Value& v) {
 class TipConsoleView : public engine::GuiDrawer {
 public:
     std::weak_ptr<PTipCtr> owner;
-    engine::GuiLayout gui;
+    engine::GuiFlow gui;
 
     bool MeasuresFirst() const override { return true; }
     void DrawGui(engine::GuiPass& pass) override {
@@ -186,7 +186,7 @@ void PTipCtr::Start() {
     engine::Engine& e = engine::Engine::Current();
     sampleStart = e.GetTime().realSinceStart;
     active_ = true;
-    buttonStyle_ = engine::GuiSkin().button;
+    buttonStyle_ = engine::GuiTheme().button;
     buttonStyle_.fontSize = kButtonFont;
     if (auto prefs = PSltCtr::Slt<PlayerPrefsCtr>())
         if (auto saved = prefs->GetData(kFontSizePref)) {
@@ -194,13 +194,13 @@ void PTipCtr::Start() {
             if (base::TryParseInt32(*saved, size)) textFontSize = size;
         }
     fpsStyle_ = {};
-    fpsStyle_.fontSize = kToggleFont;
-    fpsStyle_.normalText = fpsStyle_.hoverText = fpsStyle_.activeText = {0, 1, 0, 1};
+    fpsStyle_.fontSize = kSwitchFont;
+    fpsStyle_.textColor = fpsStyle_.hoverColor = fpsStyle_.heldColor = {0, 1, 0, 1};
     textStyle_ = {};
     textStyle_.fontSize = textFontSize;
     inputStyle_ = {};
     inputStyle_.fontSize = textFontSize;
-    inputStyle_.normalText = inputStyle_.hoverText = inputStyle_.activeText = {0, 1, 0, 1};
+    inputStyle_.textColor = inputStyle_.hoverColor = inputStyle_.heldColor = {0, 1, 0, 1};
     const Metrics& m = Class();
     backdrop_ = Solid(static_cast<int>(m.screenWidth), static_cast<int>(m.screenHeight), {0, 0, 0, 0.8f});
     inputColumn_ = Solid(10, textFontSize + 10, kInputColumn);
@@ -313,15 +313,15 @@ void PTipCtr::OnDestroySlt() {
     OnDestroy();
 }
 
-void PTipCtr::DrawConsole(engine::GuiLayout& gui, engine::GuiPass& pass) {
+void PTipCtr::DrawConsole(engine::GuiFlow& gui, engine::GuiPass& pass) {
     Metrics& m = Class();
     if (isOpen) {
         pass.DrawTexture({0, 0, m.screenWidth, m.screenHeight}, backdrop_);
         pass.DrawTexture({kLeft, kTop, static_cast<float>(kInputMax), m.screenHeight}, inputColumn_);
-        gui.BeginArea({kLeft, kTop, m.areaWidth, m.areaHeight});
-        gui.BeginRow();
-        gui.TextArea(kTextFieldName, inputText, kInputMax, inputStyle_);
-        const GuiOptions mode{kModeWidth, kModeHeight};
+        gui.OpenBox({kLeft, kTop, m.areaWidth, m.areaHeight});
+        gui.OpenRow();
+        gui.EditBox(kTextFieldName, inputText, kInputMax, inputStyle_);
+        const GuiFit mode{kModeWidth, kModeHeight};
         if (consoleMode == 0) {
             if (gui.Button("<size=25><color=green>半屏GM</color></size>", buttonStyle_, mode))
                 consoleMode = 1;
@@ -332,36 +332,36 @@ void PTipCtr::DrawConsole(engine::GuiLayout& gui, engine::GuiPass& pass) {
             if (gui.Button("<size=25><color=green>隐藏GM</color></size>", buttonStyle_, mode))
                 consoleMode = 0;
         }
-        gui.EndRow();
-        gui.skin.verticalScrollbar.fixedWidth = gui.skin.verticalScrollbarThumb.fixedWidth = 50;
-        gui.skin.horizontalScrollbar.fixedHeight = gui.skin.horizontalScrollbarThumb.fixedHeight = 50;
+        gui.CloseRow();
+        gui.theme.barV.boxWidth = gui.theme.thumbV.boxWidth = 50;
+        gui.theme.barH.boxHeight = gui.theme.thumbH.boxHeight = 50;
         // The view grows with its text and follows it down as it grows.
-        auto view = [&](engine::Vector2& scroll, const std::string& text, float& lastHeight, GuiOptions o) {
-            scroll = gui.BeginScrollView(scroll, o);
-            gui.Label(text, textStyle_);
-            const float height = gui.LastRect().height;
+        auto view = [&](engine::Vector2& scroll, const std::string& text, float& lastHeight, GuiFit o) {
+            scroll = gui.OpenScroller(scroll, o);
+            gui.Caption(text, textStyle_);
+            const float height = gui.LastPlaced().height;
             if (!pass.Measuring()) {
                 if (height > lastHeight) scroll.y += height - lastHeight;
                 lastHeight = height;
             }
-            gui.EndScrollView();
+            gui.CloseScroller();
         };
-        gui.BeginRow();
+        gui.OpenRow();
         if (consoleMode != 0) {
-            GuiOptions o;
+            GuiFit o;
             if (consoleMode == 1) o.width = m.halfColumn;
             view(consoleScroll, consoleText, m.lastConsoleHeight, o);
-            if (consoleMode == 1) gui.Space(kGap);
+            if (consoleMode == 1) gui.Gap(kGap);
         }
         if (consoleMode == 0 || consoleMode == 1) view(tipsScroll, tipsText, m.lastTipsHeight, {});
-        gui.EndRow();
-        gui.Space(100);
-        gui.EndArea();
+        gui.CloseRow();
+        gui.Gap(100);
+        gui.CloseBox();
     }
-    const GuiOptions button{kButtonWidth, kButtonHeight};
-    gui.BeginRow();
+    const GuiFit button{kButtonWidth, kButtonHeight};
+    gui.OpenRow();
     if (isOpen) {
-        gui.Space(100);
+        gui.Gap(100);
         int shown = 0;
         if (consoleMode != 0) {
             ++shown;
@@ -379,23 +379,23 @@ void PTipCtr::DrawConsole(engine::GuiLayout& gui, engine::GuiPass& pass) {
                 }
             }
         }
-        gui.Space(600 - 100 - static_cast<float>(shown) * kButtonWidth);
+        gui.Gap(600 - 100 - static_cast<float>(shown) * kButtonWidth);
         if (gui.Button("<size=30><color=green>调试关</color></size>", buttonStyle_, button)) Close();
         if (gui.Button("<size=30><color=green>清除log</color></size>", buttonStyle_, button))
             tipsText.clear();
-        gui.Space(30);
-        engine::GuiStyle toggle = gui.skin.toggle;
-        toggle.fontSize = kToggleFont;
-        toggle.normalText = toggle.hoverText = {0.9f, 0.6f, 1, 1};
-        toggle.activeText = {0.9f, 0.1f, 1, 1};
-        logCapture = gui.Toggle(logCapture, logCapture ? "log已开启" : "log已关闭", toggle);
-        gui.Space(30);
+        gui.Gap(30);
+        engine::GuiLook toggle = gui.theme.switcher;
+        toggle.fontSize = kSwitchFont;
+        toggle.textColor = toggle.hoverColor = {0.9f, 0.6f, 1, 1};
+        toggle.heldColor = {0.9f, 0.1f, 1, 1};
+        logCapture = gui.Switch(logCapture, logCapture ? "log已开启" : "log已关闭", toggle);
+        gui.Gap(30);
     } else {
-        gui.Space(600);
+        gui.Gap(600);
         if (gui.Button("<size=30><color=green>调试开</color></size>", buttonStyle_, button)) Open();
     }
-    gui.Label(fpsText.value_or(""), fpsStyle_);
-    gui.EndRow();
+    gui.Caption(fpsText.value_or(""), fpsStyle_);
+    gui.CloseRow();
 }
 
 void RegisterTipTypes() {

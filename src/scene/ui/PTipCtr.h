@@ -13,7 +13,7 @@
 #include "engine/device/Console.h"
 #include "engine/math/Math.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/GuiLayout.h"
+#include "engine/ui/GuiFlow.h"
 
 namespace PModule {
 
@@ -70,7 +70,7 @@ public:
     void OnDestroySlt() override;
 
     // One pass of the interface.
-    void DrawConsole(engine::GuiLayout& gui, engine::GuiPass& pass);
+    void DrawConsole(engine::GuiFlow& gui, engine::GuiPass& pass);
 
 private:
     // Log lines from other threads wait here for the main thread.
@@ -96,7 +96,7 @@ private:
     std::uint32_t forwardId_ = 0;
     std::vector<std::uint32_t> listeners_;
     std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
-    engine::GuiStyle buttonStyle_, fpsStyle_, textStyle_, inputStyle_;
+    engine::GuiLook buttonStyle_, fpsStyle_, textStyle_, inputStyle_;
     engine::AnyTexturePtr backdrop_, inputColumn_;
 };
 

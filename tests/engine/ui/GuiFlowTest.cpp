@@ -5,7 +5,7 @@
 
 #include "engine/object/Engine.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/GuiLayout.h"
+#include "engine/ui/GuiFlow.h"
 #include "support/World.h"
 
 namespace {
@@ -13,8 +13,8 @@ namespace {
 using engine::Color;
 using engine::GuiCall;
 using engine::GuiEvent;
-using engine::GuiLayout;
-using engine::GuiOptions;
+using engine::GuiFit;
+using engine::GuiFlow;
 using engine::GuiPass;
 using engine::Rect;
 using engine::Rgba8;
@@ -22,8 +22,8 @@ using engine::Vector2;
 
 // A drawer whose pass is a function of the test.
 struct Panel : engine::GuiDrawer {
-    GuiLayout gui;
-    std::function<void(GuiLayout&, GuiPass&)> body;
+    GuiFlow gui;
+    std::function<void(GuiFlow&, GuiPass&)> body;
     bool MeasuresFirst() const override { return true; }
     void DrawGui(GuiPass& pass) override {
         gui.Begin(pass);
@@ -66,32 +66,32 @@ void ExpectRect(Rect got, Rect want, const std::string& what) {
     EXPECT_FLOAT_EQ(got.height, want.height) << what;
 }
 
-TEST(GuiLayoutTest, ExpandingControlsShareWhatFixedOnesLeave) {
+TEST(GuiFlowTest, ExpandingControlsShareWhatFixedOnesLeave) {
     Screen s;
-    s.panel->body = [](GuiLayout& g, GuiPass&) {
-        engine::GuiStyle plain;
-        g.BeginArea({10, 5, 180, 90});
-        g.BeginRow();
+    s.panel->body = [](GuiFlow& g, GuiPass&) {
+        engine::GuiLook plain;
+        g.OpenBox({10, 5, 180, 90});
+        g.OpenRow();
         g.Button("a", plain, {30, 10});
-        g.Space(4);
+        g.Gap(4);
         g.Button("b", plain, {0, 10, true});
         g.Button("c", plain, {0, 6, true});
-        g.EndRow();
-        g.BeginRow();
-        g.BeginScrollView({}, {50});
-        g.Label("left", plain);
-        g.EndScrollView();
-        g.Space(20);
-        g.BeginScrollView({});
-        g.Label("right", plain);
-        g.EndScrollView();
-        g.EndRow();
-        g.Space(30);
-        g.EndArea();
-        g.BeginRow();
-        g.Space(100);
+        g.CloseRow();
+        g.OpenRow();
+        g.OpenScroller({}, {50});
+        g.Caption("left", plain);
+        g.CloseScroller();
+        g.Gap(20);
+        g.OpenScroller({});
+        g.Caption("right", plain);
+        g.CloseScroller();
+        g.CloseRow();
+        g.Gap(30);
+        g.CloseBox();
+        g.OpenRow();
+        g.Gap(100);
         g.Button("bar", plain, {20, 8});
-        g.EndRow();
+        g.CloseRow();
     };
     s.w.Step();
     ExpectRect(s.TextRect("a"), {10, 5, 30, 10}, "fixed");
@@ -114,7 +114,7 @@ TEST(GuiLayoutTest, ExpandingControlsShareWhatFixedOnesLeave) {
     EXPECT_TRUE(clipped);
 }
 
-TEST(GuiLayoutTest, AButtonClicksWhenPressedAndReleasedOnIt) {
+TEST(GuiFlowTest, AButtonClicksWhenPressedAndReleasedOnIt) {
     struct Case {
         const char* what;
         std::vector<std::pair<GuiEvent::Kind, Vector2>> first, second;
@@ -131,11 +131,11 @@ TEST(GuiLayoutTest, AButtonClicksWhenPressedAndReleasedOnIt) {
     for (const Case& c : cases) {
         Screen s;
         int clicks = 0, others = 0;
-        s.panel->body = [&](GuiLayout& g, GuiPass&) {
-            g.BeginRow();
-            clicks += g.Button("one", g.skin.button, {20, 20});
-            others += g.Button("two", g.skin.button, {20, 20});
-            g.EndRow();
+        s.panel->body = [&](GuiFlow& g, GuiPass&) {
+            g.OpenRow();
+            clicks += g.Button("one", g.theme.button, {20, 20});
+            others += g.Button("two", g.theme.button, {20, 20});
+            g.CloseRow();
         };
         for (auto& [kind, at] : c.first) s.Gui().PostPointer(kind, at);
         s.w.Step();
@@ -146,10 +146,10 @@ TEST(GuiLayoutTest, AButtonClicksWhenPressedAndReleasedOnIt) {
     }
 }
 
-TEST(GuiLayoutTest, ToggleFlipsOnAClick) {
+TEST(GuiFlowTest, ASwitchFlipsOnAClick) {
     Screen s;
     bool on = false;
-    s.panel->body = [&](GuiLayout& g, GuiPass&) { on = g.Toggle(on, "opt", g.skin.toggle, {60, 20}); };
+    s.panel->body = [&](GuiFlow& g, GuiPass&) { on = g.Switch(on, "opt", g.theme.switcher, {60, 20}); };
     s.w.Step();
     s.Click({30, 10});
     s.w.Step();
@@ -162,13 +162,13 @@ TEST(GuiLayoutTest, ToggleFlipsOnAClick) {
     EXPECT_FALSE(on);
 }
 
-TEST(GuiLayoutTest, TypedTextGoesToTheFocusedArea) {
+TEST(GuiFlowTest, TypedTextGoesToTheFocusedArea) {
     Screen s;
     std::string text;
-    s.panel->body = [&](GuiLayout& g, GuiPass&) {
-        g.BeginArea({0, 0, 200, 100});
-        g.TextArea("field", text, 6, g.skin.textArea, {0, 30});
-        g.EndArea();
+    s.panel->body = [&](GuiFlow& g, GuiPass&) {
+        g.OpenBox({0, 0, 200, 100});
+        g.EditBox("field", text, 6, g.theme.editBox, {0, 30});
+        g.CloseBox();
     };
     s.Gui().PostText("lost");
     s.w.Step();
@@ -176,7 +176,7 @@ TEST(GuiLayoutTest, TypedTextGoesToTheFocusedArea) {
     s.Click({10, 10});
     s.Gui().PostText("ab");
     s.w.Step();
-    EXPECT_EQ(s.panel->gui.FocusedControl(), "field");
+    EXPECT_EQ(s.panel->gui.Focused(), "field");
     EXPECT_EQ(text, "ab");
     // At most 6 UTF-16 units: "é" is one, the emoji two.
     s.Gui().PostText("é\xF0\x9F\x98\x80x");
@@ -192,22 +192,22 @@ TEST(GuiLayoutTest, TypedTextGoesToTheFocusedArea) {
     s.Gui().PostText("z");
     s.w.Step();
     EXPECT_EQ(text, "abé") << "a press elsewhere takes the focus away";
-    EXPECT_EQ(s.panel->gui.FocusedControl(), "");
+    EXPECT_EQ(s.panel->gui.Focused(), "");
 }
 
-TEST(GuiLayoutTest, AScrollViewClipsItsContentAndKeepsItsPositionInside) {
+TEST(GuiFlowTest, AScrollViewClipsItsContentAndKeepsItsPositionInside) {
     Screen s(100, 60);
     Vector2 position;
-    s.panel->body = [&](GuiLayout& g, GuiPass& pass) {
-        g.BeginArea({10, 10, 40, 40});
-        position = g.BeginScrollView(position);
+    s.panel->body = [&](GuiFlow& g, GuiPass& pass) {
+        g.OpenBox({10, 10, 40, 40});
+        position = g.OpenScroller(position);
         for (int i = 0; i < 5; ++i) {
-            g.BeginRow({0, 20, true});
-            pass.FillRect(g.LastRect(), i % 2 ? Color{0, 0, 1, 1} : Color{1, 0, 0, 1});
-            g.EndRow();
+            g.OpenRow({0, 20, true});
+            pass.FillRect(g.LastPlaced(), i % 2 ? Color{0, 0, 1, 1} : Color{1, 0, 0, 1});
+            g.CloseRow();
         }
-        g.EndScrollView();
-        g.EndArea();
+        g.CloseScroller();
+        g.CloseBox();
     };
     s.w.Steps(2);  // the second pass knows how tall the content is
     EXPECT_EQ(s.At(12, 12), Rgba8(255, 0, 0, 255)) << "the first row at the top";

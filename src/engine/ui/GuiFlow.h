@@ -13,78 +13,78 @@ namespace engine {
 
 // How a control of the immediate-mode interface looks. Texts are laid out with markup read, so
 // "<color=..>" and "<size=..>" in a text win over the style.
-struct GuiStyle {
+struct GuiLook {
     int fontSize = 14;
-    Color normalText = Color::white;
-    Color hoverText = Color::white;
-    Color activeText = Color::white;  // while the control is held down
-    Color background = Color::clear;
-    Color activeBackground = Color::clear;
-    float fixedWidth = 0;  // 0: the content's own size
-    float fixedHeight = 0;
-    TextAlign alignment = TextAlign::TopLeft;
-    bool wordWrap = false;
+    Color textColor = Color::white;
+    Color hoverColor = Color::white;
+    Color heldColor = Color::white;  // while the control is held down
+    Color fill = Color::clear;
+    Color heldFill = Color::clear;
+    float boxWidth = 0;  // 0: the content's own size
+    float boxHeight = 0;
+    TextAlign align = TextAlign::TopLeft;
+    bool wrap = false;
     FontPtr font;  // the default font when null
 
     // The text's size on one line per line break.
-    Vector2 CalcSize(std::string_view text) const;
+    Vector2 TextSize(std::string_view text) const;
     // The text's height wrapped at `width` (at line breaks only without word wrap).
-    float CalcHeight(std::string_view text, float width) const;
+    float WrappedHeight(std::string_view text, float width) const;
 };
 
 // The default looks of the controls.
-struct GuiSkin {
-    GuiStyle button, toggle, label, textArea;
-    GuiStyle verticalScrollbar, verticalScrollbarThumb, horizontalScrollbar, horizontalScrollbarThumb;
-    GuiSkin();
+struct GuiTheme {
+    GuiLook button, switcher, caption, editBox;
+    GuiLook barV, thumbV, barH, thumbH;
+    GuiTheme();
 };
 
 // Sizes asked of a control or group: fixed ones, or a share of what its group leaves over.
-struct GuiOptions {
+struct GuiFit {
     float width = 0;  // 0: the content's own (or the style's fixed) size
     float height = 0;
-    bool expandWidth = false;
-    bool expandHeight = false;
+    bool fillWidth = false;
+    bool fillHeight = false;
 };
 
 // Controls placed in rows and columns, drawn through a GuiPass. A drawer keeps one of these,
 // says MeasuresFirst(), and calls Begin at the start of each DrawGui and End at its end: the
 // measuring run records what each group holds, so that the drawing run can give expanding
 // controls what the fixed ones leave. Coordinates are the pass's: pixels, top left, y down.
-class GuiLayout {
+class GuiFlow {
 public:
-    GuiSkin skin;
+    GuiTheme theme;
 
     void Begin(GuiPass& pass);
     void End();
 
     // A column at a fixed rectangle; the groups and controls inside fill it from its top.
-    void BeginArea(Rect rect);
-    void EndArea();
+    void OpenBox(Rect rect);
+    void CloseBox();
     // Controls side by side.
-    void BeginRow(GuiOptions options = {});
-    void EndRow();
+    void OpenRow(GuiFit options = {});
+    void CloseRow();
     // Empty room along the group's direction.
-    void Space(float pixels);
+    void Gap(float pixels);
 
-    void Label(std::string_view text, const GuiStyle& style, GuiOptions options = {});
+    void Caption(std::string_view text, const GuiLook& style, GuiFit options = {});
     // Whether the control was clicked (pressed and released on it) in this pass.
-    bool Button(std::string_view text, const GuiStyle& style, GuiOptions options = {});
+    bool Button(std::string_view text, const GuiLook& style, GuiFit options = {});
     // The value after this pass: a click flips it.
-    bool Toggle(bool on, std::string_view text, const GuiStyle& style, GuiOptions options = {});
+    bool Switch(bool on, std::string_view text, const GuiLook& style, GuiFit options = {});
     // A text being edited: typed text goes to the focused one (a press on it focuses it), at most
     // `maxLength` UTF-16 units; whether it changed.
-    bool TextArea(std::string_view name, std::string& text, int maxLength, const GuiStyle& style,
-                  GuiOptions options = {});
-    // A clipped view of what follows, up to EndScrollView, with bars in the skin's styles when the
+    bool EditBox(std::string_view name, std::string& text, int maxLength, const GuiLook& style,
+                 GuiFit options = {});
+    // A clipped view of what follows, up to CloseScroller, with bars in the theme's styles when the
     // content is larger; returns the position (pixels of the content at the view's top left) kept
     // inside the content, moved by scrolls over the view.
-    Vector2 BeginScrollView(Vector2 position, GuiOptions options = {});
-    void EndScrollView();
+    Vector2 OpenScroller(Vector2 position, GuiFit options = {});
+    void CloseScroller();
 
     // Where the last control went.
-    Rect LastRect() const { return last_; }
-    const std::string& FocusedControl() const { return focused_; }
+    Rect LastPlaced() const { return last_; }
+    const std::string& Focused() const { return focused_; }
     void Focus(std::string name) { focused_ = std::move(name); }
 
 private:
@@ -97,7 +97,7 @@ private:
         int expanders = 0;
         bool expandsCross = false;
         float width = 0, height = 0;  // the group's own size and expansion in its parent
-        bool expandWidth = false, expandHeight = false;
+        bool fillWidth = false, fillHeight = false;
         bool scroll = false;
     };
     struct Frame {
@@ -115,20 +115,20 @@ private:
         bool verticalBar = false, horizontalBar = false;
     };
 
-    Rect Place(float width, float height, bool expandWidth, bool expandHeight);
-    void Measured(float width, float height, bool expandWidth, bool expandHeight);
-    void BeginGroup(Axis axis, GuiOptions options, bool scroll);
-    void EndGroup();
+    Rect Place(float width, float height, bool fillWidth, bool fillHeight);
+    void Measured(float width, float height, bool fillWidth, bool fillHeight);
+    void OpenGroup(Axis axis, GuiFit options, bool scroll);
+    void CloseGroup();
     int NextControl() { return ++control_; }
     // Whether a press and release landed on `rect` in this pass (the press possibly earlier).
     bool Clicked(int id, Rect rect);
-    Color TextColour(const GuiStyle& style, int id) const;
-    Vector2 Natural(const GuiStyle& style, GuiOptions options, Vector2 content) const;
+    Color TextColour(const GuiLook& style, int id) const;
+    Vector2 Natural(const GuiLook& style, GuiFit options, Vector2 content) const;
 
     GuiPass* pass_ = nullptr;
     std::vector<Measure> measures_;
     std::vector<int> measuring_;  // open groups of the measuring run
-    std::vector<GuiOptions> measuringOptions_;
+    std::vector<GuiFit> measuringOptions_;
     int measuringScrolls_ = 0;
     std::vector<Frame> frames_;
     int groups_ = 0;

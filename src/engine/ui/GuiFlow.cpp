@@ -1,4 +1,4 @@
-#include "engine/ui/GuiLayout.h"
+#include "engine/ui/GuiFlow.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-TextLayoutSettings SettingsOf(const GuiStyle& style) {
+TextLayoutSettings SettingsOf(const GuiLook& style) {
     TextLayoutSettings s;
     s.font = style.font;
     s.fontSize = style.fontSize;
@@ -39,7 +39,7 @@ std::size_t LastCharStart(std::string_view s) {
 
 }  // namespace
 
-Vector2 GuiStyle::CalcSize(std::string_view text) const {
+Vector2 GuiLook::TextSize(std::string_view text) const {
     TextLayoutSettings s = SettingsOf(*this);
     s.horizontalOverflow = HorizontalFit::Overflow;
     const std::string_view measured = text.empty() ? std::string_view("A") : text;
@@ -47,31 +47,31 @@ Vector2 GuiStyle::CalcSize(std::string_view text) const {
     return {text.empty() ? 0.0f : TextLayout::PreferredWidth(text, s), height};
 }
 
-float GuiStyle::CalcHeight(std::string_view text, float width) const {
+float GuiLook::WrappedHeight(std::string_view text, float width) const {
     TextLayoutSettings s = SettingsOf(*this);
-    s.horizontalOverflow = wordWrap ? HorizontalFit::Wrap : HorizontalFit::Overflow;
+    s.horizontalOverflow = wrap ? HorizontalFit::Wrap : HorizontalFit::Overflow;
     s.generationExtents = {std::max(width, 1.0f), 0};
     return TextLayout::PreferredHeight(text.empty() ? std::string_view("A") : text, s);
 }
 
-GuiSkin::GuiSkin() {
-    button.normalText = button.hoverText = {0.9f, 0.9f, 0.9f, 1};
-    button.background = {0.25f, 0.25f, 0.25f, 0.9f};
-    button.activeBackground = {0.45f, 0.45f, 0.45f, 0.9f};
-    button.alignment = TextAlign::Center;
-    toggle.normalText = toggle.hoverText = {0.9f, 0.9f, 0.9f, 1};
-    toggle.background = {0.25f, 0.25f, 0.25f, 0.9f};
-    toggle.alignment = TextAlign::Left;
-    label.wordWrap = true;
-    textArea.background = {0.1f, 0.1f, 0.1f, 0.9f};
-    textArea.wordWrap = true;
-    verticalScrollbar.fixedWidth = horizontalScrollbar.fixedHeight = 15;
-    verticalScrollbarThumb.fixedWidth = horizontalScrollbarThumb.fixedHeight = 15;
-    verticalScrollbar.background = horizontalScrollbar.background = {0.15f, 0.15f, 0.15f, 0.8f};
-    verticalScrollbarThumb.background = horizontalScrollbarThumb.background = {0.55f, 0.55f, 0.55f, 0.9f};
+GuiTheme::GuiTheme() {
+    button.textColor = button.hoverColor = {0.9f, 0.9f, 0.9f, 1};
+    button.fill = {0.25f, 0.25f, 0.25f, 0.9f};
+    button.heldFill = {0.45f, 0.45f, 0.45f, 0.9f};
+    button.align = TextAlign::Center;
+    switcher.textColor = switcher.hoverColor = {0.9f, 0.9f, 0.9f, 1};
+    switcher.fill = {0.25f, 0.25f, 0.25f, 0.9f};
+    switcher.align = TextAlign::Left;
+    caption.wrap = true;
+    editBox.fill = {0.1f, 0.1f, 0.1f, 0.9f};
+    editBox.wrap = true;
+    barV.boxWidth = barH.boxHeight = 15;
+    thumbV.boxWidth = thumbH.boxHeight = 15;
+    barV.fill = barH.fill = {0.15f, 0.15f, 0.15f, 0.8f};
+    thumbV.fill = thumbH.fill = {0.55f, 0.55f, 0.55f, 0.9f};
 }
 
-void GuiLayout::Begin(GuiPass& pass) {
+void GuiFlow::Begin(GuiPass& pass) {
     pass_ = &pass;
     frames_.clear();
     groups_ = scrolls_ = control_ = 0;
@@ -86,45 +86,45 @@ void GuiLayout::Begin(GuiPass& pass) {
     frames_.push_back(root);
 }
 
-void GuiLayout::End() {
+void GuiFlow::End() {
     if (!pass_) return;
     if (!pass_->Measuring()) {
         for (const GuiEvent& e : pass_->Events())
             if (e.kind == GuiEvent::Kind::PointerUp && !e.used) pressed_ = 0;
         // Groups left open still close their clips.
-        while (frames_.size() > 1) EndGroup();
+        while (frames_.size() > 1) CloseGroup();
     }
     pass_ = nullptr;
 }
 
-void GuiLayout::Measured(float width, float height, bool expandWidth, bool expandHeight) {
+void GuiFlow::Measured(float width, float height, bool fillWidth, bool fillHeight) {
     if (measuring_.empty()) return;
     Measure& m = measures_[static_cast<std::size_t>(measuring_.back())];
     const bool row = m.axis == Axis::Row;
     const float main = row ? width : height, cross = row ? height : width;
-    if (row ? expandWidth : expandHeight)
+    if (row ? fillWidth : fillHeight)
         ++m.expanders;
     else
         m.fixedMain += main;
     m.crossMax = std::max(m.crossMax, cross);
-    m.expandsCross = m.expandsCross || (row ? expandHeight : expandWidth);
+    m.expandsCross = m.expandsCross || (row ? fillHeight : fillWidth);
 }
 
-Rect GuiLayout::Place(float width, float height, bool expandWidth, bool expandHeight) {
+Rect GuiFlow::Place(float width, float height, bool fillWidth, bool fillHeight) {
     if (pass_->Measuring()) {
-        Measured(width, height, expandWidth, expandHeight);
+        Measured(width, height, fillWidth, fillHeight);
         return last_ = {0, 0, width, height};
     }
     Frame& f = frames_.back();
     Rect r;
     if (f.axis == Axis::Column) {
-        const float w = expandWidth ? std::max(width, f.rect.width) : width;
-        const float h = expandHeight && !f.scroll ? std::max(height, f.share) : height;
+        const float w = fillWidth ? std::max(width, f.rect.width) : width;
+        const float h = fillHeight && !f.scroll ? std::max(height, f.share) : height;
         r = {f.rect.x, f.rect.y + f.cursor, w, h};
         f.cursor += h;
     } else {
-        const float w = expandWidth ? std::max(width, f.share) : width;
-        const float h = expandHeight ? std::max(height, f.rect.height) : height;
+        const float w = fillWidth ? std::max(width, f.share) : width;
+        const float h = fillHeight ? std::max(height, f.rect.height) : height;
         r = {f.rect.x + f.cursor, f.rect.y, w, h};
         f.cursor += w;
     }
@@ -133,7 +133,7 @@ Rect GuiLayout::Place(float width, float height, bool expandWidth, bool expandHe
     return last_ = r;
 }
 
-void GuiLayout::BeginGroup(Axis axis, GuiOptions options, bool scroll) {
+void GuiFlow::OpenGroup(Axis axis, GuiFit options, bool scroll) {
     const int index = groups_++;
     if (pass_->Measuring()) {
         Measure m;
@@ -143,9 +143,9 @@ void GuiLayout::BeginGroup(Axis axis, GuiOptions options, bool scroll) {
             // A view's size never follows its content.
             m.width = options.width;
             m.height = options.height;
-            m.expandWidth = options.expandWidth || options.width <= 0;
-            m.expandHeight = options.expandHeight || options.height <= 0;
-            Measured(m.width, m.height, m.expandWidth, m.expandHeight);
+            m.fillWidth = options.fillWidth || options.width <= 0;
+            m.fillHeight = options.fillHeight || options.height <= 0;
+            Measured(m.width, m.height, m.fillWidth, m.fillHeight);
             ++measuringScrolls_;
         }
         measures_.push_back(m);
@@ -166,11 +166,9 @@ void GuiLayout::BeginGroup(Axis axis, GuiOptions options, bool scroll) {
         const Vector2 content = f.scrollIndex < static_cast<int>(scrollContent_.size())
                                     ? scrollContent_[static_cast<std::size_t>(f.scrollIndex)]
                                     : Vector2{0, 0};
-        f.view =
-            Place(options.width > 0 ? options.width : 0, options.height > 0 ? options.height : 0,
-                  options.expandWidth || options.width <= 0, options.expandHeight || options.height <= 0);
-        const float barWidth = skin.verticalScrollbar.fixedWidth,
-                    barHeight = skin.horizontalScrollbar.fixedHeight;
+        f.view = Place(options.width > 0 ? options.width : 0, options.height > 0 ? options.height : 0,
+                       options.fillWidth || options.width <= 0, options.fillHeight || options.height <= 0);
+        const float barWidth = theme.barV.boxWidth, barHeight = theme.barH.boxHeight;
         f.verticalBar = content.y > f.view.height;
         f.horizontalBar = content.x > f.view.width - (f.verticalBar ? barWidth : 0);
         if (f.horizontalBar && !f.verticalBar) f.verticalBar = content.y > f.view.height - barHeight;
@@ -187,26 +185,26 @@ void GuiLayout::BeginGroup(Axis axis, GuiOptions options, bool scroll) {
         pass_->PushClip(inner);
         return;
     }
-    f.rect = Place(m.width, m.height, m.expandWidth, m.expandHeight);
+    f.rect = Place(m.width, m.height, m.fillWidth, m.fillHeight);
     const float main = axis == Axis::Row ? f.rect.width : f.rect.height;
     f.share = std::max(0.0f, main - m.fixedMain) / static_cast<float>(std::max(1, m.expanders));
     frames_.push_back(f);
 }
 
-void GuiLayout::EndGroup() {
+void GuiFlow::CloseGroup() {
     if (pass_->Measuring()) {
         if (measuring_.empty()) return;
         const std::size_t index = static_cast<std::size_t>(measuring_.back());
-        const GuiOptions options = measuringOptions_.back();
+        const GuiFit options = measuringOptions_.back();
         measuring_.pop_back();
         measuringOptions_.pop_back();
         Measure& m = measures_[index];
         if (m.axis == Axis::Row) {
             m.width = options.width > 0 ? options.width : m.fixedMain;
             m.height = options.height > 0 ? options.height : m.crossMax;
-            m.expandWidth = options.expandWidth || (options.width <= 0 && m.expanders > 0);
-            m.expandHeight = options.expandHeight || (options.height <= 0 && m.expandsCross);
-            Measured(m.width, m.height, m.expandWidth, m.expandHeight);
+            m.fillWidth = options.fillWidth || (options.width <= 0 && m.expanders > 0);
+            m.fillHeight = options.fillHeight || (options.height <= 0 && m.expandsCross);
+            Measured(m.width, m.height, m.fillWidth, m.fillHeight);
         } else if (m.scroll) {
             --measuringScrolls_;
         }
@@ -224,36 +222,32 @@ void GuiLayout::EndGroup() {
     if (static_cast<std::size_t>(f.scrollIndex) >= scrollContent_.size())
         scrollContent_.resize(static_cast<std::size_t>(f.scrollIndex) + 1);
     scrollContent_[static_cast<std::size_t>(f.scrollIndex)] = content;
-    const float barWidth = skin.verticalScrollbar.fixedWidth,
-                barHeight = skin.horizontalScrollbar.fixedHeight;
+    const float barWidth = theme.barV.boxWidth, barHeight = theme.barH.boxHeight;
     const Rect inner{f.view.x, f.view.y, f.view.width - (f.verticalBar ? barWidth : 0),
                      f.view.height - (f.horizontalBar ? barHeight : 0)};
     if (f.verticalBar) {
         const Rect track{inner.xMax(), f.view.y, barWidth, inner.height};
-        pass_->FillRect(track, skin.verticalScrollbar.background);
+        pass_->FillRect(track, theme.barV.fill);
         const float length =
             std::max(20.0f, track.height * std::min(1.0f, inner.height / std::max(1.0f, content.y)));
         const float room = std::max(1.0f, content.y - inner.height);
         const float y = track.y + (track.height - length) * std::clamp(f.position.y / room, 0.0f, 1.0f);
-        const float w =
-            skin.verticalScrollbarThumb.fixedWidth > 0 ? skin.verticalScrollbarThumb.fixedWidth : barWidth;
-        pass_->FillRect({track.x, y, w, length}, skin.verticalScrollbarThumb.background);
+        const float w = theme.thumbV.boxWidth > 0 ? theme.thumbV.boxWidth : barWidth;
+        pass_->FillRect({track.x, y, w, length}, theme.thumbV.fill);
     }
     if (f.horizontalBar) {
         const Rect track{f.view.x, inner.yMax(), inner.width, barHeight};
-        pass_->FillRect(track, skin.horizontalScrollbar.background);
+        pass_->FillRect(track, theme.barH.fill);
         const float length =
             std::max(20.0f, track.width * std::min(1.0f, inner.width / std::max(1.0f, content.x)));
         const float room = std::max(1.0f, content.x - inner.width);
         const float x = track.x + (track.width - length) * std::clamp(f.position.x / room, 0.0f, 1.0f);
-        const float h = skin.horizontalScrollbarThumb.fixedHeight > 0
-                            ? skin.horizontalScrollbarThumb.fixedHeight
-                            : barHeight;
-        pass_->FillRect({x, track.y, length, h}, skin.horizontalScrollbarThumb.background);
+        const float h = theme.thumbH.boxHeight > 0 ? theme.thumbH.boxHeight : barHeight;
+        pass_->FillRect({x, track.y, length, h}, theme.thumbH.fill);
     }
 }
 
-void GuiLayout::BeginArea(Rect rect) {
+void GuiFlow::OpenBox(Rect rect) {
     const int index = groups_++;
     if (pass_->Measuring()) {
         Measure m;
@@ -275,19 +269,19 @@ void GuiLayout::BeginArea(Rect rect) {
     pass_->PushClip(rect);
 }
 
-void GuiLayout::EndArea() {
-    EndGroup();
+void GuiFlow::CloseBox() {
+    CloseGroup();
 }
 
-void GuiLayout::BeginRow(GuiOptions options) {
-    BeginGroup(Axis::Row, options, false);
+void GuiFlow::OpenRow(GuiFit options) {
+    OpenGroup(Axis::Row, options, false);
 }
 
-void GuiLayout::EndRow() {
-    EndGroup();
+void GuiFlow::CloseRow() {
+    CloseGroup();
 }
 
-void GuiLayout::Space(float pixels) {
+void GuiFlow::Gap(float pixels) {
     if (pass_->Measuring()) {
         if (measuring_.empty()) return;
         const bool row = measures_[static_cast<std::size_t>(measuring_.back())].axis == Axis::Row;
@@ -297,20 +291,20 @@ void GuiLayout::Space(float pixels) {
     frames_.back().cursor += pixels;
 }
 
-Vector2 GuiLayout::Natural(const GuiStyle& style, GuiOptions options, Vector2 content) const {
-    return {options.width > 0      ? options.width
-            : style.fixedWidth > 0 ? style.fixedWidth
-                                   : content.x,
-            options.height > 0      ? options.height
-            : style.fixedHeight > 0 ? style.fixedHeight
-                                    : content.y};
+Vector2 GuiFlow::Natural(const GuiLook& style, GuiFit options, Vector2 content) const {
+    return {options.width > 0    ? options.width
+            : style.boxWidth > 0 ? style.boxWidth
+                                 : content.x,
+            options.height > 0    ? options.height
+            : style.boxHeight > 0 ? style.boxHeight
+                                  : content.y};
 }
 
-Color GuiLayout::TextColour(const GuiStyle& style, int id) const {
-    return pressed_ == id ? style.activeText : style.normalText;
+Color GuiFlow::TextColour(const GuiLook& style, int id) const {
+    return pressed_ == id ? style.heldColor : style.textColor;
 }
 
-bool GuiLayout::Clicked(int id, Rect rect) {
+bool GuiFlow::Clicked(int id, Rect rect) {
     bool clicked = false;
     for (GuiEvent& e : pass_->Events()) {
         if (e.used) continue;
@@ -326,65 +320,65 @@ bool GuiLayout::Clicked(int id, Rect rect) {
     return clicked;
 }
 
-void GuiLayout::Label(std::string_view text, const GuiStyle& style, GuiOptions options) {
-    options.expandWidth = options.expandWidth || (options.width <= 0 && style.fixedWidth <= 0);
+void GuiFlow::Caption(std::string_view text, const GuiLook& style, GuiFit options) {
+    options.fillWidth = options.fillWidth || (options.width <= 0 && style.boxWidth <= 0);
     if (pass_->Measuring()) {
         // What a scroll view holds changes nothing outside it.
-        const Vector2 content = measuringScrolls_ > 0 ? Vector2{0, 0} : style.CalcSize(text);
+        const Vector2 content = measuringScrolls_ > 0 ? Vector2{0, 0} : style.TextSize(text);
         const Vector2 n = Natural(style, options, content);
-        Place(n.x, n.y, options.expandWidth, options.expandHeight);
+        Place(n.x, n.y, options.fillWidth, options.fillHeight);
         return;
     }
-    Vector2 content = style.CalcSize(text);
+    Vector2 content = style.TextSize(text);
     const Frame& f = frames_.back();
-    if (style.wordWrap && f.axis == Axis::Column) {
+    if (style.wrap && f.axis == Axis::Column) {
         content.x = options.width > 0 ? options.width : f.rect.width;
-        content.y = style.CalcHeight(text, content.x);
+        content.y = style.WrappedHeight(text, content.x);
     }
     const Vector2 n = Natural(style, options, content);
-    const Rect r = Place(n.x, n.y, options.expandWidth, options.expandHeight);
-    if (Visible(style.background)) pass_->FillRect(r, style.background);
-    pass_->DrawText(r, std::string(text), style.fontSize, style.normalText, style.alignment, style.font,
-                    style.wordWrap);
+    const Rect r = Place(n.x, n.y, options.fillWidth, options.fillHeight);
+    if (Visible(style.fill)) pass_->FillRect(r, style.fill);
+    pass_->DrawText(r, std::string(text), style.fontSize, style.textColor, style.align, style.font,
+                    style.wrap);
 }
 
-bool GuiLayout::Button(std::string_view text, const GuiStyle& style, GuiOptions options) {
+bool GuiFlow::Button(std::string_view text, const GuiLook& style, GuiFit options) {
     const int id = NextControl();
     const bool sized =
-        (options.width > 0 || style.fixedWidth > 0) && (options.height > 0 || style.fixedHeight > 0);
-    const Vector2 n = Natural(style, options, sized ? Vector2{0, 0} : style.CalcSize(text));
-    const Rect r = Place(n.x, n.y, options.expandWidth, options.expandHeight);
+        (options.width > 0 || style.boxWidth > 0) && (options.height > 0 || style.boxHeight > 0);
+    const Vector2 n = Natural(style, options, sized ? Vector2{0, 0} : style.TextSize(text));
+    const Rect r = Place(n.x, n.y, options.fillWidth, options.fillHeight);
     if (pass_->Measuring()) return false;
     const bool clicked = Clicked(id, r);
-    const Color back = pressed_ == id ? style.activeBackground : style.background;
+    const Color back = pressed_ == id ? style.heldFill : style.fill;
     if (Visible(back)) pass_->FillRect(r, back);
-    pass_->DrawText(r, std::string(text), style.fontSize, TextColour(style, id), style.alignment, style.font,
-                    style.wordWrap);
+    pass_->DrawText(r, std::string(text), style.fontSize, TextColour(style, id), style.align, style.font,
+                    style.wrap);
     return clicked;
 }
 
-bool GuiLayout::Toggle(bool on, std::string_view text, const GuiStyle& style, GuiOptions options) {
+bool GuiFlow::Switch(bool on, std::string_view text, const GuiLook& style, GuiFit options) {
     const int id = NextControl();
     const float box = static_cast<float>(style.fontSize);
-    const Vector2 content = style.CalcSize(text);
+    const Vector2 content = style.TextSize(text);
     const Vector2 n = Natural(style, options, {box + 4 + content.x, std::max(box, content.y)});
-    const Rect r = Place(n.x, n.y, options.expandWidth, options.expandHeight);
+    const Rect r = Place(n.x, n.y, options.fillWidth, options.fillHeight);
     if (pass_->Measuring()) return on;
     if (Clicked(id, r)) on = !on;
     const Rect square{r.x, r.y + (r.height - box) * 0.5f, box, box};
-    pass_->FillRect(square, Visible(style.background) ? style.background : Color{0.25f, 0.25f, 0.25f, 0.9f});
-    if (on) pass_->FillRect({square.x + 3, square.y + 3, box - 6, box - 6}, style.normalText);
+    pass_->FillRect(square, Visible(style.fill) ? style.fill : Color{0.25f, 0.25f, 0.25f, 0.9f});
+    if (on) pass_->FillRect({square.x + 3, square.y + 3, box - 6, box - 6}, style.textColor);
     pass_->DrawText({r.x + box + 4, r.y, std::max(0.0f, r.width - box - 4), r.height}, std::string(text),
-                    style.fontSize, TextColour(style, id), style.alignment, style.font, style.wordWrap);
+                    style.fontSize, TextColour(style, id), style.align, style.font, style.wrap);
     return on;
 }
 
-bool GuiLayout::TextArea(std::string_view name, std::string& text, int maxLength, const GuiStyle& style,
-                         GuiOptions options) {
+bool GuiFlow::EditBox(std::string_view name, std::string& text, int maxLength, const GuiLook& style,
+                      GuiFit options) {
     const int id = NextControl();
-    options.expandWidth = options.expandWidth || (options.width <= 0 && style.fixedWidth <= 0);
-    const Vector2 n = Natural(style, options, style.CalcSize(text));
-    const Rect r = Place(n.x, n.y, options.expandWidth, options.expandHeight);
+    options.fillWidth = options.fillWidth || (options.width <= 0 && style.boxWidth <= 0);
+    const Vector2 n = Natural(style, options, style.TextSize(text));
+    const Rect r = Place(n.x, n.y, options.fillWidth, options.fillHeight);
     if (pass_->Measuring()) return false;
     bool changed = false;
     for (GuiEvent& e : pass_->Events()) {
@@ -422,13 +416,13 @@ bool GuiLayout::TextArea(std::string_view name, std::string& text, int maxLength
             }
         }
     }
-    if (Visible(style.background)) pass_->FillRect(r, style.background);
-    pass_->DrawText(r, text, style.fontSize, style.normalText, style.alignment, style.font, style.wordWrap);
+    if (Visible(style.fill)) pass_->FillRect(r, style.fill);
+    pass_->DrawText(r, text, style.fontSize, style.textColor, style.align, style.font, style.wrap);
     return changed;
 }
 
-Vector2 GuiLayout::BeginScrollView(Vector2 position, GuiOptions options) {
-    BeginGroup(Axis::Column, options, true);
+Vector2 GuiFlow::OpenScroller(Vector2 position, GuiFit options) {
+    OpenGroup(Axis::Column, options, true);
     if (pass_->Measuring()) return position;
     Frame& f = frames_.back();
     const Vector2 content = f.scrollIndex < static_cast<int>(scrollContent_.size())
@@ -436,7 +430,7 @@ Vector2 GuiLayout::BeginScrollView(Vector2 position, GuiOptions options) {
                                 : Vector2{0, 0};
     position = position + f.position;  // the scrolls heard over it
     position.x = std::clamp(position.x, 0.0f, std::max(0.0f, content.x - f.rect.width));
-    const float innerHeight = f.view.height - (f.horizontalBar ? skin.horizontalScrollbar.fixedHeight : 0);
+    const float innerHeight = f.view.height - (f.horizontalBar ? theme.barH.boxHeight : 0);
     position.y = std::clamp(position.y, 0.0f, std::max(0.0f, content.y - innerHeight));
     f.position = position;
     f.rect.x -= position.x;
@@ -444,8 +438,8 @@ Vector2 GuiLayout::BeginScrollView(Vector2 position, GuiOptions options) {
     return position;
 }
 
-void GuiLayout::EndScrollView() {
-    EndGroup();
+void GuiFlow::CloseScroller() {
+    CloseGroup();
 }
 
 }  // namespace engine
