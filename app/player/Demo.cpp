@@ -42,6 +42,7 @@ engine::Routine TextStep(Context& ctx);
 engine::Routine ToolsStep(Context& ctx);
 engine::Routine SkeletonStep(Context& ctx);
 engine::Routine CaptureStep(Context& ctx);
+engine::Routine ConsoleStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
@@ -60,6 +61,7 @@ const std::vector<Step>& Steps() {
         {"texts: underlined links clicked, an underline by copy, a title on a circle, a picture", TextStep},
         {"capture: a screenshot of a panel and a bar, and a blurred capture taken before the panel goes",
          CaptureStep},
+        {"debug console: opened by a click on its bar, a typed command printed by Lua", ConsoleStep},
         {"actions: a sequence and a count run from Lua", ActionStep},
         {"animation pack: a queue set from Lua plays a move, a cancelled delay, a guide button, a text and a "
          "sound",

@@ -532,6 +532,7 @@ const std::vector<std::string>& KnownSettings() {
         AddressableHelp::kInsecureSetting,
         "privacyPolicyUrl",
         "termsOfServiceUrl",
+        "debugConsole",
     };
     return keys;
 }

@@ -9986,6 +9986,48 @@ UnderLineText = PModule.UnderLineText
 ---@param onClickBtn? fun() default nil
 function PModule.UnderLineText:CreateLink(text, onClickBtn) end
 
+---Singleton controller on a node of its own ("singleton_PModule.PTipCtr"): reach it with `PSltCtr.Slt("PTipCtr", true)` and call its methods with `:`.
+---@class PModule.PTipCtr: PModule.PSltMono
+---@field tipsText string
+---@field consoleText string
+---@field isOpen boolean
+---@field consoleMode integer
+---@field logCapture boolean
+---@field tipsScroll engine.Vector2
+---@field consoleScroll engine.Vector2
+---@field inputText string
+---@field maxTextLength integer
+---@field textFontSize integer
+PModule.PTipCtr = {}
+PTipCtr = PModule.PTipCtr
+
+---@param msg string
+function PModule.PTipCtr:SetTips(msg) end
+
+---@param msg string
+---@param type? integer default 0
+function PModule.PTipCtr:SetTipsConsole(msg, type) end
+
+---@param name string
+---@param id integer
+---@param args any[]
+function PModule.PTipCtr:ConsoleInput(name, id, args) end
+
+---@param name string
+---@param id integer
+---@param args any[]
+function PModule.PTipCtr:ConsoleCfg(name, id, args) end
+
+---@param message string
+---@param stackTrace string
+---@param logType integer
+function PModule.PTipCtr:CaptureLog(message, stackTrace, logType) end
+
+---@param message string
+---@param stackTrace string
+---@param logType integer
+function PModule.PTipCtr:ForwardLogToNative(message, stackTrace, logType) end
+
 ---Enumeration: integer values, read-only.
 ---@enum PModule.SkipableDownloadStatus
 PModule.SkipableDownloadStatus = {

@@ -140,6 +140,14 @@ void NotifyError(std::string_view msg, std::span<const base::Value> args = {}) {
     o(text);
 }
 
+// A line goes to the console, then to the log-message event; errors carry their calls there.
+void Emit(const std::string& line, engine::Console::LogKind kind) {
+    engine::Console::Write(line);
+    if (!engine::Console::HasLogReceivers()) return;
+    engine::Console::PostLog(line, kind == engine::Console::LogKind::Error ? StackTrace() : std::string(),
+                             kind);
+}
+
 bool Enabled(DebugLevel need) {
     return static_cast<int>(PDebug::GetDebugLevel()) >= static_cast<int>(need);
 }
@@ -165,12 +173,12 @@ bool InsideAppFolders(const fs::path& dir) {
 
 void PDebug::Log(std::string_view msg) {
     if (!Enabled(DebugLevel::Log)) return;
-    engine::Console::Write(Line("", TimeStamp(), "", msg));
+    Emit(Line("", TimeStamp(), "", msg), engine::Console::LogKind::Log);
 }
 
 void PDebug::Log(std::string_view msg, std::span<const base::Value> args) {
     if (!Enabled(DebugLevel::Log)) return;
-    engine::Console::Write(Formatted(Line("", TimeStamp(), "", msg), args));
+    Emit(Formatted(Line("", TimeStamp(), "", msg), args), engine::Console::LogKind::Log);
 }
 
 void PDebug::Log(std::string_view msg, const base::Args& args) {
@@ -179,12 +187,13 @@ void PDebug::Log(std::string_view msg, const base::Args& args) {
 
 void PDebug::LogWarning(std::string_view msg) {
     if (!Enabled(DebugLevel::Warning)) return;
-    engine::Console::Write(Line("<color=yellow>", TimeStamp(), "</color>", msg));
+    Emit(Line("<color=yellow>", TimeStamp(), "</color>", msg), engine::Console::LogKind::Warning);
 }
 
 void PDebug::LogWarning(std::string_view msg, std::span<const base::Value> args) {
     if (!Enabled(DebugLevel::Warning)) return;
-    engine::Console::Write(Formatted(Line("<color=yellow>", TimeStamp(), "</color>", msg), args));
+    Emit(Formatted(Line("<color=yellow>", TimeStamp(), "</color>", msg), args),
+         engine::Console::LogKind::Warning);
 }
 
 void PDebug::LogWarning(std::string_view msg, const base::Args& args) {
@@ -195,14 +204,14 @@ void PDebug::LogError(std::string_view msg) {
     NotifyError(msg);
     if (!Enabled(DebugLevel::Error)) return;
     std::string stamp = TimeStamp();
-    engine::Console::Write(Line("<color=red>", stamp, "</color>", msg));
+    Emit(Line("<color=red>", stamp, "</color>", msg), engine::Console::LogKind::Error);
     WriteErrorFile(stamp, msg);
 }
 
 void PDebug::LogError(std::string_view msg, std::span<const base::Value> args) {
     NotifyError(msg, args);
     if (!Enabled(DebugLevel::Error)) return;
-    engine::Console::Write(Formatted(Line("<color=red>", TimeStamp(), "</color>", msg), args));
+    Emit(Formatted(Line("<color=red>", TimeStamp(), "</color>", msg), args), engine::Console::LogKind::Error);
 }
 
 void PDebug::LogError(std::string_view msg, const base::Args& args) {

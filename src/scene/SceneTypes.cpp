@@ -9,6 +9,7 @@
 #include "scene/screen/ScreenTypes.h"
 #include "scene/ui/LangTypes.h"
 #include "scene/ui/UiCaptureTypes.h"
+#include "scene/ui/PTipCtr.h"
 #include "scene/ui/UiFitTypes.h"
 #include "scene/ui/UiHelperTypes.h"
 #include "scene/ui/UiSetterTypes.h"
@@ -48,6 +49,7 @@ void RegisterSceneTypes() {
     RegisterGroupLinkTypes();
     RegisterTextCurveTypes();
     RegisterUnderLineTextTypes();
+    RegisterTipTypes();
 }
 
 }  // namespace PModule

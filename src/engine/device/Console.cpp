@@ -1,8 +1,12 @@
 #include "engine/device/Console.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -15,6 +19,16 @@ std::recursive_mutex& Mu() {
 Console::Sink& CurrentSink() {
     static Console::Sink sink;
     return sink;
+}
+struct Receivers {
+    std::mutex mu;
+    std::uint32_t nextId = 1;
+    std::vector<std::pair<std::uint32_t, std::shared_ptr<Console::LogReceiver>>> list;
+    std::atomic<std::size_t> count{0};
+};
+Receivers& LogReceivers() {
+    static Receivers r;
+    return r;
 }
 // The terminal's code of a colour name or "#rrggbb[aa]"; empty when it has none.
 std::string ColourCode(std::string_view v) {
@@ -93,6 +107,54 @@ Console::Sink Console::SetSink(Sink sink) {
     Sink old = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
     return old;
+}
+
+std::uint32_t Console::AddLogReceiver(LogReceiver receiver) {
+    if (!receiver) return 0;
+    Receivers& r = LogReceivers();
+    std::lock_guard lock(r.mu);
+    const std::uint32_t id = r.nextId++;
+    r.list.emplace_back(id, std::make_shared<LogReceiver>(std::move(receiver)));
+    r.count = r.list.size();
+    return id;
+}
+
+void Console::RemoveLogReceiver(std::uint32_t id) {
+    Receivers& r = LogReceivers();
+    std::lock_guard lock(r.mu);
+    std::erase_if(r.list, [id](const auto& e) { return e.first == id; });
+    r.count = r.list.size();
+}
+
+bool Console::HasLogReceivers() {
+    return LogReceivers().count.load() > 0;
+}
+
+void Console::PostLog(std::string_view message, std::string_view trace, LogKind kind) {
+    // A receiver that logs would otherwise hear itself without end.
+    thread_local bool inside = false;
+    if (inside || !HasLogReceivers()) return;
+    Receivers& r = LogReceivers();
+    std::vector<std::pair<std::uint32_t, std::shared_ptr<LogReceiver>>> now;
+    {
+        std::lock_guard lock(r.mu);
+        now = r.list;
+    }
+    inside = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{inside};
+    for (const auto& entry : now) {
+        {
+            // One removed by an earlier receiver of this message hears no more.
+            std::lock_guard lock(r.mu);
+            const std::uint32_t id = entry.first;
+            if (std::none_of(r.list.begin(), r.list.end(), [id](const auto& e) { return e.first == id; }))
+                continue;
+        }
+        (*entry.second)(message, trace, kind);
+    }
 }
 
 }  // namespace engine

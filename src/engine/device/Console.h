@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,16 @@ public:
     // terminal they become its colour codes, for anything else they are taken out. Other text,
     // other tags included, is left as it is.
     static std::string RenderColours(std::string_view line, bool terminal);
+
+    // The log-message event: every message the game logs, with its kind and, for errors, the
+    // calls that led to it. Receivers run on the thread that logged, outside any lock of the
+    // console; a message logged from inside a receiver reaches no receiver.
+    enum class LogKind : int { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+    using LogReceiver = std::function<void(std::string_view message, std::string_view trace, LogKind kind)>;
+    static std::uint32_t AddLogReceiver(LogReceiver receiver);
+    static void RemoveLogReceiver(std::uint32_t id);
+    static bool HasLogReceivers();
+    static void PostLog(std::string_view message, std::string_view trace, LogKind kind);
 };
 
 }  // namespace engine

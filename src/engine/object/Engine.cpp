@@ -133,14 +133,15 @@ void Engine::KeepThroughWalk(std::shared_ptr<Component> c) {
 // ---- errors ----
 
 void Engine::ReportError(std::string_view where, std::string_view what) {
-    if (errorHandler_) {
-        errorHandler_(where, what);
-        return;
-    }
     std::string line = "Exception in ";
     line += where;
     line += ": ";
     line += what;
+    Console::PostLog(line, "", Console::LogKind::Exception);
+    if (errorHandler_) {
+        errorHandler_(where, what);
+        return;
+    }
     Console::Write(line);
 }
 

@@ -21,20 +21,23 @@ struct GuiCall {
     enum class Kind { Texture, Fill, Text };
     Kind kind = Kind::Fill;
     Rect rect;
+    Rect clip{0, 0, -1, -1};     // the only pixels it may change; none when the width is negative
     AnyTexturePtr texture;       // Texture: stretched over the rectangle
     Color color = Color::white;  // the fill, the text's colour, the texture's tint
     std::string text;            // Text: laid out in the rectangle, markup read
     int fontSize = 14;
     TextAlign alignment = TextAlign::TopLeft;
     FontPtr font;  // the default font when null
+    bool wrap = true;
 };
 
 // Input the interface reads in its pass, in the same coordinates.
 struct GuiEvent {
-    enum class Kind { PointerDown, PointerUp, Text };
+    enum class Kind { PointerDown, PointerUp, Text, Scroll };
     Kind kind = Kind::PointerDown;
     Vector2 position;
-    std::string text;
+    Vector2 delta;      // Scroll: pixels, y down
+    std::string text;   // Text: typed characters; "\b" takes back the last one
     bool used = false;  // a control took it
 };
 
@@ -44,23 +47,33 @@ public:
     std::vector<GuiEvent>& Events() { return events_; }
     const std::vector<GuiCall>& Calls() const { return calls_; }
     Vector2 ScreenSize() const { return screen_; }
+    // The measuring run before the drawing one (drawers that ask for it): no events, nothing drawn.
+    bool Measuring() const { return measuring_; }
 
     void DrawTexture(Rect rect, AnyTexturePtr texture, Color tint = Color::white);
     void FillRect(Rect rect, Color color);
     void DrawText(Rect rect, std::string text, int fontSize, Color color,
-                  TextAlign alignment = TextAlign::TopLeft, FontPtr font = nullptr);
+                  TextAlign alignment = TextAlign::TopLeft, FontPtr font = nullptr, bool wrap = true);
+    // Calls between these change only pixels inside every rectangle pushed.
+    void PushClip(Rect rect);
+    void PopClip();
 
 private:
     friend class ImmediateGui;
+    GuiCall& Add(GuiCall::Kind kind, Rect rect);
     std::vector<GuiEvent> events_;
     std::vector<GuiCall> calls_;
+    std::vector<Rect> clips_;
     Vector2 screen_;
+    bool measuring_ = false;
 };
 
 // A component that records an immediate-mode interface each frame while it is enabled.
 class GuiDrawer : public Component {
 public:
     virtual void DrawGui(GuiPass& pass) = 0;
+    // Drawers that lay controls out (GuiFlow) run twice a pass: measuring, then drawing.
+    virtual bool MeasuresFirst() const { return false; }
     void OnEnable() override;
     void OnDisable() override;
 };
@@ -78,6 +91,7 @@ public:
 
     void PostPointer(GuiEvent::Kind kind, Vector2 position);
     void PostText(std::string text);
+    void PostScroll(Vector2 position, Vector2 delta);
     // Runs the pass now (once per frame; again only when `force`).
     void RunPass(bool force = false);
     const std::vector<GuiCall>& Calls() const { return pass_.calls_; }
