@@ -7151,6 +7151,209 @@ PVideo = PModule.PVideo
 PModule.PEffectAlignment = {}
 PEffectAlignment = PModule.PEffectAlignment
 
+---Record: `PAnimFrameItem({field = value, ...})` makes one.
+---@class PModule.PAnimFrameItem
+---@field anim string
+---@field sprites engine.Sprite[]
+---@field time number
+---@field loop boolean
+---@field dtCur number
+---@field dt number
+---@field idx integer
+---@field idxMax integer
+---@field cb fun(arg1: integer)
+PModule.PAnimFrameItem = {}
+PAnimFrameItem = PModule.PAnimFrameItem
+
+---@return boolean
+function PModule.PAnimFrameItem:IsValid() end
+
+---@return integer
+function PModule.PAnimFrameItem:GetFrameCount() end
+
+---@param index integer
+---@return engine.Sprite
+function PModule.PAnimFrameItem:GetSprite(index) end
+
+---@return string
+function PModule.PAnimFrameItem:GetAnim() end
+
+---@return number
+function PModule.PAnimFrameItem:GetTime() end
+
+---@param a string
+---@return boolean
+function PModule.PAnimFrameItem:Equals(a) end
+
+---@param startTime? number default -1.0
+---@return boolean
+function PModule.PAnimFrameItem:SetToResetPos(startTime) end
+
+---@param spr? engine.Sprite in and out: also returned
+---@param callback? fun(arg1: integer) default nil
+---@param startTime? number default -1.0
+---@return boolean, engine.Sprite
+function PModule.PAnimFrameItem:Play(spr, callback, startTime) end
+
+---@param delta number
+---@param spr? engine.Sprite in and out: also returned
+---@return boolean, engine.Sprite
+function PModule.PAnimFrameItem:CheckPlayNext(delta, spr) end
+
+---@param isNormal? integer default 0
+function PModule.PAnimFrameItem:RunCallback(isNormal) end
+
+---Record: `PAnimQueueItem({field = value, ...})` makes one.
+---@class PModule.PAnimQueueItem
+---@field anim string
+---@field callback fun(arg1: integer)
+---@field loopTime number
+---@field startTime number
+PModule.PAnimQueueItem = {}
+PAnimQueueItem = PModule.PAnimQueueItem
+
+---Asset type.
+---@class PModule.PAnimFrameAsset: engine.Object
+---@field items PModule.PAnimFrameItem[]
+PModule.PAnimFrameAsset = {}
+PAnimFrameAsset = PModule.PAnimFrameAsset
+
+---Node component.
+---@class PModule.PAnimFrame: engine.Component
+---@field config PModule.PAnimFrameAsset
+---@field current PModule.PAnimFrameItem
+---@field defaultAnim string
+---@field awakeAutoPlaying boolean
+---@field isPlaying boolean
+---@field pause boolean
+---@field loopTimeLeft number
+---@field playQueue PModule.PAnimQueueItem[] read-only
+PModule.PAnimFrame = {}
+PAnimFrame = PModule.PAnimFrame
+
+---@param anim string
+---@param callback? fun(arg1: integer) default nil
+---@param loopTime? number default -1.0
+---@param startTime? number default -1.0
+---@return boolean
+function PModule.PAnimFrame:PlayAnim(anim, callback, loopTime, startTime) end
+
+---@param anim string
+---@param callback? fun(arg1: integer) default nil
+---@param loopTime? number default -1.0
+---@param startTime? number default -1.0
+---@return boolean
+function PModule.PAnimFrame:AddAnim(anim, callback, loopTime, startTime) end
+
+---@param anim? string default ""
+---@param isNormal? integer default 0
+---@return boolean
+function PModule.PAnimFrame:StopAnim(anim, isNormal) end
+
+function PModule.PAnimFrame:Pause() end
+
+function PModule.PAnimFrame:Resume() end
+
+---@param time number
+---@param anim? string default ""
+---@return boolean
+function PModule.PAnimFrame:PauseAtTime(time, anim) end
+
+---@param time number
+---@param anim? string default ""
+---@return boolean
+function PModule.PAnimFrame:ResumeAtTime(time, anim) end
+
+---@param time number
+---@param anim? string default ""
+---@return boolean
+function PModule.PAnimFrame:StopAnimAtTime(time, anim) end
+
+---@param anim string
+---@return boolean
+function PModule.PAnimFrame:CheckAnimPlaying(anim) end
+
+---@param anim string
+---@param item? PModule.PAnimFrameItem in and out: also returned
+---@return boolean, PModule.PAnimFrameItem
+function PModule.PAnimFrame:CheckAnimExist(anim, item) end
+
+function PModule.PAnimFrame:InitSpriteContainer() end
+
+---@param spr engine.Sprite
+function PModule.PAnimFrame:ChangeSprite(spr) end
+
+function PModule.PAnimFrame:DebugRefresh() end
+
+---Node component.
+---@class PModule.PAnimFrameImage: PModule.PAnimFrame
+---@field container engine.Image
+---@field disableOnCulled boolean
+PModule.PAnimFrameImage = {}
+PAnimFrameImage = PModule.PAnimFrameImage
+
+---@param culled boolean
+function PModule.PAnimFrameImage:OnCullChanged(culled) end
+
+---Node component.
+---@class PModule.PAnimFrameSpriteRender: PModule.PAnimFrame
+---@field container engine.SpriteRenderer
+PModule.PAnimFrameSpriteRender = {}
+PAnimFrameSpriteRender = PModule.PAnimFrameSpriteRender
+
+---Static class: call `PAnimFrameCtr.Name(...)`.
+---@class PModule.PAnimFrameCtr
+PModule.PAnimFrameCtr = {}
+PAnimFrameCtr = PModule.PAnimFrameCtr
+
+---@overload fun(tr: engine.Node, nodeName: string, anim: string, callback?: fun(arg1: integer), loopTime?: number, startTime?: number): boolean
+---@overload fun(tr: engine.Node, nodeName: string, assetName: string, anim: string, callback?: fun(arg1: integer), loopTime?: number, startTime?: number): boolean
+---@param c PModule.PAnimFrameImage
+---@param anim string
+---@param callback? fun(arg1: integer) default nil
+---@param loopTime? number default -1.0
+---@param startTime? number default -1.0
+---@return boolean
+function PModule.PAnimFrameCtr.PlayAnimImage(c, anim, callback, loopTime, startTime) end
+
+---@overload fun(tr: engine.Node, nodeName: string, anim: string, callback?: fun(arg1: integer), loopTime?: number, startTime?: number): boolean
+---@overload fun(tr: engine.Node, nodeName: string, assetName: string, anim: string, callback?: fun(arg1: integer), loopTime?: number, startTime?: number): boolean
+---@param c PModule.PAnimFrameSpriteRender
+---@param anim string
+---@param callback? fun(arg1: integer) default nil
+---@param loopTime? number default -1.0
+---@param startTime? number default -1.0
+---@return boolean
+function PModule.PAnimFrameCtr.PlayAnimSpriteRender(c, anim, callback, loopTime, startTime) end
+
+---@overload fun(tr: engine.Node, nodeName: string, anim: string, callback?: fun(arg1: integer), loopTime?: number, startTime?: number): boolean
+---@param c PModule.PAnimFrameImage
+---@param anim string
+---@param callback? fun(arg1: integer) default nil
+---@param loopTime? number default -1.0
+---@param startTime? number default -1.0
+---@return boolean
+function PModule.PAnimFrameCtr.AddAnimImage(c, anim, callback, loopTime, startTime) end
+
+---@overload fun(tr: engine.Node, nodeName: string, anim: string, callback?: fun(arg1: integer), loopTime?: number, startTime?: number): boolean
+---@param c PModule.PAnimFrameSpriteRender
+---@param anim string
+---@param callback? fun(arg1: integer) default nil
+---@param loopTime? number default -1.0
+---@param startTime? number default -1.0
+---@return boolean
+function PModule.PAnimFrameCtr.AddAnimSpriteRender(c, anim, callback, loopTime, startTime) end
+
+---@param tr engine.Node
+---@param nodeName string
+---@return PModule.PAnimFrameImage
+function PModule.PAnimFrameCtr.GetAnimImage(tr, nodeName) end
+
+---@param tr engine.Node
+---@param nodeName string
+---@return PModule.PAnimFrameSpriteRender
+function PModule.PAnimFrameCtr.GetAnimSpriteRender(tr, nodeName) end
+
 ---Node component.
 ---@class PModule.PScreenNode: engine.Component
 ---@field OnSizeChangedEvent {Add: fun(self, handler: function), Remove: fun(self, handler: function)}
