@@ -7,6 +7,7 @@
 
 #include "core/PDebug.h"
 #include "core/PSltCtr.h"
+#include "engine/io/Json.h"
 #include "engine/object/Engine.h"
 #include "res/manager/PResCtr.h"
 
@@ -80,8 +81,9 @@ void PAnimFrameItem::RunCallback(std::int32_t isNormal) {
 
 std::shared_ptr<PAnimFrameAsset> PAnimFrameAsset::Read(std::string_view bytes, const std::string& name,
                                                        std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return (error = "a frame asset is a JSON object", nullptr);
+    nlohmann::json j;
+    if (!engine::ParseJsonBounded(bytes, j, error)) return nullptr;
+    if (!j.is_object()) return (error = "a frame asset is a JSON object", nullptr);
     auto list = j.find("items");
     if (list == j.end() || !list->is_array())
         return (error = "a frame asset needs a list \"items\"", nullptr);

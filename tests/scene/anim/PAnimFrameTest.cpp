@@ -151,6 +151,15 @@ TEST_F(Frames, QueuedRequestsFollowANormalEndAndAnInterruptionDropsThem) {
     EXPECT_TRUE(Eval(R"(hero:StopAnim("walk", 7))").AsBool());
 }
 
+TEST_F(Frames, AnEndCallbackMayStartTheNextPlay) {
+    Run(R"(hero = PAnimFrameCtr.GetAnimImage(pnl, "Hero")
+        hero:PlayAnim("spin", function(flag) table.insert(ends, "s:" .. flag) hero:PlayAnim("walk") end, 0.5))");
+    world.Step(0.5);
+    EXPECT_EQ(Ends(), "s:1");
+    EXPECT_TRUE(hero->CheckAnimPlaying("walk"));
+    EXPECT_EQ(Steps(2, 0.25), "h1,h2");
+}
+
 TEST_F(Frames, TimedPausesAndStopsShowTheFirstFrame) {
     EXPECT_TRUE(hero->PauseAtTime(2, "walk"));
     world.Steps(3, 0.25);
