@@ -13,6 +13,25 @@ void VertexList::AddQuad(const MeshVertex& v0, const MeshVertex& v1, const MeshV
     AddTriangle(n + 2, n + 3, n);
 }
 
+void VertexList::AppendQuads(std::span<const MeshVertex> corners) {
+    const int base = VertexCount();
+    const std::size_t quads = corners.size() / 4;
+    vertices_.insert(vertices_.end(), corners.begin(),
+                     corners.begin() + static_cast<std::ptrdiff_t>(quads * 4));
+    const std::size_t at = indices_.size();
+    indices_.resize(at + quads * 6);
+    int* i = indices_.data() + at;
+    for (std::size_t q = 0; q < quads; ++q, i += 6) {
+        const int n = base + static_cast<int>(q * 4);
+        i[0] = n;
+        i[1] = n + 1;
+        i[2] = n + 2;
+        i[3] = n + 2;
+        i[4] = n + 3;
+        i[5] = n;
+    }
+}
+
 void VertexList::AddPart(AnyTexturePtr texture, int firstIndex, int indexCount) {
     if (indexCount <= 0) return;
     // Runs of one texture that follow each other are one part.

@@ -49,6 +49,8 @@ public:
     }
     // Four corners and the triangles (0, 1, 2) and (2, 3, 0) over them.
     void AddQuad(const MeshVertex& v0, const MeshVertex& v1, const MeshVertex& v2, const MeshVertex& v3);
+    // Quads given as four corners each (as AddQuad takes them), added at once.
+    void AppendQuads(std::span<const MeshVertex> corners);
     void AddPart(AnyTexturePtr texture, int firstIndex, int indexCount);
 
     const MeshVertex& Vertex(int i) const { return vertices_[static_cast<std::size_t>(i)]; }

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <optional>
 
-#include "core/PDebug.h"
 #include "core/PSltCtr.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Skeleton.h"
@@ -17,6 +16,7 @@
 #include "res/manager/PResCtr.h"
 #include "scene/anim/PAnimCtr.h"
 #include "scene/anim/PAudioCtr.h"
+#include "scene/anim/kinds/PNodeAnimAmtor.h"
 #include "scene/anim/kinds/PNodeAnimPack.h"
 #include "scene/ui/PMLangCtr.h"
 #include "scene/ui/PUICtr.h"
@@ -113,19 +113,6 @@ void PlayAtTime(engine::Animator& a, const std::string& name, float t) {
     if (length > 0) a.PlayState(name, -1, length < t ? 1.0f : t / length);
 }
 
-void ExclusiveTrigger(engine::Animator& a, const std::string& name) {
-    bool found = false;
-    for (const auto& p : a.Parameters()) {
-        if (p.type != engine::ParameterKind::Trigger) continue;
-        a.ClearTrigger(p.name);
-        found = found || p.name == name;
-    }
-    if (found)
-        a.RaiseTrigger(name);
-    else
-        PDebug::LogError("PNodeAnim.PlayAnim error, animName:" + name + " no exist");
-}
-
 void AnimatorLine(engine::Animator& a, const Strings& p) {
     if (p[0] == "0" && p.size() >= 3) {
         const std::string& mode = p[1];
@@ -134,7 +121,7 @@ void AnimatorLine(engine::Animator& a, const Strings& p) {
             if (p.size() >= 4) {
                 if (float t = 0; B::ParseFloat(p[3], t)) PlayAtTime(a, name, t);
             } else if (mode == "0") {
-                ExclusiveTrigger(a, name);
+                PNodeAnimAmtor::SetExclusiveTrigger(&a, name);
             } else {
                 a.RaiseTrigger(name);
             }

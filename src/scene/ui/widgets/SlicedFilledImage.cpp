@@ -121,10 +121,10 @@ Vector4 SlicedFilledImage::FitBorder(Vector4 border, Rect r) const {
     return border;
 }
 
-void SlicedFilledImage::AddQuad(engine::VertexList& mesh, engine::Rgba8 c, float xMin, float yMin, float xMax,
-                                float yMax, float uMin, float vMin, float uMax, float vMax,
-                                float ratio) const {
-    if (m_FillAmount < 0.001f) return;
+int SlicedFilledImage::AddQuad(engine::MeshVertex* out, engine::Rgba8 c, float xMin, float yMin, float xMax,
+                               float yMax, float uMin, float vMin, float uMax, float vMax,
+                               float ratio) const {
+    if (m_FillAmount < 0.001f) return 0;
     if (ratio < 1.0f) {
         switch (m_FillDirection) {
             case FillDirection::Right:
@@ -145,8 +145,11 @@ void SlicedFilledImage::AddQuad(engine::VertexList& mesh, engine::Rgba8 c, float
                 break;
         }
     }
-    mesh.AddQuad({{xMin, yMin, 0}, c, {uMin, vMin}}, {{xMin, yMax, 0}, c, {uMin, vMax}},
-                 {{xMax, yMax, 0}, c, {uMax, vMax}}, {{xMax, yMin, 0}, c, {uMax, vMin}});
+    out[0] = {{xMin, yMin, 0}, c, {uMin, vMin}};
+    out[1] = {{xMin, yMax, 0}, c, {uMin, vMax}};
+    out[2] = {{xMax, yMax, 0}, c, {uMax, vMax}};
+    out[3] = {{xMax, yMin, 0}, c, {uMax, vMin}};
+    return 4;
 }
 
 bool SlicedFilledImage::SlicePositions(Rect r, float xs[4], float ys[4]) const {
@@ -190,9 +193,13 @@ void SlicedFilledImage::PopulateMesh(engine::VertexList& mesh) {
     const Rect r = MeshRect();
     float xs[4], ys[4];
     const Vector4 outer = sprite->OuterUv();
+    // Corners gather here and join the mesh at once: one growth check instead of one per vertex.
+    engine::MeshVertex corners[36];
+    int written = 0;
     if (!SlicePositions(r, xs, ys)) {
-        AddQuad(mesh, VertexColor(), xs[0], ys[0], xs[3], ys[3], outer.x, outer.y, outer.z, outer.w,
-                m_FillAmount);
+        written = AddQuad(corners, VertexColor(), xs[0], ys[0], xs[3], ys[3], outer.x, outer.y, outer.z,
+                          outer.w, m_FillAmount);
+        mesh.AppendQuads({corners, static_cast<std::size_t>(written)});
         return;
     }
     const Vector4 inner = sprite->InnerUv();
@@ -203,7 +210,6 @@ void SlicedFilledImage::PopulateMesh(engine::VertexList& mesh) {
     const float h = horizontal ? xs[3] : ys[3];
     const float k = h - g > 0 ? 1.0f / (h - g) : 1.0f;
     auto norm = [&](float c) { return k * (c - g); };
-    mesh.Reserve(36, 54);
     const engine::Rgba8 c = VertexColor();
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
@@ -231,9 +237,11 @@ void SlicedFilledImage::PopulateMesh(engine::VertexList& mesh) {
             // A slice of no extent that the fill passes is drawn whole (its ratio is infinite);
             // one the fill covers needs no ratio.
             const float ratio = hi >= lo && m_FillAmount >= hi ? 1.0f : (m_FillAmount - lo) / (hi - lo);
-            AddQuad(mesh, c, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], ratio);
+            written += AddQuad(corners + written, c, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j],
+                               us[i + 1], vs[j + 1], ratio);
         }
     }
+    mesh.AppendQuads({corners, static_cast<std::size_t>(written)});
 }
 
 bool SlicedFilledImage::IsRaycastLocationValid(Vector2 screenPoint, const engine::Camera* camera) const {

@@ -60,8 +60,9 @@ private:
     bool SlicePositions(engine::Rect r, float xs[4], float ys[4]) const;
     // Fits the border (in units) to the rectangle R.
     engine::Vector4 FitBorder(engine::Vector4 border, engine::Rect r) const;
-    void AddQuad(engine::VertexList& mesh, engine::Rgba8 c, float xMin, float yMin, float xMax, float yMax,
-                 float uMin, float vMin, float uMax, float vMax, float ratio) const;
+    // Writes one quad's four corners at `out`; returns the corners written (0 below the least fill).
+    int AddQuad(engine::MeshVertex* out, engine::Rgba8 c, float xMin, float yMin, float xMax, float yMax,
+                float uMin, float vMin, float uMax, float vMax, float ratio) const;
     void WatchForAtlas();
     void LeaveAtlasWait();
     static void OnAtlasRegistered(const engine::LateAtlas& atlas);
