@@ -310,6 +310,27 @@ engine.RichTextFont = {}
 RichTextFont = engine.RichTextFont
 
 ---Asset type.
+---@class engine.SkeletonDataAsset: engine.Object
+---@field lastError string read-only
+engine.SkeletonDataAsset = {}
+SkeletonDataAsset = engine.SkeletonDataAsset
+
+---@return engine.Material
+function engine.SkeletonDataAsset:PrimaryMaterial() end
+
+---@return engine.SkeletonAtlas
+function engine.SkeletonDataAsset:FirstAtlas() end
+
+---Asset type.
+---@class engine.SkeletonAtlas: engine.Object
+---@field pages engine.Texture2D[] read-only
+engine.SkeletonAtlas = {}
+SkeletonAtlas = engine.SkeletonAtlas
+
+---@return engine.Material
+function engine.SkeletonAtlas:PrimaryMaterial() end
+
+---Asset type.
 ---@class engine.DataAsset: engine.Object
 ---@field data table read-only
 engine.DataAsset = {}
@@ -1398,7 +1419,9 @@ function engine.VideoSource:Stop() end
 ---@field played number read-only
 ---@field loop boolean
 ---@field timeScale number
----@field blend number
+---@field animationTime number read-only
+---@field mixTime number read-only
+---@field mixDuration number
 engine.SkeletonEntry = {}
 SkeletonEntry = engine.SkeletonEntry
 
@@ -1423,9 +1446,9 @@ function engine.SkeletonState:PlayAnimation(trackIndex, animationName, loop) end
 function engine.SkeletonState:QueueAnimation(trackIndex, animationName, loop, delay) end
 
 ---@param trackIndex integer
----@param blend number
+---@param mixDuration number
 ---@return engine.SkeletonEntry
-function engine.SkeletonState:PlayEmpty(trackIndex, blend) end
+function engine.SkeletonState:PlayEmpty(trackIndex, mixDuration) end
 
 ---@param trackIndex integer
 function engine.SkeletonState:StopTrack(trackIndex) end
@@ -1436,11 +1459,60 @@ function engine.SkeletonState:StopAll() end
 ---@return engine.SkeletonEntry
 function engine.SkeletonState:Current(trackIndex) end
 
+---Class.
+---@class engine.Skeleton
+---@field scaleX number
+---@field scaleY number
+---@field color engine.Color
+---@field skinName string read-only
+engine.Skeleton = {}
+Skeleton = engine.Skeleton
+
+---@param skinName string
+---@return boolean
+function engine.Skeleton:SetSkin(skinName) end
+
+---@param slotName string
+---@param attachmentName string
+---@return boolean
+function engine.Skeleton:SetAttachment(slotName, attachmentName) end
+
+function engine.Skeleton:SetToSetupPose() end
+
+function engine.Skeleton:SetBonesToSetupPose() end
+
+function engine.Skeleton:SetSlotsToSetupPose() end
+
 ---Node component.
 ---@class engine.WorldSkeleton: engine.Component
 ---@field animationState engine.SkeletonState read-only
+---@field dataAsset engine.SkeletonDataAsset
+---@field skeleton engine.Skeleton read-only
+---@field isValid boolean read-only
+---@field unitScale number
 engine.WorldSkeleton = {}
 WorldSkeleton = engine.WorldSkeleton
+
+---@param overwrite boolean
+---@return boolean
+function engine.WorldSkeleton:Initialize(overwrite) end
+
+---Node component.
+---@class engine.AnimatorSkeleton: engine.Component
+---@field dataAsset engine.SkeletonDataAsset
+---@field skeleton engine.Skeleton read-only
+---@field isValid boolean read-only
+---@field unitScale number
+engine.AnimatorSkeleton = {}
+AnimatorSkeleton = engine.AnimatorSkeleton
+
+---@param overwrite boolean
+---@return boolean
+function engine.AnimatorSkeleton:Initialize(overwrite) end
+
+function engine.AnimatorSkeleton:ClearState() end
+
+function engine.AnimatorSkeleton:UpdateOnce() end
 
 ---Enumeration: integer values, read-only.
 ---@enum engine.NavigationMode
@@ -1557,8 +1629,17 @@ NamedAction = engine.NamedAction
 ---Node component.
 ---@class engine.UiSkeleton: engine.Graphic
 ---@field animationState engine.SkeletonState read-only
+---@field dataAsset engine.SkeletonDataAsset
+---@field skeleton engine.Skeleton read-only
+---@field isValid boolean read-only
+---@field unitScale number
+---@field allowMultipleCanvasRenderers boolean
 engine.UiSkeleton = {}
 UiSkeleton = engine.UiSkeleton
+
+---@param overwrite boolean
+---@return boolean
+function engine.UiSkeleton:Initialize(overwrite) end
 
 ---Node component.
 ---@class engine.UiInputModule: engine.Component

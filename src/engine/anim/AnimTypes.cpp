@@ -179,7 +179,9 @@ void RegisterAnimTypes() {
         .Property("played", &SkeletonEntry::Played)
         .Field("loop", &SkeletonEntry::loop)
         .Field("timeScale", &SkeletonEntry::timeScale)
-        .Field("blend", &SkeletonEntry::blend);
+        .Property("animationTime", &SkeletonEntry::AnimationTime)
+        .Property("mixTime", &SkeletonEntry::MixTime)
+        .Field("mixDuration", &SkeletonEntry::mixDuration);
     base::ClassBuilder<SkeletonState>("engine.SkeletonState", TypeKind::Plain, "engine")
         .NoFactory()
         .Field("timeScale", &SkeletonState::timeScale)
@@ -190,16 +192,47 @@ void RegisterAnimTypes() {
                                      float delay) { return s.QueueAnimation(track, a, loop, delay); })
         .Params({"trackIndex", "animationName", "loop", "delay"})
         .Method("PlayEmpty", &SkeletonState::PlayEmpty)
-        .Params({"trackIndex", "blend"})
+        .Params({"trackIndex", "mixDuration"})
         .Method("StopTrack", &SkeletonState::StopTrack)
         .Params({"trackIndex"})
         .Method("StopAll", &SkeletonState::StopAll)
         .Method("Current", &SkeletonState::Current)
         .Params({"trackIndex"})
         .Property("tracks", &SkeletonState::Tracks);
+    base::ClassBuilder<Skeleton>("engine.Skeleton", TypeKind::Plain, "engine")
+        .NoFactory()
+        .Field("scaleX", &Skeleton::scaleX)
+        .Field("scaleY", &Skeleton::scaleY)
+        .Field("color", &Skeleton::color)
+        .Property("skinName",
+                  [](const Skeleton& s) { return s.Skin() ? s.Skin()->Name() : std::string("default"); })
+        .Method("SetSkin", [](Skeleton& s, std::string name) { return s.SetSkin(std::string_view(name)); })
+        .Params({"skinName"})
+        .Method("SetAttachment", [](Skeleton& s, std::string slot,
+                                    std::string attachment) { return s.SetAttachment(slot, attachment); })
+        .Params({"slotName", "attachmentName"})
+        .Method("SetToSetupPose", &Skeleton::SetToSetupPose)
+        .Method("SetBonesToSetupPose", &Skeleton::SetBonesToSetupPose)
+        .Method("SetSlotsToSetupPose", &Skeleton::SetSlotsToSetupPose);
     ComponentClass<WorldSkeleton>("engine.WorldSkeleton", "engine")
         .Base<Component>()
-        .Property("animationState", [](WorldSkeleton& s) { return s.AnimationState(); });
+        .Property("animationState", [](WorldSkeleton& s) { return s.AnimationState(); })
+        .Property("dataAsset", &WorldSkeleton::GetDataAsset, &WorldSkeleton::SetDataAsset)
+        .Property("skeleton", &WorldSkeleton::SharedSkeleton)
+        .Property("isValid", &WorldSkeleton::IsValid)
+        .Field("unitScale", &WorldSkeleton::unitScale)
+        .Method("Initialize", &WorldSkeleton::Initialize)
+        .Params({"overwrite"});
+    ComponentClass<AnimatorSkeleton>("engine.AnimatorSkeleton", "engine")
+        .Base<Component>()
+        .Property("dataAsset", &AnimatorSkeleton::GetDataAsset, &AnimatorSkeleton::SetDataAsset)
+        .Property("skeleton", &AnimatorSkeleton::SharedSkeleton)
+        .Property("isValid", &AnimatorSkeleton::IsValid)
+        .Field("unitScale", &AnimatorSkeleton::unitScale)
+        .Method("Initialize", &AnimatorSkeleton::Initialize)
+        .Params({"overwrite"})
+        .Method("ClearState", &AnimatorSkeleton::ClearState)
+        .Method("UpdateOnce", &AnimatorSkeleton::UpdateOnce);
 }
 
 }  // namespace engine

@@ -2,10 +2,12 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AudioClip.h"
+#include "engine/anim/SkeletonAtlas.h"
 #include "engine/anim/Video.h"
 #include "engine/assets/AssetBind.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetKinds.h"
+#include "engine/assets/AssetSystem.h"
 #include "engine/assets/Assets.h"
 #include "engine/io/Json.h"
 #include "engine/object/Engine.h"
@@ -147,6 +149,17 @@ void RegisterClasses() {
         .Field("sourceFont", &RichTextFont::sourceFont)
         .Field("pointSize", &RichTextFont::pointSize)
         .Field("fallbacks", &RichTextFont::fallbacks);
+    ClassBuilder<SkeletonDataAsset>("engine.SkeletonDataAsset", TypeKind::Asset, "engine")
+        .Base<Object>()
+        .NoFactory()
+        .Property("lastError", &SkeletonDataAsset::LastError)
+        .Method("PrimaryMaterial", &SkeletonDataAsset::PrimaryMaterial)
+        .Method("FirstAtlas", &SkeletonDataAsset::FirstAtlas);
+    ClassBuilder<SkeletonAtlas>("engine.SkeletonAtlas", TypeKind::Asset, "engine")
+        .Base<Object>()
+        .NoFactory()
+        .Property("pages", [](SkeletonAtlas& a) { return a.Pages(); })
+        .Method("PrimaryMaterial", [](SkeletonAtlas& a) { return a.PrimaryMaterial(); });
     ClassBuilder<DataAsset>("engine.DataAsset", TypeKind::Asset, "engine")
         .Base<Object>()
         .NoFactory()
@@ -325,6 +338,9 @@ void RegisterKinds() {
                          out.push_back(Named<DataAsset>(s.name, JsonToValue(j).AsDict()));
                          return true;
                      }});
+    // Skeletons and their atlases are ".asset" files too; their "kind" tells them apart.
+    AddReadKind<SkeletonDataAsset>({"asset"});
+    AddReadKind<SkeletonAtlas>({"asset"});
     AssetKinds::Add({T_<Shader>(), {"shader"}, {}, [](const AssetSource& s, Out& out, std::string&) {
                          out.push_back(Named<Shader>(s.name, std::string(s.bytes)));
                          return true;
@@ -390,6 +406,19 @@ void RegisterCatalogTypes() {
     done = true;
     RegisterClasses();
     RegisterKinds();
+    // What skeleton assets name loads synchronously from the catalogs, else the packaged store.
+    SetSkeletonAssetLoader([](const base::TypeInfo* type, const std::string& key) -> SkeletonAssetRef {
+        AssetSystem& assets = Engine::Current().Assets();
+        AssetHandle h = assets.LoadAsset(type, key);
+        h.CompleteNow();
+        if (base::ObjectPtr o = h.Result())
+            return {std::move(o), std::shared_ptr<void>(nullptr, [h](void*) { h.Release(); })};
+        h.Release();
+        std::string path = key;
+        if (auto dot = path.rfind('.'); dot != std::string::npos && path.find('/', dot) == std::string::npos)
+            path.resize(dot);
+        return {assets.LoadPackaged(type, path), nullptr};
+    });
 }
 
 }  // namespace engine

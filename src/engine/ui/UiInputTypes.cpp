@@ -51,7 +51,14 @@ void RegisterUiInputTypes() {
         .Method("Enable", &InputActionAsset::Enable);
     ComponentClass<UiSkeleton>("engine.UiSkeleton", "engine")
         .Base<Graphic>()
-        .Property("animationState", [](UiSkeleton& s) { return s.AnimationState(); });
+        .Property("animationState", [](UiSkeleton& s) { return s.AnimationState(); })
+        .Property("dataAsset", &UiSkeleton::GetDataAsset, &UiSkeleton::SetDataAsset)
+        .Property("skeleton", &UiSkeleton::SharedSkeleton)
+        .Property("isValid", &UiSkeleton::IsValid)
+        .Field("unitScale", &UiSkeleton::unitScale)
+        .Field("allowMultipleCanvasRenderers", &UiSkeleton::allowMultipleCanvasRenderers)
+        .Method("Initialize", &UiSkeleton::Initialize)
+        .Params({"overwrite"});
     ComponentClass<UiInputModule>("engine.UiInputModule", "engine")
         .Base<Component>()
         .Field("actionsAsset", &UiInputModule::actionsAsset)
