@@ -36,6 +36,7 @@ engine::Routine StartupStep(Context& ctx);
 engine::Routine UiHelperStep(Context& ctx);
 engine::Routine ListStep(Context& ctx);
 engine::Routine DemoAnimPack(Context& ctx);
+engine::Routine FrameStep(Context& ctx);
 engine::Routine MaskImageStep(Context& ctx);
 engine::Routine ScreenFitStep(Context& ctx);
 engine::Routine TextStep(Context& ctx);
@@ -66,6 +67,8 @@ const std::vector<Step>& Steps() {
         {"animation pack: a queue set from Lua plays a move, a cancelled delay, a guide button, a text and a "
          "sound",
          DemoAnimPack},
+        {"frame animation: a pack line starts a timed walk from a frame asset, then a queued wave",
+         FrameStep},
         {"video: a Theora clip on the UI camera's far plane, its time and its end", VideoStep},
         {"cameras: gestures, the prime camera and the map camera", CameraStep},
         {"map: a hexagon grid drawn from above, and block files parsed on workers reaching a Lua listener",

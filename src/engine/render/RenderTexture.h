@@ -17,6 +17,12 @@ public:
     bool IsLinear() const { return linear_; }
     // Compute kernels may write only into targets made with this on.
     bool enableRandomWrite = false;
+    // Gives up what was drawn: the target keeps its size and starts again from transparent.
+    void Release() {
+        Reset(Width(), Height());
+        ++releases_;
+    }
+    int ReleaseCount() const { return releases_; }
 
     // A target of the size from a small pool; hand it back with ReleasePooled. Null for a
     // size the limits refuse.
@@ -32,6 +38,7 @@ public:
 private:
     int depthBits_ = 0;
     bool linear_ = true;
+    int releases_ = 0;
     static std::shared_ptr<RenderTexture> active_;
 };
 

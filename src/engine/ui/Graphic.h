@@ -71,6 +71,15 @@ public:
 
     static const MaterialPtr& DefaultMaterial();
 
+    // Whether a clipping parent left the element wholly outside its area; told on each change.
+    bool IsCulled() const { return culled_; }
+    void SetCulled(bool culled) {
+        if (culled_ == culled) return;
+        culled_ = culled;
+        cullChanged_.Invoke(culled);
+    }
+    Signal<bool>& CullStateChanged() { return cullChanged_; }
+
     // ---- the mesh path ----
     void MarkAllDirty();
     void MarkLayoutDirty();
@@ -135,6 +144,8 @@ private:
     mutable std::uint64_t canvasVersion_ = 0;
     mutable bool canvasFound_ = false;
     Signal<> meshDirtied_, materialDirtied_, layoutDirtied_;
+    bool culled_ = false;
+    Signal<bool> cullChanged_;
 
     friend class UiDrawing;
 };

@@ -4,6 +4,7 @@
 #include "engine/object/TypeBinding.h"
 #include "res/manager/PResHooks.h"
 #include "scene/anim/PAnimCtr.h"
+#include "scene/anim/PAnimFrame.h"
 #include "scene/anim/PAnimFrameEvtBdl.h"
 #include "scene/anim/PAudioCtr.h"
 #include "scene/anim/PAudioItem.h"
@@ -374,6 +375,7 @@ void RegisterSceneAnimTypes() {
     RegisterAnimKindTypes();
     RegisterEffects();
     RegisterSpineTypes();
+    RegisterFrameAnimTypes();
     RegisterEventBinder();
     // The resource manager empties the pool of idle sounds when it clears memory.
     PResHooks::clearAudioCache = [] {

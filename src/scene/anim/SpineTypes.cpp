@@ -3,11 +3,32 @@
 #include "engine/ui/UiSkeleton.h"
 #include "scene/anim/PSpineCtr.h"
 #include "scene/anim/SceneAnimTypes.h"
+#include "scene/anim/kinds/PNodeAnimPackMedia.h"
 #include "scene/node/PNodeSpineBdl.h"
 
 namespace PModule {
 
 void RegisterSpineTypes() {
+    // The pack's skeleton lines show data through the facade; an advance there only applies.
+    SetPackSkeletonHooks({[](engine::Component& c, const PackSkeletonShow& s) {
+                              AnimNode n;
+                              n.trackIndex = s.trackIndex;
+                              n.name = s.name;
+                              n.anim = s.anim;
+                              n.loop = s.loop;
+                              n.reset = s.reset;
+                              if (auto* w = dynamic_cast<engine::WorldSkeleton*>(&c))
+                                  PSpineCtr::SetByNode(w, n);
+                              else if (auto* u = dynamic_cast<engine::UiSkeleton*>(&c))
+                                  PSpineCtr::SetByNode(u, n);
+                          },
+                          [](engine::Component& c) {
+                              auto* a = dynamic_cast<engine::AnimatedSkeleton*>(&c);
+                              engine::Skeleton* sk = a ? a->GetSkeleton() : nullptr;
+                              if (!sk || !a->AnimationState()) return;
+                              a->AnimationState()->Apply(*sk);
+                              sk->UpdateWorldTransform();
+                          }});
     using base::Value;
     using P = PSpineCtr;
     using NodeRef = engine::Ref<engine::Node>;
