@@ -6536,6 +6536,49 @@ PNodeAnimAudio = PModule.PNodeAnimAudio
 ---@return integer
 function PModule.PNodeAnimAudio:SetArgsQueue(d, idx1, idx2, queueIdx) end
 
+---Record: `PNodeAnimSpineItem2({field = value, ...})` makes one.
+---@class PModule.PNodeAnimSpineItem2: PModule.PNodeAnimItem2
+---@field animName string
+---@field animType integer
+---@field assetChange integer
+---@field argsQueue string[]
+---@field argsQueueIdx integer
+---@field trackIdx integer
+---@field loop boolean
+---@field delay number
+---@field speed number
+---@field dynamicCpnt boolean
+---@field resetAnim boolean
+PModule.PNodeAnimSpineItem2 = {}
+PNodeAnimSpineItem2 = PModule.PNodeAnimSpineItem2
+
+---Record: `PNodeAnimSpineItem1({field = value, ...})` makes one.
+---@class PModule.PNodeAnimSpineItem1
+---@field items PModule.PNodeAnimSpineItem2[]
+PModule.PNodeAnimSpineItem1 = {}
+PNodeAnimSpineItem1 = PModule.PNodeAnimSpineItem1
+
+---Node component.
+---@class PModule.PNodeAnimSpine
+---@field configs PModule.PNodeAnimSpineItem1[]
+PModule.PNodeAnimSpine = {}
+PNodeAnimSpine = PModule.PNodeAnimSpine
+
+---@param isNew1? boolean in and out: also returned
+---@return engine.Component, boolean
+function PModule.PNodeAnimSpine:GetCpnt(isNew1) end
+
+---@return engine.Component
+function PModule.PNodeAnimSpine:ResetCpnt() end
+
+---@overload fun(self: PModule.PNodeAnimSpine, d: string[], idx1: integer, idx2: integer, queueIdx?: integer): integer
+---@param d string
+---@param idx1 integer
+---@param idx2 integer
+---@param queueIdx? integer default 0
+---@return integer
+function PModule.PNodeAnimSpine:SetArgsQueue(d, idx1, idx2, queueIdx) end
+
 ---Record: `PNodeAnimAmtorItem2({field = value, ...})` makes one.
 ---@class PModule.PNodeAnimAmtorItem2: PModule.PNodeAnimItem2
 ---@field animName string
@@ -7269,6 +7312,188 @@ PVideo = PModule.PVideo
 ---@class PModule.PEffectAlignment: engine.Component
 PModule.PEffectAlignment = {}
 PEffectAlignment = PModule.PEffectAlignment
+
+---Record: `AnimNode({field = value, ...})` makes one.
+---@class PModule.AnimNode
+---@field dir integer
+---@field id integer
+---@field trackIndex integer
+---@field reset integer
+---@field loop integer
+---@field loopArg integer
+---@field mat string
+---@field name string
+---@field anim string
+---@field scaleX number
+---@field scaleY number
+---@field skinName string
+PModule.AnimNode = {}
+AnimNode = PModule.AnimNode
+
+---Record: `AnimLine({field = value, ...})` makes one.
+---@class PModule.AnimLine
+---@field id integer
+---@field trackIndex integer
+---@field isMain integer
+---@field loop integer
+---@field loopArg integer
+---@field animNodes PModule.AnimNode[]
+PModule.AnimLine = {}
+AnimLine = PModule.AnimLine
+
+---Record: `AnimGroup({field = value, ...})` makes one.
+---@class PModule.AnimGroup
+---@field id integer
+---@field loop integer
+---@field loopArg integer
+---@field animLines PModule.AnimLine[]
+PModule.AnimGroup = {}
+AnimGroup = PModule.AnimGroup
+
+---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PSpineCtr", true)` and call its methods with `:`.
+---@class PModule.PSpineCtr: PModule.PSlt
+PModule.PSpineCtr = {}
+PSpineCtr = PModule.PSpineCtr
+
+---@overload fun(rootNode: engine.Node, nodeName: string, animNode: PModule.AnimNode, callback?: fun(arg1: engine.SkeletonEntry)): engine.Node
+---@overload fun(sa: engine.WorldSkeleton, animNode: PModule.AnimNode, callback?: fun(arg1: engine.SkeletonEntry))
+---@overload fun(sa: engine.UiSkeleton, animNode: PModule.AnimNode, callback?: fun(arg1: engine.SkeletonEntry))
+---@param tr engine.Node
+---@param animNode PModule.AnimNode
+---@param callback? fun(arg1: engine.SkeletonEntry) default nil
+---@return engine.Node
+function PModule.PSpineCtr.SetByNode(tr, animNode, callback) end
+
+---@param spineType integer
+---@param animNode PModule.AnimNode
+---@param callback? fun(arg1: engine.SkeletonEntry) default nil
+---@param parent? engine.Node default nil
+---@return engine.Node
+function PModule.PSpineCtr.NewByNode(spineType, animNode, callback, parent) end
+
+---@param animNode PModule.AnimNode
+---@param callback? fun(arg1: engine.SkeletonEntry) default nil
+---@param parent? engine.Node default nil
+---@return engine.Node
+function PModule.PSpineCtr.NewByNode_Sa(animNode, callback, parent) end
+
+---@param animNode PModule.AnimNode
+---@param callback? fun(arg1: engine.SkeletonEntry) default nil
+---@param parent? engine.Node default nil
+---@return engine.Node
+function PModule.PSpineCtr.NewByNode_Sg(animNode, callback, parent) end
+
+---@param tr engine.Node
+---@param nodeName string
+---@param anim string
+---@param loop? boolean default false
+---@param callback? fun(arg1: engine.SkeletonEntry) default nil
+---@param trackIndex? integer default 0
+---@param reset? integer default 0
+---@param startTime? number default 0.0
+---@return boolean
+function PModule.PSpineCtr.PlayAnim(tr, nodeName, anim, loop, callback, trackIndex, reset, startTime) end
+
+---@overload fun(sa: engine.UiSkeleton, animNode: PModule.AnimNode): boolean
+---@overload fun(tr: engine.Node, animNode: PModule.AnimNode): boolean
+---@param sa engine.WorldSkeleton
+---@param animNode PModule.AnimNode
+---@return boolean
+function PModule.PSpineCtr.PlayAnimNode(sa, animNode) end
+
+---@param c engine.Component
+---@param reset? boolean default true
+function PModule.PSpineCtr.ResetAnim(c, reset) end
+
+---@param state engine.SkeletonState
+---@param animName string
+---@param trackId? integer default 0
+---@return boolean
+function PModule.PSpineCtr.CheckAnimDurning(state, animName, trackId) end
+
+---@param state engine.SkeletonState
+---@param trackId? integer default 0
+---@return string
+function PModule.PSpineCtr.GetCurAnimName(state, trackId) end
+
+---@param anim engine.SkeletonState
+---@param name string
+---@param speed number
+function PModule.PSpineCtr.SetSpeedByName(anim, name, speed) end
+
+---@param animState engine.SkeletonState
+---@param trackIndex integer
+---@param time number
+function PModule.PSpineCtr.MixDuration(animState, trackIndex, time) end
+
+---@param animState engine.SkeletonState
+---@param beforeName string
+---@param afterName string
+---@param time number
+function PModule.PSpineCtr.SpineMix(animState, beforeName, afterName, time) end
+
+---@overload fun(t: engine.Node, nodeName?: string, skinName?: string)
+---@param c engine.Component
+---@param skinName? string default ""
+function PModule.PSpineCtr.SetSkinByName(c, skinName) end
+
+---@overload fun(c: engine.Component, resNames: string[], slotNames: string[], attachNames: string[], skinName: string, force?: boolean, repack?: boolean): boolean
+---@overload fun(t: engine.Node, nodeName: string, resName: string, slotName: string, attachName: string, skinName: string, force?: boolean, repack?: boolean): boolean
+---@overload fun(t: engine.Node, nodeName: string, resNames: string[], slotNames: string[], attachNames: string[], skinName: string, force?: boolean, repack?: boolean): boolean
+---@param c engine.Component
+---@param resName string
+---@param slotName string
+---@param attachName string
+---@param skinName string
+---@param force? boolean default false
+---@param repack? boolean default false
+---@return boolean
+function PModule.PSpineCtr.ChangeSlotRes(c, resName, slotName, attachName, skinName, force, repack) end
+
+---@overload fun(tr: engine.Node, nodeName?: string, value?: number)
+---@param sa engine.Component
+---@param value number
+function PModule.PSpineCtr.SetGray(sa, value) end
+
+---@param sa engine.WorldSkeleton
+---@param mat string
+---@param recover? integer default 0
+function PModule.PSpineCtr.ChangeMat(sa, mat, recover) end
+
+---@overload fun(obj: engine.Node, eventName: string, callback?: fun(arg1: engine.SkeletonEntry, arg2: any), unique?: boolean): integer
+---@overload fun(sm: engine.AnimatorSkeleton, eventName: string, callback?: fun(arg1: engine.SkeletonEntry, arg2: any), unique?: boolean): integer
+---@param sa engine.Component
+---@param eventName string
+---@param callback? fun(arg1: engine.SkeletonEntry, arg2: any) default nil
+---@param unique? boolean default false
+---@return integer
+function PModule.PSpineCtr.AddEvent(sa, eventName, callback, unique) end
+
+---@param obj engine.Node
+---@return PModule.PNodeSpineBdl
+function PModule.PSpineCtr.BindPNodeSpineBdl(obj) end
+
+---@overload fun(sa: engine.UiSkeleton)
+---@param sa engine.WorldSkeleton
+function PModule.PSpineCtr.ReloadDataAsset(sa) end
+
+---@param state engine.SkeletonState
+---@param group PModule.AnimGroup
+---@return boolean
+function PModule.PSpineCtr.PlayAnimGroup(state, group) end
+
+---@param state engine.SkeletonState
+---@param line PModule.AnimLine
+---@return boolean
+function PModule.PSpineCtr.PlayAnimLine(state, line) end
+
+---@overload fun(self: PModule.PSpineCtr, sa: engine.UiSkeleton, trackIndex: integer, mixDuration: number): engine.SkeletonEntry
+---@overload fun(self: PModule.PSpineCtr, tr: engine.Node, trackIndex: integer, mixDuration: number): engine.SkeletonEntry
+---@param sa engine.WorldSkeleton
+---@param trackIndex integer
+---@param mixDuration number
+---@return engine.SkeletonEntry
+function PModule.PSpineCtr:StopAnim(sa, trackIndex, mixDuration) end
 
 ---Record: `PAnimFrameItem({field = value, ...})` makes one.
 ---@class PModule.PAnimFrameItem
@@ -9964,6 +10189,48 @@ UnderLineText = PModule.UnderLineText
 ---@param onClickBtn? fun() default nil
 function PModule.UnderLineText:CreateLink(text, onClickBtn) end
 
+---Singleton controller on a node of its own ("singleton_PModule.PTipCtr"): reach it with `PSltCtr.Slt("PTipCtr", true)` and call its methods with `:`.
+---@class PModule.PTipCtr: PModule.PSltMono
+---@field tipsText string
+---@field consoleText string
+---@field isOpen boolean
+---@field consoleMode integer
+---@field logCapture boolean
+---@field tipsScroll engine.Vector2
+---@field consoleScroll engine.Vector2
+---@field inputText string
+---@field maxTextLength integer
+---@field textFontSize integer
+PModule.PTipCtr = {}
+PTipCtr = PModule.PTipCtr
+
+---@param msg string
+function PModule.PTipCtr:SetTips(msg) end
+
+---@param msg string
+---@param type? integer default 0
+function PModule.PTipCtr:SetTipsConsole(msg, type) end
+
+---@param name string
+---@param id integer
+---@param args any[]
+function PModule.PTipCtr:ConsoleInput(name, id, args) end
+
+---@param name string
+---@param id integer
+---@param args any[]
+function PModule.PTipCtr:ConsoleCfg(name, id, args) end
+
+---@param message string
+---@param stackTrace string
+---@param logType integer
+function PModule.PTipCtr:CaptureLog(message, stackTrace, logType) end
+
+---@param message string
+---@param stackTrace string
+---@param logType integer
+function PModule.PTipCtr:ForwardLogToNative(message, stackTrace, logType) end
+
 ---Enumeration: integer values, read-only.
 ---@enum PModule.SkipableDownloadStatus
 PModule.SkipableDownloadStatus = {
@@ -10121,6 +10388,309 @@ PModule.Script_LoginLayer_TopBtn = {}
 Script_LoginLayer_TopBtn = PModule.Script_LoginLayer_TopBtn
 
 function PModule.Script_LoginLayer_TopBtn:InitButtons() end
+
+---Record: `PUnitTest_AnimItem({field = value, ...})` makes one.
+---@class PModule.PUnitTest_AnimItem
+---@field anim string[]
+---@field animObj engine.Node
+PModule.PUnitTest_AnimItem = {}
+PUnitTest_AnimItem = PModule.PUnitTest_AnimItem
+
+---Node component.
+---@class PModule.PUnitTest_Anim: engine.Component
+---@field maxAnimNum integer
+---@field rootNode engine.Node
+---@field objs PModule.PUnitTest_AnimItem[]
+---@field tarObj engine.Node
+---@field m_ColNum integer
+---@field m_Padding engine.Int2
+PModule.PUnitTest_Anim = {}
+PUnitTest_Anim = PModule.PUnitTest_Anim
+
+---@return engine.Node
+function PModule.PUnitTest_Anim:GetRootNode() end
+
+---@return engine.Node[]
+function PModule.PUnitTest_Anim:GetAnimObjs() end
+
+---@param name string
+---@return engine.Node
+function PModule.PUnitTest_Anim:GetAnimObjByName(name) end
+
+---@param tarName string
+---@return PModule.PUnitTest_AnimItem
+function PModule.PUnitTest_Anim:GetAnimItem(tarName) end
+
+---@param tarName? string default ""
+---@return engine.Node
+function PModule.PUnitTest_Anim:RefreshAnimObjs(tarName) end
+
+function PModule.PUnitTest_Anim:RefreshAnimObjsPos() end
+
+---@param tarName string
+---@return engine.Node
+function PModule.PUnitTest_Anim:GetOrCreateTarObj(tarName) end
+
+---@param nm string
+function PModule.PUnitTest_Anim:SetTarget(nm) end
+
+---@param tarName string
+function PModule.PUnitTest_Anim:SetTargetByName(tarName) end
+
+---@param argsStr? string default ""
+function PModule.PUnitTest_Anim:PlayAnim(argsStr) end
+
+---@param anim string
+---@param tar? engine.Node default nil
+function PModule.PUnitTest_Anim:PlayAnim_Tar(anim, tar) end
+
+---@param idx integer
+function PModule.PUnitTest_Anim:PlayAnim_All(idx) end
+
+---@param id integer
+---@return engine.VirtualCamera
+function PModule.PUnitTest_Anim:GetCam(id) end
+
+---@param id integer
+function PModule.PUnitTest_Anim:SetCamPriority(id) end
+
+---Node component.
+---@class PModule.PUnitHud: engine.Component
+---@field canvasCache engine.Canvas
+---@field contentCache engine.Node
+---@field modelCache engine.Node
+PModule.PUnitHud = {}
+PUnitHud = PModule.PUnitHud
+
+---@param t engine.Node
+---@param name string
+---@return engine.Node
+function PModule.PUnitHud.GetNodeFromChild(t, name) end
+
+---@param t engine.Node
+---@param destroyLater? boolean default true
+function PModule.PUnitHud.RemoveAllChildren(t, destroyLater) end
+
+---@return engine.Canvas
+function PModule.PUnitHud:GetCanvas() end
+
+---@param nm string
+---@param r string
+---@return engine.Node
+function PModule.PUnitHud:GetUiChildByName(nm, r) end
+
+---@param arr string[]
+---@return table
+function PModule.PUnitHud:CreateBtns(arr) end
+
+---Record: `PUnitTestItem({field = value, ...})` makes one.
+---@class PModule.PUnitTestItem
+---@field keyStr string
+---@field func fun()
+PModule.PUnitTestItem = {}
+PUnitTestItem = PModule.PUnitTestItem
+
+---Node component.
+---@class PModule.PUnitTest: engine.Component
+---@field keysArr PModule.PUnitTestItem[]
+PModule.PUnitTest = {}
+PUnitTest = PModule.PUnitTest
+
+---Node component.
+---@class PModule.PResDebugItem: engine.Component
+PModule.PResDebugItem = {}
+
+---Record: `PResDebug({field = value, ...})` makes one.
+---@class PModule.PResDebug
+---@field resDic table
+---@field srcDic table
+PModule.PResDebug = {}
+PResDebug = PModule.PResDebug
+
+---Node component.
+---@class PModule.PResDebugCtr: engine.Component
+---@field resDic table
+---@field srcDic table
+---@field Instance PModule.PResDebugCtr
+PModule.PResDebugCtr = {}
+PResDebugCtr = PModule.PResDebugCtr
+
+---@param d PModule.PResDebug
+function PModule.PResDebugCtr.SetData(d) end
+
+---@param fileName string
+---@param type string
+---@param resType? integer default 3
+---@param suffix? string default nil
+---@param callback? fun(arg1: any) default nil
+---@return any
+function PModule.PResDebugCtr.LoadResStatic(fileName, type, resType, suffix, callback) end
+
+---@param fileName string
+---@param parent? engine.Node default nil
+---@param callback? fun(arg1: any) default nil
+---@return any
+function PModule.PResDebugCtr.LoadPrefabStatic(fileName, parent, callback) end
+
+---@param fileName string
+---@param callback? fun(arg1: any) default nil
+---@return any
+function PModule.PResDebugCtr.LoadSceneStatic(fileName, callback) end
+
+---@param typeName string
+---@return string
+function PModule.PResDebugCtr.FindType(typeName) end
+
+---@param filePath? string default nil
+---@return string
+function PModule.PResDebugCtr.GetProjPath(filePath) end
+
+function PModule.PResDebugCtr:InitData() end
+
+---@param fileName string
+---@param resType integer
+---@return Assets.UITool.PResDebugItem
+function PModule.PResDebugCtr:GetResItem(fileName, resType) end
+
+---@param fileName string
+---@param resType? integer default 1
+---@return boolean
+function PModule.PResDebugCtr:CheckResExist(fileName, resType) end
+
+---@param fileName string
+---@param type string
+---@param resType? integer default 3
+---@param suffix? string default nil
+---@param callback? fun(arg1: any) default nil
+---@return any
+function PModule.PResDebugCtr:LoadRes(fileName, type, resType, suffix, callback) end
+
+---@param fileName string
+---@param parent? engine.Node default nil
+---@param callback? fun(arg1: any) default nil
+---@return any
+function PModule.PResDebugCtr:LoadPrefab(fileName, parent, callback) end
+
+---@param fileName string
+---@param callback? fun(arg1: any) default nil
+---@return any
+function PModule.PResDebugCtr:LoadScene(fileName, callback) end
+
+---Record: `PGizmosItem({field = value, ...})` makes one.
+---@class PModule.PGizmosItem
+---@field id integer
+---@field type integer
+---@field cam string
+---@field size engine.Vector3
+---@field offset engine.Vector3
+---@field tr engine.Node
+---@field c engine.Color
+---@field pos engine.Node[]
+PModule.PGizmosItem = {}
+PGizmosItem = PModule.PGizmosItem
+
+---Singleton controller on a node of its own ("singleton_PModule.PGizmosCtr"): reach it with `PSltCtr.Slt("PGizmosCtr", true)` and call its methods with `:`.
+---@class PModule.PGizmosCtr: PModule.PSltMono
+---@field items PModule.PGizmosItem[] read-only
+---@field autoId integer
+PModule.PGizmosCtr = {}
+PGizmosCtr = PModule.PGizmosCtr
+
+---@param id integer
+---@param tr engine.Node
+---@param type integer
+---@param size engine.Vector3
+---@param offset engine.Vector3
+---@param c engine.Color
+---@param pos? engine.Node[] default nil
+---@param cam? string default "UICamera"
+---@return integer
+function PModule.PGizmosCtr:CreateGizmos(id, tr, type, size, offset, c, pos, cam) end
+
+---@param id integer
+---@param tr engine.Node
+---@param type integer
+---@param size engine.Vector3
+---@param offset engine.Vector3
+---@param c engine.Color
+---@param pos? engine.Node[] default nil
+---@param cam? string default "UICamera"
+function PModule.PGizmosCtr:SetGizmosOrCreate(id, tr, type, size, offset, c, pos, cam) end
+
+---@param id integer
+---@return PModule.PGizmosItem
+function PModule.PGizmosCtr:GetGizmos(id) end
+
+---@param id integer
+function PModule.PGizmosCtr:RemoveGizmos(id) end
+
+function PModule.PGizmosCtr:ClearGizmos() end
+
+---Node component.
+---@class PModule.Cube: engine.Component
+---@field baseSize number
+---@field sentenses string[]
+PModule.Cube = {}
+Cube = PModule.Cube
+
+function PModule.Cube:GenerateColor() end
+
+function PModule.Cube:Reset() end
+
+---@param sentence string
+function PModule.Cube:TypeText(sentence) end
+
+---Node component.
+---@class PModule.TestScripts: engine.Component
+---@field sunrise engine.Node
+---@field sunset engine.Node
+PModule.TestScripts = {}
+TestScripts = PModule.TestScripts
+
+---Node component.
+---@class PModule.Test_LuaCSLink: engine.Component
+PModule.Test_LuaCSLink = {}
+Test_LuaCSLink = PModule.Test_LuaCSLink
+
+---@param a integer
+function PModule.Test_LuaCSLink.Foo(a) end
+
+---Node component.
+---@class PModule.ComputeShaderTest: engine.Component
+---@field inputTex engine.Texture
+---@field computeShader engine.ComputeProgram
+---@field image engine.TextureImage
+PModule.ComputeShaderTest = {}
+ComputeShaderTest = PModule.ComputeShaderTest
+
+---Static class: call `PDebugKeyCode.Name(...)`.
+---@class PModule.PDebugKeyCode
+PModule.PDebugKeyCode = {}
+PDebugKeyCode = PModule.PDebugKeyCode
+
+---@param key string
+function PModule.PDebugKeyCode.OnKeyCode(key) end
+
+function PModule.PDebugKeyCode.OnKeyCodeA() end
+
+function PModule.PDebugKeyCode.OnKeyCodeB() end
+
+function PModule.PDebugKeyCode.OnKeyCodeC() end
+
+function PModule.PDebugKeyCode.OnKeyCodeD() end
+
+---Node component.
+---@class PModule.CheckPrefabRes: engine.Component
+---@field tarName string
+PModule.CheckPrefabRes = {}
+CheckPrefabRes = PModule.CheckPrefabRes
+
+function PModule.CheckPrefabRes:Check() end
+
+---Node component.
+---@class PModule.TestCompression: engine.Component
+PModule.TestCompression = {}
+TestCompression = PModule.TestCompression
 
 ---Singleton controller (a plain object): reach it with `PSltCtr.Slt("PGameCtr", true)` and call its methods with `:`.
 ---@class PModule.PGameCtr: PModule.PSlt

@@ -54,7 +54,7 @@ struct Media : kindtest::KindFixture {
         EXPECT_TRUE(controller) << error;
         anim = Find("Anim")->AddComponent<engine::Animator>();
         anim->SetController(controller);
-        PModule::SetPackSkeletonHooks(
+        facadeHooks = PModule::SetPackSkeletonHooks(
             {[this](engine::Component& c, const PackSkeletonShow& s) {
                  shows.push_back(c.GetNode()->GetName() + ":" + std::to_string(s.trackIndex) + "," + s.name +
                                  "," + s.anim + "," + std::to_string(s.loop) + "," + std::to_string(s.reset));
@@ -62,7 +62,8 @@ struct Media : kindtest::KindFixture {
              [this](engine::Component&) { ++applied; }});
         world.Step();
     }
-    ~Media() override { PModule::SetPackSkeletonHooks({}); }
+    ~Media() override { PModule::SetPackSkeletonHooks(std::move(facadeHooks)); }
+    PModule::PackSkeletonHooks facadeHooks;
 
     void Line(const std::string& line) { pack->PlayAnimByCfg(line); }
     std::string Track(int track) const {
@@ -77,6 +78,14 @@ struct Media : kindtest::KindFixture {
     }
     PModule::PAudioCtr& Audio() { return *PModule::PSltCtr::Slt<PModule::PAudioCtr>(); }
 };
+
+// With the facade's own hooks, a show line reaches the facade, which looks the data up.
+TEST_F(Media, AShowLineGoesToTheSkeletalFacade) {
+    PModule::SetPackSkeletonHooks(facadeHooks);
+    Line("8&0&Pnl@Skel&1@0@0@1@walk@0@ghost");
+    EXPECT_TRUE(Logged("PSpineCtr: no skeleton data ghost")) << console.Text();
+    EXPECT_TRUE(shows.empty());
+}
 
 TEST_F(Media, SkeletonLinesSetQueueScaleAndAdvanceTheAnimationState) {
     Line("8&0&Pnl@Skel&0@0@1@1@walk");

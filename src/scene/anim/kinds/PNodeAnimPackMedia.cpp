@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <utility>
 
 #include "core/PSltCtr.h"
 #include "engine/anim/Animator.h"
@@ -350,8 +351,8 @@ void RunMedia(PNodeAnimPack& pack, int type, const Strings& f) {
 
 }  // namespace
 
-void SetPackSkeletonHooks(PackSkeletonHooks hooks) {
-    Hooks() = std::move(hooks);
+PackSkeletonHooks SetPackSkeletonHooks(PackSkeletonHooks hooks) {
+    return std::exchange(Hooks(), std::move(hooks));
 }
 
 void InstallPackMediaCommands() {

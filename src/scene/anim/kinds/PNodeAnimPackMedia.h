@@ -25,7 +25,8 @@ struct PackSkeletonHooks {
     std::function<void(engine::Component& skeleton, const PackSkeletonShow& show)> show;
     std::function<void(engine::Component& skeleton)> apply;
 };
-void SetPackSkeletonHooks(PackSkeletonHooks hooks);
+// Returns the hooks it replaces.
+PackSkeletonHooks SetPackSkeletonHooks(PackSkeletonHooks hooks);
 
 // Makes the pack run its skeleton, animator, text, rich-text, sound, image, video and music
 // lines.
