@@ -44,6 +44,10 @@ std::shared_ptr<Font> Font::FromFile(const std::string& path, std::string* error
     return f;
 }
 
+std::shared_ptr<Font> Font::BuiltIn(std::string_view name) {
+    return name == "LegacyRuntime.ttf" ? Default() : nullptr;
+}
+
 const std::shared_ptr<Font>& Font::Default() {
     static const std::shared_ptr<Font> font = [] {
         std::string error;

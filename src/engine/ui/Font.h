@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
     // DejaVu Sans from the system's fonts, loaded once; null (with a console line) when missing.
     static const std::shared_ptr<Font>& Default();
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The engine's own fonts by resource name: "LegacyRuntime.ttf" is the default font; null for
+    // any other name.
+    static std::shared_ptr<Font> BuiltIn(std::string_view name);
 
     // Line metrics in em: the ascender above the baseline, the descender below it (negative),
     // and the distance between baselines.

@@ -6,6 +6,7 @@
 #include "engine/object/Node.h"
 #include "engine/object/TypeBinding.h"
 #include "engine/ui/GlyphTextures.h"
+#include "engine/ui/RichTextRegistry.h"
 
 namespace engine {
 
@@ -64,6 +65,8 @@ TextLayoutSettings TextElement::SettingsFor(Vector2 extents) const {
     if (RectTransform* rt = GetRectTransform()) s.pivot = rt->GetPivot();
     s.color = GetColor();
     if (auto fallbacks = FallbackFonts()) s.fallbackFonts = *fallbacks;
+    if (ReadsNamedFonts())
+        s.fontByName = [](std::string_view name) { return RichTextRegistry::ResolveFont(name); };
     return s;
 }
 

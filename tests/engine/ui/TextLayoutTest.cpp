@@ -205,3 +205,32 @@ TEST(TextLayoutTest, TextsLongerThanTheLimitAreCut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextLayoutTest, PlaceholdersAndInklessGlyphsKeepOneQuadEachInTextOrder) {
+    TextLayoutSettings s = Settings();
+    // A placeholder of size 20, twice as wide; a zero-width joiner has no ink but a quad; the
+    // space and the line feed have none.
+    const std::string text = "a<quad size=20 width=2> \xE2\x80\x8D\nb";
+    const TextLayoutResult r = TextLayout::Generate(text, s);
+    ASSERT_EQ(r.vertices.size(), 16u);
+    EXPECT_EQ(r.vertices[4].charIndex, 1);
+    EXPECT_FLOAT_EQ(r.vertices[5].position.x - r.vertices[4].position.x, 40);
+    EXPECT_FLOAT_EQ(r.vertices[4].position.y - r.vertices[7].position.y, 20);
+    EXPECT_EQ(r.glyphs[1].font, nullptr);  // drawn by someone else
+    EXPECT_FLOAT_EQ(r.characters[1].charWidth, 40);
+    EXPECT_EQ(r.vertices[8].position.x, r.vertices[9].position.x);  // the joiner: empty quad
+    const std::u16string units = u"a \n\u200D\U0001F600\u200Bb";
+    for (std::size_t c = 0; c < units.size(); ++c)
+        EXPECT_EQ(TextLayout::LeavesNoQuad(units, c), c == 1 || c == 2 || c == 5 || c == 6) << c;
+    // Bad placeholders and plain texts keep the tag as text.
+    for (const char* bad : {"<quad width=1>", "<quad size=x width=1>", "<quad size=20 width=1 z=2>"}) {
+        const TextLayoutResult t = TextLayout::Generate(bad, s);
+        EXPECT_GT(t.vertices.size(), 8u) << bad;
+    }
+    s.richText = false;
+    EXPECT_GT(TextLayout::Generate("<quad size=20 width=2>", s).vertices.size(), 8u);
+}
+
+}  // namespace
