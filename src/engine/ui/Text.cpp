@@ -20,8 +20,8 @@ void BuildGlyphMesh(VertexList& mesh, const TextLayoutResult& layout, float ppu,
         const TextVertex* v = &layout.vertices[q * 4];
         const GlyphImage* image = nullptr;
         if (g.font)
-            image =
-                &g.font->Textures().Find(g.code, std::max(1, Scalar::RoundToInt(g.pixelSize * rasterScale)));
+            image = &g.font->Textures().Find(
+                g.code, std::max(1, Scalar::RoundToInt(g.pixelSize * rasterScale)), g.style);
         const Vector4 uv = image && image->page ? image->uv : Vector4::zero;
         auto corner = [&](int k, float u, float w) {
             Rgba8 c = v[k].color;

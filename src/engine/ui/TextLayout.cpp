@@ -23,6 +23,7 @@ struct UnitInfo {
     float adv = 0;  // advance in layout pixels
     Color color;
     float quadHeight = 0;  // a picture placeholder's height in layout pixels
+    int style = 0;         // GlyphStyle bits
 };
 
 bool IsSpace(char32_t c) {
@@ -263,7 +264,8 @@ std::vector<UnitInfo> ClassifyUnits(std::u16string_view text, const TextLayoutSe
                         u.fontRef = &f;
                         break;
                     }
-            u.adv = u.font->Glyph(code).advance * u.px;
+            u.style = (markup.opened[0] > 0 ? kGlyphBold : 0) | (markup.opened[1] > 0 ? kGlyphItalic : 0);
+            u.adv = u.font->Glyph(code, u.style).advance * u.px;
         }
         i += width;
     }
@@ -417,7 +419,7 @@ void PlaceGlyphs(const std::vector<UnitInfo>& units, const LineSpans& spans,
                     x1 = pen + u.adv;
                     y0 = line.baseline + u.font->Descender() * u.px;
                     y1 = y0 + u.quadHeight;
-                } else if (const GlyphMetrics& g = u.font->Glyph(u.code); g.HasInk()) {
+                } else if (const GlyphMetrics& g = u.font->Glyph(u.code, u.style); g.HasInk()) {
                     x0 = pen + g.xMin * u.px;
                     x1 = pen + g.xMax * u.px;
                     y0 = line.baseline + g.yMin * u.px;
@@ -433,7 +435,7 @@ void PlaceGlyphs(const std::vector<UnitInfo>& units, const LineSpans& spans,
                 if (u.kind == Unit::Quad)
                     r.glyphs.push_back({nullptr, 0, u.px});
                 else
-                    r.glyphs.push_back({*u.fontRef, u.code, u.px});
+                    r.glyphs.push_back({*u.fontRef, u.code, u.px, u.style});
             }
             pen += u.adv;
         }

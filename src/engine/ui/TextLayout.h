@@ -84,6 +84,7 @@ struct TextGlyph {
     FontPtr font;
     char32_t code = 0;
     float pixelSize = 0;
+    int style = 0;  // GlyphStyle bits from <b> and <i>
 };
 
 struct TextLinkInfo {

@@ -99,24 +99,33 @@ std::u16string RemoveRichTextIn(std::u16string str, MarkupList& list) {
     return str;
 }
 
-// How many units among the first `count` of `text` get no quad of their own.
-int NoQuadCount(std::u16string_view text, std::size_t count) {
-    count = std::min(count, text.size());
-    int n = 0;
-    for (std::size_t i = 0; i < count; ++i) n += engine::TextLayout::LeavesNoQuad(text, i) ? 1 : 0;
-    return n;
+// For each count of leading units of a stripped text, how many of them get no quad of their own.
+std::vector<int> NoQuadPrefix(std::u16string_view text) {
+    std::vector<int> prefix(text.size() + 1, 0);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        prefix[i + 1] = prefix[i] + (engine::TextLayout::LeavesNoQuad(text, i) ? 1 : 0);
+    return prefix;
 }
 
-// The laid-out glyph of the stripped text's unit p: placeholders to its left count one each;
-// units without a quad up to and including p do not count.
-int GlyphOf(std::u16string_view stripped, const std::vector<int>& quadsAscending, int p) {
-    int k = 0;
-    for (int q : quadsAscending) {
-        if (q > p + k) break;
-        ++k;
-    }
-    return p + k - NoQuadCount(stripped, static_cast<std::size_t>(p) + 1);
+int NoQuadCount(const std::vector<int>& prefix, long count) {
+    return prefix[static_cast<std::size_t>(std::clamp<long>(count, 0, static_cast<long>(prefix.size()) - 1))];
 }
+
+// Where the glyphs of a stripped text are: placeholders to the left of a unit count one each,
+// the units without a quad up to and including it none.
+struct GlyphMap {
+    std::vector<int> noQuad;
+    std::vector<int> quadPlaces;  // each placeholder's place in the stripped text, ascending
+
+    GlyphMap(std::u16string_view stripped, const MarkupList& list) : noQuad(NoQuadPrefix(stripped)) {
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            if (it->size() == 3) quadPlaces.push_back((*it)[2] - static_cast<int>(quadPlaces.size()));
+    }
+    int Of(int p) const {
+        const auto k = std::upper_bound(quadPlaces.begin(), quadPlaces.end(), p) - quadPlaces.begin();
+        return p + static_cast<int>(k) - NoQuadCount(noQuad, static_cast<long>(p) + 1);
+    }
+};
 
 // The text's layout for its rectangle, positions in the node's local space.
 struct LocalLayout {
@@ -150,6 +159,9 @@ engine::Vector2 RectSize(engine::Text& text) {
     engine::RectTransform* rt = text.GetRectTransform();
     return rt ? rt->GetRect().size() : engine::Vector2::zero;
 }
+
+// Each one lays the text out again: a call gives at most this many.
+constexpr std::size_t kMostLineFeeds = 64;
 
 std::string QuadTag(float width, float height) {
     auto number = [](float v) {
@@ -197,12 +209,10 @@ std::shared_ptr<LuaTable> PUICtr::GetCharPosInString(engine::Node* t, const std:
         newString = base::ToUtf8(marked);
         MarkupList list;
         const std::u16string stripped = text->InterpretsMarkup() ? RemoveRichTextIn(marked, list) : marked;
-        std::vector<int> quads;
-        for (auto it = list.rbegin(); it != list.rend(); ++it)
-            if (it->size() == 3) quads.push_back((*it)[2]);
+        const GlyphMap glyphs(stripped, list);
         const auto matches = pattern.FindAll(stripped);
         if (matches.empty()) return nullptr;
-        if (firstRound) mayBreak = wrap ? matches.size() : 0;
+        if (firstRound) mayBreak = wrap ? std::min<std::size_t>(matches.size(), kMostLineFeeds) : 0;
         auto lua = PSltCtr::Slt<PLuaCtr>(false);
         auto table = lua && lua->luaState ? lua->luaState->NewTable() : nullptr;
         if (!table) return nullptr;
@@ -218,8 +228,8 @@ std::shared_ptr<LuaTable> PUICtr::GetCharPosInString(engine::Node* t, const std:
         for (std::size_t mi = 0; mi < matches.size() && !again; ++mi) {
             const auto& m = matches[mi];
             if (m.length <= 0) continue;  // nothing to put corners on
-            const int first = GlyphOf(stripped, quads, m.start);
-            const int last = GlyphOf(stripped, quads, m.start + m.length - 1);
+            const int first = glyphs.Of(m.start);
+            const int last = glyphs.Of(m.start + m.length - 1);
             if (first < 0 || last < 0 || first >= laid.Quads() || last >= laid.Quads()) return nullptr;
             Corners corners = laid.Of(first, last);
             const std::string matched = base::ToUtf8(std::u16string_view(stripped).substr(
@@ -252,6 +262,7 @@ std::vector<PUICtr::Corners> PUICtr::ImageTextMixed(engine::Node* t, float, floa
     if (!text) return out;
     MarkupList list;
     const std::u16string stripped = RemoveRichTextIn(base::ToUtf16(text->GetText()), list);
+    const std::vector<int> noQuad = NoQuadPrefix(stripped);
     const LocalLayout laid = LayOut(*text, text->GetText(), RectSize(*text));
     int quadsLeft = 0;
     for (const auto& e : list) quadsLeft += e.size() == 3 ? 1 : 0;
@@ -260,7 +271,7 @@ std::vector<PUICtr::Corners> PUICtr::ImageTextMixed(engine::Node* t, float, floa
         --quadsLeft;
         // Its place in the stripped text: the units without a quad before it do not count.
         const int k = e[2];
-        const int v = k - NoQuadCount(stripped, static_cast<std::size_t>(std::max(0, k - quadsLeft)));
+        const int v = k - NoQuadCount(noQuad, static_cast<long>(k) - quadsLeft);
         if (v < 0 || v >= laid.Quads()) continue;
         out.push_back(laid.Of(v, v));
     }

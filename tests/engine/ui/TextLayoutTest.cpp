@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "base/Limits.h"
@@ -231,6 +232,52 @@ TEST(TextLayoutTest, PlaceholdersAndInklessGlyphsKeepOneQuadEachInTextOrder) {
     }
     s.richText = false;
     EXPECT_GT(TextLayout::Generate("<quad size=20 width=2>", s).vertices.size(), 8u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextLayoutTest, BoldAndItalicRunsAreDrawnThickerAndSlanted) {
+    const TextLayoutSettings s = Settings(40);
+    const TextLayoutResult plain = TextLayout::Generate("l", s);
+    const TextLayoutResult bold = TextLayout::Generate("<b>l</b>", s);
+    const TextLayoutResult italic = TextLayout::Generate("<i>l</i>", s);
+    ASSERT_EQ(plain.vertices.size(), 4u);
+    ASSERT_EQ(bold.vertices.size(), 4u);
+    ASSERT_EQ(italic.vertices.size(), 4u);
+    auto inkWidth = [](const TextLayoutResult& r) {
+        return r.vertices[1].position.x - r.vertices[0].position.x;
+    };
+    EXPECT_GT(inkWidth(bold), inkWidth(plain));
+    EXPECT_GT(bold.contentWidth, plain.contentWidth);
+    EXPECT_GT(inkWidth(italic), inkWidth(plain));
+    EXPECT_FLOAT_EQ(italic.contentWidth, plain.contentWidth);
+    EXPECT_EQ(bold.glyphs[0].style, engine::kGlyphBold);
+    EXPECT_EQ(italic.glyphs[0].style, engine::kGlyphItalic);
+
+    // The rendered coverage: more ink when bold; an italic stem is not upright.
+    engine::GlyphBitmap p, b, i;
+    ASSERT_TRUE(Sans()->RenderGlyph(U'l', 40, 2, p));
+    ASSERT_TRUE(Sans()->RenderGlyph(U'l', 40, 2, b, engine::kGlyphBold));
+    ASSERT_TRUE(Sans()->RenderGlyph(U'l', 40, 2, i, engine::kGlyphItalic));
+    auto ink = [](const engine::GlyphBitmap& g) {
+        long sum = 0;
+        for (auto c : g.coverage) sum += c;
+        return sum;
+    };
+    EXPECT_GT(ink(b), ink(p) * 1.1);
+    // Where the stem's coverage is heaviest in the bottom and in the top row of the italic.
+    auto heaviest = [](const engine::GlyphBitmap& g, int row) {
+        int best = 0;
+        for (int x = 1; x < g.width; ++x)
+            if (g.coverage[static_cast<std::size_t>(row * g.width + x)] >
+                g.coverage[static_cast<std::size_t>(row * g.width + best)])
+                best = x;
+        return best;
+    };
+    EXPECT_GT(heaviest(i, i.height - 4), heaviest(i, 3) + 4);
+    EXPECT_LE(std::abs(heaviest(p, p.height - 4) - heaviest(p, 3)), 1);
 }
 
 }  // namespace
