@@ -1473,6 +1473,17 @@ engine.WorldSkeleton = {}
 WorldSkeleton = engine.WorldSkeleton
 
 ---Enumeration: integer values, read-only.
+---@enum engine.NavigationMode
+engine.NavigationMode = {
+    None = 0,
+    Horizontal = 1,
+    Vertical = 2,
+    Automatic = 3,
+    Explicit = 4,
+}
+NavigationMode = engine.NavigationMode
+
+---Enumeration: integer values, read-only.
 ---@enum engine.Transition
 engine.Transition = {
     None = 0,
@@ -1481,11 +1492,59 @@ engine.Transition = {
 }
 Transition = engine.Transition
 
+---Enumeration: integer values, read-only.
+---@enum engine.MoveDirection
+engine.MoveDirection = {
+    Left = 0,
+    Up = 1,
+    Right = 2,
+    Down = 3,
+    None = 4,
+}
+MoveDirection = engine.MoveDirection
+
 ---Node component.
----@class engine.Button: engine.Component
+---@class engine.Selectable: engine.Component
 ---@field interactable boolean
 ---@field transition engine.Transition
 ---@field targetGraphic engine.Graphic
+---@field navigationMode engine.NavigationMode
+engine.Selectable = {}
+Selectable = engine.Selectable
+
+---@return boolean
+function engine.Selectable:IsInteractable() end
+
+---@return boolean
+function engine.Selectable:IsPressed() end
+
+function engine.Selectable:Select() end
+
+---@return engine.Selectable
+function engine.Selectable:FindSelectableOnLeft() end
+
+---@return engine.Selectable
+function engine.Selectable:FindSelectableOnRight() end
+
+---@return engine.Selectable
+function engine.Selectable:FindSelectableOnUp() end
+
+---@return engine.Selectable
+function engine.Selectable:FindSelectableOnDown() end
+
+---Static class: call `Navigator.Name(...)`.
+---@class engine.Navigator
+engine.Navigator = {}
+Navigator = engine.Navigator
+
+---@param direction engine.MoveDirection
+function engine.Navigator.Move(direction) end
+
+---@return engine.Selectable
+function engine.Navigator.GetSelected() end
+
+---Node component.
+---@class engine.Button: engine.Selectable
 engine.Button = {}
 Button = engine.Button
 
@@ -1546,66 +1605,6 @@ UiSkeleton = engine.UiSkeleton
 ---@field trackedDeviceOrientation engine.NamedAction
 engine.UiInputModule = {}
 UiInputModule = engine.UiInputModule
-
----Enumeration: integer values, read-only.
----@enum engine.NavigationMode
-engine.NavigationMode = {
-    None = 0,
-    Horizontal = 1,
-    Vertical = 2,
-    Automatic = 3,
-    Explicit = 4,
-}
-NavigationMode = engine.NavigationMode
-
----Enumeration: integer values, read-only.
----@enum engine.MoveDirection
-engine.MoveDirection = {
-    Left = 0,
-    Up = 1,
-    Right = 2,
-    Down = 3,
-    None = 4,
-}
-MoveDirection = engine.MoveDirection
-
----Node component.
----@class engine.Selectable: engine.Component
----@field interactable boolean
----@field navigationMode engine.NavigationMode
-engine.Selectable = {}
-Selectable = engine.Selectable
-
----@return boolean
-function engine.Selectable:IsInteractable() end
-
----@return boolean
-function engine.Selectable:IsPressed() end
-
-function engine.Selectable:Select() end
-
----@return engine.Selectable
-function engine.Selectable:FindSelectableOnLeft() end
-
----@return engine.Selectable
-function engine.Selectable:FindSelectableOnRight() end
-
----@return engine.Selectable
-function engine.Selectable:FindSelectableOnUp() end
-
----@return engine.Selectable
-function engine.Selectable:FindSelectableOnDown() end
-
----Static class: call `Navigator.Name(...)`.
----@class engine.Navigator
-engine.Navigator = {}
-Navigator = engine.Navigator
-
----@param direction engine.MoveDirection
-function engine.Navigator.Move(direction) end
-
----@return engine.Selectable
-function engine.Navigator.GetSelected() end
 
 ---Node component.
 ---@class engine.Toggle: engine.Selectable
@@ -1682,10 +1681,18 @@ function engine.InputField:RemoveAllEndEditListeners() end
 ---@class engine.Dropdown: engine.Selectable
 ---@field captionText engine.TextElement
 ---@field captionImage engine.Image
+---@field listTemplate engine.Node
+---@field itemLabel engine.TextElement
+---@field itemPicture engine.Image
+---@field openedList engine.Node read-only
 ---@field value integer
 ---@field optionCount integer read-only
 engine.Dropdown = {}
 Dropdown = engine.Dropdown
+
+function engine.Dropdown:OpenList() end
+
+function engine.Dropdown:CloseList() end
 
 ---@param index integer
 ---@return string

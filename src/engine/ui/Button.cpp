@@ -6,13 +6,16 @@
 namespace engine {
 
 void Button::Press() {
-    if (!interactable || !IsActiveAndEnabled() || !CanvasGroup::AllowsInteraction(GetNode())) return;
+    if (!IsInteractable() || !IsActiveAndEnabled()) return;
     auto self = shared_from_this();  // a listener may destroy the button
     onClick_.Invoke();
 }
 
-void Button::OnPointerEvent(PointerEventKind kind, PointerEventData&) {
-    if (kind == PointerEventKind::Click) Press();
+void Button::OnPointerEvent(PointerEventKind kind, PointerEventData& data) {
+    if (kind == PointerEventKind::Click)
+        Press();
+    else
+        Selectable::OnPointerEvent(kind, data);
 }
 
 PointerTriggers::Listeners& PointerTriggers::Entry(PointerEventKind kind) {

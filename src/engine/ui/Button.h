@@ -7,43 +7,22 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
-// How a control's look follows its state: not at all, by tinting its target graphic, or by
-// swapping the target image's sprite.
-enum class Transition { None = 0, ColorTint = 1, SpriteSwap = 2 };
-
-// The tints of the states, times the multiplier, faded in over the fade duration.
-struct ColorBlock {
-    Color normal = Color::white;
-    Color highlighted{0.961f, 0.961f, 0.961f, 1};
-    Color pressed{0.784f, 0.784f, 0.784f, 1};
-    Color selected{0.961f, 0.961f, 0.961f, 1};
-    Color disabled{0.784f, 0.784f, 0.784f, 0.502f};
-    float colorMultiplier = 1;
-    float fadeDuration = 0.1f;
-};
-
 // A clickable UI element: a click on its node (or below it, when nothing nearer takes it) calls
 // its click listeners while it is interactable, active and enabled.
-class Button : public Component, public PointerHandler {
+class Button : public Selectable {
 public:
-    bool interactable = true;
-    // The sprites shown in the button's states (none: the image keeps its own).
-    struct StateSprites {
-        SpritePtr highlighted, pressed, selected, disabled;
-    };
-    StateSprites stateSprites;
-    Transition transition = Transition::ColorTint;
-    ColorBlock colors;
-    Ref<Graphic> targetGraphic;
     // Listeners are added and removed by id; scripts add and remove the function itself.
     Signal<>& OnClick() { return onClick_; }
     // What a click does (the event system calls it; tests may too).
     void Press();
 
-    bool HandlesPointer(PointerEventKind kind) const override { return kind == PointerEventKind::Click; }
+    bool HandlesPointer(PointerEventKind kind) const override {
+        return kind == PointerEventKind::Click || Selectable::HandlesPointer(kind);
+    }
     void OnPointerEvent(PointerEventKind kind, PointerEventData& data) override;
 
 private:

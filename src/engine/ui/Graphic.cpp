@@ -32,6 +32,27 @@ void Graphic::SetColor(Color c) {
     MarkMeshDirty();
 }
 
+namespace {
+double UnscaledNow() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->GetTime().unscaledSinceStart : 0;
+}
+}  // namespace
+
+void Graphic::CrossFadeTint(Color target, float seconds) {
+    tintFrom_ = CurrentTint();
+    tintTo_ = target;
+    tintStart_ = UnscaledNow();
+    tintSeconds_ = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+}
+
+Color Graphic::CurrentTint() const {
+    if (tintSeconds_ <= 0) return tintTo_;
+    const double t = (UnscaledNow() - tintStart_) / tintSeconds_;
+    if (!(t < 1)) return tintTo_;
+    return Color::LerpUnbounded(tintFrom_, tintTo_, static_cast<float>(std::max(t, 0.0)));
+}
+
 void Graphic::SetMaterial(MaterialPtr m) {
     if (material_ == m) return;
     material_ = std::move(m);

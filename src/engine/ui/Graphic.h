@@ -54,6 +54,11 @@ public:
     void SetMaterial(MaterialPtr m);
     bool HasOwnMaterial() const { return material_ != nullptr; }
     bool raycastTarget = true;
+    // A tint over the built mesh that controls fade towards as their state changes; applied when
+    // drawn, so a fade never rebuilds the mesh. A fade under way goes on from where it is.
+    void CrossFadeTint(Color target, float seconds);
+    // The tint now, by the unscaled clock.
+    Color CurrentTint() const;
 
     RectTransform* GetRectTransform() const;
     // The nearest enabled canvas on the node or above it.
@@ -114,6 +119,9 @@ private:
     void RefreshLookups(Node* n) const;
 
     Color color_ = Color::white;
+    Color tintFrom_ = Color::white, tintTo_ = Color::white;
+    double tintStart_ = 0;
+    float tintSeconds_ = 0;
     MaterialPtr material_;
     bool meshDirty_ = true, layoutDirty_ = true, materialDirty_ = true;
     bool queued_ = false;

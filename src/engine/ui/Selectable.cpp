@@ -18,8 +18,16 @@ void Navigator::SetSelected(Selectable* s) {
     Selectable* old = selected_.Get();
     if (old == s) return;
     selected_ = Ref<Selectable>::FromRaw(s);
-    if (old) old->HandleDeselect();
-    if (s) s->HandleSelect();
+    if (old) {
+        auto keep = old->shared_from_this();
+        old->HandleDeselect();
+        old->RefreshTransition();
+    }
+    if (s) {
+        auto keep = s->shared_from_this();
+        s->HandleSelect();
+        s->RefreshTransition();
+    }
 }
 
 void Navigator::Move(MoveDirection direction) {
@@ -172,7 +180,59 @@ bool Selectable::HandlesPointer(PointerEventKind kind) const {
            kind == PointerEventKind::Enter || kind == PointerEventKind::Exit;
 }
 
+void Selectable::SetInteractable(bool on) {
+    interactable = on;
+    RefreshTransition();
+}
+
+SelectionState Selectable::CurrentSelectionState() const {
+    if (!IsInteractable()) return SelectionState::Disabled;
+    if (pressed_) return SelectionState::Pressed;
+    if (IsSelected()) return SelectionState::Selected;
+    if (inside_) return SelectionState::Highlighted;
+    return SelectionState::Normal;
+}
+
+Graphic* Selectable::Target() const {
+    if (Graphic* g = targetGraphic.Get()) return g;
+    return GetComponent<Graphic>().get();
+}
+
+void Selectable::RefreshTransition(bool instant) {
+    if (!IsActiveAndEnabled()) return;
+    ShowState(CurrentSelectionState(), instant);
+}
+
+void Selectable::ShowState(SelectionState state, bool instant) {
+    Graphic* g = Target();
+    if (!g) return;
+    switch (transition) {
+        case Transition::ColorTint: {
+            const Color c[] = {colors.normal, colors.highlighted, colors.pressed, colors.selected,
+                               colors.disabled};
+            g->CrossFadeTint(c[static_cast<int>(state)] * colors.colorMultiplier,
+                             instant ? 0 : colors.fadeDuration);
+            break;
+        }
+        case Transition::SpriteSwap:
+            if (auto* image = dynamic_cast<Image*>(g)) {
+                const SpritePtr s[] = {nullptr, stateSprites.highlighted, stateSprites.pressed,
+                                       stateSprites.selected, stateSprites.disabled};
+                image->SetOverrideSprite(s[static_cast<int>(state)]);
+            }
+            break;
+        case Transition::None:
+            break;
+    }
+}
+
 void Selectable::OnPointerEvent(PointerEventKind kind, PointerEventData& data) {
+    auto keep = shared_from_this();  // a handler may destroy the control
+    DispatchPointer(kind, data);
+    RefreshTransition();
+}
+
+void Selectable::DispatchPointer(PointerEventKind kind, PointerEventData& data) {
     switch (kind) {
         case PointerEventKind::Down:
             HandlePointerDown(data);
@@ -196,10 +256,17 @@ void Selectable::OnEnable() {
     if (!e) return;
     auto& list = e->Service<Navigator>().Enabled();
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    RefreshTransition(true);
 }
 
 void Selectable::OnDisable() {
     ClearState();
+    // A disabled control leaves its graphic as it found it.
+    if (Graphic* g = Target()) {
+        if (transition == Transition::ColorTint) g->CrossFadeTint(Color::white, 0);
+        if (transition == Transition::SpriteSwap)
+            if (auto* image = dynamic_cast<Image*>(g)) image->SetOverrideSprite(nullptr);
+    }
     Engine* e = Engine::CurrentOrNull();
     if (!e) return;
     Navigator& nav = e->Service<Navigator>();
@@ -214,11 +281,22 @@ void RegisterSelectableTypes() {
     base::RegisterEnum<NavigationMode>(
         "engine.NavigationMode",
         {{"None", 0}, {"Horizontal", 1}, {"Vertical", 2}, {"Automatic", 3}, {"Explicit", 4}}, "engine");
+    base::RegisterEnum<Transition>("engine.Transition", {{"None", 0}, {"ColorTint", 1}, {"SpriteSwap", 2}},
+                                   "engine");
     base::RegisterEnum<MoveDirection>(
         "engine.MoveDirection", {{"Left", 0}, {"Up", 1}, {"Right", 2}, {"Down", 3}, {"None", 4}}, "engine");
     ComponentClass<Selectable>("engine.Selectable", "engine")
         .Base<Component>()
-        .Field("interactable", &Selectable::interactable)
+        .Property(
+            "interactable", [](Selectable& s) { return s.interactable; },
+            [](Selectable& s, bool on) { s.SetInteractable(on); })
+        .Property(
+            "transition", [](Selectable& s) { return s.transition; },
+            [](Selectable& s, Transition t) {
+                s.transition = t;
+                s.RefreshTransition(true);
+            })
+        .Field("targetGraphic", &Selectable::targetGraphic)
         .Property(
             "navigationMode", [](Selectable& s) { return s.navigation.mode; },
             [](Selectable& s, NavigationMode m) { s.navigation.mode = m; })

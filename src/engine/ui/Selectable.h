@@ -4,7 +4,9 @@
 
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -20,6 +22,28 @@ struct Navigation {
     Ref<Selectable> onUp, onDown, onLeft, onRight;  // the explicit neighbours
 };
 
+// How a control's look follows its state: not at all, by tinting its target graphic, or by
+// swapping the target image's sprite.
+enum class Transition { None = 0, ColorTint = 1, SpriteSwap = 2 };
+
+// The tints of the states, times the multiplier, faded in over the fade duration.
+struct ColorBlock {
+    Color normal = Color::white;
+    Color highlighted{0.961f, 0.961f, 0.961f, 1};
+    Color pressed{0.784f, 0.784f, 0.784f, 1};
+    Color selected{0.961f, 0.961f, 0.961f, 1};
+    Color disabled{0.784f, 0.784f, 0.784f, 0.502f};
+    float colorMultiplier = 1;
+    float fadeDuration = 0.1f;
+};
+
+// The sprites shown in a control's states (none: the image keeps its own).
+struct StateSprites {
+    SpritePtr highlighted, pressed, selected, disabled;
+};
+
+enum class SelectionState { Normal = 0, Highlighted = 1, Pressed = 2, Selected = 3, Disabled = 4 };
+
 enum class MoveDirection { Left = 0, Up = 1, Right = 2, Down = 3, None = 4 };
 
 // One keyboard or gamepad move, sent to the selected control.
@@ -32,6 +56,12 @@ struct MoveEventData {
 // switch (which the canvas groups above it can override), its pressed and hovered state, and
 // its navigation. Subclasses extend the pointer handlers they take and the move handler.
 //
+// Its look follows its state (disabled, pressed, selected, highlighted, normal, in that order of
+// precedence) on the target graphic (the graphic on its own node when none is set): a colour
+// tint faded in over the fade duration on the unscaled clock, or the state's sprite shown over
+// the image's own. The state is shown again after each pointer event, selection change and
+// `SetInteractable`; a disabled control shows nothing of it.
+//
 // Automatic navigation looks among the other enabled, interactable controls on active nodes for
 // the one that lies most nearly in the direction of the move and nearest to this one (the
 // centres of their rectangles in world space); horizontal and vertical modes look only along
@@ -40,6 +70,16 @@ class Selectable : public Component, public PointerHandler {
 public:
     bool interactable = true;
     Navigation navigation;
+    Transition transition = Transition::ColorTint;
+    ColorBlock colors;
+    StateSprites stateSprites;
+    Ref<Graphic> targetGraphic;
+
+    // Sets the switch and shows the state it gives.
+    void SetInteractable(bool on);
+    SelectionState CurrentSelectionState() const;
+    // Shows the current state on the target graphic; `instant` skips the fade.
+    void RefreshTransition(bool instant = false);
 
     // Interactable, and allowed by the canvas groups above.
     bool IsInteractable() const;
@@ -79,6 +119,9 @@ public:
 
 private:
     Vector3 Centre() const;
+    Graphic* Target() const;
+    void DispatchPointer(PointerEventKind kind, PointerEventData& data);
+    void ShowState(SelectionState state, bool instant);
     bool pressed_ = false;
     bool inside_ = false;
 };

@@ -165,9 +165,11 @@ void UiDrawing::DrawGraphic(Graphic& g, DrawView& view, const Walk& w, StencilOp
                             bool color) {
     if (g.IsMeshDirty()) g.Rebuild();
     const VertexList& mesh = g.GetMesh();
-    if (mesh.Empty() || !(w.alpha > 0)) return;
+    const Color tint = g.CurrentTint();
+    const float alpha = std::min(w.alpha * tint.a, 1.0f);
+    if (mesh.Empty() || !(alpha > 0)) return;
     RasterState st;
-    st.tint = {1, 1, 1, std::min(w.alpha, 1.0f)};
+    st.tint = {tint.r, tint.g, tint.b, alpha};
     st.clip = w.clip;
     st.stencil = op;
     st.stencilRef = ref;

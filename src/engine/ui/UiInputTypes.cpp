@@ -3,6 +3,7 @@
 #include "engine/object/TypeBinding.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputActions.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiSkeleton.h"
 
 namespace engine {
@@ -12,15 +13,9 @@ void RegisterUiInputTypes() {
     if (done) return;
     done = true;
     using base::TypeKind;
-    base::RegisterEnum<Transition>("engine.Transition", {{"None", 0}, {"ColorTint", 1}, {"SpriteSwap", 2}},
-                                   "engine");
+    RegisterSelectableTypes();
     ComponentClass<Button>("engine.Button", "engine")
-        .Base<Component>()
-        .Field("interactable", &Button::interactable)
-        .Property(
-            "transition", [](Button& b) { return b.transition; },
-            [](Button& b, Transition t) { b.transition = t; })
-        .Field("targetGraphic", &Button::targetGraphic)
+        .Base<Selectable>()
         .Method("AddClickListener",
                 [](Button& b, std::function<void()> f) { return b.OnClick().Add(std::move(f)); })
         .Params({"call"})

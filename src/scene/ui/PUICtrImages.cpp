@@ -316,7 +316,7 @@ std::shared_ptr<Node> PUICtr::CreateBtnImg(NodeCb callback,
     const auto& f = *fileNames;
     std::vector<SpritePtr> s;
     for (const auto& name : f) s.push_back(LoadNow<engine::Sprite>(name, resType));
-    engine::Button::StateSprites states;
+    engine::StateSprites states;
     if (!s.empty() && s.size() <= 4) {
         img->SetSprite(s[0]);
         states.highlighted = s.size() == 4 ? s[3] : s[0];

@@ -124,4 +124,55 @@ TEST(Dropdown, TheValueStaysAmongTheOptionsAndTheCaptionShowsIt) {
     EXPECT_EQ(heard, (std::vector<int>{2, 1, 2})) << "clearing says nothing";
 }
 
+// A click opens a copy of the template with one item per option; picking one chooses it and
+// closes the list; the template itself is never touched.
+TEST(Dropdown, AClickOpensTheOptionListAndPickingAnItemChoosesIt) {
+    test::World w;
+    auto n = Node::Create("Drop");
+    auto drop = n->AddComponent<engine::Dropdown>();
+    auto tmpl = Node::Create("Template", n.get());
+    auto item = Node::Create("Item", Node::Create("Viewport", tmpl.get()).get());
+    item->AddComponent<engine::Toggle>();
+    auto label = Node::Create("Item Label", item.get())->AddComponent<engine::Text>();
+    tmpl->SetActive(false);
+    drop->listTemplate = engine::Ref<Node>::FromRaw(tmpl.get());
+    drop->itemLabel = engine::Ref<engine::TextElement>(label);
+    drop->AddOptions({{"low", nullptr}, {"mid", nullptr}, {"high", nullptr}});
+    drop->SetValueWithoutNotify(1);
+    std::vector<int> heard;
+    drop->ValueChanged().Add([&](int v) { heard.push_back(v); });
+
+    engine::PointerEventData data;
+    engine::EventSystem::Execute(n.get(), PointerEventKind::Click, data);
+    Node* list = drop->OpenedList();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->ActiveInTree());
+    w.Step();  // the prototype item copied into the list goes at the end of the frame
+    std::vector<std::string> labels;
+    std::vector<bool> on;
+    for (const auto& t : list->GetComponentsInSubtree<engine::Toggle>()) {
+        labels.push_back(t->GetNode()->Find("Item Label")->GetComponent<engine::Text>()->GetText());
+        on.push_back(t->GetIsOn());
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"low", "mid", "high"}));
+    EXPECT_EQ(on, (std::vector<bool>{false, true, false}));
+
+    auto items = list->GetComponentsInSubtree<engine::Toggle>();
+    engine::EventSystem::Execute(items[2]->GetNode(), PointerEventKind::Click, data);
+    EXPECT_EQ(drop->GetValue(), 2);
+    EXPECT_EQ(heard, (std::vector<int>{2}));
+    EXPECT_FALSE(drop->OpenedList());
+    w.Step();
+    EXPECT_EQ(tmpl->GetComponentsInSubtree<engine::Toggle>(true).size(), 1u)
+        << "the template keeps its one item";
+    EXPECT_EQ(n->Children().size(), 1u) << "the list is gone, the template stays";
+
+    engine::EventSystem::Execute(n.get(), PointerEventKind::Click, data);
+    engine::EventSystem::Execute(n.get(), PointerEventKind::Click, data);
+    EXPECT_FALSE(drop->OpenedList()) << "a second click closes it";
+    drop->listTemplate = {};
+    engine::EventSystem::Execute(n.get(), PointerEventKind::Click, data);
+    EXPECT_FALSE(drop->OpenedList()) << "no template, no list";
+}
+
 }  // namespace

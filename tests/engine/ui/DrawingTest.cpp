@@ -3,6 +3,7 @@
 #include "engine/object/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Renderers.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -252,6 +253,52 @@ TEST(DrawingTest, TheImmediateInterfaceDrawsLastFromTheTopLeft) {
     gui->SetEnabled(false);
     s.w.Step();
     EXPECT_EQ(s.At(0, 47), Rgba8(0, 0, 255, 255));
+}
+
+}  // namespace
+
+namespace {
+
+// A button's look follows its state on its own image: the pressed tint fades in over the fade
+// duration on the unscaled clock and reaches the pixels; a sprite swap shows the state's sprite.
+TEST(DrawingTest, AButtonShowsItsStateOnItsImage) {
+    Scene s;
+    s.w.Engine().GetTime().timeScale = 0;  // the look runs on unscaled time
+    auto canvas = MakeCanvas();
+    auto img = MakeImage(canvas.get(), {0, 0}, {64, 48}, Color::white);
+    auto button = img->GetNode()->AddComponent<engine::Button>();
+    button->colors.fadeDuration = 0.1f;
+    s.w.Step();
+    EXPECT_EQ(s.At(10, 10), (Rgba8{255, 255, 255, 255}));
+
+    engine::PointerEventData data;
+    engine::EventSystem::Execute(img->GetNode(), engine::PointerEventKind::Enter, data);
+    engine::EventSystem::Execute(img->GetNode(), engine::PointerEventKind::Down, data);
+    EXPECT_EQ(button->CurrentSelectionState(), engine::SelectionState::Pressed);
+    s.w.Step(0.05);
+    const Rgba8 half = s.At(10, 10);
+    EXPECT_GT(half.r, 200);
+    EXPECT_LT(half.r, 250) << "half way between white and the pressed grey";
+    s.w.Steps(10);
+    EXPECT_NEAR(s.At(10, 10).r, 200, 1) << "the pressed grey 0.784";
+
+    engine::EventSystem::Execute(img->GetNode(), engine::PointerEventKind::Up, data);
+    EXPECT_EQ(button->CurrentSelectionState(), engine::SelectionState::Selected) << "a press selects";
+    button->SetInteractable(false);
+    EXPECT_EQ(button->CurrentSelectionState(), engine::SelectionState::Disabled);
+    s.w.Steps(10);
+    EXPECT_LT(s.At(10, 10).r, 255) << "the disabled tint is half transparent over black";
+
+    button->SetInteractable(true);
+    button->transition = engine::Transition::SpriteSwap;
+    auto pressed = Checker();
+    button->stateSprites.pressed = pressed;
+    engine::EventSystem::Execute(img->GetNode(), engine::PointerEventKind::Down, data);
+    EXPECT_EQ(img->GetOverrideSprite(), pressed);
+    engine::EventSystem::Execute(img->GetNode(), engine::PointerEventKind::Up, data);
+    EXPECT_EQ(img->GetOverrideSprite(), nullptr) << "no selected sprite: the image's own";
+    img->GetNode()->SetActive(false);
+    EXPECT_EQ(img->GetOverrideSprite(), nullptr);
 }
 
 }  // namespace

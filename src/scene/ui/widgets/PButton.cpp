@@ -158,6 +158,28 @@ bool PButton::HandlesPointer(Kind kind) const {
 
 void PButton::OnPointerEvent(Kind kind, PointerEventData& data) {
     auto keep = shared_from_this();
+    // The pressed and hovered state the look follows; the handlers below decide the rest.
+    switch (kind) {
+        case Kind::Down:
+            Selectable::HandlePointerDown(data);
+            break;
+        case Kind::Up:
+            Selectable::HandlePointerUp(data);
+            break;
+        case Kind::Enter:
+            Selectable::HandlePointerEnter(data);
+            break;
+        case Kind::Exit:
+            Selectable::HandlePointerExit(data);
+            break;
+        default:
+            break;
+    }
+    Route(kind, data);
+    if (IsLive()) RefreshTransition();
+}
+
+void PButton::Route(Kind kind, PointerEventData& data) {
     switch (kind) {
         case Kind::Down:
             return OnDown(data);

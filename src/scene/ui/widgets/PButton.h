@@ -119,6 +119,7 @@ private:
     void Give(engine::Node* n, engine::PointerEventKind kind, engine::PointerEventData& data);
     void FireLongPress();
 
+    void Route(engine::PointerEventKind kind, engine::PointerEventData& data);
     void OnDown(engine::PointerEventData& data);
     void OnUp(engine::PointerEventData& data);
     void OnBeginDrag(engine::PointerEventData& data);
