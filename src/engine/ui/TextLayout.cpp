@@ -103,7 +103,11 @@ bool ParseQuad(std::u16string_view body, Markup& m) {
         else if (key != "x" && key != "y" && key != "material")
             return false;
     }
-    if (!(size >= 0) || !(width >= 0) || !(height >= 0)) return false;
+    // Sizes past any screen stay text, so no position overflows.
+    constexpr float kLargest = 16384;
+    if (!(size >= 0 && size <= kLargest) || !(width >= 0 && width * size <= kLargest) ||
+        !(height >= 0 && height * size <= kLargest))
+        return false;
     m.quad = true;
     m.quadSize = size;
     m.quadWidth = width * size;

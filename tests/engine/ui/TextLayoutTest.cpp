@@ -226,7 +226,8 @@ TEST(TextLayoutTest, PlaceholdersAndInklessGlyphsKeepOneQuadEachInTextOrder) {
     for (std::size_t c = 0; c < units.size(); ++c)
         EXPECT_EQ(TextLayout::LeavesNoQuad(units, c), c == 1 || c == 2 || c == 5 || c == 6) << c;
     // Bad placeholders and plain texts keep the tag as text.
-    for (const char* bad : {"<quad width=1>", "<quad size=x width=1>", "<quad size=20 width=1 z=2>"}) {
+    for (const char* bad : {"<quad width=1>", "<quad size=x width=1>", "<quad size=20 width=1 z=2>",
+                            "<quad size=1e30 width=1e30>", "<quad size=-5 width=1>"}) {
         const TextLayoutResult t = TextLayout::Generate(bad, s);
         EXPECT_GT(t.vertices.size(), 8u) << bad;
     }
