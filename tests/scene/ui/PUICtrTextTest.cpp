@@ -173,7 +173,7 @@ TEST_F(TextTools, AWrappedMatchGetsOneLineFeedBeforeIt) {
     // "go home" runs over the end of the first line.
     text->SetText("wellwell <b>go home</b>");
     const auto settings = text->SettingsFor({1000, 200});
-    rect->SetSizeDelta({engine::TextLayout::PreferredWidth("wellwell go", settings) + 1, 200});
+    rect->SetSizeDelta({engine::TextLayout::PreferredWidth("wellwell <b>go</b>", settings) + 1, 200});
     std::string newString;
     // Left broken: corners from both lines.
     const std::string broken = CharPos("go home", false, &newString);
