@@ -4764,12 +4764,23 @@ function PModule.PAction:Reverse(needClone) end
 ---@return boolean
 function PModule.PAction:IsDurning() end
 
+---@param target engine.Node
+---@param endCallback? fun(arg1: number) default nil
+---@param tleft? number default nil
+---@return PModule.PRoutineObj
+function PModule.PAction:Play(target, endCallback, tleft) end
+
 ---Class.
 ---@class PModule.PActInterval: PModule.PAction
 ---@field pEaseType PModule.PEaseType
 ---@field accurate boolean
 PModule.PActInterval = {}
 PActInterval = PModule.PActInterval
+
+---@param t number
+---@param tleft? number default nil
+---@return PModule.PRoutineObj
+function PModule.PActInterval:WaitForSecond(t, tleft) end
 
 ---Class.
 ---@class PModule.PActInstant: PModule.PAction

@@ -3,6 +3,7 @@
 #include "scene/node/PEffectPausers.h"
 
 #include "base/Bind.h"
+#include "core/PNodeScheduleBdl.h"
 #include "engine/object/TypeBinding.h"
 #include "scene/action/PActionBdl.h"
 #include "scene/action/PActionCtr.h"
@@ -58,6 +59,16 @@ using base::TypeKind;
 using base::Value;
 using engine::Color;
 using engine::Node;
+
+// A script holds an action only through its reference: the routine handed to it keeps the
+// action alive until the routine ends.
+engine::Routine Keeping(PActionPtr, engine::Routine inner) {
+    co_await std::move(inner);
+}
+
+std::shared_ptr<PRoutineObj> Handed(PActionPtr a, engine::Routine r) {
+    return std::make_shared<PRoutineObj>(Keeping(std::move(a), std::move(r)));
+}
 using engine::Vector3;
 
 // A key list from scripts: null for none; in the list, `false` (or null) stands for the
@@ -210,9 +221,30 @@ void RegisterBases() {
         .Method("Pause", &PAction::Pause)
         .Method("Reverse", [](PAction& a, bool needClone) { return a.Reverse(needClone); }, {Value(true)})
         .Params({"needClone"})
-        .Method("IsDurning", &PAction::IsDurning);
+        .Method("IsDurning", &PAction::IsDurning)
+        // Scripts see the time carry as a number: the start's elapsed time in, the overrun out
+        // (handed to the end callback).
+        .Method(
+            "Play",
+            [](PAction& a, Node* target, std::function<void(float)> endCallback, std::optional<float> tleft) {
+                PActionEnd end;
+                if (endCallback) end = [endCallback](const PTimeCarry& c) { endCallback(c ? *c : 0.0f); };
+                auto self = std::static_pointer_cast<PAction>(a.shared_from_this());
+                return Handed(self,
+                              a.Play(target, std::move(end), std::make_shared<float>(tleft.value_or(0))));
+            },
+            {Value(), Value()})
+        .Params({"target", "endCallback", "tleft"});
     ClassBuilder<PActInterval>("PModule.PActInterval", TypeKind::Plain)
         .Base<PAction>()
+        .Method("WaitForSecond",
+                [](PActInterval& a, float t, std::optional<float> tleft) {
+                    auto self = std::static_pointer_cast<PAction>(a.shared_from_this());
+                    return Handed(self, tleft ? a.WaitForSecond(t, std::make_shared<float>(*tleft))
+                                              : a.WaitForSecond(t));
+                },
+                {Value()})
+        .Params({"t", "tleft"})
         .Field("pEaseType", &PActInterval::pEaseType)
         .Field("accurate", &PActInterval::accurate);
     ClassBuilder<PActInstant>("PModule.PActInstant", TypeKind::Plain).Base<PAction>();

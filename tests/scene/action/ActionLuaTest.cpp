@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/PNodeScheduleBdl.h"
 #include "engine/object/TypeBinding.h"
 #include "lua/LuaTestSupport.h"
 #include "lua/PLuaCtr.h"
@@ -119,6 +120,29 @@ TEST_F(ActionLua, CallbacksThatRaiseAreLoggedOnceAndOnesOfAClosedStateAreInert) 
     world.Step(0.25);                             // the retired state closes at the end of the frame
     world.Engine().DestroyImmediate(node.get());  // the pending callback finds its state gone
     EXPECT_EQ(world.Errors().size(), 0u);
+}
+
+// A script can play an action or wait inside one as a routine it hands on; the carry crosses as a
+// number, in and out.
+TEST_F(ActionLua, PlayAndWaitGiveRoutinesThatCarryTheOverrunAsANumber) {
+    auto host = node->AddComponent<engine::Component>();
+    Run(R"(
+        over = nil
+        move = PMoveTo.Create(1, {x = 4, y = 0, z = 0})
+        move.runningFlag = true
+        played = move:Play(node, function(o) over = o end, 0.6)
+        waited = PMoveTo.Create(1, {x = 1, y = 0, z = 0}):WaitForSecond(0.5)
+        move = nil
+        collectgarbage()
+    )");
+    for (const char* name : {"played", "waited"}) {
+        auto r = std::dynamic_pointer_cast<PModule::PRoutineObj>(Eval(name).AsObject());
+        ASSERT_TRUE(r && r->Valid()) << name;
+        host->StartRoutine(r->Take());
+    }
+    Frames(3);
+    EXPECT_FLOAT_EQ(node->GetLocalPosition().x, 4) << "the routine kept the collected action alive";
+    EXPECT_NEAR(Eval("over").AsDouble(), 0.1, 1e-5) << "0.6 in, then two frames of 0.25 for a 1 s move";
 }
 
 }  // namespace
