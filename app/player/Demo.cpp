@@ -39,6 +39,7 @@ engine::Routine DemoAnimPack(Context& ctx);
 engine::Routine MaskImageStep(Context& ctx);
 engine::Routine ScreenFitStep(Context& ctx);
 engine::Routine TextStep(Context& ctx);
+engine::Routine CaptureStep(Context& ctx);
 
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
@@ -55,6 +56,8 @@ const std::vector<Step>& Steps() {
         {"screen fit: an aligned panel and an attached button on a notched phone, a countdown, a fitted row",
          ScreenFitStep},
         {"texts: underlined links clicked, an underline by copy, a title on a circle, a picture", TextStep},
+        {"capture: a screenshot of a panel and a bar, and a blurred capture taken before the panel goes",
+         CaptureStep},
         {"actions: a sequence and a count run from Lua", ActionStep},
         {"animation pack: a queue set from Lua plays a move, a cancelled delay, a guide button, a text and a "
          "sound",

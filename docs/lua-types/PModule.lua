@@ -6536,6 +6536,67 @@ PNodeAnimAudio = PModule.PNodeAnimAudio
 ---@return integer
 function PModule.PNodeAnimAudio:SetArgsQueue(d, idx1, idx2, queueIdx) end
 
+---Record: `PNodeAnimAmtorItem2({field = value, ...})` makes one.
+---@class PModule.PNodeAnimAmtorItem2: PModule.PNodeAnimItem2
+---@field animName string
+---@field animType integer
+---@field animTypeArg string
+---@field assetChange integer
+---@field argsQueue string[]
+---@field argsQueueIdx integer
+---@field speed number
+---@field dynamicCpnt boolean
+---@field resetAnim boolean
+PModule.PNodeAnimAmtorItem2 = {}
+PNodeAnimAmtorItem2 = PModule.PNodeAnimAmtorItem2
+
+---Record: `PNodeAnimAmtorItem1({field = value, ...})` makes one.
+---@class PModule.PNodeAnimAmtorItem1
+---@field items PModule.PNodeAnimAmtorItem2[]
+PModule.PNodeAnimAmtorItem1 = {}
+PNodeAnimAmtorItem1 = PModule.PNodeAnimAmtorItem1
+
+---Node component.
+---@class PModule.PNodeAnimAmtor
+---@field configs PModule.PNodeAnimAmtorItem1[]
+PModule.PNodeAnimAmtor = {}
+PNodeAnimAmtor = PModule.PNodeAnimAmtor
+
+---@param animator engine.Animator
+---@param state? string default nil
+function PModule.PNodeAnimAmtor.RebindAmtor(animator, state) end
+
+---@param d string[]
+---@param idx1 integer
+---@param idx2 integer
+---@param queueIdx? integer default 0
+---@return integer
+function PModule.PNodeAnimAmtor:SetArgsQueue(d, idx1, idx2, queueIdx) end
+
+---Record: `PNodeAnimImpulseItem({field = value, ...})` makes one.
+---@class PModule.PNodeAnimImpulseItem: PModule.PNodeAnimItem2
+---@field source engine.ImpulseSource
+---@field intensity number
+---@field sustainTime number
+---@field target engine.Node
+---@field speed number
+---@field direction engine.Vector3
+---@field angle number
+PModule.PNodeAnimImpulseItem = {}
+PNodeAnimImpulseItem = PModule.PNodeAnimImpulseItem
+
+---Node component.
+---@class PModule.PNodeAnimImpulse: PModule.PNodeAnimBase
+---@field configs PModule.PNodeAnimImpulseItem[]
+---@field shakeIds integer[] read-only
+PModule.PNodeAnimImpulse = {}
+PNodeAnimImpulse = PModule.PNodeAnimImpulse
+
+---@param e PModule.PNodeAnimImpulseItem
+function PModule.PNodeAnimImpulse:ImpulsedByDir(e) end
+
+function PModule.PNodeAnimImpulse:StopImpulseWithoutCim() end
+
 ---Static class: call `PNodeAnimCtr.Name(...)`.
 ---@class PModule.PNodeAnimCtr
 PModule.PNodeAnimCtr = {}
@@ -7186,6 +7247,53 @@ function PModule.PUICtr.AddMatAssetRequest(func) end
 ---@return engine.Font
 function PModule.PUICtr.GetDefaultFont() end
 
+---@param callback fun(arg1: engine.Texture)
+---@param uiJump fun()
+---@param size engine.Vector2
+---@param pos engine.Vector2
+---@param type integer
+---@param data? table default nil
+function PModule.PUICtr.CaptureScreen(callback, uiJump, size, pos, type, data) end
+
+---@param t engine.Texture
+---@param data table
+---@return engine.RenderTexture
+function PModule.PUICtr.GaussianBlur(t, data) end
+
+---@param cb? fun(arg1: engine.Texture) default nil
+---@param savePath? string default ""
+---@param x? integer default 0
+---@param y? integer default 0
+---@param w? integer default 0
+---@param h? integer default 0
+function PModule.PUICtr.ScreenShoot(cb, savePath, x, y, w, h) end
+
+---@param url string
+---@param callback fun(arg1: engine.Sprite)
+---@param relPath? string default ""
+---@param loadTp? integer default 1
+---@param timeout? integer default 5
+function PModule.PUICtr.GetSpriteWeb(url, callback, relPath, loadTp, timeout) end
+
+---@param t engine.Node
+---@param nodeName string
+---@param url string
+---@param cb? fun(arg1: engine.Image) default nil
+---@param resize? boolean default true
+---@param relPath? string default ""
+---@param loadTp? integer default 1
+---@param timeout? integer default 5
+function PModule.PUICtr.ChangeImageWeb(t, nodeName, url, cb, resize, relPath, loadTp, timeout) end
+
+---@param url string
+---@param parent? engine.Node default nil
+---@param callback? fun(arg1: integer, arg2: engine.Sprite) default nil
+function PModule.PUICtr.CreateImageWeb(url, parent, callback) end
+
+---@param base64 string
+---@return engine.Sprite
+function PModule.PUICtr.Base64ToSprite(base64) end
+
 ---Singleton controller on a node of its own ("singleton_PModule.ParticleCtr"): reach it with `PSltCtr.Slt("ParticleCtr", true)` and call its methods with `:`.
 ---@class PModule.ParticleCtr: PModule.PSltMono
 PModule.ParticleCtr = {}
@@ -7222,6 +7330,60 @@ PVideo = PModule.PVideo
 ---@class PModule.PEffectAlignment: engine.Component
 PModule.PEffectAlignment = {}
 PEffectAlignment = PModule.PEffectAlignment
+
+---Record: `PNodeAnimEvtAudio({field = value, ...})` makes one.
+---@class PModule.PNodeAnimEvtAudio
+---@field clipName string
+---@field eventName string
+---@field fileName string
+---@field state integer
+---@field unique boolean
+---@field audioKey string
+---@field loop boolean
+---@field audioId integer
+PModule.PNodeAnimEvtAudio = {}
+PNodeAnimEvtAudio = PModule.PNodeAnimEvtAudio
+
+---Record: `PNodeSpineEvtAudio({field = value, ...})` makes one.
+---@class PModule.PNodeSpineEvtAudio
+---@field eventName string
+---@field fileName string
+---@field state integer
+---@field unique boolean
+---@field audioKey string
+---@field loop boolean
+---@field audioId integer
+PModule.PNodeSpineEvtAudio = {}
+PNodeSpineEvtAudio = PModule.PNodeSpineEvtAudio
+
+---Record: `PNodeAnimEvtParticle({field = value, ...})` makes one.
+---@class PModule.PNodeAnimEvtParticle
+---@field clipName string
+---@field eventName string
+---@field fileName string
+---@field state integer
+---@field particleSys engine.ParticleEmitter
+PModule.PNodeAnimEvtParticle = {}
+PNodeAnimEvtParticle = PModule.PNodeAnimEvtParticle
+
+---Record: `PNodeSpineEvtParticle({field = value, ...})` makes one.
+---@class PModule.PNodeSpineEvtParticle
+---@field eventName string
+---@field fileName string
+---@field state integer
+---@field particleSys engine.ParticleEmitter
+PModule.PNodeSpineEvtParticle = {}
+PNodeSpineEvtParticle = PModule.PNodeSpineEvtParticle
+
+---Node component.
+---@class PModule.PNodeAnimEvtBdl: engine.Component
+---@field skeletonState engine.Component
+---@field audiosArrSp PModule.PNodeSpineEvtAudio[]
+---@field particlesArrSp PModule.PNodeSpineEvtParticle[]
+---@field audiosArrAnim PModule.PNodeAnimEvtAudio[]
+---@field particlesArrAnim PModule.PNodeAnimEvtParticle[]
+PModule.PNodeAnimEvtBdl = {}
+PNodeAnimEvtBdl = PModule.PNodeAnimEvtBdl
 
 ---Node component.
 ---@class PModule.PScreenNode: engine.Component

@@ -1811,6 +1811,18 @@ function engine.CameraInputAxes:GetAxisValue(axis) end
 ---@param value number
 function engine.CameraInputAxes:SetAxisValue(axis, value) end
 
+---Node component.
+---@class engine.ImpulseSource: engine.Component
+---@field amplitudeGain number
+---@field attackTime number
+---@field sustainTime number
+---@field decayTime number
+---@field emitCount integer read-only
+engine.ImpulseSource = {}
+ImpulseSource = engine.ImpulseSource
+
+function engine.ImpulseSource:Emit() end
+
 ---Enumeration: integer values, read-only.
 ---@enum engine.SystemLanguage
 engine.SystemLanguage = {

@@ -11,6 +11,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraImpulse.h"
 #include "engine/render/CameraRenderData.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderPipeline.h"
@@ -128,6 +129,7 @@ void RegisterEngineTypes() {
     RegisterScrollViewTypes();
     RegisterCameraRenderTypes();
     RegisterVirtualCameraTypes();
+    RegisterCameraImpulseTypes();
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "scene/screen/ScreenLayoutTypes.h"
 #include "scene/screen/ScreenTypes.h"
 #include "scene/ui/LangTypes.h"
+#include "scene/ui/UiCaptureTypes.h"
 #include "scene/ui/UiFitTypes.h"
 #include "scene/ui/UiHelperTypes.h"
 #include "scene/ui/UiSetterTypes.h"
@@ -37,6 +38,7 @@ void RegisterSceneTypes() {
     RegisterUiSetterTypes();
     RegisterSlicedFilledImageType();
     RegisterUiHelperTypes();
+    RegisterUiCaptureTypes();
     RegisterPButtonClickTypes();
     RegisterPButtonTypes();
     RegisterLangTypes();

@@ -8,6 +8,7 @@
 #include "scene/anim/PAudioCtr.h"
 #include "scene/anim/PAudioItem.h"
 #include "scene/anim/PEffectAlignment.h"
+#include "scene/anim/PNodeAnimEvtBdl.h"
 #include "scene/anim/PVideo.h"
 #include "scene/anim/ParticleCtr.h"
 #include "scene/anim/kinds/AnimKindTypes.h"
@@ -286,6 +287,53 @@ void RegisterAnimator() {
         .Params({"id"});
 }
 
+void RegisterEventBinder() {
+    using AA = PNodeAnimEvtAudio;
+    using SA = PNodeSpineEvtAudio;
+    using AP = PNodeAnimEvtParticle;
+    using SP = PNodeSpineEvtParticle;
+    using E = PNodeAnimEvtBdl;
+    base::ClassBuilder<AA>("PModule.PNodeAnimEvtAudio", base::TypeKind::Record)
+        .Base<base::Object>()
+        .Field("clipName", &AA::clipName)
+        .Field("eventName", &AA::eventName)
+        .Field("fileName", &AA::fileName)
+        .Field("state", &AA::state)
+        .Field("unique", &AA::unique)
+        .Field("audioKey", &AA::audioKey)
+        .Field("loop", &AA::loop)
+        .Field("audioId", &AA::audioId);
+    base::ClassBuilder<SA>("PModule.PNodeSpineEvtAudio", base::TypeKind::Record)
+        .Base<base::Object>()
+        .Field("eventName", &SA::eventName)
+        .Field("fileName", &SA::fileName)
+        .Field("state", &SA::state)
+        .Field("unique", &SA::unique)
+        .Field("audioKey", &SA::audioKey)
+        .Field("loop", &SA::loop)
+        .Field("audioId", &SA::audioId);
+    base::ClassBuilder<AP>("PModule.PNodeAnimEvtParticle", base::TypeKind::Record)
+        .Base<base::Object>()
+        .Field("clipName", &AP::clipName)
+        .Field("eventName", &AP::eventName)
+        .Field("fileName", &AP::fileName)
+        .Field("state", &AP::state)
+        .Field("particleSys", &AP::particleSys);
+    base::ClassBuilder<SP>("PModule.PNodeSpineEvtParticle", base::TypeKind::Record)
+        .Base<base::Object>()
+        .Field("eventName", &SP::eventName)
+        .Field("fileName", &SP::fileName)
+        .Field("state", &SP::state)
+        .Field("particleSys", &SP::particleSys);
+    engine::ComponentClass<E>("PModule.PNodeAnimEvtBdl")
+        .Base<engine::Component>()
+        .Field("skeletonState", &E::skeletonState)
+        .Field("audiosArrSp", &E::audiosArrSp)
+        .Field("particlesArrSp", &E::particlesArrSp)
+        .Field("audiosArrAnim", &E::audiosArrAnim)
+        .Field("particlesArrAnim", &E::particlesArrAnim);
+}
+
 void RegisterEffects() {
     using P = ParticleCtr;
     using engine::Node;
@@ -325,6 +373,7 @@ void RegisterSceneAnimTypes() {
     RegisterAnimator();
     RegisterAnimKindTypes();
     RegisterEffects();
+    RegisterEventBinder();
     // The resource manager empties the pool of idle sounds when it clears memory.
     PResHooks::clearAudioCache = [] {
         if (auto audio = PSltCtr::Slt<PAudioCtr>(false)) audio->ClearCache();

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/Value.h"
 #include "core/PSlt.h"
 #include "engine/anim/SoundSource.h"
 #include "engine/math/Math.h"
 #include "engine/object/Node.h"
+#include "engine/object/Routine.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -378,10 +381,48 @@ public:
     static void AddMatAssetRequest(const base::FunctionPtr& func);
     static engine::FontPtr GetDefaultFont();
 
+    // ---- screen captures, blur and web images ----
+    using TextureCb = std::function<void(engine::AnyTexturePtr)>;
+    using JumpCb = std::function<void()>;
+    using SpriteCb = std::function<void(engine::SpritePtr)>;
+    using SpriteResultCb = std::function<void(int, engine::SpritePtr)>;
+    // At the end of this frame reads a `size` rectangle centred on the screen and moved by `pos`,
+    // calls `uiJump`, then `callback` with the pixels (blurred by `data` when `type` is 0). The
+    // rectangle is kept on the screen: a size of 0 or less takes the screen's, a larger one is cut
+    // to it, and a rectangle that would leave the screen is moved back onto it.
+    static void CaptureScreen(TextureCb callback, JumpCb uiJump, engine::Vector2 size, engine::Vector2 pos,
+                              int type, const base::DictPtr& data = nullptr);
+    // A new render texture of `t` down-sampled by "downSample" (below 1: 1) and blurred in
+    // "iterations" rounds whose radius grows by "blueSize"; null without a readable texture.
+    static engine::RenderTexturePtr GaussianBlur(const engine::AnyTexturePtr& t, const base::DictPtr& data);
+    // At the end of this frame reads (x, y, w, h), or the whole screen when neither w nor h is
+    // above 0 (kept on the screen as captures are), saves it to `savePath` when one is given
+    // (".png", ".jpg" or ".tga"; other names write nothing) and then calls `cb`.
+    static void ScreenShoot(TextureCb cb = nullptr, const std::string& savePath = "", int x = 0, int y = 0,
+                            int w = 0, int h = 0);
+    // `loadTp` 2 reads only the cache file `relPath` (below the persistent folder), 3 reads it
+    // first and downloads when it gives nothing, anything else downloads; a download is saved to
+    // `relPath` when one is given. Only http and https addresses are fetched.
+    static void GetSpriteWeb(const std::string& url, SpriteCb callback, const std::string& relPath = "",
+                             int loadTp = 1, int timeout = 5);
+    static void ChangeImageWeb(engine::Node* t, const std::string& nodeName, const std::string& url,
+                               ImageCb cb = nullptr, bool resize = true, const std::string& relPath = "",
+                               int loadTp = 1, int timeout = 5);
+    // A new image node under `parent` showing the downloaded sprite; `callback` hears 1 and the
+    // sprite, or 0 and null.
+    static void CreateImageWeb(const std::string& url, engine::Node* parent = nullptr,
+                               SpriteResultCb callback = nullptr);
+    // A sprite of PNG or JPEG bytes given as standard Base64, or null (with an error line).
+    static engine::SpritePtr Base64ToSprite(const std::string& base64);
+
     // ---- the tip box ----
     static std::shared_ptr<engine::Node> Tipbox(const std::shared_ptr<BpTipInnerData>& data, int type = 1);
 
     static void RegisterTypes();
+
+private:
+    static engine::Routine CaptureScreenRoutine(TextureCb callback, JumpCb uiJump, engine::Vector2 size,
+                                                engine::Vector2 pos, int type, base::DictPtr data);
 };
 
 }  // namespace PModule

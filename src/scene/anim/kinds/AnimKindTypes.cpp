@@ -2,8 +2,10 @@
 
 #include "base/Bind.h"
 #include "engine/object/TypeBinding.h"
+#include "scene/anim/kinds/PNodeAnimAmtor.h"
 #include "scene/anim/kinds/PNodeAnimAudio.h"
 #include "scene/anim/kinds/PNodeAnimCtr.h"
+#include "scene/anim/kinds/PNodeAnimImpulse.h"
 #include "scene/anim/kinds/PNodeAnimMove.h"
 #include "scene/anim/kinds/PNodeAnimPack.h"
 #include "scene/anim/kinds/PNodeAnimText.h"
@@ -275,6 +277,66 @@ void RegisterAudio() {
         .Params({"d", "idx1", "idx2", "queueIdx"});
 }
 
+void RegisterAmtor() {
+    using A = PNodeAnimAmtor;
+    using I1 = PNodeAnimAmtorItem1;
+    using I2 = PNodeAnimAmtorItem2;
+    base::ClassBuilder<I2>("PModule.PNodeAnimAmtorItem2", base::TypeKind::Record)
+        .Base<PNodeAnimItem2>()
+        .Field("animName", &I2::animName)
+        .Field("animType", &I2::animType)
+        .Field("animTypeArg", &I2::animTypeArg)
+        .Field("assetChange", &I2::assetChange)
+        .Field("argsQueue", &I2::argsQueue)
+        .Field("argsQueueIdx", &I2::argsQueueIdx)
+        .Field("speed", &I2::speed)
+        .Field("dynamicCpnt", &I2::dynamicCpnt)
+        .Field("resetAnim", &I2::resetAnim);
+    base::ClassBuilder<I1>("PModule.PNodeAnimAmtorItem1", base::TypeKind::Record)
+        .Base<base::Object>()
+        .Field("items", &I1::items);
+    engine::ComponentClass<A>("PModule.PNodeAnimAmtor")
+        .Base<PNodeAnimBase<engine::Animator>>()
+        .Field("configs", &A::configs)
+        .Method("SetArgsQueue",
+                [](A& a, Strings d, int idx1, int idx2, int queueIdx) {
+                    return a.SetArgsQueue(d, idx1, idx2, queueIdx);
+                },
+                {0})
+        .Params({"d", "idx1", "idx2", "queueIdx"})
+        .Static("RebindAmtor",
+                [](engine::Ref<engine::Animator> animator, std::optional<std::string> state) {
+                    A::RebindAmtor(animator.Get(), state);
+                },
+                {Value()})
+        .Params({"animator", "state"});
+}
+
+void RegisterImpulse() {
+    using K = PNodeAnimImpulse;
+    using I = PNodeAnimImpulseItem;
+    base::ClassBuilder<I>("PModule.PNodeAnimImpulseItem", base::TypeKind::Record)
+        .Base<PNodeAnimItem2>()
+        .Field("source", &I::source)
+        .Field("intensity", &I::intensity)
+        .Field("sustainTime", &I::sustainTime)
+        .Field("target", &I::target)
+        .Field("speed", &I::speed)
+        .Field("direction", &I::direction)
+        .Field("angle", &I::angle);
+    engine::ComponentClass<K>("PModule.PNodeAnimImpulse")
+        .Base<B>()
+        .Field("configs", &K::configs)
+        .Property("shakeIds",
+                  [](K& k) {
+                      return k.shakeIds ? std::optional<std::vector<std::int32_t>>(*k.shakeIds)
+                                        : std::nullopt;
+                  })
+        .Method("ImpulsedByDir", &K::ImpulsedByDir)
+        .Params({"e"})
+        .Method("StopImpulseWithoutCim", &K::StopImpulseWithoutCim);
+}
+
 void RegisterEntry() {
     using C = PNodeAnimCtr;
     base::ClassBuilder<C>("PModule.PNodeAnimCtr", base::TypeKind::Static)
@@ -334,10 +396,13 @@ void RegisterAnimKindTypes() {
     RegisterBound<engine::Text>("PModule.PNodeAnimBase<engine.Text>");
     RegisterBound<engine::RichText>("PModule.PNodeAnimBase<engine.RichText>");
     RegisterBound<engine::Image>("PModule.PNodeAnimBase<engine.Image>");
+    RegisterBound<engine::Animator>("PModule.PNodeAnimBase<engine.Animator>");
     RegisterPack();
     RegisterMove();
     RegisterTextAndImage();
     RegisterAudio();
+    RegisterAmtor();
+    RegisterImpulse();
     RegisterEntry();
 }
 
