@@ -15,7 +15,8 @@ namespace {
 #define PM_SNDFILE_FUNCTIONS(X) X(sf_open_virtual) X(sf_close) X(sf_error) X(sf_readf_float) X(sf_strerror)
 #define PM_FREETYPE_FUNCTIONS(X) \
     X(FT_Init_FreeType) X(FT_Done_FreeType) X(FT_New_Memory_Face) X(FT_Done_Face) X(FT_Select_Charmap) \
-    X(FT_Get_Char_Index) X(FT_Load_Glyph) X(FT_Outline_Transform) X(FT_Outline_Translate) X(FT_Outline_Get_Bitmap)
+    X(FT_Get_Char_Index) X(FT_Load_Glyph) X(FT_Outline_Transform) X(FT_Outline_Translate) X(FT_Outline_Get_Bitmap) \
+    X(FT_Outline_EmboldenXY) X(FT_Outline_Get_CBox)
 // clang-format on
 #define PM_POINTER(name) decltype(&::name) name = nullptr;
 #define PM_LOOKUP(name) \
@@ -123,6 +124,18 @@ void FT_Outline_Transform(const FT_Outline* outline, const FT_Matrix* matrix) {
 
 void FT_Outline_Translate(const FT_Outline* outline, FT_Pos x, FT_Pos y) {
     if (auto f = FreeTypeLib().FT_Outline_Translate) f(outline, x, y);
+}
+
+FT_Error FT_Outline_EmboldenXY(FT_Outline* outline, FT_Pos xstrength, FT_Pos ystrength) {
+    auto f = FreeTypeLib().FT_Outline_EmboldenXY;
+    return f ? f(outline, xstrength, ystrength) : FT_Err_Invalid_Outline;
+}
+
+void FT_Outline_Get_CBox(const FT_Outline* outline, FT_BBox* cbox) {
+    if (auto f = FreeTypeLib().FT_Outline_Get_CBox)
+        f(outline, cbox);
+    else if (cbox)
+        *cbox = {};
 }
 
 FT_Error FT_Outline_Get_Bitmap(FT_Library library, FT_Outline* outline, const FT_Bitmap* bitmap) {

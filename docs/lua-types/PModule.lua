@@ -7229,6 +7229,67 @@ function PModule.PUICtr.CalculateNavPosition(item, scrollRect, viewport, content
 ---@param content engine.RectTransform
 function PModule.PUICtr.Navigate(item, scrollRect, viewport, content) end
 
+---@param str string
+---@param item string[]
+---@return integer[][]
+function PModule.PUICtr.RemoveText(str, item) end
+
+---@param str string
+---@param list? integer[][] in and out: also returned
+---@return string, integer[][]
+function PModule.PUICtr.RemoveRichText(str, list) end
+
+---@param t engine.Node
+---@param matchRule string
+---@param layout integer
+---@param wrap boolean
+---@param newString? string in and out: also returned
+---@return PModule.LuaTable, string
+function PModule.PUICtr.GetCharPosInString(t, matchRule, layout, wrap, newString) end
+
+---@overload fun(t: engine.Node, matchRule: string, width: number, height: number): engine.Vector3[][]
+---@overload fun(t: engine.Node, matchRule: string, width: number, height: number, before: boolean): engine.Vector3[][]
+---@param t engine.Node
+---@param width number
+---@param height number
+---@return engine.Vector3[][]
+function PModule.PUICtr.ImageTextMixed(t, width, height) end
+
+---@param t engine.Node
+---@param length number
+---@return string
+function PModule.PUICtr.LengthLimitedText(t, length) end
+
+---@param fontName string
+function PModule.PUICtr.TMPAddFont(fontName) end
+
+---@param fontNames string[]
+function PModule.PUICtr.TMPAddFonts(fontNames) end
+
+---@param resName string
+function PModule.PUICtr.TMPAddMaterial(resName) end
+
+---@param resNames string[]
+function PModule.PUICtr.TMPAddMaterials(resNames) end
+
+---@param resName string
+---@return integer
+function PModule.PUICtr.GetTMPMatHashCode(resName) end
+
+function PModule.PUICtr.TMPClear() end
+
+---@param func function
+function PModule.PUICtr.AddFontAssetRequest(func) end
+
+---@param func function
+function PModule.PUICtr.AddSpriteAssetRequest(func) end
+
+---@param func function
+function PModule.PUICtr.AddMatAssetRequest(func) end
+
+---@return engine.Font
+function PModule.PUICtr.GetDefaultFont() end
+
 ---@param callback fun(arg1: engine.Texture)
 ---@param uiJump fun()
 ---@param size engine.Vector2
@@ -9001,6 +9062,14 @@ SlicedFilledImage = PModule.SlicedFilledImage
 ---@field passThrough boolean
 PModule.PButtonConfig = {}
 PButtonConfig = PModule.PButtonConfig
+
+---Asset type.
+---@class PModule.TMPCfg
+---@field fontArr engine.Font[]
+---@field matArr engine.Material[]
+---@field spriteArr any[]
+PModule.TMPCfg = {}
+TMPCfg = PModule.TMPCfg
 
 ---Record: `PButtonClickItem({field = value, ...})` makes one.
 ---@class PModule.PButtonClickItem

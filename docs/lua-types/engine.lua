@@ -971,6 +971,36 @@ function engine.RichText:SetText(sourceText, syncTextInput) end
 ---@return integer, string
 function engine.RichText:FindLinkAtScreenPoint(screenPoint, camera, linkId) end
 
+---Class: `RichTextRegistry({field = value, ...})` makes one.
+---@class engine.RichTextRegistry
+---@field instance engine.RichTextRegistry read-only
+engine.RichTextRegistry = {}
+RichTextRegistry = engine.RichTextRegistry
+
+---@param name string
+---@return integer
+function engine.RichTextRegistry.HashName(name) end
+
+---@param name string
+---@return engine.Font
+function engine.RichTextRegistry.ResolveFont(name) end
+
+---@param name string
+---@return engine.Material
+function engine.RichTextRegistry.ResolveMaterial(name) end
+
+---@param name string
+---@return any
+function engine.RichTextRegistry.ResolveSpriteAsset(name) end
+
+---@param hash integer
+---@return engine.Font
+function engine.RichTextRegistry:FindFont(hash) end
+
+---@param hash integer
+---@return engine.Material
+function engine.RichTextRegistry:FindMaterial(hash) end
+
 ---Enumeration: integer values, read-only.
 ---@enum engine.SizeFit
 engine.SizeFit = {

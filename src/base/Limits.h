@@ -39,6 +39,8 @@
       "calls one repeating schedule makes up for missed periods in a frame") \
     X(std::int64_t, helperOutputSize, 1 << 20, \
       "values or characters one helper call makes at a caller's request (RandomRange, GetRandomString)") \
+    X(std::int64_t, textPatternSteps, 1000000, \
+      "steps one match of a script's text pattern may take (the UI text tools); more counts as no match") \
     X(std::int64_t, dispatcherActions, 1 << 18, \
       "actions other threads may leave waiting for the main thread; later posts are refused") \
     /* end */

@@ -24,6 +24,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichTextRegistry.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -111,6 +112,7 @@ void RegisterEngineTypes() {
     RegisterCanvasTypes();
     RegisterGraphicTypes();
     RegisterTextTypes();
+    RegisterRichTextRegistryTypes();
     RegisterUiLayoutTypes();
     RegisterRendererTypes();
     RegisterMeshTypes();

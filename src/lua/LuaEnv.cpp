@@ -541,6 +541,19 @@ base::Value LuaEnv::GetPath(std::string_view path) {
     return out;
 }
 
+std::shared_ptr<LuaTable> LuaEnv::NewTable() {
+    std::shared_ptr<LuaTable> out;
+    if (!IsLive()) return out;
+    LuaProtected(
+        *core_,
+        [&](lua_State* L) {
+            lua_newtable(L);
+            out = LuaCore::Of(L)->binding->TableAt(L, -1);
+        },
+        nullptr);
+    return out;
+}
+
 void LuaEnv::Collect() {
     if (!IsLive()) return;
     LuaProtected(

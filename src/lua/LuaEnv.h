@@ -60,6 +60,8 @@ public:
     // The value at `path` from the globals, converted (functions become callables); null when
     // a step is missing.
     base::Value GetPath(std::string_view path);
+    // A new empty table held by reference; null when the state is gone.
+    std::shared_ptr<LuaTable> NewTable();
     // A full garbage collection.
     void Collect();
 

@@ -92,6 +92,24 @@ bool LuaTable::Set(const std::string& key, const base::Value& value, const base:
     return ok;
 }
 
+bool LuaTable::SetEntry(const base::Value& key, const base::TypeRef* keyType, const base::Value& value,
+                        const base::TypeRef* valueType) {
+    if (!Usable() || !core_->OnMainThread() || key.IsNull()) return false;
+    std::string error;
+    bool ok = LuaProtected(
+        *core_,
+        [&](lua_State* L) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+            LuaBinding& b = *LuaCore::Of(L)->binding;
+            keyType ? b.PushAs(L, key, *keyType) : b.Push(L, key);
+            valueType ? b.PushAs(L, value, *valueType) : b.Push(L, value);
+            lua_rawset(L, -3);
+        },
+        &error);
+    if (!ok) PDebug::LogError("Lua error: " + error);
+    return ok;
+}
+
 std::vector<base::Value> LuaTable::GetFields(std::span<const char* const> keys) const {
     std::vector<base::Value> out(keys.size());
     if (!Usable() || !core_->OnMainThread()) return out;

@@ -63,6 +63,10 @@ public:
     // False when the state is gone or the write raised.
     // A value of a declared type (typed arrays become table copies).
     bool Set(const std::string& key, const base::Value& value, const base::TypeRef* type = nullptr);
+    // table[key] = value, each pushed as its declared type when one is given (so a typed array
+    // key becomes a table of its own). False when the state is gone or the write raised.
+    bool SetEntry(const base::Value& key, const base::TypeRef* keyType, const base::Value& value,
+                  const base::TypeRef* valueType = nullptr);
     // True when the field holds a function.
     bool HasFunction(const std::string& key) const;
     // Several fields in one entry into the state, converted; null for an absent field (or when

@@ -44,6 +44,10 @@ std::shared_ptr<Font> Font::FromFile(const std::string& path, std::string* error
     return f;
 }
 
+std::shared_ptr<Font> Font::BuiltIn(std::string_view name) {
+    return name == "LegacyRuntime.ttf" ? Default() : nullptr;
+}
+
 const std::shared_ptr<Font>& Font::Default() {
     static const std::shared_ptr<Font> font = [] {
         std::string error;
@@ -96,21 +100,64 @@ GlyphMetrics Font::Read(char32_t c) {
     return g;
 }
 
-bool Font::RenderGlyph(char32_t c, int pixelSize, int pad, GlyphBitmap& out) {
+namespace {
+
+// Synthetic styles, in em: how much bold thickens strokes, and the slant of italics.
+constexpr double kBoldStrength = 0.04;
+constexpr double kItalicSlant = 0.2126;  // tan 12 degrees
+
+}  // namespace
+
+bool Font::LoadStyled(char32_t c, int style) {
+    FT_Face f = face_->face;
+    const FT_UInt index = FT_Get_Char_Index(f, static_cast<FT_ULong>(c));
+    if (FT_Load_Glyph(f, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) ||
+        f->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return false;
+    FT_Outline& outline = f->glyph->outline;
+    if (style & kGlyphItalic) {
+        FT_Matrix shear{0x10000, static_cast<FT_Fixed>(std::llround(kItalicSlant * 65536.0)), 0, 0x10000};
+        FT_Outline_Transform(&outline, &shear);
+    }
+    if (style & kGlyphBold) {
+        const auto strength = static_cast<FT_Pos>(std::llround(kBoldStrength * f->units_per_EM));
+        FT_Outline_EmboldenXY(&outline, strength, strength);
+    }
+    return true;
+}
+
+const GlyphMetrics& Font::Glyph(char32_t c, int style) {
+    style &= kGlyphBold | kGlyphItalic;
+    if (style == kGlyphRegular || !face_) return Glyph(c);
+    const std::uint64_t key = (static_cast<std::uint64_t>(style) << 32) | c;
+    auto it = styled_.find(key);
+    if (it != styled_.end()) return it->second;
+    GlyphMetrics g = Glyph(c);
+    if (g.HasInk() && LoadStyled(c, style)) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&face_->face->glyph->outline, &box);
+        const float em = static_cast<float>(face_->face->units_per_EM);
+        g.xMin = static_cast<float>(box.xMin) / em;
+        g.xMax = static_cast<float>(box.xMax) / em;
+        g.yMin = static_cast<float>(box.yMin) / em;
+        g.yMax = static_cast<float>(box.yMax) / em;
+    }
+    if (style & kGlyphBold) g.advance += static_cast<float>(kBoldStrength);
+    return styled_.emplace(key, g).first->second;
+}
+
+bool Font::RenderGlyph(char32_t c, int pixelSize, int pad, GlyphBitmap& out, int style) {
     out = {};
     if (!face_ || pixelSize <= 0 || pad < 0) return false;
-    const GlyphMetrics g = Glyph(c);
+    const GlyphMetrics g = Glyph(c, style);
     if (!g.HasInk()) return false;
     const double px = pixelSize;
     const double inkW = (g.xMax - g.xMin) * px, inkH = (g.yMax - g.yMin) * px;
     const int w = static_cast<int>(std::ceil(inkW)) + 2 * pad,
               h = static_cast<int>(std::ceil(inkH)) + 2 * pad;
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
+    if (!LoadStyled(c, style)) return false;
     FT_Face f = face_->face;
-    const FT_UInt index = FT_Get_Char_Index(f, static_cast<FT_ULong>(c));
-    if (FT_Load_Glyph(f, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) ||
-        f->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-        return false;
     // Font units to 26.6 pixels, then the ink box's corner onto (pad, pad).
     FT_Outline& outline = f->glyph->outline;
     const double k = px * 64.0 / f->units_per_EM;

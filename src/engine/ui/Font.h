@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct GlyphBitmap {
 
 class GlyphTextures;
 
+// Drawn styles a font has no face of its own for, made from the regular outline.
+enum GlyphStyle : int { kGlyphRegular = 0, kGlyphBold = 1, kGlyphItalic = 2 };
+
 // A font file read through FreeType. Glyph metrics are read once per character and kept, so
 // laying a text out again does not go back to the font file. Main thread only.
 class Font : public Object {
@@ -42,6 +46,9 @@ public:
     // DejaVu Sans from the system's fonts, loaded once; null (with a console line) when missing.
     static const std::shared_ptr<Font>& Default();
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The engine's own fonts by resource name: "LegacyRuntime.ttf" is the default font; null for
+    // any other name.
+    static std::shared_ptr<Font> BuiltIn(std::string_view name);
 
     // Line metrics in em: the ascender above the baseline, the descender below it (negative),
     // and the distance between baselines.
@@ -53,6 +60,8 @@ public:
     MaterialPtr textMaterial;
 
     const GlyphMetrics& Glyph(char32_t c);
+    // The metrics of `c` drawn bold (outline thickened, advance wider) and/or italic (slanted).
+    const GlyphMetrics& Glyph(char32_t c, int style);
     bool HasCharacter(char32_t c) { return Glyph(c).present; }
     // How many glyphs were read from the font file.
     std::uint64_t GlyphReads() const { return reads_; }
@@ -61,7 +70,7 @@ public:
     // (Glyph(c), scaled) runs from `pad` pixels in on each side: the bitmap is the ink box
     // rounded up plus `pad` on every side. False for a character without ink or a size that
     // does not render.
-    bool RenderGlyph(char32_t c, int pixelSize, int pad, GlyphBitmap& out);
+    bool RenderGlyph(char32_t c, int pixelSize, int pad, GlyphBitmap& out, int style = kGlyphRegular);
     // This font's glyph textures, one set of pages per pixel size (made on first use).
     GlyphTextures& Textures();
 
@@ -70,6 +79,8 @@ private:
     Font() = default;
     bool Open(std::string* error);
     GlyphMetrics Read(char32_t c);
+    // Loads the outline of `c` in font units with `style` applied; false without one.
+    bool LoadStyled(char32_t c, int style);
 
     std::unique_ptr<Face> face_;
     std::vector<std::uint8_t> bytes_;
@@ -79,6 +90,7 @@ private:
     std::array<GlyphMetrics, kDirect> direct_{};
     std::array<bool, kDirect> directKnown_{};
     std::unordered_map<char32_t, GlyphMetrics> others_;
+    std::unordered_map<std::uint64_t, GlyphMetrics> styled_;
     std::uint64_t reads_ = 0;
     std::unique_ptr<GlyphTextures> textures_;
 };

@@ -45,21 +45,22 @@ bool GlyphTextures::Place(Size& s, int w, int h, int& x, int& y) {
     return true;
 }
 
-const GlyphImage& GlyphTextures::Find(char32_t c, int pixelSize) {
-    static const GlyphImage none;
+const GlyphImage& GlyphTextures::Find(char32_t c, int pixelSize, int style) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    style &= kGlyphBold | kGlyphItalic;
+    const std::uint64_t key = (static_cast<std::uint64_t>(style) << 32) | c;
     auto found = sizes_.find(pixelSize);
     if (found != sizes_.end())
-        if (auto it = found->second.glyphs.find(c); it != found->second.glyphs.end()) return it->second;
+        if (auto it = found->second.glyphs.find(key); it != found->second.glyphs.end()) return it->second;
     if (pixels_ >= kMaxPixels) {
         sizes_.clear();
         pixels_ = 0;
     }
     Size& s = sizes_[pixelSize];
-    GlyphImage& image = s.glyphs[c];
+    GlyphImage& image = s.glyphs[key];
     GlyphBitmap bitmap;
     ++renders_;
-    if (!font_.RenderGlyph(c, pixelSize, kPad, bitmap)) return image;
+    if (!font_.RenderGlyph(c, pixelSize, kPad, bitmap, style)) return image;
     // Neighbours keep their own padding, so glyphs sit 2 * kPad apart.
     int x = 0, y = 0;
     if (!Place(s, bitmap.width, bitmap.height, x, y)) return image;
@@ -71,7 +72,7 @@ const GlyphImage& GlyphTextures::Find(char32_t c, int pixelSize) {
                static_cast<std::size_t>(x + col)]
                 .a = bitmap.coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(bitmap.width) +
                                      static_cast<std::size_t>(col)];
-    const GlyphMetrics& g = font_.Glyph(c);
+    const GlyphMetrics& g = font_.Glyph(c, style);
     const float side = static_cast<float>(page->Width()), high = static_cast<float>(page->Height());
     const float x0 = static_cast<float>(x + kPad), y0 = static_cast<float>(y + kPad);
     image.page = page;

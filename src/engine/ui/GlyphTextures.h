@@ -33,7 +33,8 @@ public:
     static constexpr std::int64_t kMaxPixels = std::int64_t{16} << 20;
 
     explicit GlyphTextures(Font& font) : font_(font) {}
-    const GlyphImage& Find(char32_t c, int pixelSize);
+    // `style`: the GlyphStyle bits it is drawn with.
+    const GlyphImage& Find(char32_t c, int pixelSize, int style = 0);
     int PageCount() const;
     std::uint64_t RenderCount() const { return renders_; }
 
@@ -45,7 +46,7 @@ private:
         std::vector<TexturePtr> pages;
         std::vector<Shelf> shelves;  // of the last page
         int nextY = 0;
-        std::unordered_map<char32_t, GlyphImage> glyphs;
+        std::unordered_map<std::uint64_t, GlyphImage> glyphs;  // by style and character
     };
     bool Place(Size& s, int w, int h, int& x, int& y);
 

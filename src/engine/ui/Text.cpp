@@ -6,6 +6,7 @@
 #include "engine/object/Node.h"
 #include "engine/object/TypeBinding.h"
 #include "engine/ui/GlyphTextures.h"
+#include "engine/ui/RichTextRegistry.h"
 
 namespace engine {
 
@@ -19,8 +20,8 @@ void BuildGlyphMesh(VertexList& mesh, const TextLayoutResult& layout, float ppu,
         const TextVertex* v = &layout.vertices[q * 4];
         const GlyphImage* image = nullptr;
         if (g.font)
-            image =
-                &g.font->Textures().Find(g.code, std::max(1, Scalar::RoundToInt(g.pixelSize * rasterScale)));
+            image = &g.font->Textures().Find(
+                g.code, std::max(1, Scalar::RoundToInt(g.pixelSize * rasterScale)), g.style);
         const Vector4 uv = image && image->page ? image->uv : Vector4::zero;
         auto corner = [&](int k, float u, float w) {
             Rgba8 c = v[k].color;
@@ -64,6 +65,8 @@ TextLayoutSettings TextElement::SettingsFor(Vector2 extents) const {
     if (RectTransform* rt = GetRectTransform()) s.pivot = rt->GetPivot();
     s.color = GetColor();
     if (auto fallbacks = FallbackFonts()) s.fallbackFonts = *fallbacks;
+    if (ReadsNamedFonts())
+        s.fontByName = [](std::string_view name) { return RichTextRegistry::ResolveFont(name); };
     return s;
 }
 

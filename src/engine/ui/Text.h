@@ -44,6 +44,8 @@ public:
     // Fonts tried, in order, for characters the element's font lacks (null: none).
     virtual std::shared_ptr<const std::vector<FontPtr>> FallbackFonts() const { return nullptr; }
     virtual bool InterpretsMarkup() const = 0;
+    // Whether <font=Name> markup finds fonts through the rich-text registry.
+    virtual bool ReadsNamedFonts() const { return false; }
     // The settings for a rectangle of `extents` units.
     TextLayoutSettings SettingsFor(Vector2 extents) const;
     // The layout for the current rectangle (in layout pixels).
@@ -121,6 +123,7 @@ public:
     float PixelsPerUnit() const override { return 1.0f; }
     float RasterScale() const override;
     bool InterpretsMarkup() const override { return true; }
+    bool ReadsNamedFonts() const override { return true; }
     std::shared_ptr<const std::vector<FontPtr>> FallbackFonts() const override { return GlobalFallbacks(); }
     using TextElement::SetText;
     // With `syncTextInput` the text is laid out again now, with the current fonts, even when it

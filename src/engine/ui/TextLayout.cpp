@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 
 #include "base/Limits.h"
 #include "base/Text.h"
@@ -11,7 +12,7 @@ namespace engine {
 
 namespace {
 
-enum class Unit : std::uint8_t { Glyph, Space, Newline, Markup, Trail, Control };
+enum class Unit : std::uint8_t { Glyph, Quad, Space, Newline, Markup, Trail, Control };
 
 struct UnitInfo {
     Unit kind = Unit::Glyph;
@@ -21,6 +22,8 @@ struct UnitInfo {
     float px = 0;   // glyph size in layout pixels
     float adv = 0;  // advance in layout pixels
     Color color;
+    float quadHeight = 0;  // a picture placeholder's height in layout pixels
+    int style = 0;         // GlyphStyle bits
 };
 
 bool IsSpace(char32_t c) {
@@ -52,7 +55,65 @@ struct Markup {
     std::vector<TextLinkInfo> links;
     int opened[4] = {0, 0, 0, 0};  // b, i, u, s
     int materials = 0;
+    // The tag just read was a picture placeholder of this size and width (canvas units).
+    bool quad = false;
+    float quadSize = 0, quadWidth = 0, quadHeight = 0;
+    // Fonts named by markup, innermost last; each entry lives in `named`.
+    const TextLayoutSettings* settings = nullptr;
+    std::deque<FontPtr>* named = nullptr;
+    std::vector<const FontPtr*> fonts;
 };
+
+bool ParseNumber(std::string_view text, float& out) {
+    if (text.empty()) return false;
+    const std::string t(text);
+    char* stop = nullptr;
+    const float v = std::strtof(t.c_str(), &stop);
+    if (stop != t.c_str() + t.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+// "quad size=20 width=1.5 [height=1] [x=..] [y=..] [material=..]": size and width are needed;
+// width and height are multiples of the size.
+bool ParseQuad(std::u16string_view body, Markup& m) {
+    if (body.size() < 5 || Lower(body.substr(0, 4)) != "quad" || (body[4] != u' ' && body[4] != u'\t'))
+        return false;
+    const std::string rest = Lower(body.substr(5));
+    float size = -1, width = -1, height = 1;
+    std::size_t i = 0;
+    while (i < rest.size()) {
+        while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\t')) ++i;
+        if (i >= rest.size()) break;
+        std::size_t j = i;
+        while (j < rest.size() && rest[j] != ' ' && rest[j] != '\t') ++j;
+        const std::string_view attr = std::string_view(rest).substr(i, j - i);
+        i = j;
+        const std::size_t eq = attr.find('=');
+        if (eq == std::string_view::npos) return false;
+        float v = 0;
+        if (!ParseNumber(attr.substr(eq + 1), v)) return false;
+        const std::string_view key = attr.substr(0, eq);
+        if (key == "size")
+            size = v;
+        else if (key == "width")
+            width = v;
+        else if (key == "height")
+            height = v;
+        else if (key != "x" && key != "y" && key != "material")
+            return false;
+    }
+    // Sizes past any screen stay text, so no position overflows.
+    constexpr float kLargest = 16384;
+    if (!(size >= 0 && size <= kLargest) || !(width >= 0 && width * size <= kLargest) ||
+        !(height >= 0 && height * size <= kLargest))
+        return false;
+    m.quad = true;
+    m.quadSize = size;
+    m.quadWidth = width * size;
+    m.quadHeight = height * size;
+    return true;
+}
 
 // A tag at text[i] ('<'): its length when it is markup, applied to `m`; 0 when it is text.
 std::size_t ParseTag(std::u16string_view text, std::size_t i, Markup& m, float baseSize, int charIndex) {
@@ -63,6 +124,7 @@ std::size_t ParseTag(std::u16string_view text, std::size_t i, Markup& m, float b
     if (body.empty()) return 0;
     const bool closing = body.front() == u'/';
     if (closing) body.remove_prefix(1);
+    if (!closing && ParseQuad(body, m)) return end - i + 1;
     const std::size_t eq = body.find(u'=');
     const std::string name = Lower(body.substr(0, eq));
     const std::string value = eq == std::u16string_view::npos
@@ -89,6 +151,10 @@ std::size_t ParseTag(std::u16string_view text, std::size_t i, Markup& m, float b
         }
         if (name == "size" && !m.sizes.empty()) {
             m.sizes.pop_back();
+            return len;
+        }
+        if (name == "font" && !m.fonts.empty()) {
+            m.fonts.pop_back();
             return len;
         }
         if (name == "material" && m.materials > 0) {
@@ -125,6 +191,13 @@ std::size_t ParseTag(std::u16string_view text, std::size_t i, Markup& m, float b
         ++m.materials;
         return len;
     }
+    if (name == "font" && m.settings && m.settings->fontByName) {
+        FontPtr f = value.empty() ? nullptr : m.settings->fontByName(value);
+        if (!f) return 0;
+        m.named->push_back(std::move(f));
+        m.fonts.push_back(&m.named->back());
+        return len;
+    }
     if (name == "link") {
         const int after = charIndex + static_cast<int>(len);
         m.openLinks.push_back({value, after, after});
@@ -137,19 +210,33 @@ using LineSpans = std::vector<std::pair<int, int>>;  // [start, end) of each lin
 
 // Classifies every unit and sizes its glyph; markup gives the links.
 std::vector<UnitInfo> ClassifyUnits(std::u16string_view text, const TextLayoutSettings& s,
-                                    const FontPtr& mainRef, float baseSize, float scale,
-                                    std::vector<TextLinkInfo>& links) {
-    Font* main = mainRef.get();
+                                    const FontPtr& baseRef, float baseSize, float scale,
+                                    std::vector<TextLinkInfo>& links, std::deque<FontPtr>& named) {
     const int n = static_cast<int>(text.size());
     std::vector<UnitInfo> units(static_cast<std::size_t>(n));
     Markup markup;
+    markup.settings = &s;
+    markup.named = &named;
     for (int i = 0; i < n;) {
         UnitInfo& u = units[static_cast<std::size_t>(i)];
         const char16_t c = text[static_cast<std::size_t>(i)];
+        const FontPtr& mainRef = markup.fonts.empty() ? baseRef : *markup.fonts.back();
+        Font* main = mainRef.get();
         if (s.richText && c == u'<') {
+            markup.quad = false;
             if (std::size_t len = ParseTag(text, static_cast<std::size_t>(i), markup, baseSize, i)) {
                 for (std::size_t k = 0; k < len; ++k)
                     units[static_cast<std::size_t>(i) + k].kind = Unit::Markup;
+                if (markup.quad) {
+                    // A picture placeholder takes the room of one glyph, drawn by someone else.
+                    u.kind = Unit::Quad;
+                    u.font = main;
+                    u.fontRef = &mainRef;
+                    u.color = markup.colors.empty() ? s.color : markup.colors.back();
+                    u.px = markup.quadSize * scale;
+                    u.adv = markup.quadWidth * scale;
+                    u.quadHeight = markup.quadHeight * scale;
+                }
                 i += static_cast<int>(len);
                 continue;
             }
@@ -181,7 +268,8 @@ std::vector<UnitInfo> ClassifyUnits(std::u16string_view text, const TextLayoutSe
                         u.fontRef = &f;
                         break;
                     }
-            u.adv = u.font->Glyph(code).advance * u.px;
+            u.style = (markup.opened[0] > 0 ? kGlyphBold : 0) | (markup.opened[1] > 0 ? kGlyphItalic : 0);
+            u.adv = u.font->Glyph(code, u.style).advance * u.px;
         }
         i += width;
     }
@@ -217,6 +305,7 @@ LineSpans BreakLines(const std::vector<UnitInfo>& units, float wrapWidth) {
                 xAtBreak = x;
                 continue;
             case Unit::Glyph:
+            case Unit::Quad:
                 break;
             default:
                 continue;
@@ -264,12 +353,12 @@ std::vector<float> MeasureLines(const std::vector<UnitInfo>& units, const LineSp
         float width = 0, pen = 0;
         for (int i = a; i < b; ++i) {
             const UnitInfo& u = units[static_cast<std::size_t>(i)];
-            if (u.kind != Unit::Glyph && u.kind != Unit::Space) continue;
+            if (u.kind != Unit::Glyph && u.kind != Unit::Space && u.kind != Unit::Quad) continue;
             px = std::max(px, u.px);
             asc = std::max(asc, u.font->Ascender() * u.px);
             lh = std::max(lh, u.font->LineHeight() * u.px);
             pen += u.adv;
-            if (u.kind == Unit::Glyph) width = pen;
+            if (u.kind != Unit::Space) width = pen;
         }
         if (px == 0) {
             const float p = (a < n ? std::max(units[static_cast<std::size_t>(a)].px, 0.0f) : 0.0f);
@@ -323,22 +412,34 @@ void PlaceGlyphs(const std::vector<UnitInfo>& units, const LineSpans& spans,
             ci.lineNumber = static_cast<int>(li);
             ci.cursorPos = {pen, line.baseline};
             ci.isMarkup = u.kind == Unit::Markup;
-            if (u.kind != Unit::Glyph && u.kind != Unit::Space) continue;
+            if (u.kind == Unit::Quad) ci.isMarkup = false;
+            if (u.kind != Unit::Glyph && u.kind != Unit::Space && u.kind != Unit::Quad) continue;
             ci.charWidth = u.adv;
-            if (u.kind == Unit::Glyph && shown) {
-                const GlyphMetrics& g = u.font->Glyph(u.code);
-                if (g.HasInk()) {
-                    const float x0 = pen + g.xMin * u.px, x1 = pen + g.xMax * u.px;
-                    const float y0 = line.baseline + g.yMin * u.px, y1 = line.baseline + g.yMax * u.px;
-                    const Rgba8 col(u.color);
-                    ci.vertexIndex = static_cast<int>(r.vertices.size());
-                    ci.isVisible = true;
-                    r.vertices.push_back({{x0, y1}, {0, 1}, col, i});
-                    r.vertices.push_back({{x1, y1}, {1, 1}, col, i});
-                    r.vertices.push_back({{x1, y0}, {1, 0}, col, i});
-                    r.vertices.push_back({{x0, y0}, {0, 0}, col, i});
-                    r.glyphs.push_back({*u.fontRef, u.code, u.px});
+            if (u.kind != Unit::Space && shown) {
+                // Every glyph and placeholder of a shown line has a quad, an inkless one an empty
+                // quad at the pen, so the n-th of them is at vertex 4n.
+                float x0 = pen, x1 = pen, y0 = line.baseline, y1 = line.baseline;
+                if (u.kind == Unit::Quad) {
+                    x1 = pen + u.adv;
+                    y0 = line.baseline + u.font->Descender() * u.px;
+                    y1 = y0 + u.quadHeight;
+                } else if (const GlyphMetrics& g = u.font->Glyph(u.code, u.style); g.HasInk()) {
+                    x0 = pen + g.xMin * u.px;
+                    x1 = pen + g.xMax * u.px;
+                    y0 = line.baseline + g.yMin * u.px;
+                    y1 = line.baseline + g.yMax * u.px;
                 }
+                const Rgba8 col(u.color);
+                ci.vertexIndex = static_cast<int>(r.vertices.size());
+                ci.isVisible = true;
+                r.vertices.push_back({{x0, y1}, {0, 1}, col, i});
+                r.vertices.push_back({{x1, y1}, {1, 1}, col, i});
+                r.vertices.push_back({{x1, y0}, {1, 0}, col, i});
+                r.vertices.push_back({{x0, y0}, {0, 0}, col, i});
+                if (u.kind == Unit::Quad)
+                    r.glyphs.push_back({nullptr, 0, u.px});
+                else
+                    r.glyphs.push_back({*u.fontRef, u.code, u.px, u.style});
             }
             pen += u.adv;
         }
@@ -346,6 +447,13 @@ void PlaceGlyphs(const std::vector<UnitInfo>& units, const LineSpans& spans,
 }
 
 }  // namespace
+
+bool TextLayout::LeavesNoQuad(std::u16string_view text, std::size_t i) {
+    if (i >= text.size()) return false;
+    const char16_t c = text[i];
+    if (c >= 0xDC00 && c <= 0xDFFF) return i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF;
+    return c == u'\n' || c < 0x20 || c == 0x200B || c == 0xFEFF || IsSpace(c);
+}
 
 TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings& s, bool emit) {
     TextLayoutResult r;
@@ -358,7 +466,8 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
     const float scale = s.scaleFactor > 0 && std::isfinite(s.scaleFactor) ? s.scaleFactor : 1.0f;
     const float baseSize = static_cast<float>(std::max(0, s.fontSize));
 
-    const std::vector<UnitInfo> units = ClassifyUnits(text, s, mainRef, baseSize, scale, r.links);
+    std::deque<FontPtr> named;
+    const std::vector<UnitInfo> units = ClassifyUnits(text, s, mainRef, baseSize, scale, r.links, named);
     const LineSpans spans =
         BreakLines(units, s.horizontalOverflow == HorizontalFit::Wrap ? s.generationExtents.x : 0.0f);
     float shownHeight = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,12 @@ struct TextLayoutSettings {
     int fontSize = 14;
     float lineSpacing = 1.0f;
     // Markup (<b>, <i>, <u>, <s>, <color=..>, <size=..>, <material=..>, <link=..> and their
-    // closing tags) changes the look and takes no room.
+    // closing tags) changes the look and takes no room; a picture placeholder
+    // <quad size=S width=W> takes the room of one glyph W×S wide and gets a transparent quad.
     bool richText = true;
+    // With it, <font=Name>..</font> sets the font of a run (a name it gives no font for stays
+    // text).
+    std::function<FontPtr(std::string_view name)> fontByName;
     TextAlign alignment = TextAlign::TopLeft;
     HorizontalFit horizontalOverflow = HorizontalFit::Wrap;
     VerticalFit verticalOverflow = VerticalFit::Truncate;
@@ -79,6 +84,7 @@ struct TextGlyph {
     FontPtr font;
     char32_t code = 0;
     float pixelSize = 0;
+    int style = 0;  // GlyphStyle bits from <b> and <i>
 };
 
 struct TextLinkInfo {
@@ -111,6 +117,10 @@ public:
     static float PreferredWidth(std::string_view text, const TextLayoutSettings& settings);
     // All lines, wrapped at the extents' width, none cut.
     static float PreferredHeight(std::string_view text, const TextLayoutSettings& settings);
+    // Whether the UTF-16 unit text[i] never gets a quad of its own outside markup: spaces, line
+    // breaks, other control characters and the second unit of a surrogate pair. Every other
+    // unit of a shown line outside markup gets one (an empty one when its glyph has no ink).
+    static bool LeavesNoQuad(std::u16string_view text, std::size_t i);
 
 private:
     static TextLayoutResult Run(std::string_view text, const TextLayoutSettings& settings, bool emit);

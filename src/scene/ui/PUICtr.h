@@ -33,6 +33,7 @@ class Toggle;
 namespace PModule {
 
 class BpTipInnerData;
+class LuaTable;
 class PButton;
 class PButtonConfig;
 class PNodeBdl;
@@ -334,6 +335,51 @@ public:
                                                 engine::RectTransform* content);
     static void Navigate(engine::RectTransform* item, engine::Node* scrollRect,
                          engine::RectTransform* viewport, engine::RectTransform* content);
+
+    // ---- text tools on a node's plain text; positions and lengths are UTF-16 units ----
+    // One int array per piece of markup: start and length, and for a picture placeholder its
+    // place among the laid-out characters.
+    using MarkupList = std::vector<std::vector<int>>;
+    // Top left, bottom left, top right, bottom right, in the text node's local space.
+    using Corners = std::vector<engine::Vector3>;
+    // The matches of one pattern, or of an opening and a closing pattern paired by rank; none
+    // when the pairs do not balance. A pattern that does not compile throws.
+    static std::optional<MarkupList> RemoveText(const std::string& str, const std::vector<std::string>& item);
+    // The text without bold, italic, material and colour pairs and placeholders; `list` gets where
+    // they were, rightmost first.
+    static std::string RemoveRichText(const std::string& str, MarkupList& list);
+    // A Lua table from the corners of each match to the matched text; null when nothing matches
+    // or a match is not laid out. With `wrap` a match broken over two lines gets a line feed
+    // before it once. `newString` gets the text as finally set.
+    static std::shared_ptr<LuaTable> GetCharPosInString(engine::Node* t, const std::string& matchRule,
+                                                        int layout, bool wrap, std::string& newString);
+    // The corners of the text's placeholders, rightmost first (the sizes are not used).
+    static std::vector<Corners> ImageTextMixed(engine::Node* t, float width, float height);
+    // Every match replaced by a placeholder `width` × `height`, then as above.
+    static std::vector<Corners> ImageTextMixed(engine::Node* t, const std::string& matchRule, float width,
+                                               float height);
+    // A placeholder before or after every match, then as above; none when nothing matches.
+    static std::optional<std::vector<Corners>> ImageTextMixed(engine::Node* t, const std::string& matchRule,
+                                                              float width, float height, bool before);
+    // The leading part of the text shown in a box `length` wide and as high as the node's.
+    static std::string LengthLimitedText(engine::Node* t, float length);
+
+    // ---- the rich texts' shared fonts and materials ----
+    // Loads fontName + ".asset" from the catalog in the background and registers it under the
+    // name's hash; one that does not load is skipped.
+    static void TMPAddFont(const std::string& fontName);
+    static void TMPAddFonts(const std::vector<std::string>& fontNames);
+    // Loads resName + ".mat" now and registers it unless the hash is taken.
+    static void TMPAddMaterial(const std::string& resName);
+    static void TMPAddMaterials(const std::vector<std::string>& resNames);
+    static int GetTMPMatHashCode(const std::string& resName);
+    // Forgets every registered font and material.
+    static void TMPClear();
+    // Each installs the function once, however often it is given.
+    static void AddFontAssetRequest(const base::FunctionPtr& func);
+    static void AddSpriteAssetRequest(const base::FunctionPtr& func);
+    static void AddMatAssetRequest(const base::FunctionPtr& func);
+    static engine::FontPtr GetDefaultFont();
 
     // ---- screen captures, blur and web images ----
     using TextureCb = std::function<void(engine::AnyTexturePtr)>;

@@ -372,6 +372,7 @@ void RegisterUiHelperTypes() {
     RegisterImagesAndCreators(b);
     RegisterExtBinding(b);
     RegisterControls(b);
+    RegisterUiTextTools(b);
 }
 
 }  // namespace PModule

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "base/Limits.h"
@@ -202,6 +203,82 @@ TEST(TextLayoutTest, TextsLongerThanTheLimitAreCut) {
     base::ApplyLimits(nullptr);
     EXPECT_EQ(r.characters.size(), 4u);
     EXPECT_EQ(r.vertices.size(), 16u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextLayoutTest, PlaceholdersAndInklessGlyphsKeepOneQuadEachInTextOrder) {
+    TextLayoutSettings s = Settings();
+    // A placeholder of size 20, twice as wide; a zero-width joiner has no ink but a quad; the
+    // space and the line feed have none.
+    const std::string text = "a<quad size=20 width=2> \xE2\x80\x8D\nb";
+    const TextLayoutResult r = TextLayout::Generate(text, s);
+    ASSERT_EQ(r.vertices.size(), 16u);
+    EXPECT_EQ(r.vertices[4].charIndex, 1);
+    EXPECT_FLOAT_EQ(r.vertices[5].position.x - r.vertices[4].position.x, 40);
+    EXPECT_FLOAT_EQ(r.vertices[4].position.y - r.vertices[7].position.y, 20);
+    EXPECT_EQ(r.glyphs[1].font, nullptr);  // drawn by someone else
+    EXPECT_FLOAT_EQ(r.characters[1].charWidth, 40);
+    EXPECT_EQ(r.vertices[8].position.x, r.vertices[9].position.x);  // the joiner: empty quad
+    const std::u16string units = u"a \n\u200D\U0001F600\u200Bb";
+    for (std::size_t c = 0; c < units.size(); ++c)
+        EXPECT_EQ(TextLayout::LeavesNoQuad(units, c), c == 1 || c == 2 || c == 5 || c == 6) << c;
+    // Bad placeholders and plain texts keep the tag as text.
+    for (const char* bad : {"<quad width=1>", "<quad size=x width=1>", "<quad size=20 width=1 z=2>",
+                            "<quad size=1e30 width=1e30>", "<quad size=-5 width=1>"}) {
+        const TextLayoutResult t = TextLayout::Generate(bad, s);
+        EXPECT_GT(t.vertices.size(), 8u) << bad;
+    }
+    s.richText = false;
+    EXPECT_GT(TextLayout::Generate("<quad size=20 width=2>", s).vertices.size(), 8u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextLayoutTest, BoldAndItalicRunsAreDrawnThickerAndSlanted) {
+    const TextLayoutSettings s = Settings(40);
+    const TextLayoutResult plain = TextLayout::Generate("l", s);
+    const TextLayoutResult bold = TextLayout::Generate("<b>l</b>", s);
+    const TextLayoutResult italic = TextLayout::Generate("<i>l</i>", s);
+    ASSERT_EQ(plain.vertices.size(), 4u);
+    ASSERT_EQ(bold.vertices.size(), 4u);
+    ASSERT_EQ(italic.vertices.size(), 4u);
+    auto inkWidth = [](const TextLayoutResult& r) {
+        return r.vertices[1].position.x - r.vertices[0].position.x;
+    };
+    EXPECT_GT(inkWidth(bold), inkWidth(plain));
+    EXPECT_GT(bold.contentWidth, plain.contentWidth);
+    EXPECT_GT(inkWidth(italic), inkWidth(plain));
+    EXPECT_FLOAT_EQ(italic.contentWidth, plain.contentWidth);
+    EXPECT_EQ(bold.glyphs[0].style, engine::kGlyphBold);
+    EXPECT_EQ(italic.glyphs[0].style, engine::kGlyphItalic);
+
+    // The rendered coverage: more ink when bold; an italic stem is not upright.
+    engine::GlyphBitmap p, b, i;
+    ASSERT_TRUE(Sans()->RenderGlyph(U'l', 40, 2, p));
+    ASSERT_TRUE(Sans()->RenderGlyph(U'l', 40, 2, b, engine::kGlyphBold));
+    ASSERT_TRUE(Sans()->RenderGlyph(U'l', 40, 2, i, engine::kGlyphItalic));
+    auto ink = [](const engine::GlyphBitmap& g) {
+        long sum = 0;
+        for (auto c : g.coverage) sum += c;
+        return sum;
+    };
+    EXPECT_GT(ink(b), ink(p) * 1.1);
+    // Where the stem's coverage is heaviest in the bottom and in the top row of the italic.
+    auto heaviest = [](const engine::GlyphBitmap& g, int row) {
+        int best = 0;
+        for (int x = 1; x < g.width; ++x)
+            if (g.coverage[static_cast<std::size_t>(row * g.width + x)] >
+                g.coverage[static_cast<std::size_t>(row * g.width + best)])
+                best = x;
+        return best;
+    };
+    EXPECT_GT(heaviest(i, i.height - 4), heaviest(i, 3) + 4);
+    EXPECT_LE(std::abs(heaviest(p, p.height - 4) - heaviest(p, 3)), 1);
 }
 
 }  // namespace
