@@ -9,7 +9,7 @@ DEMO_FRAMES ?= 7200
 # Seconds each fuzz target runs: `make fuzz` for a longer look, CI for a short one.
 FUZZ_SECONDS ?= 60
 # The suites that run work on threads, checked by ThreadSanitizer.
-TSAN_SUITES ?= engine core res net native lua hotfix scene boot
+TSAN_SUITES ?= engine core res net native lua hotfix scene boot login
 
 # What the demo runs: the game player, the demo player beside it and the packer. The tests and
 # benchmarks come with `make test`.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchStage.h"
 #include "boot/Boot.h"
 #include "core/PDebug.h"
 #include "core/PSltCtr.h"
@@ -20,21 +21,7 @@ namespace {
 constexpr int kW = 1080, kH = 1920, kRounds = 2;
 constexpr int kTaps[7] = {1, 6, 15, 20, 15, 6, 1};  // sum 64
 
-struct Stage {
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-    std::unique_ptr<engine::Engine> engine;
-    Stage() {
-        PModule::RegisterAllTypes();
-        engine = std::make_unique<engine::Engine>(engine::EngineOptions{clock, nullptr});
-        PModule::PSltCtr::RunOnStart();
-        PModule::PDebug::SetDebugLevel(PModule::DebugLevel::Error);
-    }
-    ~Stage() {
-        PModule::PSltCtr::DestroySltAll();
-        PModule::PSltCtr::RunOnStart();
-        engine->Shutdown();
-    }
-};
+using bench::Stage;
 
 std::shared_ptr<engine::Texture2D> Capture() {
     auto t = std::make_shared<engine::Texture2D>(kW, kH);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "BenchStage.h"
 #include "boot/Boot.h"
 #include "core/PDebug.h"
 #include "core/PSltCtr.h"
@@ -18,21 +19,7 @@
 
 namespace {
 
-struct Stage {
-    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
-    std::unique_ptr<engine::Engine> engine;
-    Stage() {
-        PModule::RegisterAllTypes();
-        engine = std::make_unique<engine::Engine>(engine::EngineOptions{clock, nullptr});
-        PModule::PSltCtr::RunOnStart();
-        PModule::PDebug::SetDebugLevel(PModule::DebugLevel::Error);
-    }
-    ~Stage() {
-        PModule::PSltCtr::DestroySltAll();
-        PModule::PSltCtr::RunOnStart();
-        engine->Shutdown();
-    }
-};
+using bench::Stage;
 
 void BM_SlicedFilledNineSliceRebuild(benchmark::State& state) {
     Stage stage;

@@ -177,16 +177,7 @@ void PNodeAnimAmtor::Reset() {
 
 std::int32_t PNodeAnimAmtor::SetArgsQueue(const Strings& d, std::int32_t idx1, std::int32_t idx2,
                                           std::int32_t queueIdx) {
-    if (idx1 < 0 || static_cast<std::size_t>(idx1) >= configs.size() ||
-        !configs[static_cast<std::size_t>(idx1)])
-        return 0;
-    const auto& items = configs[static_cast<std::size_t>(idx1)]->items;
-    if (idx2 < 0 || static_cast<std::size_t>(idx2) >= items.size() || !items[static_cast<std::size_t>(idx2)])
-        return 0;
-    auto& s = *items[static_cast<std::size_t>(idx2)];
-    s.argsQueue = d;
-    s.argsQueueIdx = queueIdx;
-    return static_cast<std::int32_t>(d.size());
+    return SetStepArgsQueue(configs, d, idx1, idx2, queueIdx);
 }
 
 }  // namespace PModule

@@ -32,12 +32,7 @@ void PNodeAnimAudio::Awake() {
 }
 
 PNodeAnimAudioItem2* PNodeAnimAudio::Step(std::int32_t index, std::int32_t step) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= configs.size() ||
-        !configs[static_cast<std::size_t>(index)])
-        return nullptr;
-    const auto& items = configs[static_cast<std::size_t>(index)]->items;
-    if (step < 0 || static_cast<std::size_t>(step) >= items.size()) return nullptr;
-    return items[static_cast<std::size_t>(step)].get();
+    return StepOf(configs, index, step);
 }
 
 const std::string* PNodeAnimAudio::TakeLine(PNodeAnimAudioItem2& s) {

@@ -57,6 +57,29 @@ public:
     void LateUpdate() override;
     void OnDestroy() override { DestroyKind(); }
 
+    // Step `step` of index `index` in a kind's index list (records that hold their `items`), or
+    // null when either is out of range or missing.
+    template <class Index>
+    static auto StepOf(const std::vector<std::shared_ptr<Index>>& configs, std::int32_t index,
+                       std::int32_t step) -> decltype(configs.front()->items.front().get()) {
+        if (index < 0 || static_cast<std::size_t>(index) >= configs.size() ||
+            !configs[static_cast<std::size_t>(index)])
+            return nullptr;
+        const auto& items = configs[static_cast<std::size_t>(index)]->items;
+        if (step < 0 || static_cast<std::size_t>(step) >= items.size()) return nullptr;
+        return items[static_cast<std::size_t>(step)].get();
+    }
+    // Gives a step its queue of args lines, read from `queueIdx` on; the count of lines, 0 for no step.
+    template <class Index>
+    static std::int32_t SetStepArgsQueue(const std::vector<std::shared_ptr<Index>>& configs, const Strings& d,
+                                         std::int32_t index, std::int32_t step, std::int32_t queueIdx) {
+        auto* s = StepOf(configs, index, step);
+        if (!s) return 0;
+        s->argsQueue = d;
+        s->argsQueueIdx = queueIdx;
+        return static_cast<std::int32_t>(d.size());
+    }
+
     // ---- the args-queue text ----
     // Splits keeping every empty part: "" is one empty part, "a;" two.
     static Strings Split(std::string_view s, char sep);
