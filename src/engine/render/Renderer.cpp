@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/object/Engine.h"
 #include "engine/render/CameraRenderData.h"
@@ -125,18 +126,52 @@ void DrawView::DrawMesh(const Matrix4& localToWorld, const VertexList& mesh, con
 
 // ---- world sprites ----
 
+// The renderers that listed themselves, in the order they came. Leaving is constant time: the
+// place is emptied and the holes are closed once they are half the list, so tearing down many
+// renderers stays linear and equal sort keys keep drawing in the order of arrival.
+template <class T>
+class ArrivalList {
+public:
+    void Add(T* p) {
+        if (!at_.emplace(p, items_.size()).second) return;  // listed already
+        items_.push_back(p);
+    }
+    void Remove(T* p) {
+        auto it = at_.find(p);
+        if (it == at_.end()) return;
+        items_[it->second] = nullptr;
+        at_.erase(it);
+        if (++holes_ > 16 && holes_ * 2 > items_.size()) Close();
+    }
+    template <class F>
+    void ForEach(F&& f) const {
+        for (T* p : items_)
+            if (p) f(p);
+    }
+
+private:
+    void Close() {
+        std::erase(items_, nullptr);
+        holes_ = 0;
+        for (std::size_t i = 0; i < items_.size(); ++i) at_[items_[i]] = i;
+    }
+    std::vector<T*> items_;
+    std::unordered_map<T*, std::size_t> at_;
+    std::size_t holes_ = 0;
+};
+
 class Renderer::Sprites : public DrawSource {
 public:
-    std::vector<SpriteRenderer*> list;
+    ArrivalList<SpriteRenderer> list;
 
     void CollectForCamera(const Camera& cam, std::vector<DrawItem>& out) override {
-        for (SpriteRenderer* s : list) {
+        list.ForEach([&](SpriteRenderer* s) {
             const Node* n = s->GetNode();
             if (!n || !s->IsActiveAndEnabled() || !s->sprite || !s->sprite->HasTexture() ||
                 !Camera::SeesLayer(cam, n->GetLayer()))
-                continue;
+                return;
             out.push_back({this, s, s->sortingOrder, Camera::SortKeyOf(cam, n->GetPosition())});
-        }
+        });
     }
 
     void Draw(const DrawItem& item, DrawView& view) override {
@@ -166,7 +201,7 @@ private:
 
 class Renderer::Meshes : public DrawSource {
 public:
-    std::vector<MeshRenderer*> list;
+    ArrivalList<MeshRenderer> list;
 
     static const Mesh* MeshOf(const MeshRenderer* r) {
         const Node* n = r->GetNode();
@@ -176,13 +211,13 @@ public:
     }
 
     void Collect(const Camera& cam, int layerMask, std::vector<DrawItem>& out) {
-        for (MeshRenderer* r : list) {
+        list.ForEach([&](MeshRenderer* r) {
             const Node* n = r->GetNode();
             if (!n || !r->IsActiveAndEnabled() || !MeshOf(r) || !Camera::SeesLayer(cam, n->GetLayer()) ||
                 ((static_cast<unsigned>(layerMask) >> (n->GetLayer() & 31)) & 1u) == 0)
-                continue;
+                return;
             out.push_back({this, r, 0, Camera::DepthOf(cam, n->GetPosition())});
-        }
+        });
     }
     void CollectForCamera(const Camera& cam, std::vector<DrawItem>& out) override { Collect(cam, ~0, out); }
 
@@ -211,11 +246,11 @@ private:
 };
 
 void Renderer::AddMesh(MeshRenderer* m) {
-    meshes_->list.push_back(m);
+    meshes_->list.Add(m);
 }
 
 void Renderer::RemoveMesh(MeshRenderer* m) {
-    std::erase(meshes_->list, m);
+    meshes_->list.Remove(m);
 }
 
 void Renderer::DrawMeshes(const Camera& camera, RasterTarget& target, PixelRect viewport, int layerMask,
@@ -275,11 +310,11 @@ void Renderer::RemoveSource(DrawSource* source) {
 }
 
 void Renderer::AddSprite(SpriteRenderer* s) {
-    sprites_->list.push_back(s);
+    sprites_->list.Add(s);
 }
 
 void Renderer::RemoveSprite(SpriteRenderer* s) {
-    std::erase(sprites_->list, s);
+    sprites_->list.Remove(s);
 }
 
 void Renderer::EnsureScreen() {

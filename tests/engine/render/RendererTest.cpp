@@ -135,4 +135,27 @@ TEST(RendererTest, SpritesBySortingOrderThenTheFartherFirst) {
     EXPECT_EQ(s.At(13, 10), Rgba8(0, 0, 0, 255)) << "a disabled sprite is gone";
 }
 
+// Sprites of equal order and distance draw in the order they were enabled, the last on top,
+// however many others left the list before them.
+TEST(RendererTest, EqualSpritesDrawInTheOrderTheyWereEnabled) {
+    Scene s;
+    MakeCamera(0, {0, 0, 0, 1});
+    auto red = MakeSprite({255, 0, 0, 255}, 6, {0, 0, 0});
+    std::vector<std::shared_ptr<engine::SpriteRenderer>> gone;
+    for (int i = 0; i < 40; ++i) gone.push_back(MakeSprite({0, 0, 255, 255}, 6, {0, 0, 0}));
+    auto green = MakeSprite({0, 255, 0, 255}, 6, {0, 0, 0});
+    for (auto& g : gone) g->SetEnabled(false);
+    s.w.Step();
+    EXPECT_EQ(s.At(10, 10), Rgba8(0, 255, 0, 255)) << "the later of the two is on top";
+    green->SetEnabled(false);
+    green->SetEnabled(true);
+    red->SetEnabled(false);
+    red->SetEnabled(true);
+    s.w.Step();
+    EXPECT_EQ(s.At(10, 10), Rgba8(255, 0, 0, 255)) << "enabled again, it comes last";
+    red->SetEnabled(false);
+    s.w.Step();
+    EXPECT_EQ(s.At(10, 10), Rgba8(0, 255, 0, 255));
+}
+
 }  // namespace
