@@ -140,13 +140,7 @@ engine::Animator* PNodeAnimAmtor::ChangeAmtorNode(PNodeAnimAmtorItem2& s) {
 }
 
 engine::Animator* PNodeAnimAmtor::RemoveAmtorNode() {
-    if (engine::Node* node = GetNode(); node && node->IsLive())
-        for (const auto& child : node->Children())
-            if (child->GetName() == kChildName) {
-                const std::shared_ptr<engine::Node> keep = child;
-                engine::DestroyImmediate(keep.get());
-                break;
-            }
+    DestroyChildNow(kChildName);
     return ResetCpnt();
 }
 

@@ -93,6 +93,17 @@ bool Base::UnscheduleDelayCallback(std::int32_t key, bool stop, bool isNormalEnd
     return true;
 }
 
+void Base::DestroyChildNow(std::string_view name) {
+    engine::Node* node = GetNode();
+    if (!node || !node->IsLive()) return;
+    for (const auto& child : node->Children())
+        if (child->GetName() == name) {
+            const std::shared_ptr<engine::Node> keep = child;
+            engine::DestroyImmediate(keep.get());
+            return;
+        }
+}
+
 void Base::UnscheduleAllSchedule() {
     std::vector<std::int32_t> keys;
     keys.reserve(delayRoutines.size());

@@ -57,6 +57,8 @@ public:
     void LateUpdate() override;
     void OnDestroy() override { DestroyKind(); }
 
+    // Destroys the first child of this node named `name` now (the child a kind swaps in).
+    void DestroyChildNow(std::string_view name);
     // Step `step` of index `index` in a kind's index list (records that hold their `items`), or
     // null when either is out of range or missing.
     template <class Index>

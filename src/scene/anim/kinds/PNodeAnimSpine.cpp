@@ -167,13 +167,7 @@ void PNodeAnimSpine::RunSteps(const std::vector<std::shared_ptr<PNodeAnimSpineIt
 }
 
 engine::Component* PNodeAnimSpine::RemoveAssetNode() {
-    if (engine::Node* node = GetNode(); node && node->IsLive())
-        for (const auto& child : node->Children())
-            if (child->GetName() == kChildName) {
-                const std::shared_ptr<engine::Node> keep = child;
-                engine::DestroyImmediate(keep.get());
-                break;
-            }
+    DestroyChildNow(kChildName);
     return ResetCpnt();
 }
 
