@@ -69,8 +69,8 @@ void BM_Reassembler(benchmark::State& state) {
                 const std::size_t n = std::min<std::size_t>({1024, window.size(), part.size() - at});
                 std::memcpy(window.data(), part.data() + at, n);
                 at += n;
-                r.Received(static_cast<int>(n), [&](base::BytesPtr b) {
-                    benchmark::DoNotOptimize(b->data());
+                r.Received(static_cast<int>(n), [&](PModule::FrameBody&& b) {
+                    benchmark::DoNotOptimize(b.rest->data());
                     ++bodies;
                 });
             }

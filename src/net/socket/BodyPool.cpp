@@ -10,134 +10,150 @@ namespace PModule {
 namespace {
 
 constexpr std::size_t kBatch = 64;
-constexpr std::size_t kSharedMax = 1024;  // arrays (and blocks) kept between threads
+// What the nodes kept between threads may hold in all: a burst of small bodies that the main
+// thread lets go late comes back in full, a burst of large ones in part.
+constexpr std::size_t kSharedBytes = 8u << 20;
+constexpr std::size_t kAhead = 8;
+constexpr std::size_t kAheadBytes = 512;  // of an array a few bodies ahead
+
+// One pooled body: the array and the shared pointer's bookkeeping share a cache line, and the
+// array keeps its storage between uses. The array is never destroyed while the node is pooled.
+struct alignas(64) Node {
+    base::Bytes bytes;
+    alignas(16) unsigned char control[32];
+};
+
+void Recycle(Node* node);
+
+// Places the shared pointer's bookkeeping block inside its node; releasing that block (after
+// the last owner and the last weak reference) hands the node back to the pool.
+template <class T>
+struct NodeAllocator {
+    using value_type = T;
+    Node* node;
+    explicit NodeAllocator(Node* n) : node(n) {}
+    template <class U>
+    NodeAllocator(const NodeAllocator<U>& other) : node(other.node) {}
+    T* allocate(std::size_t n) {
+        if (n * sizeof(T) <= sizeof node->control && alignof(T) <= 16)
+            return reinterpret_cast<T*>(node->control);
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t) {
+        if (reinterpret_cast<unsigned char*>(p) != node->control) ::operator delete(p);
+        Recycle(node);
+    }
+    template <class U>
+    bool operator==(const NodeAllocator<U>& other) const {
+        return node == other.node;
+    }
+};
+
+// The array outlives its last owner: the node goes back to the pool with its storage.
+struct KeepArray {
+    void operator()(base::Bytes*) const {}
+};
+
+std::size_t Cost(const Node* n) {
+    return sizeof(Node) + n->bytes.capacity();
+}
 
 // One free list shared between threads, moved in batches.
-template <class T>
 struct SharedList {
     std::mutex mu;
-    std::vector<T*> items;
-    // Moves up to kBatch items into `into`.
-    void TakeBatch(std::vector<T*>& into) {
+    std::vector<Node*> items;
+    std::size_t bytes = 0;
+    // Moves up to kBatch nodes into `into`.
+    void TakeBatch(std::vector<Node*>& into) {
         std::lock_guard lock(mu);
         const std::size_t n = std::min(kBatch, items.size());
-        into.insert(into.end(), items.end() - static_cast<std::ptrdiff_t>(n), items.end());
+        for (std::size_t i = items.size() - n; i < items.size(); ++i) {
+            bytes -= Cost(items[i]);
+            into.push_back(items[i]);
+        }
         items.resize(items.size() - n);
     }
-    // Keeps what fits and gives back the rest for deletion.
-    void GiveBatch(std::vector<T*>& from) {
+    // Keeps what fits; `from` keeps the rest, for deletion.
+    void GiveBatch(std::vector<Node*>& from) {
         std::lock_guard lock(mu);
-        while (!from.empty() && items.size() < kSharedMax) {
+        while (!from.empty() && bytes + Cost(from.back()) <= kSharedBytes) {
+            bytes += Cost(from.back());
             items.push_back(from.back());
             from.pop_back();
         }
     }
 };
 
-// Set once a thread's caches are gone (at its exit); what that thread lets go afterwards is
-// simply freed. Constant-initialised, so it is never destroyed itself.
-thread_local bool t_cachesGone = false;
+SharedList& Shared() {
+    static auto* list = new SharedList;  // outlives every thread's cache
+    return *list;
+}
 
-// A thread's cache in front of a shared list.
-template <class T>
+// A thread's cache in front of the shared list.
 struct LocalList {
-    SharedList<T>& shared;
-    std::vector<T*> items;
-    explicit LocalList(SharedList<T>& s) : shared(s) { items.reserve(2 * kBatch); }
-    ~LocalList() {
-        t_cachesGone = true;
-        shared.GiveBatch(items);
-        for (T* p : items) Destroy(p);
-    }
-    T* Pop() {
-        if (items.empty()) shared.TakeBatch(items);
+    std::vector<Node*> items;
+    LocalList() { items.reserve(2 * kBatch); }
+    ~LocalList();
+    Node* Pop() {
+        if (items.empty()) Shared().TakeBatch(items);
         if (items.empty()) return nullptr;
-        T* p = items.back();
+        Node* p = items.back();
         items.pop_back();
+        // The nodes and arrays were last written by the thread that let them go: fetch the
+        // ones a few bodies ahead now, so they are here when their turn comes.
+        const std::size_t n = items.size();
+        if (n > kAhead) __builtin_prefetch(items[n - kAhead], 1);
+        if (n > kAhead / 2) {
+            const base::Bytes& next = items[n - kAhead / 2]->bytes;
+            const std::uint8_t* data = next.data();
+            const std::size_t lines = std::min<std::size_t>(next.capacity(), kAheadBytes) / 64;
+            for (std::size_t i = 0; i < lines; ++i) __builtin_prefetch(data + 64 * i, 1);
+        }
         return p;
     }
-    void Push(T* p) {
+    void Push(Node* p) {
         items.push_back(p);
         if (items.size() >= 2 * kBatch) {
-            std::vector<T*> half(items.end() - static_cast<std::ptrdiff_t>(kBatch), items.end());
+            std::vector<Node*> half(items.end() - static_cast<std::ptrdiff_t>(kBatch), items.end());
             items.resize(items.size() - kBatch);
-            shared.GiveBatch(half);
-            for (T* q : half) Destroy(q);
+            Shared().GiveBatch(half);
+            for (Node* q : half) delete q;
         }
     }
-    static void Destroy(T* p);
 };
 
-// The shared pointer's bookkeeping block, kept in the same way as the arrays.
-struct alignas(std::max_align_t) Block {
-    unsigned char bytes[64];
-};
+// The calling thread's cache: a plain pointer read on the way in, made on first use; null
+// once the thread's caches are gone (at its exit), after which what it lets go is freed.
+// Both are constant-initialised, so they are never destroyed themselves.
+thread_local LocalList* t_local = nullptr;
+thread_local bool t_cachesGone = false;
 
-template <>
-void LocalList<base::Bytes>::Destroy(base::Bytes* p) {
-    delete p;
-}
-template <>
-void LocalList<Block>::Destroy(Block* p) {
-    delete p;
+LocalList::~LocalList() {
+    t_local = nullptr;
+    t_cachesGone = true;
+    Shared().GiveBatch(items);
+    for (Node* p : items) delete p;
 }
 
-SharedList<base::Bytes>& SharedArrays() {
-    static auto* list = new SharedList<base::Bytes>;  // outlives every thread's cache
-    return *list;
-}
-SharedList<Block>& SharedBlocks() {
-    static auto* list = new SharedList<Block>;
-    return *list;
-}
-LocalList<base::Bytes>* Arrays() {
+[[gnu::noinline]] LocalList* MakeLocal() {
     if (t_cachesGone) return nullptr;
-    thread_local LocalList<base::Bytes> list(SharedArrays());
-    return &list;
-}
-LocalList<Block>* Blocks() {
-    if (t_cachesGone) return nullptr;
-    thread_local LocalList<Block> list(SharedBlocks());
-    return &list;
+    thread_local LocalList list;
+    t_local = &list;
+    return t_local;
 }
 
-template <class T>
-struct BlockAllocator {
-    using value_type = T;
-    BlockAllocator() = default;
-    template <class U>
-    BlockAllocator(const BlockAllocator<U>&) {}
-    T* allocate(std::size_t n) {
-        if (n * sizeof(T) <= sizeof(Block) && alignof(T) <= alignof(Block)) {
-            auto* blocks = Blocks();
-            if (Block* b = blocks ? blocks->Pop() : nullptr) return reinterpret_cast<T*>(b);
-            return reinterpret_cast<T*>(new Block);
-        }
-        return static_cast<T*>(::operator new(n * sizeof(T)));
-    }
-    void deallocate(T* p, std::size_t n) {
-        if (n * sizeof(T) > sizeof(Block) || alignof(T) > alignof(Block))
-            ::operator delete(p);
-        else if (auto* blocks = Blocks())
-            blocks->Push(reinterpret_cast<Block*>(p));
-        else
-            delete reinterpret_cast<Block*>(p);
-    }
-    template <class U>
-    bool operator==(const BlockAllocator<U>&) const {
-        return true;
-    }
-};
+LocalList* Local() {
+    LocalList* l = t_local;
+    return l ? l : MakeLocal();
+}
 
-struct GiveBack {
-    void operator()(base::Bytes* b) const {
-        auto* arrays = b->capacity() <= BodyPool::kMaxKept ? Arrays() : nullptr;
-        if (arrays)
-            arrays->Push(b);
-        else
-            delete b;
-    }
-};
+void Recycle(Node* node) {
+    LocalList* local = node->bytes.capacity() <= BodyPool::kMaxKept ? Local() : nullptr;
+    if (local)
+        local->Push(node);
+    else
+        delete node;
+}
 
 }  // namespace
 
@@ -153,12 +169,12 @@ base::BytesPtr BodyPool::TakeEmpty(std::size_t capacity) {
         b->reserve(capacity);
         return b;
     }
-    auto* arrays = Arrays();
-    base::Bytes* b = arrays ? arrays->Pop() : nullptr;
-    if (!b) b = new base::Bytes;
-    b->clear();
-    b->reserve(capacity);
-    return base::BytesPtr(b, GiveBack{}, BlockAllocator<base::Bytes>{});
+    LocalList* local = Local();
+    Node* node = local ? local->Pop() : nullptr;
+    if (!node) node = new Node;
+    node->bytes.clear();
+    node->bytes.reserve(capacity);
+    return base::BytesPtr(&node->bytes, KeepArray{}, NodeAllocator<Node>(node));
 }
 
 }  // namespace PModule

@@ -1,5 +1,6 @@
 #include "net/socket/FrameReassembler.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/Limits.h"
@@ -25,20 +26,32 @@ void FrameReassembler::Compact() {
     }
 }
 
-FrameReassembler::Cut FrameReassembler::Next(base::BytesPtr& body) {
+FrameReassembler::Cut FrameReassembler::Next(FrameBody& body) {
     AsyncUserToken& t = *token_;
     for (;;) {
-        const int avail = t.BufferCur - t.BufferStart;
+        int avail = t.BufferCur - t.BufferStart;
         const std::uint8_t* at = buffer_.data() + t.BufferStart;
         if (t.Result) {
-            const int need = t.MsgSizeMax - t.MsgSizeCur;
+            int got = t.MsgSizeCur;
+            const int headSize = headSize_;
+            if (got < headSize) {
+                const int take = std::min(avail, headSize - got);
+                std::memcpy(head_.data() + got, at, static_cast<std::size_t>(take));
+                got += take;
+                at += take;
+                avail -= take;
+            }
+            const int need = t.MsgSizeMax - got;
             const int take = avail < need ? avail : need;
-            // The array holds the whole length already, so appending never moves it.
+            // The array has room for the whole body already, so appending never moves it.
             if (take > 0) t.Result->insert(t.Result->end(), at, at + take);
-            t.MsgSizeCur += take;
-            t.BufferStart += take;
+            got += take;
+            t.BufferStart += got - t.MsgSizeCur;
+            t.MsgSizeCur = got;
             if (take < need) return Cut::NeedMore;
-            body = std::move(t.Result);
+            body.head = head_;
+            body.headSize = headSize_;
+            body.rest = std::move(t.Result);
             t.Result = nullptr;
             return Cut::Body;
         }
@@ -50,6 +63,7 @@ FrameReassembler::Cut FrameReassembler::Next(base::BytesPtr& body) {
         }
         t.MsgSizeCur = 0;
         t.MsgSizeMax = length;
+        headSize_ = static_cast<std::uint8_t>(std::min(length, FrameBody::kHeadMax));
         t.Result = BodyPool::TakeEmpty(static_cast<std::size_t>(length));
         t.BufferStart += SocketFrame::kLengthSize;
     }

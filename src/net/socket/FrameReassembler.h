@@ -4,14 +4,17 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <type_traits>
 
 #include "net/socket/AsyncUserToken.h"
+#include "net/socket/SocketFrame.h"
 
 namespace PModule {
 
 // Cuts one connection's byte stream into frame bodies. Each receive goes into the free end of
-// a fixed buffer; a body is appended into an array that already holds its whole length as its
-// bytes arrive, so only a partial length field (at most three bytes) is ever kept in the buffer.
+// a fixed buffer; a body's head (its id and flags byte) is kept apart and the rest appended into
+// an array that already holds the whole body's length as its bytes arrive, so only a partial
+// length field (at most three bytes) is ever kept in the buffer.
 class FrameReassembler {
 public:
     static constexpr int kBufferSize = 1024;
@@ -29,17 +32,21 @@ public:
     }
 
     // A receive of `n` > 0 bytes into the window completed: hands every finished body to
-    // `sink(base::BytesPtr)` in stream order. False when a length field is negative or past the
-    // bound (BadLength tells which); the stream cannot be followed after that.
+    // `sink(FrameBody)` or, whole, to `sink(base::BytesPtr)`, in stream order. False when a
+    // length field is negative or past the bound (BadLength tells which); the stream cannot be
+    // followed after that.
     template <class Sink>
     bool Received(int n, Sink&& sink) {
         AsyncUserToken& t = *token_;
         t.BufferCur += n;
         for (;;) {
-            base::BytesPtr body;
+            FrameBody body;
             const Cut cut = Next(body);
             if (cut == Cut::Body) {
-                sink(std::move(body));
+                if constexpr (std::is_invocable_v<Sink&, FrameBody&&>)
+                    sink(std::move(body));
+                else
+                    sink(std::move(body).Join());
                 continue;
             }
             if (cut == Cut::BadLength) return false;
@@ -59,7 +66,7 @@ private:
     static constexpr std::int64_t kDefaultMax = -1;  // the socketFrameSize limit
     enum class Cut : std::uint8_t { Body, NeedMore, BadLength };
     // Consumes buffered bytes up to the end of the next body (handed out in `body`).
-    Cut Next(base::BytesPtr& body);
+    Cut Next(FrameBody& body);
     // Makes room for the next receive.
     void Compact();
 
@@ -67,6 +74,9 @@ private:
     std::shared_ptr<AsyncUserToken> token_;
     std::int64_t maxLength_;
     std::int64_t badLength_ = 0;
+    // The head of the body being collected (the rest goes into the token's Result).
+    std::array<std::uint8_t, FrameBody::kHeadMax> head_{};
+    std::uint8_t headSize_ = 0;
 };
 
 }  // namespace PModule

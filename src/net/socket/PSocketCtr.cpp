@@ -142,15 +142,46 @@ void PSocketCtr::ReceiveOwnedMessage(base::BytesPtr message) {
     receiveCallback(1, std::move(payload), id);
 }
 
+void PSocketCtr::ReceiveOwnedMessage(FrameBody body) {
+    if (!receiveCallback || !body.rest) return;
+    std::uint16_t id = 0;
+    base::BytesPtr payload = SocketFrame::DecodeBody(std::move(body), zipSupport, id);
+    receiveCallback(1, std::move(payload), id);
+}
+
 namespace {
+
+bool Present(const base::BytesPtr& body) {
+    return body != nullptr;
+}
+bool Present(const FrameBody& body) {
+    return body.rest != nullptr;
+}
+std::size_t SizeOf(const base::BytesPtr& body) {
+    return body->size();
+}
+std::size_t SizeOf(const FrameBody& body) {
+    return body.Size();
+}
+const void* ArrayOf(const base::BytesPtr& body) {
+    return body.get();
+}
+const void* ArrayOf(const FrameBody& body) {
+    return body.rest.get();
+}
 
 template <class Bodies>
 std::int64_t DeliverAll(Bodies& bodies) {
     auto ctr = PSltCtr::Slt<PSocketCtr>(true);
     std::int64_t bytes = 0;
-    for (base::BytesPtr& body : bodies) {
-        if (!body) continue;
-        bytes += static_cast<std::int64_t>(body->size());
+    const auto end = bodies.end();
+    for (auto it = bodies.begin(); it != end; ++it) {
+        auto& body = *it;
+        // The arrays were last written on another thread: fetch the next ones' while this one
+        // is delivered.
+        if (end - it > 2) __builtin_prefetch(ArrayOf(*(it + 2)));
+        if (!Present(body)) continue;
+        bytes += static_cast<std::int64_t>(SizeOf(body));
         if (!ctr) continue;
         try {
             ctr->ReceiveOwnedMessage(std::move(body));
@@ -170,6 +201,9 @@ std::int64_t PSocketCtr::DeliverBodies(std::deque<base::BytesPtr>& bodies) {
     return DeliverAll(bodies);
 }
 std::int64_t PSocketCtr::DeliverBodies(std::vector<base::BytesPtr>& bodies) {
+    return DeliverAll(bodies);
+}
+std::int64_t PSocketCtr::DeliverBodies(std::vector<FrameBody>& bodies) {
     return DeliverAll(bodies);
 }
 

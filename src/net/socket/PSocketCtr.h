@@ -63,12 +63,14 @@ public:
     void CommitCallback(int flag, const base::BytesPtr& msg);
     // ReceiveMessage for a body that only the caller holds; the body's array becomes the payload.
     void ReceiveOwnedMessage(base::BytesPtr message);
+    void ReceiveOwnedMessage(FrameBody body);
     // Main thread, for bodies a transport's thread received: hands each to the registry's
     // controller (none while the registry creates nothing: the bodies are dropped). A body that
     // fails is logged on its own, so it does not hold back the ones behind it. Gives the bytes
     // the bodies held.
     static std::int64_t DeliverBodies(std::deque<base::BytesPtr>& bodies);
     static std::int64_t DeliverBodies(std::vector<base::BytesPtr>& bodies);
+    static std::int64_t DeliverBodies(std::vector<FrameBody>& bodies);
     void SetZipSupport(bool isSupport) { zipSupport = isSupport; }
     base::BytesPtr HostToNetwork(std::uint16_t protoId, const base::BytesPtr& msg) const;
     // A null body gives id 0 and null.

@@ -456,8 +456,8 @@ void SocketClientTCP::RunReceive(const std::shared_ptr<Connection>& c) {
         }
         // A read that did not fill the window most likely emptied the socket.
         wait = static_cast<std::size_t>(got.n) < window.size();
-        const bool ok = r.Received(got.n, [&](base::BytesPtr body) {
-            batchBytes += static_cast<std::int64_t>(body->size());
+        const bool ok = r.Received(got.n, [&](FrameBody&& body) {
+            batchBytes += static_cast<std::int64_t>(body.Size());
             received_.push_back(std::move(body));
         });
         if (received_.size() >= kBatchBodies || batchBytes >= kBatchBytes) flush();
@@ -509,7 +509,7 @@ void SocketClientTCP::PostSendFailure() {
 }
 
 void SocketClientTCP::ReceiveLoop() {
-    std::deque<std::vector<base::BytesPtr>> batches;
+    std::deque<std::vector<FrameBody>> batches;
     for (;;) {
         receiveQueue_.TakeAll(batches);
         if (!batches.empty()) {
@@ -523,13 +523,13 @@ void SocketClientTCP::ReceiveLoop() {
 }
 
 // One action per batch.
-void SocketClientTCP::PostBodies(std::vector<base::BytesPtr>& bodies) {
+void SocketClientTCP::PostBodies(std::vector<FrameBody>& bodies) {
     if (bodies.empty()) return;
-    auto batch = std::make_shared<std::vector<base::BytesPtr>>(std::move(bodies));
+    auto batch = std::make_shared<std::vector<FrameBody>>(std::move(bodies));
     bodies.clear();
     std::vector<std::size_t> sizes;
     sizes.reserve(batch->size());
-    for (const base::BytesPtr& body : *batch) sizes.push_back(body->size());
+    for (const FrameBody& body : *batch) sizes.push_back(body.Size());
     PMTDispatcher::Enqueue([batch, signal = signal_] {
         signal->Delivered(static_cast<std::size_t>(PSocketCtr::DeliverBodies(*batch)));
     });

@@ -100,7 +100,7 @@ private:
     void OnConnectDone(const std::shared_ptr<Attempt>& attempt, bool ok, bool negotiationFailed);
     void StartTransfer();
     void PostSendFailure();
-    void PostBodies(std::vector<base::BytesPtr>& bodies);
+    void PostBodies(std::vector<FrameBody>& bodies);
 
     void IoLoop();
     void RunConnect(const std::shared_ptr<Connection>& c);
@@ -127,11 +127,11 @@ private:
     std::shared_ptr<Signal> signal_;
     AutoResetEvent sendEvent_, receiveEvent_;
     ConcurrentQueue<base::BytesPtr> sendQueue_;
-    ConcurrentQueue<std::vector<base::BytesPtr>> receiveQueue_;  // batches of bodies, in order
+    ConcurrentQueue<std::vector<FrameBody>> receiveQueue_;  // batches of bodies, in order
     std::atomic<std::int64_t> queuedBytes_{0};
     bool sendFullLogged_ = false;  // main thread
     std::thread sendWorker_, receiveWorker_, ioThread_;
-    std::vector<base::BytesPtr> received_;  // I/O thread's batch
+    std::vector<FrameBody> received_;  // I/O thread's batch
 };
 
 }  // namespace PModule::SocketAsyncClient

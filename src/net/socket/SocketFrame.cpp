@@ -60,6 +60,25 @@ base::BytesPtr SocketFrame::Decode(std::span<const std::uint8_t> body, bool zipS
     return std::make_shared<base::Bytes>(payload.begin(), payload.end());
 }
 
+base::BytesPtr FrameBody::Join() && {
+    if (headSize > 0) rest->insert(rest->begin(), head.begin(), head.begin() + headSize);
+    return std::move(rest);
+}
+
+base::BytesPtr SocketFrame::DecodeBody(FrameBody body, bool zipSupport, std::uint16_t& protoId) {
+    static_assert(FrameBody::kHeadMax == kIdSize + kFlagsSize);
+    // A body shorter than the longest header is all head: decoded whole, it fails (or not) as
+    // any body of its length does.
+    if (body.headSize < FrameBody::kHeadMax) return DecodeOwned(std::move(body).Join(), zipSupport, protoId);
+    protoId = static_cast<std::uint16_t>((body.head[0] << 8) | body.head[1]);
+    if (!zipSupport) {
+        body.rest->insert(body.rest->begin(), body.head[2]);
+        return std::move(body.rest);
+    }
+    if (body.head[2] & kGzipFlag) return Gunzip(*body.rest);
+    return std::move(body.rest);
+}
+
 base::BytesPtr SocketFrame::DecodeOwned(base::BytesPtr body, bool zipSupport, std::uint16_t& protoId) {
     const std::size_t header = ReadHeader(*body, zipSupport, protoId);
     if (Zipped(*body, zipSupport)) return Gunzip(std::span<const std::uint8_t>(*body).subspan(header));

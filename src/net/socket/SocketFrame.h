@@ -1,11 +1,26 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
 #include "base/Value.h"
 
 namespace PModule {
+
+// A received body in two parts: its first bytes (the message id and the flags byte, as many as
+// the body has) apart, and the rest in an array of its own, which then becomes the payload
+// where it is. The array has room for the head in front of it as well.
+struct FrameBody {
+    static constexpr int kHeadMax = 3;
+    base::BytesPtr rest;
+    std::array<std::uint8_t, kHeadMax> head{};
+    std::uint8_t headSize = 0;
+
+    std::size_t Size() const { return headSize + (rest ? rest->size() : 0); }
+    // The whole body in the array.
+    base::BytesPtr Join() &&;
+};
 
 // The socket frame shared by every transport: a 32-bit big-endian length counting the bytes
 // after it, a 16-bit big-endian message id, a flags byte while compression support is on (bit
@@ -36,6 +51,9 @@ public:
     // The same for a body nobody else holds: its header is cut off in place and the array
     // itself becomes the payload (unless it must be gunzipped).
     static base::BytesPtr DecodeOwned(base::BytesPtr body, bool zipSupport, std::uint16_t& protoId);
+    // The same for a body in two parts: with the flags byte in the head, the rest is the payload
+    // as it stands.
+    static base::BytesPtr DecodeBody(FrameBody body, bool zipSupport, std::uint16_t& protoId);
 
     static std::uint32_t ReadLength(const std::uint8_t* p) {
         return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "base/Limits.h"
@@ -218,6 +219,60 @@ TEST(FrameReassembler, AZeroLengthIsAnEmptyBodyAndHostileLengthsStopTheStream) {
     Feeder atBound;
     EXPECT_TRUE(atBound.Feed(Frame(1, Bytes((1 << 20) - 3, 0)), 1024));
     EXPECT_EQ(atBound.bodies.size(), 1u);
+}
+
+// The clients take bodies with their head apart; decoding one gives what decoding the whole
+// body gives, or fails with the same message, in either mode and however the reads fall.
+TEST(FrameReassembler, BodiesCutInTwoDecodeAsTheWholeBodies) {
+    const Bytes zipped = *PModule::GZipCompress::Compress(Bytes(40, 0x61));
+    const std::vector<Bytes> bodies = {
+        {},
+        Hex({7}),
+        Hex({0, 7}),
+        Hex({0, 7, 0}),
+        Hex({1, 2, 0, 0x41, 0x42}),
+        Cat({Hex({0, 9, 1}), zipped}),
+        Hex({0, 9, 1, 0x41}),  // flagged, not gzip
+        Hex({0, 9, 2, 0x41}),
+    };
+    Bytes stream;
+    for (const Bytes& b : bodies) {
+        Bytes length(4);
+        SocketFrame::WriteLength(length.data(), static_cast<std::uint32_t>(b.size()));
+        stream = Cat({stream, length, b});
+    }
+    auto decode = [](auto&& body, bool zip) {
+        std::uint16_t id = 0;
+        try {
+            base::BytesPtr payload;
+            if constexpr (std::is_same_v<std::decay_t<decltype(body)>, PModule::FrameBody>)
+                payload = SocketFrame::DecodeBody(std::move(body), zip, id);
+            else
+                payload = SocketFrame::Decode(body, zip, id);
+            return std::to_string(id) + ":" + std::string(payload->begin(), payload->end());
+        } catch (const PModule::CodecError& e) {
+            return std::string("error ") + e.what();
+        }
+    };
+    for (bool zip : {true, false}) {
+        for (std::size_t readSize : {std::size_t{1}, std::size_t{2}, std::size_t{1024}}) {
+            SCOPED_TRACE(std::string(zip ? "zip" : "plain") + ", reads of " + std::to_string(readSize));
+            FrameReassembler r{nullptr, 1 << 20};
+            std::vector<std::string> got;
+            for (std::size_t at = 0; at < stream.size();) {
+                auto window = r.ReceiveWindow();
+                const std::size_t n = std::min({readSize, window.size(), stream.size() - at});
+                std::memcpy(window.data(), stream.data() + at, n);
+                at += n;
+                ASSERT_TRUE(r.Received(static_cast<int>(n), [&](PModule::FrameBody&& b) {
+                    ASSERT_GE(b.rest->capacity(), b.Size());
+                    got.push_back(decode(std::move(b), zip));
+                }));
+            }
+            ASSERT_EQ(got.size(), bodies.size());
+            for (std::size_t i = 0; i < bodies.size(); ++i) EXPECT_EQ(got[i], decode(bodies[i], zip)) << i;
+        }
+    }
 }
 
 }  // namespace
