@@ -3,7 +3,8 @@
 //   against one memcpy of the stream;
 // - 200 000 frames of 256 B from the local game server to the scripts' callback (the engine
 //   stepping frames without waiting), against a raw recv loop on a second connection to the
-//   same server, and over TLS against a raw SSL_read loop.
+//   same server, against the same loop cutting the frames and handing them to a second thread,
+//   and over TLS against a raw SSL_read loop.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -13,13 +14,19 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FramedGameServer.h"
@@ -232,6 +239,96 @@ void BM_RawRecv(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * BurstBytes()));
 }
 BENCHMARK(BM_RawRecv)->Arg(1024)->Arg(64 * 1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same reads doing the same work as the client: each frame cut into an array of its own
+// payload, handed in batches of 256 to a second thread that gives each to a callback. The floor
+// above counts none of that.
+void BM_RawRecvFramesToThread(benchmark::State& state) {
+    servers::FramedGameServer server({}, Burst);
+    const int fd = ConnectRaw(server.Port());
+    const Bytes request = Request();
+    std::mutex mu;
+    std::condition_variable cv;
+    std::deque<std::vector<base::BytesPtr>> queue;
+    bool stop = false;
+    std::atomic<std::int64_t> delivered{0};
+    std::function<void(const base::BytesPtr&)> callback = [&](const base::BytesPtr& payload) {
+        if (payload) delivered.fetch_add(1, std::memory_order_relaxed);
+    };
+    std::thread consumer([&] {
+        std::deque<std::vector<base::BytesPtr>> taken;
+        for (;;) {
+            {
+                std::unique_lock lock(mu);
+                cv.wait(lock, [&] { return stop || !queue.empty(); });
+                if (queue.empty()) return;
+                taken.swap(queue);
+            }
+            for (auto& batch : taken)
+                for (auto& payload : batch) callback(payload);
+            taken.clear();
+        }
+    });
+    std::vector<std::uint8_t> buf(1024);
+    for (auto _ : state) {
+        delivered = 0;
+        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+            throw std::runtime_error("bench: send");
+        std::vector<base::BytesPtr> batch;
+        base::BytesPtr body;
+        std::uint8_t length[4];
+        std::size_t lengthGot = 0, headLeft = 0, bodyGot = 0, bodyLength = 0, got = 0;
+        while (got < BurstBytes()) {
+            const ssize_t n = ::recv(fd, buf.data(), buf.size(), 0);
+            if (n <= 0) throw std::runtime_error("bench: recv");
+            got += static_cast<std::size_t>(n);
+            const auto end = static_cast<std::size_t>(n);
+            for (std::size_t at = 0; at < end;) {
+                if (!body) {
+                    length[lengthGot++] = buf[at++];
+                    if (lengthGot < 4) continue;
+                    lengthGot = 0;
+                    headLeft = 3;  // the id and the flags byte
+                    bodyLength = PModule::SocketFrame::ReadLength(length) - headLeft;
+                    body = std::make_shared<Bytes>(bodyLength);
+                    bodyGot = 0;
+                }
+                const std::size_t skip = std::min(headLeft, end - at);
+                headLeft -= skip;
+                at += skip;
+                const std::size_t take = std::min(bodyLength - bodyGot, end - at);
+                std::memcpy(body->data() + bodyGot, buf.data() + at, take);
+                bodyGot += take;
+                at += take;
+                if (headLeft > 0 || bodyGot < bodyLength) continue;
+                batch.push_back(std::move(body));
+                body = nullptr;
+                if (batch.size() == 256) {
+                    std::lock_guard lock(mu);
+                    queue.push_back(std::move(batch));
+                    batch = {};
+                    cv.notify_one();
+                }
+            }
+        }
+        {
+            std::lock_guard lock(mu);
+            queue.push_back(std::move(batch));
+            cv.notify_one();
+        }
+        while (delivered.load() < kFrames) std::this_thread::yield();
+    }
+    {
+        std::lock_guard lock(mu);
+        stop = true;
+        cv.notify_one();
+    }
+    consumer.join();
+    ::close(fd);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kFrames);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * BurstBytes()));
+}
+BENCHMARK(BM_RawRecvFramesToThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RawSslRead(benchmark::State& state) {
     servers::FramedGameServer::Options options;

@@ -155,7 +155,43 @@ void Recycle(Node* node) {
         delete node;
 }
 
+// Run blocks: few and large, so one list under a lock.
+struct RunBlocks {
+    static constexpr std::size_t kKept = 16;
+    std::mutex mu;
+    std::vector<std::uint8_t*> items;
+};
+RunBlocks& Runs() {
+    static auto* runs = new RunBlocks;
+    return *runs;
+}
+
 }  // namespace
+
+BodyPool::RunBlock BodyPool::TakeRunBlock() {
+    RunBlocks& runs = Runs();
+    {
+        std::lock_guard lock(runs.mu);
+        if (!runs.items.empty()) {
+            std::uint8_t* block = runs.items.back();
+            runs.items.pop_back();
+            return RunBlock(block);
+        }
+    }
+    return RunBlock(new std::uint8_t[kRunBlock]);
+}
+
+void BodyPool::GiveRunBack::operator()(std::uint8_t* block) const {
+    RunBlocks& runs = Runs();
+    {
+        std::lock_guard lock(runs.mu);
+        if (runs.items.size() < RunBlocks::kKept) {
+            runs.items.push_back(block);
+            return;
+        }
+    }
+    delete[] block;
+}
 
 base::BytesPtr BodyPool::Take(std::size_t size) {
     base::BytesPtr b = TakeEmpty(size);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 
 #include "base/Value.h"
 
@@ -21,6 +23,15 @@ public:
     // Arrays with room for more than this are allocated and freed as usual: 16 KiB bodies and
     // their frame header.
     static constexpr std::size_t kMaxKept = 16 * 1024 + 64;
+
+    // Blocks of kRunBlock bytes for runs of whole frames, recycled between the thread that fills
+    // them and the one that cuts them (contents unspecified).
+    static constexpr std::size_t kRunBlock = 72 * 1024;
+    struct GiveRunBack {
+        void operator()(std::uint8_t* block) const;
+    };
+    using RunBlock = std::unique_ptr<std::uint8_t[], GiveRunBack>;
+    static RunBlock TakeRunBlock();
 };
 
 }  // namespace PModule

@@ -81,7 +81,9 @@ void NameThread(std::thread& t, const char* name) {
     pthread_setname_np(t.native_handle(), os);
 }
 
-// A batch of bodies for the receive worker is handed over at this size at the latest.
+// The I/O thread hands runs and large bodies to the receive worker at this size at the latest;
+// the worker posts bodies to the main thread in batches of at most this many bodies and bytes.
+constexpr std::int64_t kHandOverBytes = 256 * 1024;
 constexpr std::size_t kBatchBodies = 256;
 constexpr std::int64_t kBatchBytes = 64 * 1024;
 
@@ -403,12 +405,17 @@ void SocketClientTCP::RunReceive(const std::shared_ptr<Connection>& c) {
     SocketHandle& s = *c->socket;
     Signal& sig = *signal_;
     std::int64_t batchBytes = 0;
+    auto count = [&](std::size_t from) {
+        for (std::size_t i = from; i < received_.size(); ++i) batchBytes += received_[i].bodyBytes;
+    };
     auto flush = [&] {
+        const std::size_t before = received_.size();
+        r.TakeRun(received_);
+        count(before);
         if (received_.empty()) return;
         sig.pending.fetch_add(batchBytes, std::memory_order_acq_rel);
         receiveQueue_.Push(std::move(received_));  // the whole batch: one hand-over
-        received_ = {};
-        received_.reserve(kBatchBodies);
+        received_ = std::vector<FrameRun>();
         batchBytes = 0;
         receiveEvent_.Set();
     };
@@ -419,7 +426,7 @@ void SocketClientTCP::RunReceive(const std::shared_ptr<Connection>& c) {
             received_.clear();
             return;
         }
-        if (sig.pending.load(std::memory_order_acquire) + batchBytes >= sig.cap) {
+        if (sig.pending.load(std::memory_order_acquire) + batchBytes + r.RunBodyBytes() >= sig.cap) {
             flush();
             sig.paused = true;
             if (sig.pending.load(std::memory_order_acquire) >= sig.cap) {
@@ -456,11 +463,10 @@ void SocketClientTCP::RunReceive(const std::shared_ptr<Connection>& c) {
         }
         // A read that did not fill the window most likely emptied the socket.
         wait = static_cast<std::size_t>(got.n) < window.size();
-        const bool ok = r.Received(got.n, [&](FrameBody&& body) {
-            batchBytes += static_cast<std::int64_t>(body.Size());
-            received_.push_back(std::move(body));
-        });
-        if (received_.size() >= kBatchBodies || batchBytes >= kBatchBytes) flush();
+        const std::size_t before = received_.size();
+        const bool ok = r.ReceivedRuns(got.n, received_);
+        count(before);
+        if (batchBytes >= kHandOverBytes) flush();
         if (!ok) {
             flush();
             PDebug::LogError(FrameReassembler::BadLengthLine(r.BadLength()));
@@ -508,13 +514,34 @@ void SocketClientTCP::PostSendFailure() {
     });
 }
 
+// Cuts the runs into bodies and posts them in batches; what is left of a batch goes out before
+// the worker looks for more.
 void SocketClientTCP::ReceiveLoop() {
-    std::deque<std::vector<FrameBody>> batches;
+    std::deque<std::vector<FrameRun>> handed;
+    std::vector<FrameBody> bodies;
+    std::int64_t bytes = 0;
+    auto add = [&](FrameBody&& body) {
+        bytes += static_cast<std::int64_t>(body.Size());
+        bodies.push_back(std::move(body));
+        if (bodies.size() >= kBatchBodies || bytes >= kBatchBytes) {
+            PostBodies(bodies);
+            bytes = 0;
+        }
+    };
     for (;;) {
-        receiveQueue_.TakeAll(batches);
-        if (!batches.empty()) {
-            for (auto& bodies : batches) PostBodies(bodies);
-            batches.clear();
+        receiveQueue_.TakeAll(handed);
+        if (!handed.empty()) {
+            for (auto& runs : handed) {
+                for (FrameRun& run : runs) {
+                    if (run.body.rest)
+                        add(std::move(run.body));
+                    else
+                        FrameReassembler::CutRun(run, add);
+                }
+            }
+            handed.clear();
+            PostBodies(bodies);
+            bytes = 0;
             continue;
         }
         if (IsDisposed()) return;
@@ -527,6 +554,7 @@ void SocketClientTCP::PostBodies(std::vector<FrameBody>& bodies) {
     if (bodies.empty()) return;
     auto batch = std::make_shared<std::vector<FrameBody>>(std::move(bodies));
     bodies.clear();
+    bodies.reserve(kBatchBodies);
     std::vector<std::size_t> sizes;
     sizes.reserve(batch->size());
     for (const FrameBody& body : *batch) sizes.push_back(body.Size());

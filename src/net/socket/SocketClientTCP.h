@@ -127,11 +127,11 @@ private:
     std::shared_ptr<Signal> signal_;
     AutoResetEvent sendEvent_, receiveEvent_;
     ConcurrentQueue<base::BytesPtr> sendQueue_;
-    ConcurrentQueue<std::vector<FrameBody>> receiveQueue_;  // batches of bodies, in order
+    ConcurrentQueue<std::vector<FrameRun>> receiveQueue_;  // in stream order
     std::atomic<std::int64_t> queuedBytes_{0};
     bool sendFullLogged_ = false;  // main thread
     std::thread sendWorker_, receiveWorker_, ioThread_;
-    std::vector<FrameBody> received_;  // I/O thread's batch
+    std::vector<FrameRun> received_;  // I/O thread's batch
 };
 
 }  // namespace PModule::SocketAsyncClient
