@@ -90,6 +90,12 @@ FrameReassembler::Cut FrameReassembler::Next(FrameBody& body) {
     }
 }
 
+void FrameReassembler::CopyPending() {
+    if (copied_ == runSize_) return;
+    std::memcpy(run_.get() + copied_, buffer_.data() + pendingAt_, runSize_ - copied_);
+    copied_ = runSize_;
+}
+
 bool FrameReassembler::ReceivedRuns(int n, std::vector<FrameRun>& out) {
     AsyncUserToken& t = *token_;
     t.BufferCur += n;
@@ -138,22 +144,25 @@ bool FrameReassembler::ReceivedRuns(int n, std::vector<FrameRun>& out) {
         runBodyBytes_ += runLength_;
         if (runWhole_ >= kRunBytes) TakeRun(out);
     }
+    CopyPending();
     Compact();
     return ok;
 }
 
 void FrameReassembler::TakeRun(std::vector<FrameRun>& out) {
     if (runWhole_ == 0) return;
+    CopyPending();
     FrameRun run;
     run.frames = std::move(run_);
     run.size = runWhole_;
     run.bodyBytes = runBodyBytes_;
     // A partial frame at the end starts the next run.
     const std::size_t partial = runSize_ - runWhole_;
-    runSize_ = 0;
+    runSize_ = copied_ = 0;
     if (partial > 0) {
         run_ = BodyPool::TakeRunBlock();
-        AddToRun(run.frames.get() + runWhole_, static_cast<int>(partial));
+        std::memcpy(run_.get(), run.frames.get() + runWhole_, partial);
+        runSize_ = copied_ = partial;
     }
     runWhole_ = 0;
     runBodyBytes_ = 0;

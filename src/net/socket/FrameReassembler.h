@@ -112,10 +112,13 @@ private:
     bool Collect(FrameBody& body);
     // A pooled body holding `length` bytes from `p`.
     static FrameBody CopyBody(const std::uint8_t* p, int length);
+    // Frames of one receive lie end to end in the buffer: they are copied into the run in one go
+    // (CopyPending) before the buffer moves, the run is handed on or a large body starts.
     void AddToRun(const std::uint8_t* p, int n) {
-        std::memcpy(run_.get() + runSize_, p, static_cast<std::size_t>(n));
+        if (copied_ == runSize_) pendingAt_ = static_cast<int>(p - buffer_.data());
         runSize_ += static_cast<std::size_t>(n);
     }
+    void CopyPending();
     // Makes room for the next receive.
     void Compact();
 
@@ -130,6 +133,8 @@ private:
     // end still lacks.
     BodyPool::RunBlock run_;
     std::size_t runSize_ = 0;
+    std::size_t copied_ = 0;  // bytes of the run already in its block; the rest are at pendingAt_
+    int pendingAt_ = 0;
     std::size_t runWhole_ = 0;
     std::int64_t runBodyBytes_ = 0;
     int runLeft_ = 0;

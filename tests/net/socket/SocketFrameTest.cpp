@@ -275,6 +275,60 @@ TEST(FrameReassembler, BodiesCutInTwoDecodeAsTheWholeBodies) {
     }
 }
 
+// The batched form cuts the same bodies in the same order, whatever the reads: small frames in
+// runs (cut afterwards), large ones on their own, a run handed on once it is full and before a
+// large body, and a bad length still lets the frames before it through.
+TEST(FrameReassembler, RunsHoldTheSameBodiesInTheSameOrder) {
+    constexpr int kLarge = FrameReassembler::kRunBodyMax + 1;
+    Bytes stream = Cat({Hex({0, 0, 0, 0}), Frame(1, Hex({0x11}))});
+    for (int i = 0; i < 300; ++i)  // more than one full run
+        stream = Cat(
+            {stream, Frame(static_cast<std::uint16_t>(i), Bytes(250 + i % 7, static_cast<std::uint8_t>(i)))});
+    stream = Cat({stream, Frame(2, Bytes(kLarge - 3, 0x22)),
+                  Frame(3, Bytes(FrameReassembler::kRunBodyMax - 3, 0x33)), Frame(4, Bytes(70000, 0x44)),
+                  Frame(5, {})});
+    const Bytes bad = Cat({Frame(6, Hex({0x66})), Hex({0xFF, 0xFF, 0xFF, 0xFF}), Frame(7, {})});
+
+    const Bytes* const inputs[] = {&stream, &bad};
+    for (const Bytes* input : inputs) {
+        for (std::size_t readSize : {std::size_t{1}, std::size_t{3}, std::size_t{700}, std::size_t{1024}}) {
+            SCOPED_TRACE((input == &bad ? "bad length, reads of " : "reads of ") + std::to_string(readSize));
+            Feeder whole;
+            const bool wholeOk = whole.Feed(*input, readSize);
+            FrameReassembler r{nullptr, 1 << 20};
+            std::vector<PModule::FrameRun> runs;
+            bool ok = true;
+            for (std::size_t at = 0; at < input->size() && ok;) {
+                auto window = r.ReceiveWindow();
+                const std::size_t n = std::min({readSize, window.size(), input->size() - at});
+                std::memcpy(window.data(), input->data() + at, n);
+                at += n;
+                ok = r.ReceivedRuns(static_cast<int>(n), runs);
+            }
+            r.TakeRun(runs);
+            EXPECT_EQ(ok, wholeOk);
+            std::vector<Bytes> bodies;
+            std::int64_t counted = 0, cut = 0;
+            for (const PModule::FrameRun& run : runs) {
+                EXPECT_LE(run.size, FrameReassembler::kRunBytes + 4 + FrameReassembler::kRunBodyMax);
+                counted += run.bodyBytes;
+                auto add = [&](PModule::FrameBody&& b) {
+                    cut += static_cast<std::int64_t>(b.Size());
+                    bodies.push_back(*std::move(b).Join());
+                };
+                if (run.body.rest) {
+                    EXPECT_GT(run.body.Size(), static_cast<std::size_t>(FrameReassembler::kRunBodyMax));
+                    add(PModule::FrameBody(run.body));
+                } else {
+                    FrameReassembler::CutRun(run, add);
+                }
+            }
+            EXPECT_EQ(bodies, whole.bodies);
+            EXPECT_EQ(counted, cut);
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
