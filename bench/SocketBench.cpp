@@ -151,7 +151,7 @@ struct Framework {
     Framework(int port, bool tls) {
         engine::RegisterEngineTypes();
         engine = std::make_unique<engine::Engine>(engine::EngineOptions{clock, nullptr});
-        engine->SetSettings(base::MakeDict({{"socketCaFile", Certs().caFile}}));
+        engine->SetSettings(base::MakeDict({{"tlsCAFile", Certs().caFile}}));
         PModule::PSltCtr::RunOnStart();
         PModule::PSltCtr::Slt<PModule::PMTDispatcher>();
         ctr = PModule::PSltCtr::Slt<PModule::PSocketCtr>();
