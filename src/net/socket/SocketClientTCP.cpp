@@ -398,8 +398,9 @@ void SocketClientTCP::RunConnect(const std::shared_ptr<Connection>& c) {
     });
 }
 
-// While bytes keep coming, bodies are handed on in batches and the socket is read again without
-// waiting; a batch goes out before every wait, so nothing sits in it while the line is quiet.
+// While bytes keep coming, runs and long bodies are handed on together and the socket is read
+// again without waiting; what was cut goes out before every wait, so nothing sits here while the
+// line is quiet.
 void SocketClientTCP::RunReceive(const std::shared_ptr<Connection>& c) {
     FrameReassembler& r = *c->reassembler;
     SocketHandle& s = *c->socket;

@@ -21,8 +21,9 @@ namespace PModule::SocketAsyncClient {
 
 // One TCP connection to one server address and port. It connects off the main thread and
 // answers on it; a send worker writes queued frames in order, the I/O thread cuts the incoming
-// stream into bodies and a receive worker hands them to the main thread, where the socket
-// controller decodes them for the scripts. Clients live in shared pointers.
+// stream into runs of whole frames (and long bodies), and a receive worker cuts the runs into
+// bodies and hands them to the main thread, where the socket controller decodes them for the
+// scripts. Clients live in shared pointers.
 //
 // Main thread: construction, Connect and its answer, Send, GetConnStat, close, reset, disposal.
 class SocketClientTCP : public base::Object {
