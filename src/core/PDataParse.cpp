@@ -63,6 +63,10 @@ void AppendUtf8(std::string& s, char32_t cp) {
 
 // ---- the generic reader ----
 
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // One pass of recursive descent over the bytes. Structural faults (unterminated containers and
 // strings, unknown words, a missing separator) fail silently; faults of a token's content (a
 // number with a "." that is no number, a bad "\u" escape) and excessive nesting fail with an
@@ -160,6 +164,26 @@ private:
             else
                 out.Raw().emplace<std::int64_t>(i);
             return true;
+        }
+        // Digits, a point and digits, then a delimiter: when the digits fit 53 bits and the
+        // fraction is short, one exact division by an exact power of ten gives the correctly
+        // rounded double, as the general conversion would.
+        if (q < end_ && *q == '.' && count > 0) {
+            const char* f = q + 1;
+            const char* fracEnd = std::min(end_, f + 19);
+            std::uint64_t m = magnitude;
+            while (f < fracEnd && static_cast<unsigned char>(*f - '0') < 10) {
+                m = m * 10 + static_cast<unsigned>(*f - '0');
+                ++f;
+            }
+            const auto fraction = f - q - 1;
+            if (fraction > 0 && fraction <= 22 && count + fraction <= 19 && m <= (std::uint64_t{1} << 53) &&
+                (f == end_ || Is(*f, kDelimiter))) {
+                p_ = f;
+                double d = static_cast<double>(m) / kExactPowers[fraction];
+                out.Raw().emplace<double>(negative ? -d : d);
+                return true;
+            }
         }
         // A fraction or an exponent: the double's text ends where the conversion stops, when a
         // delimiter follows; anything else takes the general path below.
@@ -357,10 +381,11 @@ private:
         auto dict = std::make_shared<base::Dict>();
         if (p_ < end_ && *p_ == '}') {
             ++p_;
-            out = std::move(dict);
+            out.Raw().emplace<base::DictPtr>(std::move(dict));
             return true;
         }
         dict->Reserve(Hint(memberHints_, depth));
+        std::uint64_t seen = 0;
         while (true) {
             if (p_ == end_ || *p_ != '"') return false;
             ++p_;
@@ -370,8 +395,20 @@ private:
             if (p_ == end_ || *p_ != ':') return false;
             ++p_;
             SkipSpace();
-            // A repeated key overwrites the value in the first key's place.
-            if (!ReadValue((*dict)[key], depth)) return false;
+            // A repeated key overwrites the value in the first key's place. A key whose length
+            // and end bytes match no earlier key's is new: it is appended without a search.
+            const std::uint64_t bit =
+                std::uint64_t{1} << ((key.size() * 5 + (key.empty() ? 0 : key.front() + 3 * key.back())) &
+                                     63);
+            Value* slot;
+            if (seen & bit) {
+                slot = &(*dict)[key];
+            } else {
+                seen |= bit;
+                dict->Append(std::string(key), Value());
+                slot = &(dict->end() - 1)->second;
+            }
+            if (!ReadValue(*slot, depth)) return false;
             SkipSpace();
             if (p_ == end_) return false;
             if (*p_ == ',') {
@@ -383,7 +420,7 @@ private:
             ++p_;
             Hint(memberHints_, depth) = dict->Size();  // deeper levels may have moved the hints
             dict->ReleaseSpare();
-            out = std::move(dict);
+            out.Raw().emplace<base::DictPtr>(std::move(dict));
             return true;
         }
     }
@@ -395,7 +432,7 @@ private:
         auto list = std::make_shared<base::List>();
         if (p_ < end_ && *p_ == ']') {
             ++p_;
-            out = std::move(list);
+            out.Raw().emplace<base::ListPtr>(std::move(list));
             return true;
         }
         list->reserve(Hint(elementHints_, depth));
@@ -412,7 +449,7 @@ private:
             ++p_;
             Hint(elementHints_, depth) = list->size();
             if (list->capacity() > 2 * list->size() + 4) list->shrink_to_fit();
-            out = std::move(list);
+            out.Raw().emplace<base::ListPtr>(std::move(list));
             return true;
         }
     }

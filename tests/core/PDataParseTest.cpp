@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -147,6 +149,42 @@ TEST_F(PDataParseTest, NumberTokensGetTheirKinds) {
     }
     EXPECT_TRUE(std::signbit(PDataParse::JSONParse("-0.0").AsDouble()));
     EXPECT_EQ(console.Lines().size(), 0u);
+}
+
+TEST_F(PDataParseTest, DecimalFractionsReadAsTheNearestDouble) {
+    // Short fractions, and texts just past what 53 bits or the exact powers of ten hold.
+    std::vector<std::string> texts = {
+        "0.1",
+        "-0.1",
+        "123.456",
+        "-2267123.456",
+        "0.000001",
+        "9007199254740992.5",
+        "9007199254740993.0",
+        "4503599627370497.5",
+        "1.7976931348623157",
+        "0.30000000000000004",
+        "1.0000000000000000001",
+        "0.0000000000000000000001",
+        "0.00000000000000000000001",
+        "12345678901234567.89",
+        "00012.50",
+    };
+    std::uint32_t seed = 99;
+    char buf[64];
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double d = (static_cast<double>(seed >> 4) - 1.3e8) / 7.1;
+        std::snprintf(buf, sizeof buf, i % 3 == 0 ? "%.3f" : i % 3 == 1 ? "%.17g" : "%.9f", d);
+        texts.push_back(buf);
+    }
+    for (const std::string& t : texts) {
+        Value v = PDataParse::JSONParse("[" + t + "," + t + "]");
+        ASSERT_TRUE(v.IsList()) << t;
+        EXPECT_TRUE(v.AsList()->at(0).IsDouble()) << t;
+        EXPECT_EQ(v.AsList()->at(0).AsDouble(), std::strtod(t.c_str(), nullptr)) << t;
+        EXPECT_EQ(PDataParse::JSONParse(t).AsDouble(), std::strtod(t.c_str(), nullptr)) << t;
+    }
 }
 
 TEST_F(PDataParseTest, MalformedTextGivesNullWithoutAWarning) {
