@@ -107,6 +107,20 @@ void BM_JSONParse(benchmark::State& state) {
 }
 BENCHMARK(BM_JSONParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Only the release of a parsed tree: the share of the parse figure that its blocks cost.
+void BM_JSONTreeRelease(benchmark::State& state) {
+    const std::string& text = Doc(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        base::Value v = PModule::PDataParse::JSONParse(text);
+        state.ResumeTiming();
+        v = base::Value();
+        benchmark::DoNotOptimize(v);
+    }
+    Label(state);
+}
+BENCHMARK(BM_JSONTreeRelease)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_RapidJsonParse(benchmark::State& state) {
     const std::string& text = Doc(static_cast<int>(state.range(0)));
     for (auto _ : state) {

@@ -250,9 +250,12 @@ private:
             p_ = q + 1;
             return true;
         }
-        s.assign(p_, q);
+        // Decoded aside, so the string is allocated once at its final size.
+        escaped_.assign(p_, q);
         p_ = q;
-        return ReadEscaped(s);
+        if (!ReadEscaped(escaped_)) return false;
+        s.assign(escaped_);
+        return true;
     }
 
     // A key without escapes is a view into the text; one with escapes is decoded into scratch_.
@@ -465,6 +468,7 @@ private:
     const char* end_;
     std::string error_;
     std::string scratch_;
+    std::string escaped_;
     std::vector<std::size_t> memberHints_, elementHints_;
 };
 
