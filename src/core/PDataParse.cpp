@@ -374,9 +374,9 @@ private:
         return true;
     }
 
-    // A container is built in place, with room for as many members as the previous container
-    // of its depth had (documents repeat their shapes); room well beyond what it holds in the
-    // end is given back.
+    // A container is built in place, with room for as many members as the previous container of
+    // its depth under the same key had (documents repeat their shapes); room well beyond what it
+    // holds in the end is given back.
     bool ReadObject(Value& out, int depth) {
         if (depth > maxDepth_) return Fail(dataparse_detail::TooDeep("JSON"));
         ++p_;
@@ -387,7 +387,8 @@ private:
             out.Raw().emplace<base::DictPtr>(std::move(dict));
             return true;
         }
-        dict->Reserve(Hint(memberHints_, depth));
+        std::uint32_t& hint = Hint(depth);
+        dict->Reserve(hint);
         std::uint64_t seen = 0;
         while (true) {
             if (p_ == end_ || *p_ != '"') return false;
@@ -400,9 +401,10 @@ private:
             SkipSpace();
             // A repeated key overwrites the value in the first key's place. A key whose length
             // and end bytes match no earlier key's is new: it is appended without a search.
-            const std::uint64_t bit =
-                std::uint64_t{1} << ((key.size() * 5 + (key.empty() ? 0 : key.front() + 3 * key.back())) &
-                                     63);
+            const unsigned keyClass =
+                (key.size() * 5 + (key.empty() ? 0 : key.front() + 3 * key.back())) & 63;
+            const std::uint64_t bit = std::uint64_t{1} << keyClass;
+            memberClass_ = keyClass + 1;
             Value* slot;
             if (seen & bit) {
                 slot = &(*dict)[key];
@@ -421,7 +423,7 @@ private:
             }
             if (*p_ != '}') return false;
             ++p_;
-            Hint(memberHints_, depth) = dict->Size();  // deeper levels may have moved the hints
+            hint = static_cast<std::uint32_t>(dict->Size());
             dict->ReleaseSpare();
             out.Raw().emplace<base::DictPtr>(std::move(dict));
             return true;
@@ -438,7 +440,8 @@ private:
             out.Raw().emplace<base::ListPtr>(std::move(list));
             return true;
         }
-        list->reserve(Hint(elementHints_, depth));
+        std::uint32_t& hint = Hint(depth);
+        list->reserve(hint);
         while (true) {
             if (!ReadValue(list->emplace_back(), depth)) return false;
             SkipSpace();
@@ -450,17 +453,19 @@ private:
             }
             if (*p_ != ']') return false;
             ++p_;
-            Hint(elementHints_, depth) = list->size();
+            hint = static_cast<std::uint32_t>(list->size());
             if (list->capacity() > 2 * list->size() + 4) list->shrink_to_fit();
             out.Raw().emplace<base::ListPtr>(std::move(list));
             return true;
         }
     }
 
-    static std::size_t& Hint(std::vector<std::size_t>& hints, int depth) {
-        if (hints.size() <= static_cast<std::size_t>(depth))
-            hints.resize(static_cast<std::size_t>(depth) + 1);
-        return hints[static_cast<std::size_t>(depth)];
+    // Containers under the same key at the same depth tend to have the same size (a collision
+    // only costs a regrowth).
+    std::uint32_t& Hint(int depth) {
+        const std::size_t slot = (static_cast<std::size_t>(depth) * 65 + memberClass_) % hints_.size();
+        memberClass_ = 0;
+        return hints_[slot];
     }
 
     const char* begin_;
@@ -469,7 +474,9 @@ private:
     std::string error_;
     std::string scratch_;
     std::string escaped_;
-    std::vector<std::size_t> memberHints_, elementHints_;
+    // Member counts of the last container per depth and member key (by its class of keys).
+    std::array<std::uint32_t, 512> hints_{};
+    unsigned memberClass_ = 0;
 };
 
 // ---- the generic writer ----
