@@ -95,6 +95,26 @@ TEST_F(PDataParseTest, ParsesObjectsWithTypedNumbersAndTheLastValueOfARepeatedKe
     EXPECT_EQ(console.Lines().size(), 0u);
 }
 
+TEST_F(PDataParseTest, KeysAlikeInLengthAndEndsStayApartAndRepeatsAreFoundAsDecoded) {
+    struct Case {
+        const char* json;
+        std::vector<std::string> keys;
+        const char* key;
+        int value;
+    } cases[] = {
+        {R"({"ab":1,"aab":2,"acb":3,"ab":4})", {"ab", "aab", "acb"}, "ab", 4},
+        {R"({"acb":1,"aab":2,"acb":3})", {"acb", "aab"}, "acb", 3},
+        {R"({"ab":1,"ab":2})", {"ab"}, "ab", 2},
+        {R"({"":1,"x":2,"":3})", {"", "x"}, "", 3},
+    };
+    for (const auto& c : cases) {
+        Value v = PDataParse::JSONParse(c.json);
+        ASSERT_TRUE(v.IsDict()) << c.json;
+        EXPECT_EQ(Keys(v), c.keys) << c.json;
+        EXPECT_EQ(v.AsDict()->Get(c.key).AsInt(), c.value) << c.json;
+    }
+}
+
 TEST_F(PDataParseTest, RepeatedKeysInALargeObjectKeepTheirFirstPlace) {
     std::string text = "{";
     for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
