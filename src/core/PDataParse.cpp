@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -62,6 +64,89 @@ void AppendUtf8(std::string& s, char32_t cp) {
 }
 
 // ---- the generic reader ----
+
+// The shared blocks of a parse's containers come from slabs of their own: one allocation per
+// few hundred containers instead of one each. A slab is freed with the last block in it, on
+// whichever thread that is. Slabs start small and double, so a small document takes little
+// and a container kept after the rest of its tree keeps at most one slab.
+class NodeSlab {
+public:
+    static NodeSlab* Create(std::size_t bytes) { return new (::operator new(bytes)) NodeSlab(bytes); }
+
+    // Whether n more bytes fit.
+    bool Fits(std::size_t n) const { return Round(n) <= size_ - used_; }
+    // A block of n bytes; one that does not fit comes from the heap. Either holds the slab.
+    void* Take(std::size_t n) {
+        live_.fetch_add(1, std::memory_order_relaxed);
+        if (!Fits(n)) return ::operator new(n);
+        void* p = reinterpret_cast<char*>(this) + used_;
+        used_ += Round(n);
+        return p;
+    }
+    void Give(void* p) {
+        const auto* c = static_cast<const char*>(p);
+        const auto* b = reinterpret_cast<const char*>(this);
+        if (c < b || c >= b + size_) ::operator delete(p);
+        Release();
+    }
+    // Drops one hold: a block's, or the reader's own.
+    void Release() {
+        if (live_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            this->~NodeSlab();
+            ::operator delete(this);
+        }
+    }
+    std::size_t Size() const { return size_; }
+
+private:
+    explicit NodeSlab(std::size_t bytes) : size_(bytes) {}
+    static std::size_t Round(std::size_t n) { return (n + 15) & ~std::size_t{15}; }
+
+    std::atomic<std::uint32_t> live_{1};  // the reader's hold
+    const std::size_t size_;
+    std::size_t used_ = Round(sizeof(NodeSlab));
+};
+
+template <class T>
+struct SlabAllocator {
+    using value_type = T;
+    explicit SlabAllocator(NodeSlab* s) : slab(s) {}
+    template <class U>
+    SlabAllocator(const SlabAllocator<U>& other) : slab(other.slab) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(slab->Take(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t) { slab->Give(p); }
+    template <class U>
+    bool operator==(const SlabAllocator<U>& other) const {
+        return slab == other.slab;
+    }
+    NodeSlab* slab;
+};
+
+// The slab a reader takes container blocks from, replaced by a larger one when full.
+class SlabSource {
+public:
+    SlabSource() = default;
+    SlabSource(const SlabSource&) = delete;
+    SlabSource& operator=(const SlabSource&) = delete;
+    ~SlabSource() {
+        if (slab_) slab_->Release();
+    }
+    // An allocator whose slab has room for any container's shared block.
+    template <class T>
+    SlabAllocator<T> Allocator() {
+        constexpr std::size_t kRoom = 256;
+        if (!slab_ || !slab_->Fits(kRoom)) {
+            NodeSlab* next =
+                NodeSlab::Create(slab_ ? std::min<std::size_t>(slab_->Size() * 2, 32 * 1024) : 1024);
+            if (slab_) slab_->Release();
+            slab_ = next;
+        }
+        return SlabAllocator<T>(slab_);
+    }
+
+private:
+    NodeSlab* slab_ = nullptr;
+};
 
 // Powers of ten that a double holds exactly.
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -381,7 +466,7 @@ private:
         if (depth > maxDepth_) return Fail(dataparse_detail::TooDeep("JSON"));
         ++p_;
         SkipSpace();
-        auto dict = std::make_shared<base::Dict>();
+        auto dict = std::allocate_shared<base::Dict>(slabs_.Allocator<base::Dict>());
         if (p_ < end_ && *p_ == '}') {
             ++p_;
             out.Raw().emplace<base::DictPtr>(std::move(dict));
@@ -434,7 +519,7 @@ private:
         if (depth > maxDepth_) return Fail(dataparse_detail::TooDeep("JSON"));
         ++p_;
         SkipSpace();
-        auto list = std::make_shared<base::List>();
+        auto list = std::allocate_shared<base::List>(slabs_.Allocator<base::List>());
         if (p_ < end_ && *p_ == ']') {
             ++p_;
             out.Raw().emplace<base::ListPtr>(std::move(list));
@@ -474,6 +559,7 @@ private:
     std::string error_;
     std::string scratch_;
     std::string escaped_;
+    SlabSource slabs_;
     // Member counts of the last container per depth and member key (by its class of keys).
     std::array<std::uint32_t, 512> hints_{};
     unsigned memberClass_ = 0;

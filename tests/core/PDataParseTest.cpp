@@ -115,6 +115,37 @@ TEST_F(PDataParseTest, KeysAlikeInLengthAndEndsStayApartAndRepeatsAreFoundAsDeco
     }
 }
 
+TEST_F(PDataParseTest, ContainersKeptFromAParsedTreeOutliveItOnAnyThread) {
+    // Enough containers for several of the blocks they are kept in.
+    std::string text = "[";
+    for (int i = 0; i < 3000; ++i)
+        text += (i ? "," : "") + std::string(R"({"i":)") + std::to_string(i) + R"(,"l":[)" +
+                std::to_string(i) + R"(,{}]})";
+    text += "]";
+    Value root = PDataParse::JSONParse(text);
+    ASSERT_TRUE(root.IsList());
+    std::vector<base::DictPtr> kept;
+    std::vector<base::ListPtr> lists;
+    for (std::size_t i = 0; i < root.AsList()->size(); i += 97) {
+        kept.push_back(root.AsList()->at(i).AsDict());
+        lists.push_back(kept.back()->Get("l").AsList());
+    }
+    std::weak_ptr<base::List> watch = root.AsList();
+    root = Value();
+    EXPECT_TRUE(watch.expired());
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        EXPECT_EQ(kept[k]->Get("i").AsInt(), static_cast<int>(k * 97));
+        // Kept containers stay writable.
+        lists[k]->push_back(Value("more"));
+        kept[k]->Set("more", base::MakeList({1}));
+    }
+    kept.clear();
+    std::thread([lists = std::move(lists)]() mutable {
+        for (auto& l : lists) EXPECT_EQ(l->size(), 3u);
+        lists.clear();
+    }).join();
+}
+
 TEST_F(PDataParseTest, RepeatedKeysInALargeObjectKeepTheirFirstPlace) {
     std::string text = "{";
     for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
