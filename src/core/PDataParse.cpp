@@ -194,6 +194,13 @@ private:
                 return ReadArray(out, depth + 1);
             case '"': {
                 ++p_;
+                // Without escapes the string is made straight from the text.
+                const char* q = StopAt(p_);
+                if (q != end_ && *q == '"') {
+                    out.Raw().emplace<std::string>(p_, q);
+                    p_ = q + 1;
+                    return true;
+                }
                 return ReadString(out.Raw().emplace<std::string>());
             }
             case '-':
