@@ -615,44 +615,46 @@ void Script_LoginLayerInner::CheckSkipableAsset() {
     if (auto* s = Special()) s->ShowText("");
     skip->StartDownloadSizeAsync(
         [self](std::int64_t size) {
-            Script_LoginLayerInner* me = self.Get();
-            if (!me) return;
-            if (size < 0) return me->ShowTipError(9, false, std::nullopt, nullptr);
-            me->Track(9);
-            if (size == 0) return me->StartEnterGame();
-            const std::string sizeText = size < 10000
-                                             ? Script_Login_Special::TwoDecimals(size / 1000.0) + "KB"
-                                             : Script_Login_Special::TwoDecimals(size / 1000000.0) + "MB";
-            if (auto* s = me->Special()) s->OneWayPercentReset(0);
-            if (me->keepWaiting) return;
-            auto lang = PSltCtr::Slt<PMLangCtr>(true);
-            auto data = std::make_shared<BpTipInnerData>();
-            data->title = Script_Login_Special::Text("Title_1");
-            data->content =
-                lang ? lang->GetTextInner(Script_Login_Special::kTextList, "Content_11_1", {sizeText}) : "";
-            data->btn1Str = Script_Login_Special::Text("Content_11_2");
-            data->btn2Str = Script_Login_Special::Text("Content_11_3");
-            data->showCloseBtn = false;
-            data->spacing = 1.3f;
-            data->contentSize = 36;
-            data->cb = [self](int button) {
-                Script_LoginLayerInner* m = self.Get();
-                if (!m) return;
-                if (button == 2) {
-                    PDebug::Log("CheckSkipableAsset 进入游戏");
-                    m->StartEnterGame();
-                } else if (button == 1) {
-                    PDebug::Log("CheckSkipableAsset 继续等待");
-                    m->keepWaiting = true;
-                    m->ShowDynaloadButton();
-                }
-            };
-            PUICtr::Tipbox(data, 2);
+            if (auto* me = self.Get()) me->OnSkipableDownloadSize(size);
         },
         1,
         [self, waitText](float percent) {
             if (auto* me = self.Get()) me->ProgressUpdate(percent, waitText);
         });
+}
+
+void Script_LoginLayerInner::OnSkipableDownloadSize(std::int64_t size) {
+    if (size < 0) return ShowTipError(9, false, std::nullopt, nullptr);
+    Track(9);
+    if (size == 0) return StartEnterGame();
+    const std::string sizeText = size < 10000 ? Script_Login_Special::TwoDecimals(size / 1000.0) + "KB"
+                                              : Script_Login_Special::TwoDecimals(size / 1000000.0) + "MB";
+    if (auto* s = Special()) s->OneWayPercentReset(0);
+    if (keepWaiting) return;
+    auto lang = PSltCtr::Slt<PMLangCtr>(true);
+    auto data = std::make_shared<BpTipInnerData>();
+    data->title = Script_Login_Special::Text("Title_1");
+    data->content =
+        lang ? lang->GetTextInner(Script_Login_Special::kTextList, "Content_11_1", {sizeText}) : "";
+    data->btn1Str = Script_Login_Special::Text("Content_11_2");
+    data->btn2Str = Script_Login_Special::Text("Content_11_3");
+    data->showCloseBtn = false;
+    data->spacing = 1.3f;
+    data->contentSize = 36;
+    auto self = Self();
+    data->cb = [self](int button) {
+        Script_LoginLayerInner* m = self.Get();
+        if (!m) return;
+        if (button == 2) {
+            PDebug::Log("CheckSkipableAsset 进入游戏");
+            m->StartEnterGame();
+        } else if (button == 1) {
+            PDebug::Log("CheckSkipableAsset 继续等待");
+            m->keepWaiting = true;
+            m->ShowDynaloadButton();
+        }
+    };
+    PUICtr::Tipbox(data, 2);
 }
 
 void Script_LoginLayerInner::ShowDynaloadButton() {
@@ -774,6 +776,8 @@ const std::string& Script_LoginLayerInner::Setting(const std::string& key) const
     return it == serverSettings->end() ? none : it->second;
 }
 
+// A restart stops the routine that waits for the answer in flight: the queue of the flow before
+// it stays busy and posts nothing more.
 struct Script_LoginLayerInner::TrackQueue {
     std::deque<base::DictPtr> pending;
     bool busy = false;

@@ -58,6 +58,14 @@ public:
     // record are not written out.
     static std::string LoggedValue(const std::string& key, const std::string& value);
 
+    // The foreground wait for the skippable labels: the flow takes it instead of the background
+    // download when the skippable controller asks for it.
+    void CheckSkipableAsset();
+    // What the measures of the basic and of the skippable labels answer: a size, 0 for nothing
+    // to download, negative for a failed measure.
+    void OnBasicDownloadSize(std::int64_t size);
+    void OnSkipableDownloadSize(std::int64_t size);
+
     static void RegisterTypes();
 
 private:
@@ -76,12 +84,10 @@ private:
     void UpdateCatalog();
     void OnCatalogUpdate(int result);
     void CheckBasicDownloadSize();
-    void OnBasicDownloadSize(std::int64_t size);
     void DownloadBasicLabels();
     void BeginUpdateCheck();
     engine::Routine LoadMResCfg();
     void EndUpdateCheck();
-    void CheckSkipableAsset();
     void ShowDynaloadButton();
     void StartEnterGame();
     engine::Routine EnterGame();

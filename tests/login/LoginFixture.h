@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,6 +103,13 @@ struct LoginFixture : scenetest::SceneFixture {
 
     // The game server's answers outlive the HTTP server that calls them.
     servers::LoginServer login{kSalt};
+    // While closed, the analytics posts wait at the server (and count as held) until it opens.
+    struct EventGate {
+        std::mutex mu;
+        std::condition_variable cv;
+        bool closed = false;
+        int held = 0;
+    } events;
     test::HttpFixture server;
     test::RemoteContent content{server, dir / "content"};
     test::FakeNative fake{world.Engine()};
@@ -108,7 +117,15 @@ struct LoginFixture : scenetest::SceneFixture {
 
     LoginFixture() {
         server.Post(servers::LoginServer::kApiPath,
-                    [this](const httplib::Request& req, httplib::Response& res) { login.Answer(req, res); });
+                    [this](const httplib::Request& req, httplib::Response& res) {
+                        if (req.has_param("Opt") && req.get_param_value("Opt") == "AddEvents") {
+                            std::unique_lock lock(events.mu);
+                            ++events.held;
+                            events.cv.wait(lock, [this] { return !events.closed; });
+                            --events.held;
+                        }
+                        login.Answer(req, res);
+                    });
         servers::LoginServer::ServeContent(server.Server(), content.Folder(), "v2", kKey);
         using N = PModule::NativeCommonFunc;
         fake.Answer(N::kJavaClass, N::kGetCRC_key, {base::Value(kKey)});
@@ -149,7 +166,22 @@ print("Main: resource version " .. PSltCtr.Slt("PResCtr", true).resVersion))");
         engine::EventSystem::Current();
         pnl = PModule::PSltCtr::Slt<PModule::PPnlCtr>();
     }
-    ~LoginFixture() override { PModule::PSltCtr::DestroySltAll(); }
+    ~LoginFixture() override {
+        HoldEvents(false);
+        PModule::PSltCtr::DestroySltAll();
+    }
+
+    void HoldEvents(bool hold) {
+        {
+            std::lock_guard lock(events.mu);
+            events.closed = hold;
+        }
+        events.cv.notify_all();
+    }
+    int EventsHeld() {
+        std::lock_guard lock(events.mu);
+        return events.held;
+    }
 
     // The engine's settings: loopback content allowed over http, the salt, the settings address.
     void Settings(const std::string& api, base::DictPtr more = nullptr) {

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <numeric>
 
 #include "LoginFixture.h"
@@ -168,6 +171,72 @@ TEST_F(Errors, WithCompleteCachedContentAnErrorEntersOfflineAfterTheQuickBar) {
     EXPECT_GE(world.Engine().GetTime().scaledSinceStart, Flow()->offlineProgressTime);
 }
 
+TEST_F(Errors, CatalogsThatDoNotReadAtTheStartShowTheForcedTipWhoseButtonTriesAgain) {
+    // Read only by the flow's initialisation of the asset system, and missing then.
+    const std::string extra = dir / "extra_catalog.json";
+    world.Engine().Assets().AddCatalogFile(extra);
+    PModule::PSltCtr::Slt<PModule::PlayerPrefsCtr>()->DeleteKey("canOffline");
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Until([&] { return Panel("Bp_tipsgl1_inner") != nullptr || LuaStarted(); }));
+    EXPECT_EQ(TipText("Text_Content"), "Something went wrong (code 1). Please try again.")
+        << "forced: shown although the cached content would do";
+    EXPECT_TRUE(Logged("OOPS1,LoginLayerInner AddressableInit fail"));
+    EXPECT_EQ(login.SettingsPosts(), 0);
+
+    test::WriteFile(extra, R"({"catalog":1,"bundles":[],"entries":[]})");
+    ASSERT_TRUE(Click(TipButton("Bp_tipsgl1_inner", "Button_1")));
+    ASSERT_TRUE(Until([&] { return LuaStarted(); })) << console.Text();
+    EXPECT_EQ(login.SettingsPosts(), 1);
+    const auto locators = world.Engine().Assets().Locators();
+    EXPECT_TRUE(std::any_of(locators.begin(), locators.end(), [&](const engine::LocatorPtr& l) {
+        return l->LocatorId() == extra;
+    })) << "the retry read the catalog";
+}
+
+TEST_F(Errors, AFailedMeasureShowsCodeFiveAlwaysAndCodeNineUnlessTheCachedContentWillDo) {
+    // The asset system measures whatever locations it finds, so it never fails a measure with a
+    // quality key set: the failure is fed to the flow's handlers as the measure would answer.
+    using S = PModule::Script_LoginLayerInner;
+    struct Case {
+        void (S::*answer)(std::int64_t);
+        const char* canOffline;  // null: absent
+        const char* tip;         // null: offline entry
+        const char* logged;
+    };
+    const Case cases[] = {
+        {&S::OnBasicDownloadSize, nullptr, "Something went wrong (code 5). Please try again.", "OOPS5"},
+        {&S::OnSkipableDownloadSize, "no", "Something went wrong (code 9). Please try again.", "OOPS9"},
+        {&S::OnSkipableDownloadSize, nullptr, nullptr, "OOPS9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged + std::string(c.canOffline ? " canOffline" : ""));
+        pnl->PanelOffAll("", false);
+        world.Step();
+        Run("mainRan = nil");
+        if (c.canOffline)
+            SetPref("canOffline", c.canOffline);
+        else
+            PModule::PSltCtr::Slt<PModule::PlayerPrefsCtr>()->DeleteKey("canOffline");
+        // A flow at rest: the update-required tip ended it.
+        login.SetSettings(SettingsJson({{"SysMinCLIVersion", "9.0.0"}}));
+        ASSERT_TRUE(Open());
+        ASSERT_TRUE(Until([&] { return Panel("Bp_tipsgl1_inner") != nullptr; }));
+        pnl->PanelOffByName("Bp_tipsgl1_inner", false);
+        world.Step();
+        console.Clear();
+        (Flow()->*c.answer)(-1);
+        ASSERT_TRUE(Until([&] { return Panel("Bp_tipsgl1_inner") != nullptr || LuaStarted(); }));
+        EXPECT_TRUE(Logged(c.logged)) << console.Text();
+        if (c.tip) {
+            EXPECT_EQ(TipText("Text_Content"), c.tip);
+            EXPECT_FALSE(LuaStarted());
+        } else {
+            EXPECT_FALSE(Panel("Bp_tipsgl1_inner"));
+            EXPECT_TRUE(LuaStarted());
+        }
+    }
+}
+
 struct Decisions : logintest::LoginFixture {
     Decisions() { Consented(); }
     void Answer(const std::string& settings) {
@@ -264,6 +333,111 @@ TEST_F(Decisions, LaterRunsKeepWhatNeedsNoUpdateAndOnlyFreeOldVersionsOfTheSameB
 
 namespace {
 
+// The player waits for the skippable labels in the foreground. The flow is stopped first by a
+// resource version the server does not know yet, after the catalogs, the basic labels and the
+// skippable list are in place; then it is asked to wait.
+struct Waiting : logintest::LoginFixture {
+    Waiting() {
+        Consented();
+        login.SetSettings(logintest::SettingsJson({{"SysResVer", "9.9.9"}}));
+    }
+    PModule::Script_LoginLayerInner* Wait() {
+        pnl->PanelOffAll("", false);
+        world.Step();
+        Run("mainRan = nil");
+        SetPref("canOffline", "no");
+        if (!Open() || !Until([&] { return Panel("Bp_tipsgl1_inner") != nullptr; })) return nullptr;
+        pnl->PanelOffByName("Bp_tipsgl1_inner", false);
+        world.Step();
+        console.Clear();
+        auto* flow = Flow();
+        flow->CheckSkipableAsset();
+        return flow;
+    }
+    // The question's text, once it is asked.
+    std::string Question() {
+        if (!Until([&] { return Panel("Bp_tipdbl1_inner") != nullptr || LuaStarted(); })) return "<none>";
+        engine::Node* box = Panel("Bp_tipdbl1_inner");
+        auto* t = box ? PModule::PUICtr::GetText(box, "Text_Content") : nullptr;
+        return t ? t->GetText() : "<none>";
+    }
+    // The question as the skippable labels' size makes it (the measure's total over 0.99).
+    std::string Expected() {
+        const double bytes = std::ceil(
+            static_cast<double>(content.Bundle("remote_story").size + content.Bundle("remote_map").size) /
+            0.99);
+        char size[32];
+        if (bytes < 10000)
+            std::snprintf(size, sizeof size, "%.2fKB", bytes / 1000);
+        else
+            std::snprintf(size, sizeof size, "%.2fMB", bytes / 1000000);
+        return std::string("Extra content of ") + size + " is still on its way.";
+    }
+};
+
+TEST_F(Waiting, ThePlayerMayPlayAtOnceAndLabelsAlreadyThereAskNothing) {
+    auto* flow = Wait();
+    ASSERT_TRUE(flow);
+    EXPECT_EQ(Question(), Expected());
+    engine::Node* box = Panel("Bp_tipdbl1_inner");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(PModule::PUICtr::GetText(box, "Text_Title")->GetText(), "Notice");
+    ASSERT_TRUE(Click(TipButton("Bp_tipdbl1_inner", "Button_2")));
+    ASSERT_TRUE(Until([&] { return LuaStarted(); })) << console.Text();
+    EXPECT_TRUE(Logged("CheckSkipableAsset 进入游戏"));
+    EXPECT_FALSE(flow->keepWaiting);
+    // The labels keep coming in the background; the finish enters nothing again.
+    ASSERT_TRUE(Until([&] { return Pref("SkipableAssetDownFinish") == "1"; }));
+    world.Steps(3);
+    EXPECT_EQ(Eval("mainRan").AsInt(), 1);
+    ASSERT_TRUE(Until([&] { return login.Tracks().size() == 12; }))
+        << ::testing::PrintToString(login.Tracks());
+    EXPECT_EQ(login.Tracks(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12}));
+
+    // Everything is there now: the wait ends at once.
+    ASSERT_TRUE(Wait());
+    ASSERT_TRUE(Until([&] { return LuaStarted(); })) << console.Text();
+    EXPECT_FALSE(Panel("Bp_tipdbl1_inner"));
+    EXPECT_FALSE(Logged("CheckSkipableAsset 进入游戏"));
+}
+
+TEST_F(Waiting, AWaitingPlayerEntersWhenTheLabelsAreInOrBySkipping) {
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skip" : "wait");
+        if (skip) content.Publish(Bundles("2.0.0", 30000));  // new labels to wait for
+        auto* flow = Wait();
+        ASSERT_TRUE(flow);
+        EXPECT_EQ(Question(), Expected());
+        // No frame passes between the clicks: the download cannot have ended.
+        ASSERT_TRUE(Click(TipButton("Bp_tipdbl1_inner", "Button_1")));
+        EXPECT_TRUE(Logged("CheckSkipableAsset 继续等待"));
+        EXPECT_TRUE(flow->keepWaiting);
+        engine::Node* button =
+            PModule::EngineExt::GetNodeFromChild(Panel("LoginLayerInner"), "Button_Dynaload");
+        ASSERT_TRUE(button);
+        EXPECT_TRUE(button->ActiveFlag());
+        auto* label = PModule::PUICtr::GetTextTmp(button, "Text_Dynaload");
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->GetText(), "Skip");
+        EXPECT_FALSE(LuaStarted());
+        if (skip) {
+            ASSERT_TRUE(Click(button));
+            EXPECT_FALSE(button->ActiveFlag());
+            ASSERT_TRUE(Until([&] { return LuaStarted(); })) << console.Text();
+            EXPECT_FALSE(Logged("CheckSkipableAsset status:2"));
+        } else {
+            ASSERT_TRUE(Until([&] { return LuaStarted(); })) << console.Text();
+            EXPECT_TRUE(Logged("CheckSkipableAsset status:2"));
+            EXPECT_EQ(Pref("SkipableAssetDownFinish"), "1");
+        }
+        EXPECT_EQ(Eval("mainRan").AsInt(), 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
 struct Stalls : logintest::LoginFixture {
     Stalls() {
         Consented();
@@ -347,6 +521,34 @@ TEST_F(Restart, ARestartDuringTheBackgroundDownloadRunsTheFlowAgainAndFetchesNot
     EXPECT_EQ(server.Server().Count(content.ServedPath("remote_basic_ld")), 1);
     EXPECT_FALSE(Panel("Bp_tipsgl1_inner"));
     EXPECT_EQ(LuaNow()->luaState->GetPath("mainRan").AsInt(), 1) << "Main ran once in the new state";
+}
+
+TEST_F(Restart, TheFlowBeforeARestartPostsNoTrackAfterIt) {
+    // The analytics answers wait at the server: the old flow's tracks are still queued at the
+    // restart, one of them in flight.
+    HoldEvents(true);
+    ASSERT_TRUE(StartGame());
+    ASSERT_TRUE(Until([&] {
+        auto lua = LuaNow();
+        return lua && lua->luaState && EventsHeld() == 2;
+    }));
+    auto first = LuaNow()->luaState;
+    PModule::PSltCtr::Slt<PModule::PGameCtr>(true)->RestartGame();
+    ASSERT_TRUE(Until([&] { return EventsHeld() == 4; })) << "the new start-up's and flow's first posts";
+    HoldEvents(false);
+    ASSERT_TRUE(Until([&] {
+        auto lua = LuaNow();
+        return lua && lua->luaState && lua->luaState != first && login.Tracks().size() >= 16;
+    })) << ::testing::PrintToString(login.Tracks());
+    world.Steps(30);
+    // Start-up's record (-1) and the flow's first track of each run, in any order, then the new
+    // flow's steps alone.
+    auto tracks = login.Tracks();
+    ASSERT_EQ(tracks.size(), 16u) << ::testing::PrintToString(tracks);
+    std::sort(tracks.begin(), tracks.begin() + 4);
+    std::vector<int> expected = {-1, -1, 0, 0};
+    for (int i = 1; i <= 12; ++i) expected.push_back(i);
+    EXPECT_EQ(tracks, expected);
 }
 
 }  // namespace

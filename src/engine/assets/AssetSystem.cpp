@@ -274,7 +274,7 @@ AssetHandle AssetSystem::InitializeAsync() {
     }
     auto op = impl_->NewOp(nullptr, key);
     std::string error;
-    bool ok = impl_->ReadCatalogs(error);
+    bool ok = impl_->ReadCatalogs(error, true);
     op->work = [ok, error](AssetOperation& o) {
         if (ok)
             o.status = AsyncStatus::Succeeded;

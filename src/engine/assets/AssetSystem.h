@@ -204,8 +204,9 @@ public:
     std::size_t PendingCount() const;
 
     // ---- catalogs ----
-    // Reads the catalog files that are not read yet; the handle completes like any load. A
-    // catalog with a remote version is replaced by its cached copy when that matches its ".hash".
+    // Reads the catalog files that are not read yet, and again those that failed to read; the
+    // handle completes like any load and fails while one of them does not read. A catalog with
+    // a remote version is replaced by its cached copy when that matches its ".hash".
     AssetHandle InitializeAsync();
     bool IsInitialized() const;
     std::vector<LocatorPtr> Locators() const;

@@ -133,6 +133,8 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
     bool manual = false;
     std::vector<std::string> catalogFiles;
     std::size_t catalogsRead = 0;
+    // Catalog files that did not read; the next initialisation tries them again.
+    std::vector<std::string> failedCatalogs;
     std::vector<std::shared_ptr<assetdetail::CatalogState>> catalogs;
     std::vector<LocatorPtr> locators;
     std::unordered_map<std::string, std::shared_ptr<AssetOperation>> ops;
@@ -219,14 +221,20 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
         return true;
     }
 
-    bool ReadCatalogs(std::string& error) {
+    // Reads the files not read yet and, with `retryFailed`, those that failed before: a retried
+    // initialisation must not report success for a catalog it never read.
+    bool ReadCatalogs(std::string& error, bool retryFailed) {
+        std::vector<std::string> todo;
+        if (retryFailed) todo.swap(failedCatalogs);
+        while (catalogsRead < catalogFiles.size()) todo.push_back(catalogFiles[catalogsRead++]);
         bool ok = true;
-        while (catalogsRead < catalogFiles.size()) {
+        for (const auto& path : todo) {
             std::string why;
-            if (!AddCatalog(catalogFiles[catalogsRead++], why)) {
+            if (!AddCatalog(path, why)) {
                 Console::Write("asset catalog: " + why);
                 if (ok) error = why;
                 ok = false;
+                failedCatalogs.push_back(path);
             }
         }
         return ok;
@@ -234,7 +242,7 @@ struct AssetSystem::Impl : std::enable_shared_from_this<AssetSystem::Impl> {
 
     void EnsureInitialized() {
         std::string ignored;
-        if (catalogsRead < catalogFiles.size()) ReadCatalogs(ignored);
+        if (catalogsRead < catalogFiles.size()) ReadCatalogs(ignored, false);
     }
 
     // The entries' locations of a key (never bundles: they hold no asset to load).

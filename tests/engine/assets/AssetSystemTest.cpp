@@ -401,6 +401,24 @@ TEST_F(AssetsTest, SubAssetsAreAddressedInBrackets) {
     EXPECT_EQ(atlas.Result()->GetSprite("right")->GetRect().width, 4);
 }
 
+TEST_F(AssetsTest, ACatalogThatDidNotReadIsReadAgainByTheNextInitialisation) {
+    const std::string second = Cat("second.json");
+    A().AddCatalogFile(second);
+    auto first = A().InitializeAsync();
+    first.CompleteNow();
+    EXPECT_EQ(first.Status(), AsyncStatus::Failed);
+    EXPECT_NE(first.Error().find("second.json"), std::string::npos) << first.Error();
+    first.Release();
+    EXPECT_EQ(A().Locators().size(), 1u);
+
+    ASSERT_TRUE(engine::WriteFileAtomic(second, ReadAll(catalog)));
+    auto again = A().InitializeAsync();
+    again.CompleteNow();
+    EXPECT_EQ(again.Status(), AsyncStatus::Succeeded) << again.Error();
+    ASSERT_EQ(A().Locators().size(), 2u);
+    EXPECT_EQ(A().Locators()[1]->LocatorId(), second);
+}
+
 TEST_F(AssetsTest, LocatorsFindKeysForATypeAndFailuresAreStatusesNotExceptions) {
     auto locators = A().Locators();
     ASSERT_EQ(locators.size(), 1u);
