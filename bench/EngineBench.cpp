@@ -29,9 +29,14 @@ void BM_FrameUpdates(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameUpdates)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN);
 
+}  // namespace
+
 // The reference of the figure above: objects of a component's size with one virtual update and
 // their counter where the component has its own (after the base's fields), each in its own heap
-// block beside a node-sized one, as components lie beside their nodes.
+// block beside a node-sized one, as components lie beside their nodes. The classes stand outside
+// the anonymous namespace: there the compiler sees every override, turns the call into a direct
+// one and skips reading each object's virtual table, which is no longer a virtual call.
+namespace reference {
 struct Plain {
     virtual ~Plain() = default;
     virtual void Update() = 0;
@@ -41,6 +46,12 @@ struct PlainTicker final : Plain {
     int ticks = 0;
     void Update() override { ++ticks; }
 };
+}  // namespace reference
+
+namespace {
+
+using reference::Plain;
+using reference::PlainTicker;
 static_assert(sizeof(PlainTicker) == sizeof(Ticker));
 
 void BM_FrameUpdatesReference(benchmark::State& state) {

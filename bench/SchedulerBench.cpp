@@ -63,9 +63,13 @@ void BM_UpdateCallbackPerNode(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateCallbackPerNode)->Arg(10000)->Arg(100000);
 
+}  // namespace
+
 // The reference of the figure above: objects of the component's size, each in its own heap block
 // beside a node-sized one, holding the same callback after a base-sized block (where a component
-// keeps its own fields) and called through one virtual update.
+// keeps its own fields) and called through one virtual update. Outside the anonymous namespace,
+// so that the compiler cannot see every override and makes the virtual call.
+namespace reference {
 struct Plain {
     virtual ~Plain() = default;
     virtual void Update(float dt) = 0;
@@ -78,6 +82,12 @@ struct PlainHolder final : Plain {
     void Update(float dt) override { cb(dt, id); }
 };
 static_assert(sizeof(PlainHolder) == sizeof(PModule::PNodeUpdateBdl));
+}  // namespace reference
+
+namespace {
+
+using reference::Plain;
+using reference::PlainHolder;
 
 void BM_UpdateCallbackPerNodeReference(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

@@ -38,7 +38,19 @@ void PNodeUpdateBdl::RunCbEnd(PNodeUpdateItem& item) {
     Guarded("PNodeUpdateBdl.cbEnd", [&] { item.cbEnd(item.id, item.isNormalEnd ? 1u : 0u); });
 }
 
-void PNodeUpdateBdl::DicRunCbEnd(std::vector<PNodeUpdateItem>& list, bool isNormalEnd) {
+PNodeUpdateBdl::PNodeUpdateBdl() {
+    perFrame_.active = ItemList(ItemAllocator(&firstList_));
+}
+
+PNodeUpdateBdl::~PNodeUpdateBdl() {
+    // Lists give their storage back while the storage inside the component still stands.
+    retired_.clear();
+    for (int ch = 0; ch < 3; ++ch) {
+        ItemList gone = std::move(ChannelAt(ch).active);
+    }
+}
+
+void PNodeUpdateBdl::DicRunCbEnd(std::span<PNodeUpdateItem> list, bool isNormalEnd) {
     for (auto& item : list) {
         if (item.id == 0) continue;  // a cancelled pending addition
         item.isNormalEnd = isNormalEnd;
@@ -58,7 +70,8 @@ std::uint32_t PNodeUpdateBdl::ScheduleUpdate(UpdateCb callback, int type, int oi
     if (!callback || !IsLive() || m_IsDestroy) return 0;
     const std::uint32_t id = NextId();
     const int ch = ChannelOf(type);
-    Channel& c = channels_[ch];
+    Channel& c = ChannelAt(ch);
+    Pending& p = pending_[ch];
     PNodeUpdateItem item;
     item.id = id;
     item.t = t;
@@ -66,10 +79,10 @@ std::uint32_t PNodeUpdateBdl::ScheduleUpdate(UpdateCb callback, int type, int oi
     item.oid = oid;
     item.cbEnd = std::move(interruptCb);
     if (c.inUse) {
-        c.adds.push_back(std::move(item));
+        p.adds.push_back(std::move(item));
         c.changed = true;
         where_[id] =
-            Where{static_cast<std::uint8_t>(ch), true, static_cast<std::uint32_t>(c.adds.size() - 1)};
+            Where{static_cast<std::uint8_t>(ch), true, static_cast<std::uint32_t>(p.adds.size() - 1)};
     } else {
         c.active.clear();
         c.active.push_back(std::move(item));
@@ -90,8 +103,7 @@ const PNodeUpdateBdl::Where* PNodeUpdateBdl::Locate(std::uint32_t id, int ch) co
 }
 
 PNodeUpdateItem& PNodeUpdateBdl::ItemAt(const Where& w) {
-    Channel& c = channels_[w.channel];
-    return w.pending ? c.adds[w.pos] : c.active[w.pos];
+    return w.pending ? pending_[w.channel].adds[w.pos] : ChannelAt(w.channel).active[w.pos];
 }
 
 bool PNodeUpdateBdl::UnscheduleUpdate(std::uint32_t id, int type, bool isNormalEnd) {
@@ -99,15 +111,16 @@ bool PNodeUpdateBdl::UnscheduleUpdate(std::uint32_t id, int type, bool isNormalE
         const int first = type == 0 ? 0 : ChannelOf(type);
         const int last = type == 0 ? 2 : first;
         for (int ch = first; ch <= last; ++ch) {
-            Channel& c = channels_[ch];
+            Channel& c = ChannelAt(ch);
+            Pending& p = pending_[ch];
             if (!c.inUse) continue;
-            ItemList taken = std::move(c.adds);
-            c.adds.clear();
+            ItemList taken = std::move(p.adds);
+            p.adds.clear();
             for (const auto& a : taken)
                 if (a.id) where_.erase(a.id);
             // The first removal asked for keeps its end flag.
             for (auto& item : c.active)
-                if (c.removes.insert(item.id).second) item.isNormalEnd = isNormalEnd;
+                if (p.removes.insert(item.id).second) item.isNormalEnd = isNormalEnd;
             c.changed = true;
             DicRunCbEnd(taken, false);
         }
@@ -115,14 +128,15 @@ bool PNodeUpdateBdl::UnscheduleUpdate(std::uint32_t id, int type, bool isNormalE
     }
     const Where* w = Locate(id, type == 0 ? -1 : ChannelOf(type));
     if (!w) return false;
-    Channel& c = channels_[w->channel];
+    Channel& c = ChannelAt(w->channel);
+    Pending& p = pending_[w->channel];
     if (!w->pending) {
-        if (c.removes.insert(id).second) ItemAt(*w).isNormalEnd = isNormalEnd;
+        if (p.removes.insert(id).second) ItemAt(*w).isNormalEnd = isNormalEnd;
         c.changed = true;
         return true;
     }
-    PNodeUpdateItem taken = std::move(c.adds[w->pos]);
-    c.adds[w->pos] = PNodeUpdateItem{};  // id 0 marks the slot as cancelled
+    PNodeUpdateItem taken = std::move(p.adds[w->pos]);
+    p.adds[w->pos] = PNodeUpdateItem{};  // id 0 marks the slot as cancelled
     where_.erase(id);
     taken.isNormalEnd = isNormalEnd;
     RunCbEnd(taken);
@@ -131,7 +145,7 @@ bool PNodeUpdateBdl::UnscheduleUpdate(std::uint32_t id, int type, bool isNormalE
 
 bool PNodeUpdateBdl::IsScheduleUpdate(std::uint32_t id, int type) const {
     const int ch = ChannelOf(type);
-    if (id == 0) return channels_[ch].inUse;
+    if (id == 0) return ChannelAt(ch).inUse;
     const Where* w = Locate(id, ch);
     return w && !w->pending;
 }
@@ -158,15 +172,16 @@ void PNodeUpdateBdl::UnscheduleAllUpdate() {
     bool had[3];
     ItemList adds[3];
     for (int ch = 0; ch < 3; ++ch) {
-        Channel& c = channels_[ch];
+        Channel& c = ChannelAt(ch);
+        Pending& p = pending_[ch];
         had[ch] = c.inUse;
-        actives[ch] = std::move(c.active);
+        actives[ch] = std::move(c.active);  // the storage goes with the list
         c.active.clear();
         if (c.inUse) ++c.generation;
         c.inUse = false;
-        adds[ch] = std::move(c.adds);
-        c.adds.clear();
-        c.removes.clear();
+        adds[ch] = std::move(p.adds);
+        p.adds.clear();
+        p.removes.clear();
     }
     where_.clear();
     ListenToChannelsInUse();
@@ -182,9 +197,9 @@ void PNodeUpdateBdl::Retire(ItemList list) {
 }
 
 void PNodeUpdateBdl::ListenToChannelsInUse() {
-    SetFrameCallbacks((channels_[0].inUse ? engine::Callbacks::Update : 0u) |
-                      (channels_[1].inUse ? engine::Callbacks::LateUpdate : 0u) |
-                      (channels_[2].inUse ? engine::Callbacks::FixedUpdate : 0u));
+    SetFrameCallbacks((perFrame_.inUse ? engine::Callbacks::Update : 0u) |
+                      (lateAndFixed_[0].inUse ? engine::Callbacks::LateUpdate : 0u) |
+                      (lateAndFixed_[1].inUse ? engine::Callbacks::FixedUpdate : 0u));
 }
 
 void PNodeUpdateBdl::DestroyBdl() {
@@ -195,7 +210,7 @@ void PNodeUpdateBdl::DestroyBdl() {
 }
 
 void PNodeUpdateBdl::SwitchOffWhenEmpty() {
-    if (!channels_[0].inUse && !channels_[1].inUse && !channels_[2].inUse) SetEnabled(false);
+    if (!perFrame_.inUse && !lateAndFixed_[0].inUse && !lateAndFixed_[1].inUse) SetEnabled(false);
 }
 
 void PNodeUpdateBdl::Awake() {
@@ -221,8 +236,8 @@ void PNodeUpdateBdl::Reindex(const ItemList& list, int ch, std::size_t from) {
 }
 
 void PNodeUpdateBdl::MergeAdds(Channel& c, int ch) {
-    ItemList adds = std::move(c.adds);
-    c.adds.clear();
+    ItemList adds = std::move(pending_[ch].adds);
+    pending_[ch].adds.clear();
     adds.erase(std::remove_if(adds.begin(), adds.end(), [](const PNodeUpdateItem& a) { return a.id == 0; }),
                adds.end());
     if (adds.empty()) return;
@@ -240,16 +255,17 @@ void PNodeUpdateBdl::MergeAdds(Channel& c, int ch) {
 // channel emptied, or an end callback replaced its list).
 bool PNodeUpdateBdl::RemovePending(Channel& c, int ch) {
     const std::uint32_t generation = c.generation;
+    auto& removes = pending_[ch].removes;
     ItemList& list = c.active;
     ItemList ended;
     std::size_t firstGone = list.size();
-    for (std::size_t i = list.size(); i-- > 0 && !c.removes.empty();) {
-        if (!c.removes.erase(list[i].id)) continue;
+    for (std::size_t i = list.size(); i-- > 0 && !removes.empty();) {
+        if (!removes.erase(list[i].id)) continue;
         ended.push_back(std::move(list[i]));
         list[i].id = 0;
         firstGone = i;
     }
-    c.removes.clear();
+    removes.clear();
     list.erase(std::remove_if(list.begin(), list.end(), [](const PNodeUpdateItem& a) { return a.id == 0; }),
                list.end());
     for (const auto& e : ended) where_.erase(e.id);
@@ -259,7 +275,7 @@ bool PNodeUpdateBdl::RemovePending(Channel& c, int ch) {
     for (auto& e : ended) RunCbEnd(e);
     if (c.generation != generation) return false;
     if (c.active.empty()) {
-        if (c.adds.empty()) {
+        if (pending_[ch].adds.empty()) {
             c.inUse = false;
             ++c.generation;
             ListenToChannelsInUse();
@@ -271,7 +287,7 @@ bool PNodeUpdateBdl::RemovePending(Channel& c, int ch) {
 }
 
 void PNodeUpdateBdl::RunChannel(int ch, int type, float dt) {
-    Channel& c = channels_[ch];
+    Channel& c = ChannelAt(ch);
     if (!c.inUse || paused) return;
     // The engine keeps a component destroyed during its walk until the walk ends, and a list
     // dropped by a callback is retired (its buffer moved, not freed) until this run ends, so
@@ -285,8 +301,8 @@ void PNodeUpdateBdl::RunChannel(int ch, int type, float dt) {
     } endRun{*this};
     if (c.changed) {
         c.changed = false;
-        if (!c.adds.empty()) MergeAdds(c, ch);
-        if (!c.removes.empty() && !RemovePending(c, ch)) return;
+        if (!pending_[ch].adds.empty()) MergeAdds(c, ch);
+        if (!pending_[ch].removes.empty() && !RemovePending(c, ch)) return;
     }
     // The buffer stays in place through the walk: additions and removals wait for the next run,
     // and a dropped list is retired.

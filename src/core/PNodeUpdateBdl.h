@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -23,6 +24,51 @@ struct PNodeUpdateItem {
     std::function<void(float, std::uint32_t)> cb;             // (dt, id)
     int oid = 0;                                              // lower runs first
     std::function<void(std::uint32_t, std::uint32_t)> cbEnd;  // (id, isNormalEnd)
+};
+
+// An allocator that hands out one item's storage inside its owner for a list of one item, and
+// the heap for the rest. The storage travels with the list when the list is moved, so a list
+// dropped during its own walk keeps its items where the walk reads them.
+template <class T>
+class FirstListAllocator {
+public:
+    struct Storage {
+        alignas(T) unsigned char bytes[sizeof(T)];
+        bool taken = false;
+    };
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using is_always_equal = std::false_type;
+
+    FirstListAllocator() = default;
+    explicit FirstListAllocator(Storage* storage) : storage_(storage) {}
+    template <class U>
+    FirstListAllocator(const FirstListAllocator<U>&) {}  // other element types use the heap
+
+    T* allocate(std::size_t n) {
+        if (n == 1 && storage_ && !storage_->taken) {
+            storage_->taken = true;
+            return reinterpret_cast<T*>(storage_->bytes);
+        }
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (storage_ && p == reinterpret_cast<T*>(storage_->bytes))
+            storage_->taken = false;
+        else
+            std::allocator<T>().deallocate(p, n);
+    }
+    // A copy of a list lives on the heap.
+    FirstListAllocator select_on_container_copy_construction() const { return {}; }
+    friend bool operator==(const FirstListAllocator& a, const FirstListAllocator& b) {
+        return a.storage_ == b.storage_;
+    }
+
+private:
+    template <class U>
+    friend class FirstListAllocator;
+    Storage* storage_ = nullptr;
 };
 
 // Per-frame callbacks of one node in three channels: type 1 every frame (Update), 2 after the
@@ -52,7 +98,10 @@ public:
     void UnscheduleAllUpdate();
 
     static void RunCbEnd(PNodeUpdateItem& item);
-    static void DicRunCbEnd(std::vector<PNodeUpdateItem>& list, bool isNormalEnd);
+    static void DicRunCbEnd(std::span<PNodeUpdateItem> list, bool isNormalEnd);
+
+    PNodeUpdateBdl();
+    ~PNodeUpdateBdl() override;
 
     void DestroyBdl() override;
     bool OnePerNode() const override { return true; }
@@ -64,13 +113,18 @@ public:
     void FixedUpdate() override;
 
 private:
-    using ItemList = std::vector<PNodeUpdateItem>;
+    using ItemAllocator = FirstListAllocator<PNodeUpdateItem>;
+    using ItemList = std::vector<PNodeUpdateItem, ItemAllocator>;
+    // What a run reads.
     struct Channel {
         bool inUse = false;            // false: the channel has no list ("none")
         bool changed = false;          // additions or removals may be pending
         std::uint32_t generation = 0;  // counts the lists the channel has had
         ItemList active;               // the list, in running order, while in use
-        ItemList adds;                 // pending; a cancelled one keeps its slot with id 0
+    };
+    // What waits for the channel's next run.
+    struct Pending {
+        ItemList adds;  // a cancelled one keeps its slot with id 0
         std::unordered_set<std::uint32_t> removes;
     };
     // Where a callback is: its channel, whether it is still a pending addition, its slot.
@@ -81,6 +135,8 @@ private:
     };
 
     static int ChannelOf(int type) { return type == 1 ? 0 : type == 2 ? 1 : 2; }
+    Channel& ChannelAt(int ch) { return ch == 0 ? perFrame_ : lateAndFixed_[ch - 1]; }
+    const Channel& ChannelAt(int ch) const { return ch == 0 ? perFrame_ : lateAndFixed_[ch - 1]; }
     void RunChannel(int ch, int type, float dt);
     void MergeAdds(Channel& c, int ch);
     bool RemovePending(Channel& c, int ch);
@@ -95,11 +151,16 @@ private:
     void Retire(ItemList list);
     std::uint32_t NextId();
 
-    // What a run reads first.
+    // What a run of the per-frame channel reads, side by side: the flags, the channel and the
+    // storage of its list while it holds one callback (most nodes have one), so the run reads
+    // no other block.
     bool paused = false;
     int running_ = 0;  // channel runs in progress
+    Channel perFrame_;
+    ItemAllocator::Storage firstList_;
+    Channel lateAndFixed_[2];
+    Pending pending_[3];  // per-frame, late, fixed step
     std::vector<ItemList> retired_;
-    Channel channels_[3];  // per-frame, late, fixed step
     PAutoId ids{1, 0xFFFFFFFEu};
     std::unordered_map<std::uint32_t, Where> where_;
 };

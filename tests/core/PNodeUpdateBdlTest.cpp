@@ -209,6 +209,40 @@ TEST_F(UpdateFixture, UnscheduleAllFromACallbackEndsAllAtOnceAndTheRunGoesOn) {
     EXPECT_EQ(log.back(), "again");
 }
 
+// A node's lone callback is kept inside the component. One that ends everything from its own
+// call (scheduling anew), or destroys its node, still finishes that call with what it holds, ends
+// once, and what it scheduled runs from the next frame.
+TEST_F(UpdateFixture, ALoneCallbackThatDropsItsListFinishesItsCallIntact) {
+    for (const bool destroyNode : {false, true}) {
+        SCOPED_TRACE(destroyNode ? "destroys its node" : "ends everything");
+        log.clear();
+        auto n = engine::Node::Create("lone");
+        auto u = n->AddComponent<PNodeUpdateBdl>();
+        auto held = std::make_shared<std::string>("held");
+        u->ScheduleUpdate(
+            [this, held, destroyNode, raw = u.get(), nodeRaw = n.get()](float, std::uint32_t) {
+                if (destroyNode) {
+                    engine::DestroyImmediate(nodeRaw);
+                } else {
+                    raw->UnscheduleAllUpdate();
+                    raw->ScheduleUpdate(Logs("new"));
+                }
+                log.push_back(*held);
+            },
+            1, 0, Ends("lone"));
+        std::weak_ptr<PNodeUpdateBdl> weak = u;
+        held.reset();
+        u.reset();
+        if (destroyNode) n.reset();
+        w.Step(kDt);
+        EXPECT_EQ(log, (Log{"lone end 0", "held"}));
+        w.Step(kDt);
+        EXPECT_EQ(log.back(), destroyNode ? "held" : "new");
+        EXPECT_EQ(weak.expired(), destroyNode);
+        if (n) engine::DestroyImmediate(n.get());
+    }
+}
+
 TEST_F(UpdateFixture, SwitchesOffWhenEmptyAndStaysOffAcrossActivation) {
     EXPECT_FALSE(upd->GetEnabled());  // nothing scheduled yet
     auto id = upd->ScheduleUpdate(Logs("a"));

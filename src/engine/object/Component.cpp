@@ -11,7 +11,7 @@ namespace {
 const std::string kNoName;
 }
 
-Component::Component() = default;
+Component::Component() : frameCalls_(&detail::kVirtualFrameCalls) {}
 
 Component::~Component() {
     for (auto& r : routines_) r->host = nullptr;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/object/Object.h"
@@ -21,6 +22,17 @@ inline constexpr unsigned LateUpdate = 2;
 inline constexpr unsigned FixedUpdate = 4;
 inline constexpr unsigned All = Update | LateUpdate | FixedUpdate;
 }  // namespace Callbacks
+
+class Component;
+
+// A class's per-frame callbacks as plain functions. The frame loop keeps them beside each
+// component in its lists, so a walk calls a component without reading its virtual table first.
+struct FrameCalls {
+    using Fn = void (*)(Component*);
+    Fn update;
+    Fn lateUpdate;
+    Fn fixedUpdate;
+};
 
 // A behaviour attached to a node. Lifecycle: Awake (inside AddComponent on an active node,
 // else at the node's first activation), OnEnable, Start (before the first update), Update /
@@ -76,6 +88,10 @@ public:
 
     unsigned CallbackMask() const { return callbackMask_; }
     void SetCallbackMask(unsigned mask) { callbackMask_ = mask; }
+    // Takes the per-frame callbacks class T overrides; on an instance of exactly T (checked) the
+    // frame loop then calls T's own functions directly. Done before the component is added.
+    template <class T>
+    void BindFrameCallbacks();
     // Of the callbacks the class overrides, those the frame loop calls now (all at first). A
     // callback left out keeps the component's place in its list, so turning it back on keeps the
     // order of the calls.
@@ -109,11 +125,35 @@ private:
     bool startQueued_ = false;
     unsigned callbackMask_ = Callbacks::All;
     unsigned frameCallbacks_ = Callbacks::All;
+    const FrameCalls* frameCalls_;
     // Slots in the engine's per-frame lists, -1 when not listed.
     int updateSlot_ = -1;
     int lateSlot_ = -1;
     int fixedSlot_ = -1;
     std::vector<std::shared_ptr<RoutineState>> routines_;
 };
+
+namespace detail {
+// Through the virtual table, for components whose exact class is not known.
+inline constexpr FrameCalls kVirtualFrameCalls{
+    [](Component* c) { c->Update(); },
+    [](Component* c) { c->LateUpdate(); },
+    [](Component* c) { c->FixedUpdate(); },
+};
+// T's own functions, called without the virtual table: only for instances of exactly T.
+template <class T>
+inline constexpr FrameCalls kFrameCallsOf{
+    [](Component* c) { static_cast<T*>(c)->T::Update(); },
+    [](Component* c) { static_cast<T*>(c)->T::LateUpdate(); },
+    [](Component* c) { static_cast<T*>(c)->T::FixedUpdate(); },
+};
+}  // namespace detail
+
+template <class T>
+void Component::BindFrameCallbacks() {
+    static_assert(std::is_base_of_v<Component, T>);
+    callbackMask_ = DetectCallbacks<T>();
+    frameCalls_ = typeid(*this) == typeid(T) ? &detail::kFrameCallsOf<T> : &detail::kVirtualFrameCalls;
+}
 
 }  // namespace engine

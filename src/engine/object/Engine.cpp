@@ -69,27 +69,27 @@ void Engine::SetSettings(base::DictPtr s) {
 
 // ---- per-frame lists ----
 
-void Engine::List::Add(Component* c, int& slot, bool isDue) {
+void Engine::List::Add(Component* c, int& slot, FrameCalls::Fn call) {
     if (slot >= 0) return;
     slot = static_cast<int>(items.size());
-    items.push_back({c, isDue});
-    due += isDue;
+    items.push_back({c, call});
+    due += call != nullptr;
 }
 
 void Engine::List::Remove(int& slot) {
     if (slot < 0) return;
     Entry& e = items[static_cast<std::size_t>(slot)];
-    due -= e.due;
-    e = {nullptr, false};
+    due -= e.call != nullptr;
+    e = {nullptr, nullptr};
     ++holes;
     slot = -1;
 }
 
-void Engine::List::SetDue(int slot, bool isDue) {
+void Engine::List::SetDue(int slot, FrameCalls::Fn call) {
     if (slot < 0) return;
     Entry& e = items[static_cast<std::size_t>(slot)];
-    due += static_cast<std::size_t>(isDue) - static_cast<std::size_t>(e.due);
-    e.due = isDue;
+    due += static_cast<std::size_t>(call != nullptr) - static_cast<std::size_t>(e.call != nullptr);
+    e.call = call;
 }
 
 void Engine::List::Compact(int Component::*slotMember) {
@@ -107,10 +107,13 @@ void Engine::List::Compact(int Component::*slotMember) {
 
 void Engine::Register(Component* c) {
     const unsigned m = c->callbackMask_;
+    const FrameCalls& f = *c->frameCalls_;
     const unsigned want = c->started_ ? c->frameCallbacks_ : 0;
-    if (m & Callbacks::Update) updates_.Add(c, c->updateSlot_, want & Callbacks::Update);
-    if (m & Callbacks::LateUpdate) lates_.Add(c, c->lateSlot_, want & Callbacks::LateUpdate);
-    if (m & Callbacks::FixedUpdate) fixeds_.Add(c, c->fixedSlot_, want & Callbacks::FixedUpdate);
+    if (m & Callbacks::Update) updates_.Add(c, c->updateSlot_, want & Callbacks::Update ? f.update : nullptr);
+    if (m & Callbacks::LateUpdate)
+        lates_.Add(c, c->lateSlot_, want & Callbacks::LateUpdate ? f.lateUpdate : nullptr);
+    if (m & Callbacks::FixedUpdate)
+        fixeds_.Add(c, c->fixedSlot_, want & Callbacks::FixedUpdate ? f.fixedUpdate : nullptr);
 }
 
 void Engine::Unregister(Component* c) {
@@ -120,10 +123,11 @@ void Engine::Unregister(Component* c) {
 }
 
 void Engine::Relist(Component* c) {
+    const FrameCalls& f = *c->frameCalls_;
     const unsigned want = c->started_ ? c->frameCallbacks_ : 0;
-    updates_.SetDue(c->updateSlot_, want & Callbacks::Update);
-    lates_.SetDue(c->lateSlot_, want & Callbacks::LateUpdate);
-    fixeds_.SetDue(c->fixedSlot_, want & Callbacks::FixedUpdate);
+    updates_.SetDue(c->updateSlot_, want & Callbacks::Update ? f.update : nullptr);
+    lates_.SetDue(c->lateSlot_, want & Callbacks::LateUpdate ? f.lateUpdate : nullptr);
+    fixeds_.SetDue(c->fixedSlot_, want & Callbacks::FixedUpdate ? f.fixedUpdate : nullptr);
 }
 
 void Engine::KeepThroughWalk(std::shared_ptr<Component> c) {
@@ -230,8 +234,7 @@ void Engine::StartPass() {
     }
 }
 
-template <class Call>
-void Engine::RunList(List& list, int Component::*slot, Call call, const char* what) {
+void Engine::RunList(List& list, int Component::*slot, const char* what) {
     if (list.due == 0) {
         list.Compact(slot);
         return;
@@ -242,9 +245,9 @@ void Engine::RunList(List& list, int Component::*slot, Call call, const char* wh
     const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
         const Entry e = list.items[i];
-        if (!e.due) continue;
+        if (!e.call) continue;
         try {
-            call(e.c);
+            e.call(e.c);
         } catch (const std::exception& ex) {
             ReportError(e.c->TypeName() + "." + what, ex.what());
         } catch (...) {
@@ -397,8 +400,7 @@ void Engine::RunFrame(double dt) {
         ++fixedStepCount_;
         time_.inFixedStep = true;
         time_.frameDelta = time_.fixedStep;
-        RunList(
-            fixeds_, &Component::fixedSlot_, [](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
+        RunList(fixeds_, &Component::fixedSlot_, "FixedUpdate");
         RunWaits(fixedWaits_, true);
         time_.inFixedStep = false;
         time_.frameDelta = frameDelta;
@@ -408,12 +410,10 @@ void Engine::RunFrame(double dt) {
     native_->Messages().Deliver(*this);
     native_->PopUps().Deliver();
     RunHooks(FramePhase::BeforeUpdate);
-    RunList(
-        updates_, &Component::updateSlot_, [](Component* c) { c->Update(); }, "Update");
+    RunList(updates_, &Component::updateSlot_, "Update");
     RunHooks(FramePhase::AfterUpdate);
     RunWaits(frameWaits_, false);
-    RunList(
-        lates_, &Component::lateSlot_, [](Component* c) { c->LateUpdate(); }, "LateUpdate");
+    RunList(lates_, &Component::lateSlot_, "LateUpdate");
     RunHooks(FramePhase::AfterLateUpdate);
     inFrame_ = false;
     RunWaits(endWaits_, false);

@@ -206,20 +206,21 @@ private:
     friend class Component;
     friend struct RoutineState;
 
-    // A per-frame list keeps what its walk tests beside the pointer, so the walk reads a
-    // component only to call it.
+    // A per-frame list keeps beside each component the function a walk calls, null while the
+    // call is not due (not started, or the callback is left out), so a walk touches a component
+    // only inside its own callback.
     struct Entry {
         Component* c;
-        bool due;  // started, and the callback is wanted now
+        FrameCalls::Fn call;
     };
     struct List {
         std::vector<Entry> items;
         std::size_t holes = 0;
         std::size_t due = 0;  // entries whose callback a walk makes
         int iterating = 0;
-        void Add(Component* c, int& slot, bool due);
+        void Add(Component* c, int& slot, FrameCalls::Fn call);
         void Remove(int& slot);
-        void SetDue(int slot, bool due);
+        void SetDue(int slot, FrameCalls::Fn call);
         void Compact(int Component::*slotMember);
     };
     struct WaitEntry {
@@ -249,8 +250,7 @@ private:
     void CallSafe(Component* c, const char* what, void (Component::*fn)());
     template <class F>
     void CallSafe(Component* c, const char* what, F&& f);
-    template <class Call>
-    void RunList(List& list, int Component::*slot, Call call, const char* what);
+    void RunList(List& list, int Component::*slot, const char* what);
     void RunWaits(std::vector<WaitEntry>& waits, bool fixed);
     void RunHooks(FramePhase phase);
     // The live nodes held, so that callbacks may destroy any of them while the walk goes on.

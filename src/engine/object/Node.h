@@ -63,7 +63,7 @@ public:
     template <class T, class... A>
     std::shared_ptr<T> AddComponent(A&&... a) {
         auto c = std::make_shared<T>(std::forward<A>(a)...);
-        c->SetCallbackMask(Component::DetectCallbacks<T>());
+        c->template BindFrameCallbacks<T>();
         return AddComponent(c) ? c : nullptr;
     }
     // Attaches a component made elsewhere (by the type registry, say). False when the node is

@@ -249,7 +249,7 @@ base::ClassBuilder<T> ComponentClass(std::string fullName, std::string module = 
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
         b.Factory([] {
             auto c = std::make_shared<T>();
-            c->SetCallbackMask(Component::DetectCallbacks<T>());
+            c->template BindFrameCallbacks<T>();
             return base::ObjectPtr(c);
         });
     } else {

@@ -36,7 +36,7 @@ std::shared_ptr<PNodeEvent> PNodeEvent::AddPNodeEvent(engine::Node* t, const PNo
     auto e = std::make_shared<PNodeEvent>();
     e->eventArgs = args;
     e->ownArgs_ = true;
-    e->SetCallbackMask(engine::Component::DetectCallbacks<PNodeEvent>());
+    e->BindFrameCallbacks<PNodeEvent>();
     return t->AddComponent(e) ? e : nullptr;
 }
 

@@ -245,6 +245,29 @@ TEST(Lifecycle, CallbacksLeftOutAndTakenBackKeepTheComponentsPlace) {
     EXPECT_EQ(j.Joined(), "d:start a:update b:update c:update a:late b:late c:late d:late");
 }
 
+// The frame loop calls a component's own callbacks without its virtual table only when it knows
+// the exact class; a component made elsewhere, or a subclass bound as its base, is called
+// through its virtual functions, all in one list and in the order they were added.
+TEST(Lifecycle, FrameCallbacksReachTheComponentsOwnClassHoweverItWasMade) {
+    struct Louder : Probe {
+        explicit Louder(Journal* j) : Probe(j, "c"), journal(j) {}
+        void Update() override { journal->events.push_back("c:own update"); }
+        Journal* journal;
+    };
+    Journal j;  // outlives the world, whose shutdown still calls back
+    test::World w;
+    Node::Create("a")->AddComponent<Probe>(&j, "a");
+    auto b = std::make_shared<Probe>(&j, "b");
+    ASSERT_TRUE(Node::Create("b")->AddComponent(b));
+    auto c = std::make_shared<Louder>(&j);
+    c->BindFrameCallbacks<Probe>();
+    ASSERT_TRUE(Node::Create("c")->AddComponent(c));
+    w.Step();
+    j.events.clear();
+    w.Step();
+    EXPECT_EQ(j.Joined(), "a:update b:update c:own update a:late b:late c:late");
+}
+
 TEST(Lifecycle, PauseFocusAndQuitReachActiveComponents) {
     struct App : engine::Component {
         std::vector<std::string>* log;
