@@ -48,16 +48,18 @@ build: configure
 asan:
 	$(MAKE) test PRESET=asan
 
-# Only the suites it runs are built.
+# Only the suites it runs are built; each suite's tests run side by side, one process per test.
 tsan: deps
 	@if [ ! -f build/tsan/build.ninja ]; then cmake --preset tsan; fi
 	cmake --build --preset tsan -j $(JOBS) --target $(addprefix test_,$(TSAN_SUITES))
 	@for s in $(TSAN_SUITES); do echo "== tsan: test_$$s"; \
-	  PM_SOURCE_DIR=$(CURDIR) TZ=UTC TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/$$s/test_$$s || exit 1; done
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	    ctest --test-dir build/tsan/tests/$$s -j $(JOBS) --output-on-failure --timeout 600 || exit 1; done
 
+# The fuzz targets live in the sanitizer build (clang): `make asan` builds them with the tests.
 fuzz-build: deps
-	@if [ ! -f build/fuzz/build.ninja ]; then cmake --preset fuzz; fi
-	cmake --build --preset fuzz -j $(JOBS)
+	@if [ ! -f build/asan/build.ninja ]; then cmake --preset asan; fi
+	cmake --build --preset asan -j $(JOBS) --target fuzz_all
 
 fuzz: fuzz-build
 	bash scripts/run-fuzz.sh $(FUZZ_SECONDS)

@@ -10,21 +10,26 @@ if(PM_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
-if(PM_FUZZ)
-  # Every library is instrumented for coverage and checked by the sanitizers; the targets link
-  # the fuzzer's driver themselves (tests/fuzz).
-  # clang 14 cannot emit the function-type check in coroutines ("Cannot represent a difference
-  # across sections"): that one check is left out.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
-endif()
-
-if(PM_SANITIZE)
-  # GCC 12 reports false "maybe uninitialized" warnings inside <regex> under the sanitizers.
-  list(APPEND PM_WARNINGS -Wno-maybe-uninitialized)
+if(PM_FUZZ OR PM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang 14 cannot emit the function-type check in coroutines ("Cannot represent a difference
+    # across sections"): that one check is left out.
+    add_compile_options(-fno-sanitize=function)
+  else()
+    # GCC 12 reports false "maybe uninitialized" warnings inside <regex> under the sanitizers.
+    list(APPEND PM_WARNINGS -Wno-maybe-uninitialized)
+  endif()
+endif()
+
+if(PM_FUZZ)
+  # Every library is instrumented for coverage as well; the fuzz targets link the fuzzer's driver
+  # themselves (tests/fuzz), the tests link the same libraries without it.
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "PM_FUZZ needs clang")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # pm_library(<name> [RECURSE] DEPS ...): the static library pm_<name> from the .cpp files of the

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target of build/fuzz for the given number of seconds each, starting from
+# Runs every libFuzzer target of build/asan for the given number of seconds each, starting from
 # the seed corpus in tests/fuzz/corpus/<target>/ (new inputs go to build/fuzz-corpus/, crashes
 # to build/fuzz-artifacts/). Targets run side by side, FUZZ_JOBS at a time (half the cores by
 # default): each is single-threaded, so the time per target stays what was asked. Prints the
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 jobs="${FUZZ_JOBS:-$(( $(nproc) / 2 ))}"
 (( jobs >= 1 )) || jobs=1
-bins=(build/fuzz/tests/fuzz/fuzz_*)
+bins=(build/asan/tests/fuzz/fuzz_*)
 [[ -x "${bins[0]}" ]] || { echo "no fuzz targets: build them with 'make fuzz'" >&2; exit 2; }
 mkdir -p build/fuzz-artifacts
 

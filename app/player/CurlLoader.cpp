@@ -62,6 +62,11 @@ void curl_easy_reset(CURL* handle) {
     if (auto f = Lib().curl_easy_reset) f(handle);
 }
 
+// The two variadic forwarders keep libcurl's own signatures, whose last named parameter is an
+// enum; its promotion to int matches how every ABI this builds for passes it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wvarargs"
+
 // Every option takes one argument, whose type the option's number range gives.
 CURLcode curl_easy_setopt(CURL* handle, CURLoption option, ...) {
     auto f = Lib().curl_easy_setopt;
@@ -93,6 +98,8 @@ CURLcode curl_easy_getinfo(CURL* handle, CURLINFO info, ...) {
     va_end(ap);
     return r;
 }
+
+#pragma GCC diagnostic pop
 
 const char* curl_easy_strerror(CURLcode code) {
     auto f = Lib().curl_easy_strerror;

@@ -49,7 +49,9 @@ std::string SceneJson(const std::string& name) {
 std::map<std::uint32_t, std::string> Registry() {
     std::map<std::uint32_t, std::string> out;
     for (const auto& s : PSltCtr::All()) {
-        const auto* type = base::TypeRegistry::Instance().Find(typeid(*s->AsObject().get()));
+        const auto object = s->AsObject();
+        const auto& held = *object;
+        const auto* type = base::TypeRegistry::Instance().Find(typeid(held));
         out[s->GetSltId()] = type ? type->shortName : "?";
     }
     return out;

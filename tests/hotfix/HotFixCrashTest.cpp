@@ -77,7 +77,13 @@ public:
     }
 };
 
-TEST_F(HotFixCrash, AfterAStopAtAnyFileOperationTheNextStartEndsOnTheNewTree) {
+// Each stop runs the player twice, so the stops are dealt to shards that run side by side: shard s
+// stops at operations s + 1, s + 1 + kShards, ... until a run goes past the last operation.
+constexpr long kShards = 8;
+
+class HotFixCrashAt : public HotFixCrash, public ::testing::WithParamInterface<long> {};
+
+TEST_P(HotFixCrashAt, AfterAStopAtAnyFileOperationTheNextStartEndsOnTheNewTree) {
     const auto expected = [&] {
         test::TempDir d;
         hftest::WriteTree(published, d.Path(), false);
@@ -86,7 +92,7 @@ TEST_F(HotFixCrash, AfterAStopAtAnyFileOperationTheNextStartEndsOnTheNewTree) {
     ASSERT_EQ(Player(0), 0) << test::ReadFile(tmp / "player.log");
     ASSERT_EQ(Contents(Dest()), expected);
     int crashes = 0;
-    for (long k = 1; k < 400; ++k) {
+    for (long k = GetParam() + 1; k < 400; k += kShards) {
         SCOPED_TRACE("stopped at operation " + std::to_string(k));
         fs::remove_all(tmp / "run");
         const int first = Player(k);
@@ -107,8 +113,10 @@ TEST_F(HotFixCrash, AfterAStopAtAnyFileOperationTheNextStartEndsOnTheNewTree) {
             }
         }
     }
-    EXPECT_GT(crashes, 20);
+    EXPECT_GT(crashes, 20 / kShards);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, HotFixCrashAt, ::testing::Range(0L, kShards));
 
 TEST_F(HotFixCrash, TheShippedPlayerHasNoCrashSwitch) {
     ASSERT_EQ(Player(1, PM_PLAYER_PATH, true), 0) << test::ReadFile(tmp / "player.log");

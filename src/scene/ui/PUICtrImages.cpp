@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "res/manager/PResCtr.h"
 #include "scene/ui/PUICtr.h"
+#include "scene/ui/PUICtrLoad.h"
 #include "scene/ui/widgets/SlicedFilledImage.h"
 
 namespace PModule {
@@ -28,21 +29,8 @@ bool Live(const engine::Object* o) {
     return o && o->IsLive();
 }
 
-template <class T>
-std::shared_ptr<T> LoadNow(const std::string& fileName, int resType, const std::string& suffix = "") {
-    auto res = PSltCtr::Slt<PResCtr>(true);
-    return res ? res->LoadRes<T>(fileName, resType, suffix) : nullptr;
-}
-
-// Starts an asynchronous load; false (nothing started) without a resource manager.
-template <class T>
-bool LoadLater(const std::string& fileName, int resType, const std::string& suffix,
-               std::function<void(std::shared_ptr<T>)> handler, PUICtr::PercentCb percentCb) {
-    auto res = PSltCtr::Slt<PResCtr>(true);
-    if (!res) return false;
-    res->LoadRes<T>(fileName, resType, suffix, std::move(handler), std::move(percentCb));
-    return true;
-}
+using uiload::LoadLater;
+using uiload::LoadNow;
 
 void SizeToSprite(Node* n, const SpritePtr& s) {
     if (auto rt = n ? n->GetComponent<engine::RectTransform>() : nullptr)

@@ -12,6 +12,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "res/manager/PResCtr.h"
+#include "scene/ui/PUICtrLoad.h"
 
 namespace PModule {
 
@@ -28,21 +29,8 @@ T* OwnCpnt(engine::Node* rootNode, const std::string& nodeName) {
     return Live(n) ? n->GetComponent<T>().get() : nullptr;
 }
 
-template <class T>
-std::shared_ptr<T> LoadNow(const std::string& fileName, int resType, const std::string& suffix = "") {
-    auto res = PSltCtr::Slt<PResCtr>(true);
-    return res ? res->LoadRes<T>(fileName, resType, suffix) : nullptr;
-}
-
-// Starts an asynchronous load; false (nothing started) without a resource manager.
-template <class T>
-bool LoadLater(const std::string& fileName, int resType, const std::string& suffix,
-               std::function<void(std::shared_ptr<T>)> handler, PUICtr::PercentCb percentCb) {
-    auto res = PSltCtr::Slt<PResCtr>(true);
-    if (!res) return false;
-    res->LoadRes<T>(fileName, resType, suffix, std::move(handler), std::move(percentCb));
-    return true;
-}
+using uiload::LoadLater;
+using uiload::LoadNow;
 
 // A clip put on a source: a playing source goes on at its time when the new clip is long
 // enough, else from the start when it loops; a source that does not play only takes the clip.
