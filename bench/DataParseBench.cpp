@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -107,13 +108,41 @@ void BM_JSONParse(benchmark::State& state) {
 }
 BENCHMARK(BM_JSONParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Bytes in use on the heap, mapped blocks included.
+double HeapBytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+// Only the release of a parsed tree: the share of the parse figure that its blocks cost; and
+// the heap the tree holds.
+void BM_JSONTreeRelease(benchmark::State& state) {
+    const std::string& text = Doc(static_cast<int>(state.range(0)));
+    double bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = HeapBytes();
+        base::Value v = PModule::PDataParse::JSONParse(text);
+        bytes = HeapBytes() - before;
+        state.ResumeTiming();
+        v = base::Value();
+        benchmark::DoNotOptimize(v);
+    }
+    state.counters["treeMB"] = bytes / (1 << 20);
+    Label(state);
+}
+BENCHMARK(BM_JSONTreeRelease)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_RapidJsonParse(benchmark::State& state) {
     const std::string& text = Doc(static_cast<int>(state.range(0)));
+    double bytes = 0;
     for (auto _ : state) {
         rapidjson::Document d;
         d.Parse(text.data(), text.size());
         benchmark::DoNotOptimize(d);
+        bytes = static_cast<double>(d.GetAllocator().Size());
     }
+    state.counters["treeMB"] = bytes / (1 << 20);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     Label(state);
 }

@@ -9067,7 +9067,7 @@ PButtonConfig = PModule.PButtonConfig
 ---@class PModule.TMPCfg
 ---@field fontArr engine.Font[]
 ---@field matArr engine.Material[]
----@field spriteArr any[]
+---@field spriteArr engine.RichTextSpriteAsset[]
 PModule.TMPCfg = {}
 TMPCfg = PModule.TMPCfg
 

@@ -524,6 +524,19 @@ function engine.Assets.LoadAssetsAsync(typeName, keys, callback, mergeMode) end
 ---@return boolean
 function engine.Assets.Release(handle) end
 
+---Asset type.
+---@class engine.RichTextSpriteAsset: engine.Object
+---@field sheetName string read-only
+---@field glyphCount integer read-only
+---@field sheet engine.Texture2D read-only
+---@field lastError string read-only
+engine.RichTextSpriteAsset = {}
+RichTextSpriteAsset = engine.RichTextSpriteAsset
+
+---@param name string
+---@return integer
+function engine.RichTextSpriteAsset:FindGlyph(name) end
+
 ---Enumeration: integer values, read-only.
 ---@enum engine.SceneLoadMode
 engine.SceneLoadMode = {
@@ -990,7 +1003,7 @@ function engine.RichTextRegistry.ResolveFont(name) end
 function engine.RichTextRegistry.ResolveMaterial(name) end
 
 ---@param name string
----@return any
+---@return engine.RichTextSpriteAsset
 function engine.RichTextRegistry.ResolveSpriteAsset(name) end
 
 ---@param hash integer
@@ -1000,6 +1013,13 @@ function engine.RichTextRegistry:FindFont(hash) end
 ---@param hash integer
 ---@return engine.Material
 function engine.RichTextRegistry:FindMaterial(hash) end
+
+---@param hash integer
+---@return engine.RichTextSpriteAsset
+function engine.RichTextRegistry:FindSpriteAsset(hash) end
+
+---@param spriteAsset engine.RichTextSpriteAsset
+function engine.RichTextRegistry:AddSpriteAsset(spriteAsset) end
 
 ---Enumeration: integer values, read-only.
 ---@enum engine.SizeFit

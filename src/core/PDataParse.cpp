@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -63,6 +65,93 @@ void AppendUtf8(std::string& s, char32_t cp) {
 
 // ---- the generic reader ----
 
+// The shared blocks of a parse's containers come from slabs of their own: one allocation per
+// few hundred containers instead of one each. A slab is freed with the last block in it, on
+// whichever thread that is. Slabs start small and double, so a small document takes little
+// and a container kept after the rest of its tree keeps at most one slab.
+class NodeSlab {
+public:
+    static NodeSlab* Create(std::size_t bytes) { return new (::operator new(bytes)) NodeSlab(bytes); }
+
+    // Whether n more bytes fit.
+    bool Fits(std::size_t n) const { return Round(n) <= size_ - used_; }
+    // A block of n bytes; one that does not fit comes from the heap. Either holds the slab.
+    void* Take(std::size_t n) {
+        live_.fetch_add(1, std::memory_order_relaxed);
+        if (!Fits(n)) return ::operator new(n);
+        void* p = reinterpret_cast<char*>(this) + used_;
+        used_ += Round(n);
+        return p;
+    }
+    void Give(void* p) {
+        const auto* c = static_cast<const char*>(p);
+        const auto* b = reinterpret_cast<const char*>(this);
+        if (c < b || c >= b + size_) ::operator delete(p);
+        Release();
+    }
+    // Drops one hold: a block's, or the reader's own.
+    void Release() {
+        if (live_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            this->~NodeSlab();
+            ::operator delete(this);
+        }
+    }
+    std::size_t Size() const { return size_; }
+
+private:
+    explicit NodeSlab(std::size_t bytes) : size_(bytes) {}
+    static std::size_t Round(std::size_t n) { return (n + 15) & ~std::size_t{15}; }
+
+    std::atomic<std::uint32_t> live_{1};  // the reader's hold
+    const std::size_t size_;
+    std::size_t used_ = Round(sizeof(NodeSlab));
+};
+
+template <class T>
+struct SlabAllocator {
+    using value_type = T;
+    explicit SlabAllocator(NodeSlab* s) : slab(s) {}
+    template <class U>
+    SlabAllocator(const SlabAllocator<U>& other) : slab(other.slab) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(slab->Take(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t) { slab->Give(p); }
+    template <class U>
+    bool operator==(const SlabAllocator<U>& other) const {
+        return slab == other.slab;
+    }
+    NodeSlab* slab;
+};
+
+// The slab a reader takes container blocks from, replaced by a larger one when full.
+class SlabSource {
+public:
+    SlabSource() = default;
+    SlabSource(const SlabSource&) = delete;
+    SlabSource& operator=(const SlabSource&) = delete;
+    ~SlabSource() {
+        if (slab_) slab_->Release();
+    }
+    // An allocator whose slab has room for any container's shared block.
+    template <class T>
+    SlabAllocator<T> Allocator() {
+        constexpr std::size_t kRoom = 256;
+        if (!slab_ || !slab_->Fits(kRoom)) {
+            NodeSlab* next =
+                NodeSlab::Create(slab_ ? std::min<std::size_t>(slab_->Size() * 2, 32 * 1024) : 1024);
+            if (slab_) slab_->Release();
+            slab_ = next;
+        }
+        return SlabAllocator<T>(slab_);
+    }
+
+private:
+    NodeSlab* slab_ = nullptr;
+};
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // One pass of recursive descent over the bytes. Structural faults (unterminated containers and
 // strings, unknown words, a missing separator) fail silently; faults of a token's content (a
 // number with a "." that is no number, a bad "\u" escape) and excessive nesting fail with an
@@ -105,6 +194,13 @@ private:
                 return ReadArray(out, depth + 1);
             case '"': {
                 ++p_;
+                // Without escapes the string is made straight from the text.
+                const char* q = StopAt(p_);
+                if (q != end_ && *q == '"') {
+                    out.Raw().emplace<std::string>(p_, q);
+                    p_ = q + 1;
+                    return true;
+                }
                 return ReadString(out.Raw().emplace<std::string>());
             }
             case '-':
@@ -160,6 +256,26 @@ private:
             else
                 out.Raw().emplace<std::int64_t>(i);
             return true;
+        }
+        // Digits, a point and digits, then a delimiter: when the digits fit 53 bits and the
+        // fraction is short, one exact division by an exact power of ten gives the correctly
+        // rounded double, as the general conversion would.
+        if (q < end_ && *q == '.' && count > 0) {
+            const char* f = q + 1;
+            const char* fracEnd = std::min(end_, f + 19);
+            std::uint64_t m = magnitude;
+            while (f < fracEnd && static_cast<unsigned char>(*f - '0') < 10) {
+                m = m * 10 + static_cast<unsigned>(*f - '0');
+                ++f;
+            }
+            const auto fraction = f - q - 1;
+            if (fraction > 0 && fraction <= 22 && count + fraction <= 19 && m <= (std::uint64_t{1} << 53) &&
+                (f == end_ || Is(*f, kDelimiter))) {
+                p_ = f;
+                double d = static_cast<double>(m) / kExactPowers[fraction];
+                out.Raw().emplace<double>(negative ? -d : d);
+                return true;
+            }
         }
         // A fraction or an exponent: the double's text ends where the conversion stops, when a
         // delimiter follows; anything else takes the general path below.
@@ -226,9 +342,12 @@ private:
             p_ = q + 1;
             return true;
         }
-        s.assign(p_, q);
+        // Decoded aside, so the string is allocated once at its final size.
+        escaped_.assign(p_, q);
         p_ = q;
-        return ReadEscaped(s);
+        if (!ReadEscaped(escaped_)) return false;
+        s.assign(escaped_);
+        return true;
     }
 
     // A key without escapes is a view into the text; one with escapes is decoded into scratch_.
@@ -347,20 +466,22 @@ private:
         return true;
     }
 
-    // A container is built in place, with room for as many members as the previous container
-    // of its depth had (documents repeat their shapes); room well beyond what it holds in the
-    // end is given back.
+    // A container is built in place, with room for as many members as the previous container of
+    // its depth under the same key had (documents repeat their shapes); room well beyond what it
+    // holds in the end is given back.
     bool ReadObject(Value& out, int depth) {
         if (depth > maxDepth_) return Fail(dataparse_detail::TooDeep("JSON"));
         ++p_;
         SkipSpace();
-        auto dict = std::make_shared<base::Dict>();
+        auto dict = std::allocate_shared<base::Dict>(slabs_.Allocator<base::Dict>());
         if (p_ < end_ && *p_ == '}') {
             ++p_;
-            out = std::move(dict);
+            out.Raw().emplace<base::DictPtr>(std::move(dict));
             return true;
         }
-        dict->Reserve(Hint(memberHints_, depth));
+        std::uint32_t& hint = Hint(depth);
+        dict->Reserve(hint);
+        std::uint64_t seen = 0;
         while (true) {
             if (p_ == end_ || *p_ != '"') return false;
             ++p_;
@@ -370,8 +491,21 @@ private:
             if (p_ == end_ || *p_ != ':') return false;
             ++p_;
             SkipSpace();
-            // A repeated key overwrites the value in the first key's place.
-            if (!ReadValue((*dict)[key], depth)) return false;
+            // A repeated key overwrites the value in the first key's place. A key whose length
+            // and end bytes match no earlier key's is new: it is appended without a search.
+            const unsigned keyClass =
+                (key.size() * 5 + (key.empty() ? 0 : key.front() + 3 * key.back())) & 63;
+            const std::uint64_t bit = std::uint64_t{1} << keyClass;
+            memberClass_ = keyClass + 1;
+            Value* slot;
+            if (seen & bit) {
+                slot = &(*dict)[key];
+            } else {
+                seen |= bit;
+                dict->Append(std::string(key), Value());
+                slot = &(dict->end() - 1)->second;
+            }
+            if (!ReadValue(*slot, depth)) return false;
             SkipSpace();
             if (p_ == end_) return false;
             if (*p_ == ',') {
@@ -381,9 +515,9 @@ private:
             }
             if (*p_ != '}') return false;
             ++p_;
-            Hint(memberHints_, depth) = dict->Size();  // deeper levels may have moved the hints
+            hint = static_cast<std::uint32_t>(dict->Size());
             dict->ReleaseSpare();
-            out = std::move(dict);
+            out.Raw().emplace<base::DictPtr>(std::move(dict));
             return true;
         }
     }
@@ -392,13 +526,14 @@ private:
         if (depth > maxDepth_) return Fail(dataparse_detail::TooDeep("JSON"));
         ++p_;
         SkipSpace();
-        auto list = std::make_shared<base::List>();
+        auto list = std::allocate_shared<base::List>(slabs_.Allocator<base::List>());
         if (p_ < end_ && *p_ == ']') {
             ++p_;
-            out = std::move(list);
+            out.Raw().emplace<base::ListPtr>(std::move(list));
             return true;
         }
-        list->reserve(Hint(elementHints_, depth));
+        std::uint32_t& hint = Hint(depth);
+        list->reserve(hint);
         while (true) {
             if (!ReadValue(list->emplace_back(), depth)) return false;
             SkipSpace();
@@ -410,17 +545,19 @@ private:
             }
             if (*p_ != ']') return false;
             ++p_;
-            Hint(elementHints_, depth) = list->size();
+            hint = static_cast<std::uint32_t>(list->size());
             if (list->capacity() > 2 * list->size() + 4) list->shrink_to_fit();
-            out = std::move(list);
+            out.Raw().emplace<base::ListPtr>(std::move(list));
             return true;
         }
     }
 
-    static std::size_t& Hint(std::vector<std::size_t>& hints, int depth) {
-        if (hints.size() <= static_cast<std::size_t>(depth))
-            hints.resize(static_cast<std::size_t>(depth) + 1);
-        return hints[static_cast<std::size_t>(depth)];
+    // Containers under the same key at the same depth tend to have the same size (a collision
+    // only costs a regrowth).
+    std::uint32_t& Hint(int depth) {
+        const std::size_t slot = (static_cast<std::size_t>(depth) * 65 + memberClass_) % hints_.size();
+        memberClass_ = 0;
+        return hints_[slot];
     }
 
     const char* begin_;
@@ -428,7 +565,11 @@ private:
     const char* end_;
     std::string error_;
     std::string scratch_;
-    std::vector<std::size_t> memberHints_, elementHints_;
+    std::string escaped_;
+    SlabSource slabs_;
+    // Member counts of the last container per depth and member key (by its class of keys).
+    std::array<std::uint32_t, 512> hints_{};
+    unsigned memberClass_ = 0;
 };
 
 // ---- the generic writer ----

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -93,6 +95,57 @@ TEST_F(PDataParseTest, ParsesObjectsWithTypedNumbersAndTheLastValueOfARepeatedKe
     EXPECT_EQ(console.Lines().size(), 0u);
 }
 
+TEST_F(PDataParseTest, KeysAlikeInLengthAndEndsStayApartAndRepeatsAreFoundAsDecoded) {
+    struct Case {
+        const char* json;
+        std::vector<std::string> keys;
+        const char* key;
+        int value;
+    } cases[] = {
+        {R"({"ab":1,"aab":2,"acb":3,"ab":4})", {"ab", "aab", "acb"}, "ab", 4},
+        {R"({"acb":1,"aab":2,"acb":3})", {"acb", "aab"}, "acb", 3},
+        {R"({"ab":1,"ab":2})", {"ab"}, "ab", 2},
+        {R"({"":1,"x":2,"":3})", {"", "x"}, "", 3},
+    };
+    for (const auto& c : cases) {
+        Value v = PDataParse::JSONParse(c.json);
+        ASSERT_TRUE(v.IsDict()) << c.json;
+        EXPECT_EQ(Keys(v), c.keys) << c.json;
+        EXPECT_EQ(v.AsDict()->Get(c.key).AsInt(), c.value) << c.json;
+    }
+}
+
+TEST_F(PDataParseTest, ContainersKeptFromAParsedTreeOutliveItOnAnyThread) {
+    // Enough containers for several of the blocks they are kept in.
+    std::string text = "[";
+    for (int i = 0; i < 3000; ++i)
+        text += (i ? "," : "") + std::string(R"({"i":)") + std::to_string(i) + R"(,"l":[)" +
+                std::to_string(i) + R"(,{}]})";
+    text += "]";
+    Value root = PDataParse::JSONParse(text);
+    ASSERT_TRUE(root.IsList());
+    std::vector<base::DictPtr> kept;
+    std::vector<base::ListPtr> lists;
+    for (std::size_t i = 0; i < root.AsList()->size(); i += 97) {
+        kept.push_back(root.AsList()->at(i).AsDict());
+        lists.push_back(kept.back()->Get("l").AsList());
+    }
+    std::weak_ptr<base::List> watch = root.AsList();
+    root = Value();
+    EXPECT_TRUE(watch.expired());
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        EXPECT_EQ(kept[k]->Get("i").AsInt(), static_cast<int>(k * 97));
+        // Kept containers stay writable.
+        lists[k]->push_back(Value("more"));
+        kept[k]->Set("more", base::MakeList({1}));
+    }
+    kept.clear();
+    std::thread([lists = std::move(lists)]() mutable {
+        for (auto& l : lists) EXPECT_EQ(l->size(), 3u);
+        lists.clear();
+    }).join();
+}
+
 TEST_F(PDataParseTest, RepeatedKeysInALargeObjectKeepTheirFirstPlace) {
     std::string text = "{";
     for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
@@ -147,6 +200,42 @@ TEST_F(PDataParseTest, NumberTokensGetTheirKinds) {
     }
     EXPECT_TRUE(std::signbit(PDataParse::JSONParse("-0.0").AsDouble()));
     EXPECT_EQ(console.Lines().size(), 0u);
+}
+
+TEST_F(PDataParseTest, DecimalFractionsReadAsTheNearestDouble) {
+    // Short fractions, and texts just past what 53 bits or the exact powers of ten hold.
+    std::vector<std::string> texts = {
+        "0.1",
+        "-0.1",
+        "123.456",
+        "-2267123.456",
+        "0.000001",
+        "9007199254740992.5",
+        "9007199254740993.0",
+        "4503599627370497.5",
+        "1.7976931348623157",
+        "0.30000000000000004",
+        "1.0000000000000000001",
+        "0.0000000000000000000001",
+        "0.00000000000000000000001",
+        "12345678901234567.89",
+        "00012.50",
+    };
+    std::uint32_t seed = 99;
+    char buf[64];
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double d = (static_cast<double>(seed >> 4) - 1.3e8) / 7.1;
+        std::snprintf(buf, sizeof buf, i % 3 == 0 ? "%.3f" : i % 3 == 1 ? "%.17g" : "%.9f", d);
+        texts.push_back(buf);
+    }
+    for (const std::string& t : texts) {
+        Value v = PDataParse::JSONParse("[" + t + "," + t + "]");
+        ASSERT_TRUE(v.IsList()) << t;
+        EXPECT_TRUE(v.AsList()->at(0).IsDouble()) << t;
+        EXPECT_EQ(v.AsList()->at(0).AsDouble(), std::strtod(t.c_str(), nullptr)) << t;
+        EXPECT_EQ(PDataParse::JSONParse(t).AsDouble(), std::strtod(t.c_str(), nullptr)) << t;
+    }
 }
 
 TEST_F(PDataParseTest, MalformedTextGivesNullWithoutAWarning) {

@@ -16,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/InputActions.h"
+#include "engine/ui/RichTextSprites.h"
 
 namespace engine {
 
@@ -342,6 +343,7 @@ void RegisterKinds() {
     // Skeletons and their atlases are ".asset" files too; their "kind" tells them apart.
     AddReadKind<SkeletonDataAsset>({"asset"});
     AddReadKind<SkeletonAtlas>({"asset"});
+    AddReadKind<RichTextSpriteAsset>({"asset"});
     AssetKinds::Add(
         {T_<ComputeProgram>(), {"compute"}, {}, [](const AssetSource& s, Out& out, std::string& error) {
              auto p = ComputeProgram::Read(s.bytes, s.name, error);
@@ -406,6 +408,19 @@ void RegisterKinds() {
                      }});
 }
 
+SkeletonAssetRef LoadNamedNow(const base::TypeInfo* type, const std::string& key) {
+    AssetSystem& assets = Engine::Current().Assets();
+    AssetHandle h = assets.LoadAsset(type, key);
+    h.CompleteNow();
+    if (base::ObjectPtr o = h.Result())
+        return {std::move(o), std::shared_ptr<void>(nullptr, [h](void*) { h.Release(); })};
+    h.Release();
+    std::string path = key;
+    if (auto dot = path.rfind('.'); dot != std::string::npos && path.find('/', dot) == std::string::npos)
+        path.resize(dot);
+    return {assets.LoadPackaged(type, path), nullptr};
+}
+
 }  // namespace
 
 void RegisterCatalogTypes() {
@@ -413,19 +428,16 @@ void RegisterCatalogTypes() {
     if (done) return;
     done = true;
     RegisterClasses();
+    RegisterRichTextSpriteTypes();
     RegisterKinds();
-    // What skeleton assets name loads synchronously from the catalogs, else the packaged store.
+    // What skeleton assets and sprite sheets name loads synchronously from the catalogs, else
+    // the packaged store.
     SetSkeletonAssetLoader([](const base::TypeInfo* type, const std::string& key) -> SkeletonAssetRef {
-        AssetSystem& assets = Engine::Current().Assets();
-        AssetHandle h = assets.LoadAsset(type, key);
-        h.CompleteNow();
-        if (base::ObjectPtr o = h.Result())
-            return {std::move(o), std::shared_ptr<void>(nullptr, [h](void*) { h.Release(); })};
-        h.Release();
-        std::string path = key;
-        if (auto dot = path.rfind('.'); dot != std::string::npos && path.find('/', dot) == std::string::npos)
-            path.resize(dot);
-        return {assets.LoadPackaged(type, path), nullptr};
+        return LoadNamedNow(type, key);
+    });
+    SetSpriteSheetLoader([](const std::string& key) -> SpriteSheetRef {
+        SkeletonAssetRef ref = LoadNamedNow(T_<Texture2D>(), key);
+        return {std::dynamic_pointer_cast<Texture2D>(ref.object), std::move(ref.hold)};
     });
 }
 

@@ -32,15 +32,16 @@ void VertexList::AppendQuads(std::span<const MeshVertex> corners) {
     }
 }
 
-void VertexList::AddPart(AnyTexturePtr texture, int firstIndex, int indexCount) {
+void VertexList::AddPart(AnyTexturePtr texture, int firstIndex, int indexCount,
+                         std::shared_ptr<const Material> material) {
     if (indexCount <= 0) return;
-    // Runs of one texture that follow each other are one part.
-    if (!parts_.empty() && parts_.back().texture == texture &&
+    // Runs of one texture and material that follow each other are one part.
+    if (!parts_.empty() && parts_.back().texture == texture && parts_.back().material == material &&
         parts_.back().firstIndex + parts_.back().indexCount == firstIndex) {
         parts_.back().indexCount += indexCount;
         return;
     }
-    parts_.push_back({std::move(texture), firstIndex, indexCount});
+    parts_.push_back({std::move(texture), firstIndex, indexCount, std::move(material)});
 }
 
 void VertexList::Reserve(std::size_t vertices, std::size_t indices) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -9,6 +10,8 @@
 
 namespace engine {
 
+class Material;
+
 // One corner of a drawn triangle, in the space of the node that draws it.
 struct MeshVertex {
     Vector3 position;
@@ -16,11 +19,13 @@ struct MeshVertex {
     Vector2 uv0;
 };
 
-// A run of triangles drawn with a texture of their own (the glyph pages of a text, say).
+// A run of triangles drawn with a texture of their own (the glyph pages of a text, say) and,
+// when set, a material of their own in place of the graphic's (a run of a rich text).
 struct MeshPart {
     AnyTexturePtr texture;
     int firstIndex = 0;
     int indexCount = 0;
+    std::shared_ptr<const Material> material;
 };
 
 // The vertex list a graphic fills when its mesh is rebuilt: vertices, the triangles over them
@@ -51,7 +56,8 @@ public:
     void AddQuad(const MeshVertex& v0, const MeshVertex& v1, const MeshVertex& v2, const MeshVertex& v3);
     // Quads given as four corners each (as AddQuad takes them), added at once.
     void AppendQuads(std::span<const MeshVertex> corners);
-    void AddPart(AnyTexturePtr texture, int firstIndex, int indexCount);
+    void AddPart(AnyTexturePtr texture, int firstIndex, int indexCount,
+                 std::shared_ptr<const Material> material = nullptr);
 
     const MeshVertex& Vertex(int i) const { return vertices_[static_cast<std::size_t>(i)]; }
     MeshVertex& Vertex(int i) { return vertices_[static_cast<std::size_t>(i)]; }

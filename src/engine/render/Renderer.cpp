@@ -97,31 +97,39 @@ void DrawView::DrawMesh(const Matrix4& localToWorld, const VertexList& mesh, con
             localToSpace ? localToSpace->TransformPoint(vertices[i].position) : vertices[i].position;
         r.space = {p.x, p.y};
     }
-    if (material) {
-        if (const ShaderProgram* p = ShaderLibrary::Find(material->Shader())) state.fragment = p->fragment;
-        state.material = material;
-        if (material->HasColor(Material::kMainColor)) state.tint = state.tint * material->GetMainColor();
-    }
     state.clip = Intersect(state.clip, viewport_);
     if (state.clip.width == 0 || state.clip.height == 0) return;
+    const RasterState plain = state;
+    auto withMaterial = [&plain](const Material* m) {
+        RasterState st = plain;
+        if (!m) return st;
+        if (const ShaderProgram* p = ShaderLibrary::Find(m->Shader())) st.fragment = p->fragment;
+        st.material = m;
+        if (m->HasColor(Material::kMainColor)) st.tint = st.tint * m->GetMainColor();
+        return st;
+    };
+    const RasterState own = withMaterial(material);
     const auto indices = mesh.Indices();
-    auto draw = [&](const Texture* texture, int first, int count) {
+    auto draw = [&](const RasterState& base, const Texture* texture, int first, int count) {
         first = std::clamp(first, 0, static_cast<int>(indices.size()));
         count = std::clamp(count, 0, static_cast<int>(indices.size()) - first);
         if (count < 3) return;
-        state.texture = texture;
+        RasterState st = base;
+        st.texture = texture;
         target_.DrawTriangles(
-            state, scratch_,
-            indices.subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(count)));
+            st, scratch_, indices.subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(count)));
     };
     int at = 0;
     for (const MeshPart& part : mesh.Parts()) {
         if (part.firstIndex < at) continue;  // parts overlapping earlier ones are not drawn twice
-        if (part.firstIndex > at) draw(mainTexture, at, part.firstIndex - at);
-        draw(part.texture.get(), part.firstIndex, part.indexCount);
+        if (part.firstIndex > at) draw(own, mainTexture, at, part.firstIndex - at);
+        // A part's own material stands in for the graphic's.
+        draw(part.material ? withMaterial(part.material.get()) : own, part.texture.get(), part.firstIndex,
+             part.indexCount);
         at = part.firstIndex + part.indexCount;
     }
-    if (at < static_cast<int>(indices.size())) draw(mainTexture, at, static_cast<int>(indices.size()) - at);
+    if (at < static_cast<int>(indices.size()))
+        draw(own, mainTexture, at, static_cast<int>(indices.size()) - at);
 }
 
 // ---- world sprites ----

@@ -300,8 +300,10 @@ Vector2 GuiFlow::Natural(const GuiLook& style, GuiFit options, Vector2 content) 
                                   : content.y};
 }
 
-Color GuiFlow::TextColour(const GuiLook& style, int id) const {
-    return pressed_ == id ? style.heldColor : style.textColor;
+Color GuiFlow::TextColour(const GuiLook& style, int id, Rect rect) const {
+    if (pressed_ == id) return style.heldColor;
+    Vector2 at;
+    return pass_->PointerAt(at) && rect.Contains(at) ? style.hoverColor : style.textColor;
 }
 
 bool GuiFlow::Clicked(int id, Rect rect) {
@@ -352,7 +354,7 @@ bool GuiFlow::Button(std::string_view text, const GuiLook& style, GuiFit options
     const bool clicked = Clicked(id, r);
     const Color back = pressed_ == id ? style.heldFill : style.fill;
     if (Visible(back)) pass_->FillRect(r, back);
-    pass_->DrawText(r, std::string(text), style.fontSize, TextColour(style, id), style.align, style.font,
+    pass_->DrawText(r, std::string(text), style.fontSize, TextColour(style, id, r), style.align, style.font,
                     style.wrap);
     return clicked;
 }
@@ -369,7 +371,7 @@ bool GuiFlow::Switch(bool on, std::string_view text, const GuiLook& style, GuiFi
     pass_->FillRect(square, Visible(style.fill) ? style.fill : Color{0.25f, 0.25f, 0.25f, 0.9f});
     if (on) pass_->FillRect({square.x + 3, square.y + 3, box - 6, box - 6}, style.textColor);
     pass_->DrawText({r.x + box + 4, r.y, std::max(0.0f, r.width - box - 4), r.height}, std::string(text),
-                    style.fontSize, TextColour(style, id), style.align, style.font, style.wrap);
+                    style.fontSize, TextColour(style, id, r), style.align, style.font, style.wrap);
     return on;
 }
 

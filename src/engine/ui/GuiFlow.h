@@ -122,7 +122,8 @@ private:
     int NextControl() { return ++control_; }
     // Whether a press and release landed on `rect` in this pass (the press possibly earlier).
     bool Clicked(int id, Rect rect);
-    Color TextColour(const GuiLook& style, int id) const;
+    // Held while pressed, else hovered while the pointer is over `rect`.
+    Color TextColour(const GuiLook& style, int id, Rect rect) const;
     Vector2 Natural(const GuiLook& style, GuiFit options, Vector2 content) const;
 
     GuiPass* pass_ = nullptr;

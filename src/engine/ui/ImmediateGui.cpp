@@ -107,6 +107,12 @@ void ImmediateGui::RunPass(bool force) {
     pass_.calls_.clear();
     pass_.events_.clear();
     pass_.events_.swap(pending_);
+    for (const GuiEvent& e : pass_.events_)
+        if (e.kind == GuiEvent::Kind::PointerDown || e.kind == GuiEvent::Kind::PointerUp ||
+            e.kind == GuiEvent::Kind::PointerMove) {
+            pass_.pointer_ = e.position;
+            pass_.hasPointer_ = true;
+        }
     pass_.screen_ = {static_cast<float>(engine_.Screen().width), static_cast<float>(engine_.Screen().height)};
     const auto drawers = drawers_;
     for (GuiDrawer* d : drawers) {

@@ -33,7 +33,8 @@ struct GuiCall {
 
 // Input the interface reads in its pass, in the same coordinates.
 struct GuiEvent {
-    enum class Kind { PointerDown, PointerUp, Text, Scroll };
+    // PointerMove: the pointer went over `position` without a press changing.
+    enum class Kind { PointerDown, PointerUp, Text, Scroll, PointerMove };
     Kind kind = Kind::PointerDown;
     Vector2 position;
     Vector2 delta;      // Scroll: pixels, y down
@@ -49,6 +50,12 @@ public:
     Vector2 ScreenSize() const { return screen_; }
     // The measuring run before the drawing one (drawers that ask for it): no events, nothing drawn.
     bool Measuring() const { return measuring_; }
+    // Where the pointer is after this pass's events (where it last was when none moved it); false
+    // before any pointer event.
+    bool PointerAt(Vector2& at) const {
+        at = pointer_;
+        return hasPointer_;
+    }
 
     void DrawTexture(Rect rect, AnyTexturePtr texture, Color tint = Color::white);
     void FillRect(Rect rect, Color color);
@@ -65,6 +72,8 @@ private:
     std::vector<GuiCall> calls_;
     std::vector<Rect> clips_;
     Vector2 screen_;
+    Vector2 pointer_;
+    bool hasPointer_ = false;
     bool measuring_ = false;
 };
 

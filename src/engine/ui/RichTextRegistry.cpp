@@ -57,6 +57,19 @@ bool RichTextRegistry::AddMaterial(std::int32_t hash, const MaterialPtr& materia
     return materials_.emplace(hash, material).second;
 }
 
+void RichTextRegistry::AddSpriteAsset(const RichTextSpriteAssetPtr& asset) {
+    if (asset) AddSpriteAsset(HashName(asset->GetName()), asset);
+}
+
+void RichTextRegistry::AddSpriteAsset(std::int32_t hash, const RichTextSpriteAssetPtr& asset) {
+    if (asset) sprites_[hash] = asset;
+}
+
+RichTextSpriteAssetPtr RichTextRegistry::FindSpriteAsset(std::int32_t hash) const {
+    auto it = sprites_.find(hash);
+    return it == sprites_.end() ? nullptr : it->second;
+}
+
 FontPtr RichTextRegistry::FindFont(std::int32_t hash) const {
     auto it = fonts_.find(hash);
     return it == fonts_.end() ? nullptr : it->second;
@@ -83,9 +96,12 @@ MaterialPtr RichTextRegistry::ResolveMaterial(std::string_view name) {
     return m;
 }
 
-base::ObjectPtr RichTextRegistry::ResolveSpriteAsset(std::string_view name) {
-    base::Value v = Ask(Request::SpriteAsset, HashName(name), name);
-    return v.IsObject() ? v.AsObject() : nullptr;
+RichTextSpriteAssetPtr RichTextRegistry::ResolveSpriteAsset(std::string_view name) {
+    const std::int32_t hash = HashName(name);
+    if (RichTextSpriteAssetPtr a = Instance()->FindSpriteAsset(hash)) return a;
+    RichTextSpriteAssetPtr a = base::FromValue<RichTextSpriteAssetPtr>(Ask(Request::SpriteAsset, hash, name));
+    if (a) Instance()->AddSpriteAsset(hash, a);
+    return a;
 }
 
 void RichTextRegistry::AddRequest(Request kind, const base::FunctionPtr& f) {
@@ -120,6 +136,10 @@ void RegisterRichTextRegistryTypes() {
         .Params({"hash"})
         .Method("FindMaterial", &R::FindMaterial)
         .Params({"hash"})
+        .Method("FindSpriteAsset", &R::FindSpriteAsset)
+        .Params({"hash"})
+        .Method("AddSpriteAsset", [](R& r, RichTextSpriteAssetPtr a) { r.AddSpriteAsset(a); })
+        .Params({"spriteAsset"})
         .Static("ResolveFont", [](std::string name) { return R::ResolveFont(name); })
         .Params({"name"})
         .Static("ResolveMaterial", [](std::string name) { return R::ResolveMaterial(name); })

@@ -11,12 +11,13 @@
 #include "engine/object/Object.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/RichTextSprites.h"
 
 namespace engine {
 
-// The rich texts' shared fonts and materials by name hash, made on first use. Names a text's
+// The rich texts' shared fonts, materials and sprite assets by name hash, made on first use. Names a text's
 // markup gives that the registry lacks are asked of the request functions, in the order they
-// were added (the first non-null answer counts; fonts and materials found so are kept). Main
+// were added (the first non-null answer counts; what is found so is kept). Main
 // thread only.
 class RichTextRegistry : public Object {
 public:
@@ -33,15 +34,20 @@ public:
     void AddFont(std::int32_t hash, const FontPtr& font);
     // False when a material is there under that hash already (it stays).
     bool AddMaterial(std::int32_t hash, const MaterialPtr& material);
+    // Under the hash of the asset's name; one already there is replaced.
+    void AddSpriteAsset(const RichTextSpriteAssetPtr& asset);
+    void AddSpriteAsset(std::int32_t hash, const RichTextSpriteAssetPtr& asset);
     FontPtr FindFont(std::int32_t hash) const;
     MaterialPtr FindMaterial(std::int32_t hash) const;
+    RichTextSpriteAssetPtr FindSpriteAsset(std::int32_t hash) const;
     std::size_t FontCount() const { return fonts_.size(); }
     std::size_t MaterialCount() const { return materials_.size(); }
+    std::size_t SpriteAssetCount() const { return sprites_.size(); }
 
     // What markup naming `name` gets: the registry's, else what a request function answers.
     static FontPtr ResolveFont(std::string_view name);
     static MaterialPtr ResolveMaterial(std::string_view name);
-    static base::ObjectPtr ResolveSpriteAsset(std::string_view name);
+    static RichTextSpriteAssetPtr ResolveSpriteAsset(std::string_view name);
 
     // Request functions, called with (hash, name), answering the asset or null. They belong to
     // the renderer, not to one registry: clearing the registry keeps them.
@@ -55,6 +61,7 @@ public:
 private:
     std::unordered_map<std::int32_t, FontPtr> fonts_;
     std::unordered_map<std::int32_t, MaterialPtr> materials_;
+    std::unordered_map<std::int32_t, RichTextSpriteAssetPtr> sprites_;
 };
 
 void RegisterRichTextRegistryTypes();

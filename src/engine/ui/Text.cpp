@@ -18,21 +18,29 @@ void BuildGlyphMesh(VertexList& mesh, const TextLayoutResult& layout, float ppu,
     for (std::size_t q = 0; q < quads; ++q) {
         const TextGlyph& g = layout.glyphs[q];
         const TextVertex* v = &layout.vertices[q * 4];
-        const GlyphImage* image = nullptr;
-        if (g.font)
-            image = &g.font->Textures().Find(
+        AnyTexturePtr page;
+        Vector4 uv = Vector4::zero;
+        if (g.font) {
+            const GlyphImage& image = g.font->Textures().Find(
                 g.code, std::max(1, Scalar::RoundToInt(g.pixelSize * rasterScale)), g.style);
-        const Vector4 uv = image && image->page ? image->uv : Vector4::zero;
+            if (image.page) {
+                page = image.page;
+                uv = image.uv;
+            }
+        } else if (g.sprite && g.sprite->GlyphUv(g.spriteIndex, uv)) {
+            // A sprite is drawn from its sheet, as a part of its own.
+            page = g.sprite->Sheet();
+        }
         auto corner = [&](int k, float u, float w) {
             Rgba8 c = v[k].color;
-            if (!image || !image->page) c.a = 0;
+            if (!page) c.a = 0;
             return MeshVertex{{v[k].position.x / ppu, v[k].position.y / ppu, 0}, c, {u, w}};
         };
         const int first = mesh.IndexCount();
         // Layout corners: top left, top right, bottom right, bottom left.
         mesh.AddQuad(corner(0, uv.x, uv.w), corner(1, uv.z, uv.w), corner(2, uv.z, uv.y),
                      corner(3, uv.x, uv.y));
-        mesh.AddPart(image ? image->page : nullptr, first, 6);
+        mesh.AddPart(std::move(page), first, 6, g.material);
     }
 }
 
@@ -65,8 +73,13 @@ TextLayoutSettings TextElement::SettingsFor(Vector2 extents) const {
     if (RectTransform* rt = GetRectTransform()) s.pivot = rt->GetPivot();
     s.color = GetColor();
     if (auto fallbacks = FallbackFonts()) s.fallbackFonts = *fallbacks;
-    if (ReadsNamedFonts())
+    if (ReadsNamedFonts()) {
         s.fontByName = [](std::string_view name) { return RichTextRegistry::ResolveFont(name); };
+        s.materialByName = [](std::string_view name) { return RichTextRegistry::ResolveMaterial(name); };
+        s.spriteAssetByName = [](std::string_view name) {
+            return RichTextRegistry::ResolveSpriteAsset(name);
+        };
+    }
     return s;
 }
 

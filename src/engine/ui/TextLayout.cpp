@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <unordered_map>
 
 #include "base/Limits.h"
 #include "base/Text.h"
@@ -12,7 +13,7 @@ namespace engine {
 
 namespace {
 
-enum class Unit : std::uint8_t { Glyph, Quad, Space, Newline, Markup, Trail, Control };
+enum class Unit : std::uint8_t { Glyph, Quad, Sprite, Space, Newline, Markup, Trail, Control };
 
 struct UnitInfo {
     Unit kind = Unit::Glyph;
@@ -22,9 +23,38 @@ struct UnitInfo {
     float px = 0;   // glyph size in layout pixels
     float adv = 0;  // advance in layout pixels
     Color color;
-    float quadHeight = 0;  // a picture placeholder's height in layout pixels
+    float quadHeight = 0;  // a picture placeholder's or sprite's height in layout pixels
     int style = 0;         // GlyphStyle bits
+    const MaterialPtr* material = nullptr;
+    const RichTextSpriteAssetPtr* sprite = nullptr;
+    int spriteIndex = -1;
 };
+
+// What markup named in one layout, each name asked for once; entries never move.
+struct NamedAssets {
+    std::deque<FontPtr> fonts;
+    std::deque<MaterialPtr> materials;
+    std::deque<RichTextSpriteAssetPtr> sprites;
+    std::unordered_map<std::string, const FontPtr*> fontByName;
+    std::unordered_map<std::string, const MaterialPtr*> materialByName;
+    std::unordered_map<std::string, const RichTextSpriteAssetPtr*> spriteByName;
+};
+
+// The entry for `name`, asking `ask` the first time; null when it answers nothing.
+template <class T, class F>
+const std::shared_ptr<T>* Named(const std::string& name, std::deque<std::shared_ptr<T>>& store,
+                                std::unordered_map<std::string, const std::shared_ptr<T>*>& cache,
+                                const F& ask) {
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::shared_ptr<T> found = ask(name);
+    const std::shared_ptr<T>* at = nullptr;
+    if (found) {
+        store.push_back(std::move(found));
+        at = &store.back();
+    }
+    cache.emplace(name, at);
+    return at;
+}
 
 bool IsSpace(char32_t c) {
     return c == ' ' || c == '\t' || c == 0x00A0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200A);
@@ -54,13 +84,18 @@ struct Markup {
     std::vector<TextLinkInfo> openLinks;
     std::vector<TextLinkInfo> links;
     int opened[4] = {0, 0, 0, 0};  // b, i, u, s
-    int materials = 0;
+    // Materials of the open material runs, innermost last (null: the text's own).
+    std::vector<const MaterialPtr*> materials;
     // The tag just read was a picture placeholder of this size and width (canvas units).
     bool quad = false;
     float quadSize = 0, quadWidth = 0, quadHeight = 0;
+    // The tag just read was a sprite: found (asset and glyph) or not (draws nothing).
+    bool sprite = false;
+    const RichTextSpriteAssetPtr* spriteAsset = nullptr;
+    int spriteIndex = -1;
     // Fonts named by markup, innermost last; each entry lives in `named`.
     const TextLayoutSettings* settings = nullptr;
-    std::deque<FontPtr>* named = nullptr;
+    NamedAssets* named = nullptr;
     std::vector<const FontPtr*> fonts;
 };
 
@@ -115,6 +150,72 @@ bool ParseQuad(std::u16string_view body, Markup& m) {
     return true;
 }
 
+// Splits "key=value key=\"value\" ..." into pairs (keys lower case, quotes taken off); false when
+// a part has no "=" or a quote is not closed.
+bool SplitAttributes(std::u16string_view body, std::vector<std::pair<std::string, std::string>>& out) {
+    std::size_t i = 0;
+    while (i < body.size()) {
+        while (i < body.size() && (body[i] == u' ' || body[i] == u'\t')) ++i;
+        if (i >= body.size()) break;
+        const std::size_t eq = body.find(u'=', i);
+        if (eq == std::u16string_view::npos) return false;
+        const std::u16string_view key = body.substr(i, eq - i);
+        if (key.empty() || key.find_first_of(u" \t") != std::u16string_view::npos) return false;
+        std::size_t v = eq + 1, end;
+        std::u16string_view value;
+        if (v < body.size() && (body[v] == u'"' || body[v] == u'\'')) {
+            end = body.find(body[v], v + 1);
+            if (end == std::u16string_view::npos) return false;
+            value = body.substr(v + 1, end - v - 1);
+            ++end;
+        } else {
+            end = v;
+            while (end < body.size() && body[end] != u' ' && body[end] != u'\t') ++end;
+            value = body.substr(v, end - v);
+        }
+        out.emplace_back(Lower(key), base::ToUtf8(std::u16string(value)));
+        i = end;
+    }
+    return true;
+}
+
+// "sprite=Asset [index=N | name=Glyph]": whether the tag is one; what it finds goes to `m`.
+bool ParseSprite(std::u16string_view body, Markup& m) {
+    if (body.size() < 7 || Lower(body.substr(0, 7)) != "sprite=" || !m.settings ||
+        !m.settings->spriteAssetByName)
+        return false;
+    std::vector<std::pair<std::string, std::string>> attrs;
+    if (!SplitAttributes(body, attrs) || attrs.empty() || attrs.size() > 2 || attrs[0].second.empty())
+        return false;
+    int index = 0;
+    std::string glyph;
+    bool byName = false;
+    if (attrs.size() == 2) {
+        const auto& [key, value] = attrs[1];
+        if (key == "index") {
+            char* stop = nullptr;
+            const long v = std::strtol(value.c_str(), &stop, 10);
+            if (value.empty() || *stop != '\0' || v < 0 || v > (1 << 20)) return false;
+            index = static_cast<int>(v);
+        } else if (key == "name") {
+            glyph = value;
+            byName = true;
+        } else {
+            return false;
+        }
+    }
+    m.sprite = true;
+    m.spriteAsset =
+        Named(attrs[0].second, m.named->sprites, m.named->spriteByName, m.settings->spriteAssetByName);
+    m.spriteIndex = -1;
+    if (!m.spriteAsset) return true;
+    RichTextSpriteAsset& asset = **m.spriteAsset;
+    if (byName) index = asset.FindGlyph(glyph);
+    Vector4 uv;
+    if (index >= 0 && asset.GlyphUv(index, uv)) m.spriteIndex = index;
+    return true;
+}
+
 // A tag at text[i] ('<'): its length when it is markup, applied to `m`; 0 when it is text.
 std::size_t ParseTag(std::u16string_view text, std::size_t i, Markup& m, float baseSize, int charIndex) {
     constexpr std::size_t kLongestTag = 128;
@@ -124,7 +225,7 @@ std::size_t ParseTag(std::u16string_view text, std::size_t i, Markup& m, float b
     if (body.empty()) return 0;
     const bool closing = body.front() == u'/';
     if (closing) body.remove_prefix(1);
-    if (!closing && ParseQuad(body, m)) return end - i + 1;
+    if (!closing && (ParseQuad(body, m) || ParseSprite(body, m))) return end - i + 1;
     const std::size_t eq = body.find(u'=');
     const std::string name = Lower(body.substr(0, eq));
     const std::string value = eq == std::u16string_view::npos
@@ -157,8 +258,8 @@ std::size_t ParseTag(std::u16string_view text, std::size_t i, Markup& m, float b
             m.fonts.pop_back();
             return len;
         }
-        if (name == "material" && m.materials > 0) {
-            --m.materials;
+        if (name == "material" && !m.materials.empty()) {
+            m.materials.pop_back();
             return len;
         }
         if (name == "link" && !m.openLinks.empty()) {
@@ -188,14 +289,20 @@ std::size_t ParseTag(std::u16string_view text, std::size_t i, Markup& m, float b
     }
     if (name == "material") {
         if (value.empty()) return 0;
-        ++m.materials;
+        const MaterialPtr* found =
+            m.settings && m.settings->materialByName
+                ? Named(value, m.named->materials, m.named->materialByName, m.settings->materialByName)
+                : nullptr;
+        // A name without a material keeps the run's material as it was.
+        m.materials.push_back(found ? found : (m.materials.empty() ? nullptr : m.materials.back()));
         return len;
     }
     if (name == "font" && m.settings && m.settings->fontByName) {
-        FontPtr f = value.empty() ? nullptr : m.settings->fontByName(value);
+        const FontPtr* f = value.empty()
+                               ? nullptr
+                               : Named(value, m.named->fonts, m.named->fontByName, m.settings->fontByName);
         if (!f) return 0;
-        m.named->push_back(std::move(f));
-        m.fonts.push_back(&m.named->back());
+        m.fonts.push_back(f);
         return len;
     }
     if (name == "link") {
@@ -211,7 +318,7 @@ using LineSpans = std::vector<std::pair<int, int>>;  // [start, end) of each lin
 // Classifies every unit and sizes its glyph; markup gives the links.
 std::vector<UnitInfo> ClassifyUnits(std::u16string_view text, const TextLayoutSettings& s,
                                     const FontPtr& baseRef, float baseSize, float scale,
-                                    std::vector<TextLinkInfo>& links, std::deque<FontPtr>& named) {
+                                    std::vector<TextLinkInfo>& links, NamedAssets& named) {
     const int n = static_cast<int>(text.size());
     std::vector<UnitInfo> units(static_cast<std::size_t>(n));
     Markup markup;
@@ -224,9 +331,25 @@ std::vector<UnitInfo> ClassifyUnits(std::u16string_view text, const TextLayoutSe
         Font* main = mainRef.get();
         if (s.richText && c == u'<') {
             markup.quad = false;
+            markup.sprite = false;
             if (std::size_t len = ParseTag(text, static_cast<std::size_t>(i), markup, baseSize, i)) {
                 for (std::size_t k = 0; k < len; ++k)
                     units[static_cast<std::size_t>(i) + k].kind = Unit::Markup;
+                if (markup.sprite && markup.spriteIndex >= 0) {
+                    // A sprite takes a glyph's place, as high as the run's font size.
+                    const RichTextSpriteAsset& asset = **markup.spriteAsset;
+                    const PixelRect& r = asset.Glyphs()[static_cast<std::size_t>(markup.spriteIndex)].rect;
+                    u.kind = Unit::Sprite;
+                    u.font = main;
+                    u.fontRef = &mainRef;
+                    u.color = markup.colors.empty() ? s.color : markup.colors.back();
+                    u.px = (markup.sizes.empty() ? baseSize : markup.sizes.back()) * scale;
+                    u.quadHeight = u.px;
+                    u.adv = u.px * static_cast<float>(r.width) / static_cast<float>(r.height);
+                    u.sprite = markup.spriteAsset;
+                    u.spriteIndex = markup.spriteIndex;
+                    u.material = markup.materials.empty() ? nullptr : markup.materials.back();
+                }
                 if (markup.quad) {
                     // A picture placeholder takes the room of one glyph, drawn by someone else.
                     u.kind = Unit::Quad;
@@ -269,6 +392,7 @@ std::vector<UnitInfo> ClassifyUnits(std::u16string_view text, const TextLayoutSe
                         break;
                     }
             u.style = (markup.opened[0] > 0 ? kGlyphBold : 0) | (markup.opened[1] > 0 ? kGlyphItalic : 0);
+            u.material = markup.materials.empty() ? nullptr : markup.materials.back();
             u.adv = u.font->Glyph(code, u.style).advance * u.px;
         }
         i += width;
@@ -306,6 +430,7 @@ LineSpans BreakLines(const std::vector<UnitInfo>& units, float wrapWidth) {
                 continue;
             case Unit::Glyph:
             case Unit::Quad:
+            case Unit::Sprite:
                 break;
             default:
                 continue;
@@ -353,7 +478,9 @@ std::vector<float> MeasureLines(const std::vector<UnitInfo>& units, const LineSp
         float width = 0, pen = 0;
         for (int i = a; i < b; ++i) {
             const UnitInfo& u = units[static_cast<std::size_t>(i)];
-            if (u.kind != Unit::Glyph && u.kind != Unit::Space && u.kind != Unit::Quad) continue;
+            if (u.kind != Unit::Glyph && u.kind != Unit::Space && u.kind != Unit::Quad &&
+                u.kind != Unit::Sprite)
+                continue;
             px = std::max(px, u.px);
             asc = std::max(asc, u.font->Ascender() * u.px);
             lh = std::max(lh, u.font->LineHeight() * u.px);
@@ -411,15 +538,15 @@ void PlaceGlyphs(const std::vector<UnitInfo>& units, const LineSpans& spans,
             TextCharInfo& ci = r.characters[static_cast<std::size_t>(i)];
             ci.lineNumber = static_cast<int>(li);
             ci.cursorPos = {pen, line.baseline};
+            const bool picture = u.kind == Unit::Quad || u.kind == Unit::Sprite;
             ci.isMarkup = u.kind == Unit::Markup;
-            if (u.kind == Unit::Quad) ci.isMarkup = false;
-            if (u.kind != Unit::Glyph && u.kind != Unit::Space && u.kind != Unit::Quad) continue;
+            if (u.kind != Unit::Glyph && u.kind != Unit::Space && !picture) continue;
             ci.charWidth = u.adv;
             if (u.kind != Unit::Space && shown) {
                 // Every glyph and placeholder of a shown line has a quad, an inkless one an empty
                 // quad at the pen, so the n-th of them is at vertex 4n.
                 float x0 = pen, x1 = pen, y0 = line.baseline, y1 = line.baseline;
-                if (u.kind == Unit::Quad) {
+                if (picture) {
                     x1 = pen + u.adv;
                     y0 = line.baseline + u.font->Descender() * u.px;
                     y1 = y0 + u.quadHeight;
@@ -429,17 +556,25 @@ void PlaceGlyphs(const std::vector<UnitInfo>& units, const LineSpans& spans,
                     y0 = line.baseline + g.yMin * u.px;
                     y1 = line.baseline + g.yMax * u.px;
                 }
-                const Rgba8 col(u.color);
+                Rgba8 col(u.color);
+                if (u.kind == Unit::Sprite) col = Rgba8(Color(1, 1, 1, u.color.a));
                 ci.vertexIndex = static_cast<int>(r.vertices.size());
                 ci.isVisible = true;
                 r.vertices.push_back({{x0, y1}, {0, 1}, col, i});
                 r.vertices.push_back({{x1, y1}, {1, 1}, col, i});
                 r.vertices.push_back({{x1, y0}, {1, 0}, col, i});
                 r.vertices.push_back({{x0, y0}, {0, 0}, col, i});
-                if (u.kind == Unit::Quad)
-                    r.glyphs.push_back({nullptr, 0, u.px});
-                else
-                    r.glyphs.push_back({*u.fontRef, u.code, u.px, u.style});
+                TextGlyph& g = r.glyphs.emplace_back();
+                g.pixelSize = u.px;
+                if (u.kind != Unit::Quad) g.material = u.material ? *u.material : nullptr;
+                if (u.kind == Unit::Sprite) {
+                    g.sprite = *u.sprite;
+                    g.spriteIndex = u.spriteIndex;
+                } else if (u.kind == Unit::Glyph) {
+                    g.font = *u.fontRef;
+                    g.code = u.code;
+                    g.style = u.style;
+                }
             }
             pen += u.adv;
         }
@@ -466,7 +601,7 @@ TextLayoutResult TextLayout::Run(std::string_view utf8, const TextLayoutSettings
     const float scale = s.scaleFactor > 0 && std::isfinite(s.scaleFactor) ? s.scaleFactor : 1.0f;
     const float baseSize = static_cast<float>(std::max(0, s.fontSize));
 
-    std::deque<FontPtr> named;
+    NamedAssets named;
     const std::vector<UnitInfo> units = ClassifyUnits(text, s, mainRef, baseSize, scale, r.links, named);
     const LineSpans spans =
         BreakLines(units, s.horizontalOverflow == HorizontalFit::Wrap ? s.generationExtents.x : 0.0f);

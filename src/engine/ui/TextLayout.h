@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/RichTextSprites.h"
 
 namespace engine {
 
@@ -40,6 +42,16 @@ struct TextLayoutSettings {
     // With it, <font=Name>..</font> sets the font of a run (a name it gives no font for stays
     // text).
     std::function<FontPtr(std::string_view name)> fontByName;
+    // With it, <material=Name>..</material> draws a run with the material given for the name (a
+    // name it gives none for draws the run with the text's own).
+    std::function<MaterialPtr(std::string_view name)> materialByName;
+    // With it, <sprite=Asset index=N> or <sprite=Asset name=Glyph> (values may be quoted; index 0
+    // when neither is given) puts a glyph of the named sprite asset in the place of a character:
+    // as high as the run's font size, as wide as the glyph's shape makes it, standing on the
+    // font's descender like a placeholder, in its own colours under the run's alpha. An asset or
+    // glyph that is not found, or a sheet that does not load, draws nothing and takes no room.
+    // Each name is asked for once a layout.
+    std::function<RichTextSpriteAssetPtr(std::string_view name)> spriteAssetByName;
     TextAlign alignment = TextAlign::TopLeft;
     HorizontalFit horizontalOverflow = HorizontalFit::Wrap;
     VerticalFit verticalOverflow = VerticalFit::Truncate;
@@ -79,12 +91,17 @@ struct TextLineInfo {
     float width = 0;  // without trailing spaces
 };
 
-// What a glyph quad shows: the character, the font it comes from and its size in layout pixels.
+// What a glyph quad shows: the character, the font it comes from and its size in layout pixels;
+// or a glyph of a sprite asset; the material of its run when markup gave one. Placeholders have
+// neither font nor sprite.
 struct TextGlyph {
     FontPtr font;
     char32_t code = 0;
     float pixelSize = 0;
     int style = 0;  // GlyphStyle bits from <b> and <i>
+    MaterialPtr material;
+    RichTextSpriteAssetPtr sprite;
+    int spriteIndex = -1;
 };
 
 struct TextLinkInfo {

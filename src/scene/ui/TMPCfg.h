@@ -6,6 +6,7 @@
 #include "base/Value.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/RichTextSprites.h"
 
 namespace PModule {
 
@@ -14,7 +15,7 @@ class TMPCfg : public base::Object {
 public:
     std::vector<engine::FontPtr> fontArr;
     std::vector<engine::MaterialPtr> matArr;
-    std::vector<base::ObjectPtr> spriteArr;
+    std::vector<engine::RichTextSpriteAssetPtr> spriteArr;
 };
 
 }  // namespace PModule

@@ -146,6 +146,53 @@ TEST(GuiFlowTest, AButtonClicksWhenPressedAndReleasedOnIt) {
     }
 }
 
+TEST(GuiFlowTest, ControlsShowTheHoverColourWhileThePointerIsOnThem) {
+    const Color normal{1, 1, 1, 1}, hover{1, 1, 0, 1}, held{1, 0, 0, 1};
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::pair<GuiEvent::Kind, Vector2>>> passes;
+        Color one, two;
+    };
+    const auto down = GuiEvent::Kind::PointerDown, up = GuiEvent::Kind::PointerUp,
+               move = GuiEvent::Kind::PointerMove;
+    const Case cases[] = {
+        {"no pointer yet", {{}}, normal, normal},
+        {"moved onto the first", {{{move, {5, 5}}}}, hover, normal},
+        {"the last move counts", {{{move, {5, 5}}, {move, {25, 5}}}}, normal, hover},
+        {"it stays where it went", {{{move, {25, 5}}}, {}}, normal, hover},
+        {"moved off", {{{move, {5, 5}}}, {{move, {100, 50}}}}, normal, normal},
+        {"held wins", {{{down, {5, 5}}, {move, {6, 6}}}}, held, normal},
+        {"held while dragged off", {{{down, {5, 5}}, {move, {25, 5}}}}, held, hover},
+        {"released on it", {{{down, {5, 5}}, {up, {5, 5}}}}, hover, normal},
+    };
+    for (const Case& c : cases) {
+        Screen s;
+        int clicks = 0;
+        s.panel->body = [&](GuiFlow& g, GuiPass&) {
+            engine::GuiLook look = g.theme.button;
+            look.textColor = normal;
+            look.hoverColor = hover;
+            look.heldColor = held;
+            g.OpenRow();
+            clicks += g.Button("one", look, {20, 20});
+            g.Switch(false, "two", look, {20, 20});
+            g.CloseRow();
+        };
+        for (const auto& pass : c.passes) {
+            for (auto& [kind, at] : pass) s.Gui().PostPointer(kind, at);
+            s.w.Step();
+        }
+        auto colour = [&](const std::string& text) {
+            for (const GuiCall& call : s.Gui().Calls())
+                if (call.kind == GuiCall::Kind::Text && call.text == text) return call.color;
+            return Color::clear;
+        };
+        EXPECT_TRUE(colour("one").EqualsExact(c.one)) << c.what;
+        EXPECT_TRUE(colour("two").EqualsExact(c.two)) << c.what;
+        EXPECT_EQ(clicks, std::string(c.what) == "released on it" ? 1 : 0) << c.what;
+    }
+}
+
 TEST(GuiFlowTest, ASwitchFlipsOnAClick) {
     Screen s;
     bool on = false;

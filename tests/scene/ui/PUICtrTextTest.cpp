@@ -6,12 +6,15 @@
 #include "base/Text.h"
 #include "engine/io/FileUtil.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextRegistry.h"
 #include "engine/ui/TextLayout.h"
 #include "scene/SceneFixture.h"
 #include "scene/ui/PUICtr.h"
+#include "scene/ui/TMPCfg.h"
 
 namespace {
 
@@ -261,14 +264,21 @@ struct RichRegistry : scenetest::SceneFixture {
         engine::PackSpec spec;
         std::string font;
         engine::ReadWholeFile(engine::Font::kDefaultPath, font);
-        spec.bundles.push_back({"ui",
-                                "ui.bundle",
-                                false,
-                                {test::Entry("Title.asset", font, {}, "engine.Font"),
-                                 test::Entry("ab.mat", R"({"shader": "UI/Default"})"),
-                                 test::Entry("c .mat", R"({"shader": "UI/Default"})"),
-                                 test::Entry("Glow.mat", R"({"shader": "UI/Default"})")},
-                                false});
+        spec.bundles.push_back(
+            {"ui",
+             "ui.bundle",
+             false,
+             {test::Entry("Title.asset", font, {}, "engine.Font"),
+              test::Entry("ab.mat", R"({"shader": "UI/Default"})"),
+              test::Entry("c .mat", R"({"shader": "UI/Default"})"),
+              test::Entry("Glow.mat", R"({"shader": "UI/Default"})"),
+              test::Entry("Grey.mat", R"({"shader": "grey"})"),
+              test::Entry("Icons.asset",
+                          R"({"kind": "sprites", "sheet": "icons.png",
+                                                 "glyphs": [{"name": "coin", "rect": [0, 0, 4, 4]}]})",
+                          {}, "engine.RichTextSpriteAsset"),
+              test::Entry("icons.png", test::PngBytes(4, 4, 0, 0, 255), {}, "engine.Texture2D")},
+             false});
         world.Engine().Assets().AddCatalogFile(test::PackInto(dir / "cat", spec));
         engine::RichTextRegistry::s_Instance = nullptr;
         engine::RichTextRegistry::ClearRequests();
@@ -360,6 +370,74 @@ TEST_F(RichRegistry, RequestsAreInstalledOnceAndAnswerUnknownNames) {
     PUICtr::TMPClear();
     EXPECT_EQ(R::ResolveFont("Fancy"), engine::Font::Default());
     EXPECT_EQ(Eval("calls").AsInt(), 2);
+}
+
+TEST_F(RichRegistry, ScriptsAnswerSpriteAssetsAndMaterialsThatRichTextsDraw) {
+    using R = engine::RichTextRegistry;
+    world.Engine().Screen().width = 64;
+    world.Engine().Screen().height = 32;
+    Run(R"(
+        asked = {}
+        local function load(typeName, file)
+          return PSltCtr.Slt('PResCtr', true):LoadRes(typeName, file, 1)
+        end
+        PUICtr.AddSpriteAssetRequest(function(hash, name)
+          asked[name] = (asked[name] or 0) + 1
+          return load('engine.RichTextSpriteAsset', name .. '.asset')
+        end)
+        PUICtr.AddMatAssetRequest(function(hash, name) return load('engine.Material', name .. '.mat') end)
+    )");
+    auto canvasNode = engine::Node::Create("Canvas");
+    auto canvas = canvasNode->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::CanvasMode::ScreenOverlay;
+    canvas->FollowScreen();
+    auto node = engine::Node::Create("rich", canvasNode.get());
+    auto rich = node->AddComponent<engine::RichText>();
+    auto rt = node->GetComponent<engine::RectTransform>();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetSizeDelta({64, 32});
+    rich->SetFontSize(20);
+    rich->SetText("<sprite=Icons name=coin><sprite=Missing><material=Grey><sprite=Icons index=0></material>");
+    world.Step();
+
+    const auto& r = rich->Layout();
+    ASSERT_EQ(r.glyphs.size(), 2u) << "the missing sheet draws nothing";
+    auto pixel = [&](std::size_t q) {
+        const auto* v = &r.vertices[q * 4];
+        const int x = static_cast<int>((v[0].position.x + v[1].position.x) / 2);
+        const int y = static_cast<int>((v[0].position.y + v[3].position.y) / 2);
+        return world.Engine().Service<engine::Renderer>().Screen().Pixels()[static_cast<std::size_t>(y * 64 +
+                                                                                                     x)];
+    };
+    EXPECT_EQ(pixel(0), engine::Rgba8(0, 0, 255, 255));
+    EXPECT_EQ(pixel(1), engine::Rgba8(engine::Color(0.114f, 0.114f, 0.114f, 1))) << "blue in grey";
+    EXPECT_EQ(Eval("asked.Icons").AsInt(), 1);
+    EXPECT_EQ(Eval("asked.Missing").AsInt(), 1);
+    // Found assets are kept; a name still unknown is asked again by the next layout.
+    rich->LayOutNow();
+    EXPECT_EQ(Eval("asked.Icons").AsInt(), 1);
+    EXPECT_EQ(Eval("asked.Missing").AsInt(), 2);
+
+    // Authored lists hold the sprite assets themselves.
+    auto cfg = std::make_shared<PModule::TMPCfg>();
+    Run("function __setcfg(c) cfg = c end");
+    base::Value v(std::static_pointer_cast<base::Object>(cfg));
+    std::string error;
+    ASSERT_TRUE(Lua()->luaState->CallPath("__setcfg", std::span<const base::Value>(&v, 1), nullptr, &error))
+        << error;
+    Run("cfg.spriteArr = "
+        "{engine.RichTextRegistry.instance:FindSpriteAsset(PUICtr.GetTMPMatHashCode('Icons'))}");
+    ASSERT_EQ(cfg->spriteArr.size(), 1u);
+    EXPECT_EQ(cfg->spriteArr[0], R::Instance()->FindSpriteAsset(R::HashName("Icons")));
+    EXPECT_EQ(Eval("cfg.spriteArr[1].glyphCount").AsInt(), 1);
+    EXPECT_EQ(Eval("cfg.spriteArr[1]:FindGlyph('coin')").AsInt(), 0);
+    // After a clear, what was found is asked for again.
+    PUICtr::TMPClear();
+    rich->LayOutNow();
+    EXPECT_EQ(Eval("asked.Icons").AsInt(), 2);
+    EXPECT_EQ(R::Instance()->SpriteAssetCount(), 1u);
 }
 
 TEST_F(RichRegistry, TheDefaultFontIsTheEnginesOwn) {
