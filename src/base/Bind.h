@@ -27,9 +27,15 @@ template <class T, class = void>
 struct Conv;
 
 namespace detail {
+// The record of T, looked up once: the registry lives as long as the process and keeps its records.
+template <class T>
+const TypeInfo* Declared() {
+    static const TypeInfo* const info = TypeRegistry::Instance().Declare(typeid(T));
+    return info;
+}
 template <class T>
 TypeRef NamedRef() {
-    return TypeRef::Of(TypeRegistry::Instance().Declare(typeid(T)));
+    return TypeRef::Of(Declared<T>());
 }
 }  // namespace detail
 
@@ -459,12 +465,12 @@ public:
 
     template <class B>
     ClassBuilder& Base() {
-        info_->base = TypeRegistry::Instance().Declare(typeid(B));
+        info_->base = detail::Declared<B>();
         return *this;
     }
     template <class I>
     ClassBuilder& Implements() {
-        info_->interfaces.push_back(TypeRegistry::Instance().Declare(typeid(I)));
+        info_->interfaces.push_back(detail::Declared<I>());
         return *this;
     }
     ClassBuilder& Factory(std::function<ObjectPtr()> f) {
@@ -728,7 +734,7 @@ private:
     template <class R>
     static TypeRef ReturnRef() {
         if constexpr (std::is_void_v<R>)
-            return TypeRef::Of(TypeRegistry::Instance().Declare(typeid(void)));
+            return detail::NamedRef<void>();
         else
             return Conv<std::decay_t<R>>::Type();
     }

@@ -154,9 +154,11 @@ const std::string* TypeInfo::EnumName(std::int64_t value) const {
     return nullptr;
 }
 
+// Never destroyed: records are reached from static caches and from code running at exit, and
+// taking thousands of them apart only slows the process's end.
 TypeRegistry& TypeRegistry::Instance() {
-    static TypeRegistry registry;
-    return registry;
+    static TypeRegistry* const registry = new TypeRegistry;
+    return *registry;
 }
 
 TypeRegistry::TypeRegistry() {

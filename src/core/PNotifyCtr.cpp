@@ -54,10 +54,32 @@ std::uint32_t PNotifyCtr::AddNotify(const std::string& name, NotifyCallback call
 std::uint32_t PNotifyCtr::AddNotify(const std::string& name, base::FunctionPtr callback,
                                     std::uint32_t orderId, int unique) {
     if (!callback) return AddNotify(name, NotifyCallback{}, orderId, unique);
+    // The name is the same at every call: its value is made once and the arguments' array is
+    // reused, except by a send nested in the callback, which gets an array of its own.
+    struct Reused {
+        std::array<base::Value, 3> argv;
+        bool busy = false;
+    };
     return AddNotify(
         name,
-        [fn = std::move(callback)](const std::string& n, std::uint32_t id, const base::Args& args) {
-            const base::Value argv[3] = {base::Value(n), base::Value(id), base::Value(args)};
+        [fn = std::move(callback), reused = std::make_shared<Reused>(Reused{{base::Value(name), {}, {}}})](
+            const std::string& n, std::uint32_t id, const base::Args& args) {
+            if (reused->busy || !reused->argv[0].IsString() || reused->argv[0].AsString() != n) {
+                const base::Value argv[3] = {base::Value(n), base::Value(id), base::Value(args)};
+                base::Call(fn, argv);
+                return;
+            }
+            auto& argv = reused->argv;
+            argv[1] = base::Value(id);
+            argv[2] = base::Value(args);
+            reused->busy = true;
+            struct Done {
+                Reused& r;
+                ~Done() {
+                    r.busy = false;
+                    r.argv[2] = base::Value();
+                }
+            } done{*reused};
             base::Call(fn, argv);
         },
         orderId, unique);

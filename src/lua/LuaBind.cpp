@@ -550,8 +550,9 @@ int IsLiveFn(lua_State* L) {
     return 1;
 }
 
-void MakeMeta(lua_State* L, const void* key, const void* tag, const char* name,
-              std::initializer_list<std::pair<const char*, lua_CFunction>> fns) {
+std::pair<const void*, const void*> MakeMeta(
+    lua_State* L, const void* key, const void* tag, const char* name,
+    std::initializer_list<std::pair<const char*, lua_CFunction>> fns) {
     lua_createtable(L, 0, static_cast<int>(fns.size()) + 2);
     OwnMetatable(L, tag);
     lua_pushstring(L, name);
@@ -560,7 +561,9 @@ void MakeMeta(lua_State* L, const void* key, const void* tag, const char* name,
         lua_pushcfunction(L, f);
         lua_setfield(L, -2, n);
     }
-    lua_rawsetp(L, LUA_REGISTRYINDEX, key);
+    const void* meta = lua_topointer(L, -1);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, key);  // anchored for the state's life
+    return {tag, meta};
 }
 
 bool Bindable(const base::TypeInfo* t) {
@@ -707,6 +710,15 @@ void SetClosure(lua_State* L, const char* field, lua_CFunction fn, void* up) {
 
 void* TestBox(lua_State* L, int idx, const void* tag) {
     if (lua_type(L, idx) != LUA_TUSERDATA || !lua_getmetatable(L, idx)) return nullptr;
+    // Boxes of a fixed kind share one metatable: a pointer to compare.
+    if (tag != &kObjTag) {
+        const LuaCore* core = LuaCore::Of(L);
+        if (const void* meta = core && core->binding ? core->binding->KindMeta(tag) : nullptr) {
+            const bool ok = lua_topointer(L, -1) == meta;
+            lua_pop(L, 1);
+            return ok ? lua_touserdata(L, idx) : nullptr;
+        }
+    }
     if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kMetaKindsKey) != LUA_TTABLE) {
         lua_pop(L, 2);
         return nullptr;
@@ -911,20 +923,22 @@ void LuaBinding::Install(lua_State* L) {
     lua_setmetatable(L, -2);
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kCacheKey);
 
-    MakeMeta(L, &kListMetaKey, &kListTag, "array",
-             {{"__index", Guarded<ListIndex>},
-              {"__newindex", Guarded<ListNewIndex>},
-              {"__len", ListLen},
-              {"__pairs", ListPairs},
-              {"__eq", BoxEq<ListBox, ToList, &ListBox::list>},
-              {"__gc", ListGc},
-              {"__tostring", ListToString}});
-    MakeMeta(L, &kFnMetaKey, &kFnTag, "function", {{"__call", Guarded<FnCall>}, {"__gc", FnGc}});
-    MakeMeta(L, &kEvtMetaKey, &kEvtTag, "event",
-             {{"__index", Guarded<EvtIndex>}, {"__gc", EvtGc}, {"__tostring", EvtToString}});
+    kindMetas_[0] = MakeMeta(L, &kListMetaKey, &kListTag, "array",
+                             {{"__index", Guarded<ListIndex>},
+                              {"__newindex", Guarded<ListNewIndex>},
+                              {"__len", ListLen},
+                              {"__pairs", ListPairs},
+                              {"__eq", BoxEq<ListBox, ToList, &ListBox::list>},
+                              {"__gc", ListGc},
+                              {"__tostring", ListToString}});
+    kindMetas_[1] =
+        MakeMeta(L, &kFnMetaKey, &kFnTag, "function", {{"__call", Guarded<FnCall>}, {"__gc", FnGc}});
+    kindMetas_[2] = MakeMeta(L, &kEvtMetaKey, &kEvtTag, "event",
+                             {{"__index", Guarded<EvtIndex>}, {"__gc", EvtGc}, {"__tostring", EvtToString}});
 
-    MakeMeta(L, &kBytesMetaKey, &kBytesTag, "base.Bytes",
-             {{"__tostring", BytesToString}, {"__len", BytesLen}, {"__eq", BytesEq}, {"__gc", BytesGc}});
+    kindMetas_[3] =
+        MakeMeta(L, &kBytesMetaKey, &kBytesTag, "base.Bytes",
+                 {{"__tostring", BytesToString}, {"__len", BytesLen}, {"__eq", BytesEq}, {"__gc", BytesGc}});
 
     lua_pushlightuserdata(L, const_cast<char*>(&kNullKey));
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kNullKey);

@@ -69,6 +69,14 @@ public:
     LuaCore& Core() const { return core_; }
 
     // Registry keys of the binding's own tables (the leak checker leaves them out).
+    // The one metatable of the boxes of a fixed kind (arrays, callables, events, byte arrays),
+    // null before Install and for object boxes, whose metatables are per class.
+    const void* KindMeta(const void* tag) const {
+        for (const auto& [t, meta] : kindMetas_)
+            if (t == tag) return meta;
+        return nullptr;
+    }
+
     static const void* CacheKey();
     static const void* JsonArrayKey();
     static const void* JsonObjectKey();
@@ -95,6 +103,7 @@ private:
     std::unordered_map<const void*, std::weak_ptr<LuaTable>> tables_;
     std::vector<const void*> readPath_;  // tables being read, for cycles
     std::vector<const base::Dict*> pushPath_;
+    std::pair<const void*, const void*> kindMetas_[4] = {};  // tag, metatable
 };
 
 }  // namespace PModule

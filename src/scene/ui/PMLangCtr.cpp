@@ -107,7 +107,7 @@ void PMLangCtr::ChangeLangId(std::int32_t langId1, const std::string& langKey1) 
         bus->SendNotify(kChangeLangId, base::MakeList({langId1, key}));
 }
 
-std::string PMLangCtr::Ask(const char* eventName, const base::Args& args, std::size_t slot,
+std::string PMLangCtr::Ask(const std::string& eventName, const base::Args& args, std::size_t slot,
                            const char* errorPrefix) {
     struct Depth {
         int& n;
@@ -129,7 +129,7 @@ std::string PMLangCtr::GetLangKey(int resType) {
 
 std::string PMLangCtr::GetLangKeyOuter() {
     (*replyBox)[0] = std::string();
-    return Ask(kGetLangKey.c_str(), base::MakeList({replyBox}), 0, "PMLangCtr.GetLangKeyOuter error:");
+    return Ask(kGetLangKey, base::MakeList({replyBox}), 0, "PMLangCtr.GetLangKeyOuter error:");
 }
 
 std::int32_t PMLangCtr::GetLangId(int resType) {
@@ -140,7 +140,7 @@ std::int32_t PMLangCtr::GetLangId(int resType) {
 
 std::string PMLangCtr::GetLangIdOuter() {
     (*replyBox)[1] = std::to_string(langId);
-    return Ask(kGetLangKey.c_str(), base::MakeList({replyBox}), 1, "PMLangCtr.GetLangIdOuter error:");
+    return Ask(kGetLangKey, base::MakeList({replyBox}), 1, "PMLangCtr.GetLangIdOuter error:");
 }
 
 // ---- texts ----
@@ -190,10 +190,10 @@ std::string PMLangCtr::GetTextOuter(const std::string& listName, const std::stri
     // object instead of a new one to collect per text; a request from inside a listener gets
     // its own, leaving the list the outer listener reads as it was.
     if (asking_ > 0)
-        return Ask(kGetTextSplit.c_str(), base::MakeList({RequestString(listName, id, args), replyBox}), 0,
+        return Ask(kGetTextSplit, base::MakeList({RequestString(listName, id, args), replyBox}), 0,
                    "PMLangCtr.GetTextFromLua error:");
     askArgs_->assign({base::Value(RequestString(listName, id, args)), base::Value(replyBox)});
-    return Ask(kGetTextSplit.c_str(), askArgs_, 0, "PMLangCtr.GetTextFromLua error:");
+    return Ask(kGetTextSplit, askArgs_, 0, "PMLangCtr.GetTextFromLua error:");
 }
 
 PMLangCtr::TextTablePtr PMLangCtr::ParseTable(const std::string& listName, const std::string& json) {

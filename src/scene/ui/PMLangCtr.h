@@ -97,7 +97,8 @@ public:
 private:
     // Posts a request and reads slot `slot` back as text; a listener that raises gives "" and the
     // line `errorPrefix` + what it raised.
-    std::string Ask(const char* eventName, const base::Args& args, std::size_t slot, const char* errorPrefix);
+    std::string Ask(const std::string& eventName, const base::Args& args, std::size_t slot,
+                    const char* errorPrefix);
     static TextTablePtr ParseTable(const std::string& listName, const std::string& json);
 
     // The request list text requests reuse, and how deep requests are nested in listeners.
