@@ -38,26 +38,8 @@ namespace {
     X(X509_verify_cert_error_string)
 // clang-format on
 
-struct OpenSslFunctions {
-#define PM_OPENSSL_POINTER(name) decltype(&::name) name = nullptr;
-    PM_OPENSSL_FUNCTIONS(PM_OPENSSL_POINTER)
-#undef PM_OPENSSL_POINTER
-};
-
-const OpenSslFunctions& OpenSsl() {
-    static const OpenSslFunctions lib = [] {
-        OpenSslFunctions lib;
-        // libssl needs libcrypto, so one handle reaches both.
-        if (void* handle = player::OpenLibrary("libssl.so.3")) {
-#define PM_OPENSSL_LOOKUP(name) \
-    lib.name = reinterpret_cast<decltype(lib.name)>(player::LibraryFunction(handle, #name));
-            PM_OPENSSL_FUNCTIONS(PM_OPENSSL_LOOKUP)
-#undef PM_OPENSSL_LOOKUP
-        }
-        return lib;
-    }();
-    return lib;
-}
+// libssl needs libcrypto, so one handle reaches both.
+PM_LAZY_LIBRARY(OpenSslFunctions, OpenSsl, "libssl.so.3", PM_OPENSSL_FUNCTIONS)
 
 constexpr const char* kMissing = "OpenSSL is not available";
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-struct Curl {
 // clang-format off
 #define PM_CURL_FUNCTIONS(X) \
     X(curl_global_init) X(curl_easy_init) X(curl_easy_cleanup) X(curl_easy_setopt) X(curl_easy_getinfo) \
@@ -21,24 +20,7 @@ struct Curl {
     X(curl_mime_data) X(curl_mime_filename) X(curl_mime_type) X(curl_easy_pause) X(curl_free) X(curl_url) \
     X(curl_url_cleanup) X(curl_url_get) X(curl_url_set) X(curl_easy_reset)
 // clang-format on
-#define PM_CURL_POINTER(name) decltype(&::name) name = nullptr;
-    PM_CURL_FUNCTIONS(PM_CURL_POINTER)
-#undef PM_CURL_POINTER
-};
-
-const Curl& Lib() {
-    static const Curl lib = [] {
-        Curl c;
-        if (void* handle = player::OpenLibrary("libcurl.so.4")) {
-#define PM_CURL_LOOKUP(name) \
-    c.name = reinterpret_cast<decltype(c.name)>(player::LibraryFunction(handle, #name));
-            PM_CURL_FUNCTIONS(PM_CURL_LOOKUP)
-#undef PM_CURL_LOOKUP
-        }
-        return c;
-    }();
-    return lib;
-}
+PM_LAZY_LIBRARY(Curl, Lib, "libcurl.so.4", PM_CURL_FUNCTIONS)
 
 }  // namespace
 

@@ -13,3 +13,24 @@ void* OpenLibrary(const char* soname);
 void* LibraryFunction(void* library, const char* name);
 
 }  // namespace player
+
+// PM_LAZY_LIBRARY(Table, Accessor, "soname", LIST): a struct with one pointer per function the
+// X-macro LIST names, and `const Table& Accessor()`, which fills it from the library at its first
+// call. A pointer stays null when the library or that function is missing.
+#define PM_LAZY_POINTER(name) decltype(&::name) name = nullptr;
+#define PM_LAZY_LOOKUP(name) \
+    table.name = reinterpret_cast<decltype(table.name)>(::player::LibraryFunction(handle, #name));
+#define PM_LAZY_LIBRARY(Table, Accessor, soname, LIST) \
+    struct Table { \
+        LIST(PM_LAZY_POINTER) \
+    }; \
+    const Table& Accessor() { \
+        static const Table lib = [] { \
+            Table table; \
+            if (void* handle = ::player::OpenLibrary(soname)) { \
+                LIST(PM_LAZY_LOOKUP) \
+            } \
+            return table; \
+        }(); \
+        return lib; \
+    }

@@ -18,38 +18,8 @@ namespace {
     X(FT_Get_Char_Index) X(FT_Load_Glyph) X(FT_Outline_Transform) X(FT_Outline_Translate) X(FT_Outline_Get_Bitmap) \
     X(FT_Outline_EmboldenXY) X(FT_Outline_Get_CBox)
 // clang-format on
-#define PM_POINTER(name) decltype(&::name) name = nullptr;
-#define PM_LOOKUP(name) \
-    lib.name = reinterpret_cast<decltype(lib.name)>(player::LibraryFunction(handle, #name));
-
-struct SndFile {
-    PM_SNDFILE_FUNCTIONS(PM_POINTER)
-};
-struct FreeType {
-    PM_FREETYPE_FUNCTIONS(PM_POINTER)
-};
-
-const SndFile& SndFileLib() {
-    static const SndFile lib = [] {
-        SndFile lib;
-        if (void* handle = player::OpenLibrary("libsndfile.so.1")) {
-            PM_SNDFILE_FUNCTIONS(PM_LOOKUP)
-        }
-        return lib;
-    }();
-    return lib;
-}
-
-const FreeType& FreeTypeLib() {
-    static const FreeType lib = [] {
-        FreeType lib;
-        if (void* handle = player::OpenLibrary("libfreetype.so.6")) {
-            PM_FREETYPE_FUNCTIONS(PM_LOOKUP)
-        }
-        return lib;
-    }();
-    return lib;
-}
+PM_LAZY_LIBRARY(SndFile, SndFileLib, "libsndfile.so.1", PM_SNDFILE_FUNCTIONS)
+PM_LAZY_LIBRARY(FreeType, FreeTypeLib, "libfreetype.so.6", PM_FREETYPE_FUNCTIONS)
 
 constexpr const char* kNoSndFile = "libsndfile is not available";
 

@@ -19,38 +19,8 @@ namespace {
     X(th_info_init) X(th_info_clear) X(th_comment_init) X(th_comment_clear) X(th_decode_headerin) \
     X(th_setup_free) X(th_decode_alloc) X(th_decode_free) X(th_decode_packetin) X(th_decode_ycbcr_out)
 // clang-format on
-#define PM_POINTER(name) decltype(&::name) name = nullptr;
-#define PM_LOOKUP(name) \
-    lib.name = reinterpret_cast<decltype(lib.name)>(player::LibraryFunction(handle, #name));
-
-struct Ogg {
-    PM_OGG_FUNCTIONS(PM_POINTER)
-};
-struct Theora {
-    PM_THEORA_FUNCTIONS(PM_POINTER)
-};
-
-const Ogg& OggLib() {
-    static const Ogg lib = [] {
-        Ogg lib;
-        if (void* handle = player::OpenLibrary("libogg.so.0")) {
-            PM_OGG_FUNCTIONS(PM_LOOKUP)
-        }
-        return lib;
-    }();
-    return lib;
-}
-
-const Theora& TheoraLib() {
-    static const Theora lib = [] {
-        Theora lib;
-        if (void* handle = player::OpenLibrary("libtheoradec.so.1")) {
-            PM_THEORA_FUNCTIONS(PM_LOOKUP)
-        }
-        return lib;
-    }();
-    return lib;
-}
+PM_LAZY_LIBRARY(Ogg, OggLib, "libogg.so.0", PM_OGG_FUNCTIONS)
+PM_LAZY_LIBRARY(Theora, TheoraLib, "libtheoradec.so.1", PM_THEORA_FUNCTIONS)
 
 }  // namespace
 

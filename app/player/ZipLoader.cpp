@@ -14,25 +14,7 @@ namespace {
     X(zip_name_locate) X(zip_open) X(zip_stat_index) X(zip_stat_init) X(zip_strerror)
 // clang-format on
 
-struct LibZipFunctions {
-#define PM_ZIP_POINTER(name) decltype(&::name) name = nullptr;
-    PM_ZIP_FUNCTIONS(PM_ZIP_POINTER)
-#undef PM_ZIP_POINTER
-};
-
-const LibZipFunctions& LibZip() {
-    static const LibZipFunctions lib = [] {
-        LibZipFunctions lib;
-        if (void* handle = player::OpenLibrary("libzip.so.4")) {
-#define PM_ZIP_LOOKUP(name) \
-    lib.name = reinterpret_cast<decltype(lib.name)>(player::LibraryFunction(handle, #name));
-            PM_ZIP_FUNCTIONS(PM_ZIP_LOOKUP)
-#undef PM_ZIP_LOOKUP
-        }
-        return lib;
-    }();
-    return lib;
-}
+PM_LAZY_LIBRARY(LibZipFunctions, LibZip, "libzip.so.4", PM_ZIP_FUNCTIONS)
 
 constexpr const char* kMissing = "libzip is not available";
 
