@@ -53,7 +53,7 @@ tsan: deps
 	@if [ ! -f build/tsan/build.ninja ]; then cmake --preset tsan; fi
 	cmake --build --preset tsan -j $(JOBS) --target $(addprefix test_,$(TSAN_SUITES))
 	@for s in $(TSAN_SUITES); do echo "== tsan: test_$$s"; \
-	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp \
 	    ctest --test-dir build/tsan/tests/$$s -j $(JOBS) --output-on-failure --timeout 600 || exit 1; done
 
 # The fuzz targets live in the sanitizer build (clang): `make asan` builds them with the tests.
