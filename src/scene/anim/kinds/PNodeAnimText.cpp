@@ -134,12 +134,7 @@ void PNodeAnimImage::ChangeAnimImage(PNodeAnimImageItem&, const std::string& lin
 void PNodeAnimImage::RemoveAnimImage() {
     engine::Node* node = GetNode();
     if (!node || !node->IsLive()) return;
-    for (const auto& child : node->Children())
-        if (child->GetName() == kChildName) {
-            const std::shared_ptr<engine::Node> keep = child;
-            engine::DestroyImmediate(keep.get());
-            break;
-        }
+    DestroyChildNow(kChildName);
     ResetCpnt();
 }
 
