@@ -148,6 +148,50 @@ private:
     NodeSlab* slab_ = nullptr;
 };
 
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+// Eight digit values, the first in the lowest byte, as one number.
+inline std::uint64_t EightDigits(std::uint64_t w) {
+    w = w * 10 + (w >> 8);  // pairs of digits
+    return (((w & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((w >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+           32;
+}
+#endif
+
+// Adds the run of ASCII digits at `p` to `value` (wrapping modulo 2^64, as a digit at a time
+// would; callers bound the count) and returns where the run ends. Eight bytes are looked at
+// once while the text has them: number-heavy documents spend most of their time here.
+inline const char* ReadDigits(const char* p, const char* end, std::uint64_t& value) {
+    std::uint64_t v = value;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr std::uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    while (end - p >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        w ^= 0x3030303030303030;  // digits become 0..9
+        // A byte that is no digit has a high nibble, or reaches one when 6 is added. Carries
+        // only run toward later bytes, so the first such byte is found exactly.
+        const std::uint64_t stop = (w | (w + 0x0606060606060606)) & 0xF0F0F0F0F0F0F0F0;
+        if (stop == 0) {
+            v = v * 100000000 + EightDigits(w);
+            p += 8;
+            continue;
+        }
+        const int n = __builtin_ctzll(stop) >> 3;
+        // The n digits moved to the top bytes; the bytes below them read as leading zeros.
+        if (n > 0) v = v * kScale[n] + EightDigits(w << (64 - 8 * n));
+        value = v;
+        return p + n;
+    }
+#endif
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10) {
+        v = v * 10 + static_cast<unsigned>(*p - '0');
+        ++p;
+    }
+    value = v;
+    return p;
+}
+
 // Powers of ten that a double holds exactly.
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -242,10 +286,7 @@ private:
         q += negative;
         const char* digits = q;
         std::uint64_t magnitude = 0;
-        while (q < end_ && static_cast<unsigned char>(*q - '0') < 10) {
-            magnitude = magnitude * 10 + static_cast<unsigned>(*q - '0');
-            ++q;
-        }
+        q = ReadDigits(q, end_, magnitude);
         const auto count = q - digits;
         if ((q == end_ || Is(*q, kDelimiter)) && count > 0 && count <= 18) {
             p_ = q;
@@ -264,10 +305,7 @@ private:
             const char* f = q + 1;
             const char* fracEnd = std::min(end_, f + 19);
             std::uint64_t m = magnitude;
-            while (f < fracEnd && static_cast<unsigned char>(*f - '0') < 10) {
-                m = m * 10 + static_cast<unsigned>(*f - '0');
-                ++f;
-            }
+            f = ReadDigits(f, fracEnd, m);
             const auto fraction = f - q - 1;
             if (fraction > 0 && fraction <= 22 && count + fraction <= 19 && m <= (std::uint64_t{1} << 53) &&
                 (f == end_ || Is(*f, kDelimiter))) {

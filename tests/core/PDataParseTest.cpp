@@ -238,6 +238,38 @@ TEST_F(PDataParseTest, DecimalFractionsReadAsTheNearestDouble) {
     }
 }
 
+// Digit runs of every length, ended by each delimiter at each position of an eight-byte word
+// and by the end of the text.
+TEST_F(PDataParseTest, DigitRunsOfEveryLengthReadWhole) {
+    const std::string digits = "98765432109876543210";
+    for (std::size_t n = 1; n <= 19; ++n) {
+        const std::string run = digits.substr(0, n);
+        const double asDouble = std::strtod(run.c_str(), nullptr);
+        for (const char* after : {"]", ",1]", " ]", "\n]", "}]"}) {
+            const std::string text = "[" + run + after + std::string(16, ' ');
+            Value v = PDataParse::JSONParse(text);
+            if (after[0] == '}') {
+                EXPECT_TRUE(v.IsNull()) << text;
+                continue;
+            }
+            ASSERT_TRUE(v.IsList()) << text;
+            EXPECT_EQ(v.AsList()->at(0).AsDouble(), asDouble) << text;
+            if (n <= 18) {
+                EXPECT_EQ(v.AsList()->at(0).AsInt64(), std::stoll(run)) << text;
+            }
+        }
+        EXPECT_EQ(PDataParse::JSONParse(run).AsDouble(), asDouble) << run;
+        for (std::size_t f = 1; f + n <= 20; ++f) {
+            const std::string t = run + "." + digits.substr(20 - f);
+            EXPECT_EQ(PDataParse::JSONParse("[" + t + ",0]").AsList()->at(0).AsDouble(),
+                      std::strtod(t.c_str(), nullptr))
+                << t;
+            EXPECT_EQ(PDataParse::JSONParse("-" + t).AsDouble(), -std::strtod(t.c_str(), nullptr)) << t;
+        }
+    }
+    EXPECT_EQ(console.Lines().size(), 0u);
+}
+
 TEST_F(PDataParseTest, MalformedTextGivesNullWithoutAWarning) {
     const char* cases[] = {
         "",       "   \r\n", "{\"a\":1", "[1,2",      "{",     "[",        "[1,foo]",
