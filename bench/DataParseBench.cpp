@@ -166,6 +166,20 @@ void BM_RapidJsonParse(benchmark::State& state) {
 }
 BENCHMARK(BM_RapidJsonParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// RapidJSON's default reading rounds long decimals approximately; with full precision it gives the
+// nearest double, as ours does.
+void BM_RapidJsonParseFullPrecision(benchmark::State& state) {
+    const std::string& text = Doc(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        rapidjson::Document d;
+        d.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
+        benchmark::DoNotOptimize(d);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    Label(state);
+}
+BENCHMARK(BM_RapidJsonParseFullPrecision)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_NlohmannOrderedParse(benchmark::State& state) {
     const std::string& text = Doc(static_cast<int>(state.range(0)));
     for (auto _ : state) {
