@@ -95,22 +95,25 @@ public:
     static void CutRun(const FrameRun& run, Sink&& sink) {
         const std::uint8_t* p = run.frames.get();
         const std::uint8_t* const end = p + run.size;
-        const std::uint8_t* cut = p;
+        const std::uint8_t* evicted = p;
         while (p < end) {
             const auto length = static_cast<int>(SocketFrame::ReadLength(p));
             p += SocketFrame::kLengthSize;
             sink(CopyBody(p, length));
             p += length;
-            if (p - cut >= kEvictStep) {
-                BodyPool::EvictRun(cut, static_cast<std::size_t>(p - cut));
-                cut = p;
+            if (p - evicted >= kEvictStep) {
+                // Not the line `p` is in: it holds the start of the next frame.
+                const std::uint8_t* const upTo = p - (reinterpret_cast<std::uintptr_t>(p) % kCacheLine);
+                BodyPool::EvictRun(evicted, static_cast<std::size_t>(upTo - evicted));
+                evicted = upTo;
             }
         }
-        BodyPool::EvictRun(cut, static_cast<std::size_t>(end - cut));
+        BodyPool::EvictRun(evicted, static_cast<std::size_t>(end - evicted));
     }
 
     // Bytes of a run read before they are dropped from the caches together.
     static constexpr std::ptrdiff_t kEvictStep = 1024;
+    static constexpr std::uintptr_t kCacheLine = 64;
 
     // The log line of a receive that ended the stream (n <= 0) or failed.
     static std::string ResetLine(int n, const char* errorName);
