@@ -1,5 +1,10 @@
 #include "net/socket/BodyPool.h"
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -58,27 +63,35 @@ std::size_t Cost(const Node* n) {
     return sizeof(Node) + n->bytes.capacity();
 }
 
-// One free list shared between threads, moved in batches.
+// One free list shared between threads, moved in batches. Each node's cost is noted as it comes
+// in, while the thread that let it go still has it at hand, so the taker does not reach into
+// nodes another core wrote last while it holds the lock.
 struct SharedList {
+    struct Kept {
+        Node* node;
+        std::size_t cost;
+    };
     std::mutex mu;
-    std::vector<Node*> items;
+    std::vector<Kept> items;
     std::size_t bytes = 0;
     // Moves up to kBatch nodes into `into`.
     void TakeBatch(std::vector<Node*>& into) {
         std::lock_guard lock(mu);
         const std::size_t n = std::min(kBatch, items.size());
         for (std::size_t i = items.size() - n; i < items.size(); ++i) {
-            bytes -= Cost(items[i]);
-            into.push_back(items[i]);
+            bytes -= items[i].cost;
+            into.push_back(items[i].node);
         }
         items.resize(items.size() - n);
     }
     // Keeps what fits; `from` keeps the rest, for deletion.
     void GiveBatch(std::vector<Node*>& from) {
         std::lock_guard lock(mu);
-        while (!from.empty() && bytes + Cost(from.back()) <= kSharedBytes) {
-            bytes += Cost(from.back());
-            items.push_back(from.back());
+        while (!from.empty()) {
+            const std::size_t cost = Cost(from.back());
+            if (bytes + cost > kSharedBytes) break;
+            bytes += cost;
+            items.push_back({from.back(), cost});
             from.pop_back();
         }
     }
@@ -191,6 +204,24 @@ void BodyPool::GiveRunBack::operator()(std::uint8_t* block) const {
         }
     }
     delete[] block;
+}
+
+void BodyPool::EvictRun(const std::uint8_t* at, std::size_t bytes) {
+#if defined(__x86_64__)
+    static const bool canEvict = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_CLFLUSHOPT) != 0;
+    }();
+    if (!canEvict) return;
+    constexpr std::uintptr_t kLine = 64;
+    auto line = reinterpret_cast<std::uintptr_t>(at) & ~(kLine - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(at) + bytes;
+    for (; line < end; line += kLine)
+        asm volatile("clflushopt %0" : : "m"(*reinterpret_cast<const std::uint8_t*>(line)));
+#else
+    (void)at;
+    (void)bytes;
+#endif
 }
 
 base::BytesPtr BodyPool::Take(std::size_t size) {

@@ -32,6 +32,10 @@ public:
     };
     using RunBlock = std::unique_ptr<std::uint8_t[], GiveRunBack>;
     static RunBlock TakeRunBlock();
+    // Drops `bytes` from `at` (part of a run block, read and no longer needed here) from every
+    // core's cache, where the processor can: the thread that fills the block next then writes it
+    // without first taking each line back from the cores that wrote and read it. The bytes stay.
+    static void EvictRun(const std::uint8_t* at, std::size_t bytes);
 };
 
 }  // namespace PModule

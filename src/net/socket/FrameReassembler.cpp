@@ -9,8 +9,10 @@
 
 namespace PModule {
 
-// A full run and one more frame fit a block, so a frame never has to wait for the next block.
-static_assert(FrameReassembler::kRunBytes + SocketFrame::kLengthSize + FrameReassembler::kRunBodyMax <=
+// A run short of full, the small frame begun after it and one more receive fit a block, so a
+// receive always lands in the run.
+static_assert(FrameReassembler::kRunBytes + SocketFrame::kLengthSize + FrameReassembler::kRunBodyMax +
+                  FrameReassembler::kBufferSize <=
               BodyPool::kRunBlock);
 
 FrameReassembler::FrameReassembler(SocketPtr socket, std::int64_t maxLength)
@@ -40,8 +42,13 @@ void FrameReassembler::StartBody(std::int32_t length) {
 
 bool FrameReassembler::Collect(FrameBody& body) {
     AsyncUserToken& t = *token_;
-    int avail = t.BufferCur - t.BufferStart;
-    const std::uint8_t* at = buffer_.data() + t.BufferStart;
+    bool whole = false;
+    t.BufferStart += CollectFrom(buffer_.data() + t.BufferStart, t.BufferCur - t.BufferStart, whole, body);
+    return whole;
+}
+
+int FrameReassembler::CollectFrom(const std::uint8_t* at, int avail, bool& whole, FrameBody& body) {
+    AsyncUserToken& t = *token_;
     int got = t.MsgSizeCur;
     if (got < headSize_) {
         const int take = std::min(avail, headSize_ - got);
@@ -55,14 +62,15 @@ bool FrameReassembler::Collect(FrameBody& body) {
     // The array has room for the whole body already, so appending never moves it.
     if (take > 0) t.Result->insert(t.Result->end(), at, at + take);
     got += take;
-    t.BufferStart += got - t.MsgSizeCur;
+    const int used = got - t.MsgSizeCur;
     t.MsgSizeCur = got;
-    if (take < need) return false;
+    whole = take == need;
+    if (!whole) return used;
     body.head = head_;
     body.headSize = headSize_;
     body.rest = std::move(t.Result);
     t.Result = nullptr;
-    return true;
+    return used;
 }
 
 FrameBody FrameReassembler::CopyBody(const std::uint8_t* p, int length) {
@@ -90,79 +98,90 @@ FrameReassembler::Cut FrameReassembler::Next(FrameBody& body) {
     }
 }
 
-void FrameReassembler::CopyPending() {
-    if (copied_ == runSize_) return;
-    std::memcpy(run_.get() + copied_, buffer_.data() + pendingAt_, runSize_ - copied_);
-    copied_ = runSize_;
-}
-
 bool FrameReassembler::ReceivedRuns(int n, std::vector<FrameRun>& out) {
-    AsyncUserToken& t = *token_;
-    t.BufferCur += n;
-    bool ok = true;
+    if (!runs_) {
+        // The first receive went into the buffer; the next ones go straight into the run.
+        runs_ = true;
+        if (!run_) run_ = BodyPool::TakeRunBlock();
+        std::memcpy(run_.get() + runSize_, buffer_.data() + token_->BufferCur, static_cast<std::size_t>(n));
+    }
+    runSize_ += static_cast<std::size_t>(n);
     for (;;) {
-        if (t.Result) {
+        std::uint8_t* const block = run_.get();
+        if (token_->Result) {
+            // Everything in the run continues the large body (the run holds no whole frame).
             FrameRun large;
-            if (!Collect(large.body)) break;
+            bool whole = false;
+            const auto used =
+                static_cast<std::size_t>(CollectFrom(block, static_cast<int>(runSize_), whole, large.body));
+            runSize_ -= used;
+            if (!whole) return true;
+            std::memmove(block, block + used, runSize_);
             large.bodyBytes = static_cast<std::int64_t>(large.body.Size());
             out.push_back(std::move(large));
             continue;
         }
-        const int avail = t.BufferCur - t.BufferStart;
-        const std::uint8_t* at = buffer_.data() + t.BufferStart;
-        if (runLeft_ > 0) {
-            // The rest of a small frame begun in an earlier receive.
-            const int take = std::min(avail, runLeft_);
-            AddToRun(at, take);
-            t.BufferStart += take;
-            runLeft_ -= take;
-            if (runLeft_ > 0) break;
-        } else {
-            if (avail < SocketFrame::kLengthSize) break;
-            const auto length = static_cast<std::int32_t>(SocketFrame::ReadLength(at));
+        // The frames lie where they were received: finding their ends is all there is to do.
+        std::size_t at = runWhole_;
+        std::int64_t bodyBytes = 0;
+        std::int32_t length = 0;
+        enum class Stop : std::uint8_t { NeedMore, Full, Large, Bad } stop = Stop::NeedMore;
+        while (runSize_ - at >= static_cast<std::size_t>(SocketFrame::kLengthSize)) {
+            length = static_cast<std::int32_t>(SocketFrame::ReadLength(block + at));
             if (length < 0 || length > maxLength_) {
-                badLength_ = length;
-                ok = false;
+                stop = Stop::Bad;
                 break;
             }
             if (length > kRunBodyMax) {
-                TakeRun(out);  // the frames before it go first
+                stop = Stop::Large;
+                break;
+            }
+            const std::size_t frame = SocketFrame::kLengthSize + static_cast<std::size_t>(length);
+            if (runSize_ - at < frame) break;
+            at += frame;
+            bodyBytes += length;
+            if (at >= kRunBytes) {
+                stop = Stop::Full;
+                break;
+            }
+        }
+        runWhole_ = at;
+        runBodyBytes_ += bodyBytes;
+        switch (stop) {
+            case Stop::NeedMore:
+                return true;
+            case Stop::Bad:
+                badLength_ = length;
+                return false;
+            case Stop::Full:
+                TakeRun(out);
+                if (!run_) return true;  // nothing followed the run's last frame
+                continue;
+            case Stop::Large: {
+                TakeRun(out);  // the frames before it go first; the large frame is now in front
+                std::uint8_t* const front = run_.get();
+                runSize_ -= SocketFrame::kLengthSize;
+                std::memmove(front, front + SocketFrame::kLengthSize, runSize_);
                 StartBody(length);
-                t.BufferStart += SocketFrame::kLengthSize;
                 continue;
             }
-            if (!run_) run_ = BodyPool::TakeRunBlock();
-            const int frame = SocketFrame::kLengthSize + length;
-            const int take = std::min(avail, frame);
-            AddToRun(at, take);
-            t.BufferStart += take;
-            runLength_ = length;
-            runLeft_ = frame - take;
-            if (runLeft_ > 0) break;
         }
-        runWhole_ = runSize_;
-        runBodyBytes_ += runLength_;
-        if (runWhole_ >= kRunBytes) TakeRun(out);
     }
-    CopyPending();
-    Compact();
-    return ok;
 }
 
 void FrameReassembler::TakeRun(std::vector<FrameRun>& out) {
     if (runWhole_ == 0) return;
-    CopyPending();
     FrameRun run;
     run.frames = std::move(run_);
     run.size = runWhole_;
     run.bodyBytes = runBodyBytes_;
-    // A partial frame at the end starts the next run.
-    const std::size_t partial = runSize_ - runWhole_;
-    runSize_ = copied_ = 0;
-    if (partial > 0) {
+    // What follows the whole frames starts the next run.
+    const std::size_t rest = runSize_ - runWhole_;
+    runSize_ = 0;
+    if (rest > 0) {
         run_ = BodyPool::TakeRunBlock();
-        std::memcpy(run_.get(), run.frames.get() + runWhole_, partial);
-        runSize_ = copied_ = partial;
+        std::memcpy(run_.get(), run.frames.get() + runWhole_, rest);
+        runSize_ = rest;
     }
     runWhole_ = 0;
     runBodyBytes_ = 0;

@@ -38,8 +38,13 @@ public:
     AsyncUserToken& Token() { return *token_; }
     const std::shared_ptr<AsyncUserToken>& TokenPtr() const { return token_; }
 
-    // The free end of the buffer, where the next receive goes.
+    // Where the next receive goes: the free end of the buffer or, in the batched form, the free
+    // end of the current run, which always has room for a whole buffer.
     std::span<std::uint8_t> ReceiveWindow() {
+        if (runs_) {
+            if (!run_) run_ = BodyPool::TakeRunBlock();
+            return {run_.get() + runSize_, static_cast<std::size_t>(kBufferSize)};
+        }
         return {buffer_.data() + token_->BufferCur,
                 static_cast<std::size_t>(kBufferSize - token_->BufferCur)};
     }
@@ -75,26 +80,40 @@ public:
     // A run is handed on once its whole frames reach this size.
     static constexpr std::size_t kRunBytes = 64 * 1024;
 
-    // Received in the batched form: whole small frames are copied into the current run and large
-    // bodies collected in arrays of their own; full runs and finished large bodies are added to
-    // `out`. Stream errors as for Received.
+    // Received in the batched form: from its first call on, receives land at the end of the
+    // current run, where small frames stay; large bodies are copied out into arrays of their own.
+    // Full runs and finished large bodies are added to `out`. Stream errors as for Received. A
+    // reassembler serves one form only.
     bool ReceivedRuns(int n, std::vector<FrameRun>& out);
     // Adds the current run's whole frames to `out`, if it has any; a partial frame stays.
     void TakeRun(std::vector<FrameRun>& out);
     // The bytes of the bodies of the current run's whole frames.
     std::int64_t RunBodyBytes() const { return runBodyBytes_; }
-    // Cuts a run's frames into bodies, in order.
+    // Cuts a run's frames into bodies, in order, dropping what it has read from the caches as it
+    // goes (BodyPool::EvictRun): the block is written next by another thread.
     template <class Sink>
     static void CutRun(const FrameRun& run, Sink&& sink) {
         const std::uint8_t* p = run.frames.get();
         const std::uint8_t* const end = p + run.size;
+        const std::uint8_t* evicted = p;
         while (p < end) {
             const auto length = static_cast<int>(SocketFrame::ReadLength(p));
             p += SocketFrame::kLengthSize;
             sink(CopyBody(p, length));
             p += length;
+            if (p - evicted >= kEvictStep) {
+                // Not the line `p` is in: it holds the start of the next frame.
+                const std::uint8_t* const upTo = p - (reinterpret_cast<std::uintptr_t>(p) % kCacheLine);
+                BodyPool::EvictRun(evicted, static_cast<std::size_t>(upTo - evicted));
+                evicted = upTo;
+            }
         }
+        BodyPool::EvictRun(evicted, static_cast<std::size_t>(end - evicted));
     }
+
+    // Bytes of a run read before they are dropped from the caches together.
+    static constexpr std::ptrdiff_t kEvictStep = 1024;
+    static constexpr std::uintptr_t kCacheLine = 64;
 
     // The log line of a receive that ended the stream (n <= 0) or failed.
     static std::string ResetLine(int n, const char* errorName);
@@ -110,15 +129,11 @@ private:
     void StartBody(std::int32_t length);
     // Adds buffered bytes to the body being collected; true once it is whole (handed out in `body`).
     bool Collect(FrameBody& body);
+    // Adds up to `avail` bytes from `at` to the body being collected and returns how many it took;
+    // `whole` tells whether that finished the body (handed out in `body`).
+    int CollectFrom(const std::uint8_t* at, int avail, bool& whole, FrameBody& body);
     // A pooled body holding `length` bytes from `p`.
     static FrameBody CopyBody(const std::uint8_t* p, int length);
-    // Frames of one receive lie end to end in the buffer: they are copied into the run in one go
-    // (CopyPending) before the buffer moves, the run is handed on or a large body starts.
-    void AddToRun(const std::uint8_t* p, int n) {
-        if (copied_ == runSize_) pendingAt_ = static_cast<int>(p - buffer_.data());
-        runSize_ += static_cast<std::size_t>(n);
-    }
-    void CopyPending();
     // Makes room for the next receive.
     void Compact();
 
@@ -129,16 +144,13 @@ private:
     // The head of the body being collected (the rest goes into the token's Result).
     std::array<std::uint8_t, FrameBody::kHeadMax> head_{};
     std::uint8_t headSize_ = 0;
-    // The run being filled: its whole frames, what they hold, and what the partial frame at its
-    // end still lacks.
+    // The batched form: the run being filled holds its whole frames, then what has come of the
+    // next one (a small frame, or the start of a large one's length field).
+    bool runs_ = false;
     BodyPool::RunBlock run_;
-    std::size_t runSize_ = 0;
-    std::size_t copied_ = 0;  // bytes of the run already in its block; the rest are at pendingAt_
-    int pendingAt_ = 0;
-    std::size_t runWhole_ = 0;
+    std::size_t runSize_ = 0;   // bytes received into the run
+    std::size_t runWhole_ = 0;  // bytes of its whole frames
     std::int64_t runBodyBytes_ = 0;
-    int runLeft_ = 0;
-    int runLength_ = 0;
 };
 
 }  // namespace PModule

@@ -329,6 +329,42 @@ TEST(FrameReassembler, RunsHoldTheSameBodiesInTheSameOrder) {
     }
 }
 
+// In the batched form every receive may take a whole buffer, whatever is pending: a partial
+// length field, a small frame short of its end just as the run fills, or a large body. Bodies of
+// the largest size a run keeps, next to one-byte ones, put the most in a block before it is
+// handed on.
+TEST(FrameReassembler, BatchedReceivesAlwaysTakeAWholeBuffer) {
+    Bytes stream;
+    auto append = [&stream](const Bytes& frame) { stream.insert(stream.end(), frame.begin(), frame.end()); };
+    for (int i = 0; i < 200; ++i) {
+        const int payload = i % 3 == 0 ? FrameReassembler::kRunBodyMax - 3 : i % 3 == 1 ? 0 : i * 13 % 900;
+        append(Frame(static_cast<std::uint16_t>(i), Bytes(payload, static_cast<std::uint8_t>(i))));
+        if (i % 50 == 49) append(Frame(7, Bytes(3 * FrameReassembler::kBufferSize, 0x77)));
+    }
+    Feeder whole;
+    ASSERT_TRUE(whole.Feed(stream, FrameReassembler::kBufferSize));
+    FrameReassembler r{nullptr, 1 << 20};
+    std::vector<PModule::FrameRun> runs;
+    for (std::size_t at = 0; at < stream.size();) {
+        auto window = r.ReceiveWindow();
+        ASSERT_EQ(window.size(), static_cast<std::size_t>(FrameReassembler::kBufferSize)) << at;
+        const std::size_t n = std::min(window.size(), stream.size() - at);
+        std::memcpy(window.data(), stream.data() + at, n);
+        at += n;
+        ASSERT_TRUE(r.ReceivedRuns(static_cast<int>(n), runs));
+    }
+    r.TakeRun(runs);
+    std::vector<Bytes> bodies;
+    auto add = [&](PModule::FrameBody&& b) { bodies.push_back(*std::move(b).Join()); };
+    for (const PModule::FrameRun& run : runs) {
+        if (run.body.rest)
+            add(PModule::FrameBody(run.body));
+        else
+            FrameReassembler::CutRun(run, add);
+    }
+    EXPECT_EQ(bodies, whole.bodies);
+}
+
 }  // namespace
 
 namespace {
