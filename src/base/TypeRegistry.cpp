@@ -162,6 +162,13 @@ TypeRegistry& TypeRegistry::Instance() {
 }
 
 TypeRegistry::TypeRegistry() {
+    // Room for every type the framework registers, so that registration never rehashes: a
+    // rehash of the C++ types hashes each type's name anew.
+    constexpr std::size_t kTypes = 1024;
+    all_.reserve(kTypes);
+    byFullName_.reserve(kTypes);
+    byShortName_.reserve(kTypes);
+    byCpp_.reserve(kTypes);
     struct B {
         ValueKind kind;
         const char* name;
@@ -204,6 +211,30 @@ TypeRegistry::TypeRegistry() {
     dict->genericArity = 2;
 }
 
+namespace {
+
+// The record of a C++ type, made when missing; the caller holds the registry's lock exclusively.
+// One look-up serves the check and the insertion: hashing a type hashes its whole name.
+TypeInfo* DeclareLocked(std::unordered_map<std::type_index, TypeInfo*>& byCpp,
+                        std::vector<std::unique_ptr<TypeInfo>>& all, const std::type_info& t) {
+    auto [it, added] = byCpp.try_emplace(std::type_index(t), nullptr);
+    if (!added) return it->second;
+    try {
+        auto info = std::make_unique<TypeInfo>();
+        info->cpp = &t;
+        info->fullName = t.name();
+        info->shortName = info->fullName;
+        all.push_back(std::move(info));
+    } catch (...) {
+        byCpp.erase(it);
+        throw;
+    }
+    it->second = all.back().get();
+    return it->second;
+}
+
+}  // namespace
+
 TypeInfo* TypeRegistry::Declare(const std::type_info& t) {
     {
         std::shared_lock lock(mu_);
@@ -211,23 +242,13 @@ TypeInfo* TypeRegistry::Declare(const std::type_info& t) {
         if (it != byCpp_.end()) return it->second;
     }
     std::unique_lock lock(mu_);
-    auto it = byCpp_.find(std::type_index(t));
-    if (it != byCpp_.end()) return it->second;
-    auto info = std::make_unique<TypeInfo>();
-    info->cpp = &t;
-    info->fullName = t.name();
-    info->shortName = info->fullName;
-    TypeInfo* p = info.get();
-    all_.push_back(std::move(info));
-    byCpp_.emplace(std::type_index(t), p);
-    return p;
+    return DeclareLocked(byCpp_, all_, t);
 }
 
 TypeInfo* TypeRegistry::Add(std::string fullName, TypeKind kind, const std::type_info* cpp,
                             std::string module) {
-    TypeInfo* info = nullptr;
-    if (cpp) info = Declare(*cpp);
     std::unique_lock lock(mu_);
+    TypeInfo* info = cpp ? DeclareLocked(byCpp_, all_, *cpp) : nullptr;
     if (!info) {
         auto it = byFullName_.find(fullName);
         if (it != byFullName_.end()) return it->second;

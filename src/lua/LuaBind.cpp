@@ -28,11 +28,25 @@ const char kBytesMetaKey = 0;
 const char kJsonArrayKey = 0;
 const char kJsonObjectKey = 0;
 const char kNullKey = 0;
+const char kClassTbKey = 0;
 
 namespace {
 
 TypeBinding* UpTb(lua_State* L) {
     return static_cast<TypeBinding*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+// The binding of the class table at 1, kept in its metatable: one metatable per class, with
+// plain C functions, costs far less to make than closures per class.
+TypeBinding* ClassTb(lua_State* L) {
+    TypeBinding* tb = nullptr;
+    if (lua_getmetatable(L, 1)) {
+        lua_rawgetp(L, -1, &kClassTbKey);
+        tb = static_cast<TypeBinding*>(lua_touserdata(L, -1));
+        lua_pop(L, 2);
+    }
+    if (!tb) luaL_error(L, "not a class table");
+    return tb;
 }
 
 const char* ClassName(const TypeBinding* tb) {
@@ -181,7 +195,7 @@ int WriteField(lua_State* L, LuaBinding& b, TypeBinding* tb, const char* key, co
 
 // obj.key = v and Class.key = v: fields only, and only writable ones.
 int NewIndex(lua_State* L, bool instance) {
-    TypeBinding* tb = UpTb(L);
+    TypeBinding* tb = instance ? UpTb(L) : ClassTb(L);
     ObjBox* box = instance ? ToObjOf(L, 1, tb) : nullptr;
     if (instance && !box) return 0;
     const char* kind = instance ? "" : "static ";
@@ -226,7 +240,7 @@ int ClassNewIndex(lua_State* L) {
 // ---- class tables ----
 
 int ClassIndex(lua_State* L) {
-    TypeBinding* tb = UpTb(L);
+    TypeBinding* tb = ClassTb(L);
     luaL_checktype(L, 1, LUA_TTABLE);  // the class table, which caches what was found
     if (lua_type(L, 2) != LUA_TSTRING) return 0;
     std::size_t len = 0;
@@ -251,7 +265,7 @@ bool Constructible(const base::TypeInfo* t) {
 
 // Class(init): a new object, its fields set from the optional table.
 int ClassCall(lua_State* L) {
-    TypeBinding* tb = UpTb(L);
+    TypeBinding* tb = ClassTb(L);
     if (!Constructible(tb->type)) {
         if (tb->type &&
             (tb->type->kind == base::TypeKind::Singleton || tb->type->kind == base::TypeKind::NodeSingleton))
@@ -289,7 +303,7 @@ int ClassCall(lua_State* L) {
 // pairs(Class): what indexing the class gives, by name (static methods, fields and events, the
 // instance methods called with the object first), and the classes nested in it.
 int ClassPairs(lua_State* L) {
-    TypeBinding* tb = UpTb(L);
+    TypeBinding* tb = ClassTb(L);
     luaL_checktype(L, 1, LUA_TTABLE);
     std::vector<std::string> names;
     auto add = [&names](const std::string& n) {
@@ -334,12 +348,12 @@ int ClassPairs(lua_State* L) {
 }
 
 int ClassToString(lua_State* L) {
-    lua_pushfstring(L, "class %s", ClassName(UpTb(L)));
+    lua_pushfstring(L, "class %s", ClassName(ClassTb(L)));
     return 1;
 }
 
 int EnumNewIndex(lua_State* L) {
-    return luaL_error(L, "enumeration '%s' is read-only", ClassName(UpTb(L)));
+    return luaL_error(L, "enumeration '%s' is read-only", ClassName(ClassTb(L)));
 }
 
 int EnumPairs(lua_State* L) {
@@ -605,7 +619,7 @@ bool PushNamespace(lua_State* L, const std::string& path) {
 void PushClassTable(lua_State* L, TypeBinding* tb) {
     const base::TypeInfo* t = tb->type;
     lua_newtable(L);
-    lua_createtable(L, 0, 6);
+    lua_createtable(L, 0, 8);
     if (t->kind == base::TypeKind::Enum) {
         lua_createtable(L, 0, static_cast<int>(t->enumValues.size()));
         for (const auto& [name, value] : t->enumValues) {
@@ -615,21 +629,27 @@ void PushClassTable(lua_State* L, TypeBinding* tb) {
         const int values = lua_gettop(L);
         lua_pushvalue(L, values);
         lua_setfield(L, -3, "__index");
-        lua_pushvalue(L, -2);
-        SetClosure(L, "__newindex", EnumNewIndex, tb);
-        lua_pop(L, 1);
+        lua_pushcfunction(L, EnumNewIndex);
+        lua_setfield(L, -3, "__newindex");
         lua_pushlightuserdata(L, tb);
         lua_pushvalue(L, values);
         lua_pushcclosure(L, EnumPairs, 2);
         lua_setfield(L, -3, "__pairs");
         lua_pop(L, 1);
     } else {
-        SetClosure(L, "__index", Guarded<ClassIndex>, tb);
-        SetClosure(L, "__newindex", Guarded<ClassNewIndex>, tb);
-        SetClosure(L, "__call", Guarded<ClassCall>, tb);
-        SetClosure(L, "__pairs", Guarded<ClassPairs>, tb);
+        const std::pair<const char*, lua_CFunction> fns[] = {{"__index", Guarded<ClassIndex>},
+                                                             {"__newindex", Guarded<ClassNewIndex>},
+                                                             {"__call", Guarded<ClassCall>},
+                                                             {"__pairs", Guarded<ClassPairs>}};
+        for (const auto& [name, fn] : fns) {
+            lua_pushcfunction(L, fn);
+            lua_setfield(L, -2, name);
+        }
     }
-    SetClosure(L, "__tostring", ClassToString, tb);
+    lua_pushcfunction(L, ClassToString);
+    lua_setfield(L, -2, "__tostring");
+    lua_pushlightuserdata(L, tb);
+    lua_rawsetp(L, -2, &kClassTbKey);
     lua_pushstring(L, t->fullName.c_str());
     lua_setfield(L, -2, "__name");
     OwnMetatable(L, nullptr);
@@ -701,12 +721,6 @@ void PushMember(lua_State* L, LuaBinding& b, const Member& m, const base::Object
 }
 
 }  // namespace
-
-void SetClosure(lua_State* L, const char* field, lua_CFunction fn, void* up) {
-    lua_pushlightuserdata(L, up);
-    lua_pushcclosure(L, fn, 1);
-    lua_setfield(L, -2, field);
-}
 
 void* TestBox(lua_State* L, int idx, const void* tag) {
     if (lua_type(L, idx) != LUA_TUSERDATA || !lua_getmetatable(L, idx)) return nullptr;
@@ -944,19 +958,18 @@ void LuaBinding::Install(lua_State* L) {
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kNullKey);
 
     auto& reg = base::TypeRegistry::Instance();
-    std::vector<const base::TypeInfo*> all;
+    // Outer names first, so that a nested class lands in its owner's class table: by the number
+    // of dots, in registration order within each.
+    std::vector<std::pair<std::ptrdiff_t, const base::TypeInfo*>> all;
     for (const std::string& module : reg.Modules()) {
         if (module == "base") continue;
         for (const base::TypeInfo* t : reg.TypesOf(module))
-            if (Bindable(t)) all.push_back(t);
+            if (Bindable(t)) all.emplace_back(std::count(t->fullName.begin(), t->fullName.end(), '.'), t);
     }
-    // Outer names first, so that a nested class lands in its owner's class table.
-    std::stable_sort(all.begin(), all.end(), [](const base::TypeInfo* a, const base::TypeInfo* b) {
-        return std::count(a->fullName.begin(), a->fullName.end(), '.') <
-               std::count(b->fullName.begin(), b->fullName.end(), '.');
-    });
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     {
-        for (const base::TypeInfo* t : all) {
+        for (const auto& entry : all) {
+            const base::TypeInfo* t = entry.second;
             TypeBinding* tb = TypeOf(t);
             const std::string& full = t->fullName;
             const auto dot = full.rfind('.');

@@ -308,9 +308,6 @@ bool HasRegistryMeta(lua_State* L, int idx, const void* key);
 // True when the table at `idx` has exactly the keys 1..n, n at least 1.
 bool IsSequence(lua_State* L, int idx, lua_Unsigned& n);
 
-// Sets t[field] = a closure of `fn` over one light userdata, t on top of the stack.
-void SetClosure(lua_State* L, const char* field, lua_CFunction fn, void* up);
-
 // Pushes the function (already on the stack) called with `args` after `fixed` arguments that
 // are on the stack, leaving one result.
 void CallWithArgs(lua_State* L, int fixed, std::span<const base::Value> args);

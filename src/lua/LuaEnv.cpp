@@ -465,9 +465,12 @@ bool LuaEnv::Setup(const LuaEnvOptions& options) {
     bool ok = LuaProtected(
         *core_,
         [](lua_State* L) {
+            // Nothing made here is garbage: collecting while the state grows is wasted work.
+            lua_gc(L, LUA_GCSTOP);
             Sandbox(L);
             OpenModules(L);
             LuaCore::Of(L)->binding->Install(L);
+            lua_gc(L, LUA_GCRESTART);
         },
         &error);
     if (!ok) PDebug::LogError("Lua: the state could not be set up: " + error);
