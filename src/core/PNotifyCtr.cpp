@@ -90,6 +90,11 @@ void PNotifyCtr::SendNotify(const std::string& name, const base::Args& args) {
     if (found == lists_.end() || found->second->empty()) return;
     // Nothing of the bus itself is touched after the first callback: a listener may remove
     // every list, or tear the bus down.
+    if (found->second->size() == 1) {
+        const std::shared_ptr<PNotifyItem> item = found->second->front();
+        item->callback(item->name, item->id, args);
+        return;
+    }
     const std::shared_ptr<ItemList> list = found->second;
 
     constexpr std::size_t kInline = 16;
