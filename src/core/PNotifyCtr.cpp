@@ -64,7 +64,8 @@ std::uint32_t PNotifyCtr::AddNotify(const std::string& name, base::FunctionPtr c
         name,
         [fn = std::move(callback), reused = std::make_shared<Reused>(Reused{{base::Value(name), {}, {}}})](
             const std::string& n, std::uint32_t id, const base::Args& args) {
-            if (reused->busy || !reused->argv[0].IsString() || reused->argv[0].AsString() != n) {
+            const auto* own = std::get_if<std::string>(&reused->argv[0].Raw());
+            if (reused->busy || !own || *own != n) {
                 const base::Value argv[3] = {base::Value(n), base::Value(id), base::Value(args)};
                 base::Call(fn, argv);
                 return;
@@ -90,6 +91,11 @@ void PNotifyCtr::SendNotify(const std::string& name, const base::Args& args) {
     if (found == lists_.end() || found->second->empty()) return;
     // Nothing of the bus itself is touched after the first callback: a listener may remove
     // every list, or tear the bus down.
+    if (found->second->size() == 1) {
+        const std::shared_ptr<PNotifyItem> item = found->second->front();
+        item->callback(item->name, item->id, args);
+        return;
+    }
     const std::shared_ptr<ItemList> list = found->second;
 
     constexpr std::size_t kInline = 16;

@@ -432,7 +432,12 @@ int ListIndex(lua_State* L) {
         lua_pushnil(L);
         return 1;
     }
-    BindingOf(L).Push(L, (*box->list)[static_cast<std::size_t>(i - 1)]);
+    const base::Value& v = (*box->list)[static_cast<std::size_t>(i - 1)];
+    // An array inside an array (a reply list) is found in the box cache, upvalue 1.
+    if (v.IsList())
+        BindingOf(L).PushListVia(L, v.AsList(), lua_upvalueindex(1));
+    else
+        BindingOf(L).Push(L, v);
     return 1;
 }
 
@@ -447,6 +452,16 @@ int ListNewIndex(lua_State* L) {
     if (!isInt || i < 1 || static_cast<std::size_t>(i) > n + 1)
         return luaL_error(L, "index %s out of range 1..%d of a shared array", luaL_tolstring(L, 2, nullptr),
                           static_cast<int>(n + 1));
+    if (static_cast<std::size_t>(i) <= n && lua_type(L, 3) == LUA_TSTRING) {
+        // Text over text (an answer slot filled again and again) keeps the slot's room.
+        base::Value& slot = (*box->list)[static_cast<std::size_t>(i - 1)];
+        if (slot.IsString()) {
+            std::size_t len = 0;
+            const char* s = lua_tolstring(L, 3, &len);
+            std::get<std::string>(slot.Raw()).assign(s, len);
+            return 0;
+        }
+    }
     base::Value v = BindingOf(L).Read(L, 3);
     if (static_cast<std::size_t>(i) == n + 1)
         box->list->push_back(std::move(v));
@@ -938,13 +953,18 @@ void LuaBinding::Install(lua_State* L) {
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kCacheKey);
 
     kindMetas_[0] = MakeMeta(L, &kListMetaKey, &kListTag, "array",
-                             {{"__index", Guarded<ListIndex>},
-                              {"__newindex", Guarded<ListNewIndex>},
+                             {{"__newindex", Guarded<ListNewIndex>},
                               {"__len", ListLen},
                               {"__pairs", ListPairs},
                               {"__eq", BoxEq<ListBox, ToList, &ListBox::list>},
                               {"__gc", ListGc},
                               {"__tostring", ListToString}});
+    // The element reader keeps the box cache as its upvalue.
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kListMetaKey);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kCacheKey);
+    lua_pushcclosure(L, Guarded<ListIndex>, 1);
+    lua_setfield(L, -2, "__index");
+    lua_pop(L, 1);
     kindMetas_[1] =
         MakeMeta(L, &kFnMetaKey, &kFnTag, "function", {{"__call", Guarded<FnCall>}, {"__gc", FnGc}});
     kindMetas_[2] = MakeMeta(L, &kEvtMetaKey, &kEvtTag, "event",

@@ -49,6 +49,8 @@ public:
     void Push(lua_State* L, const base::Value& v);
     // As Push, for a value of a declared type: typed arrays become table copies.
     void PushAs(lua_State* L, const base::Value& v, const base::TypeRef& type);
+    // A shared array, with the box cache already at `cache` (an absolute or upvalue index).
+    void PushListVia(lua_State* L, const base::ListPtr& list, int cache);
     // Lua to C++: tables become copies (a sequence a list, anything else a dictionary).
     base::Value Read(lua_State* L, int idx);
     // Lua to C++ for a declared parameter type (strings for byte arrays, tables held by

@@ -375,10 +375,16 @@ void LuaBinding::PushList(lua_State* L, const base::ListPtr& list) {
         return;
     }
     lua_rawgetp(L, LUA_REGISTRYINDEX, &kCacheKey);
-    if (lua_rawgetp(L, -1, list.get()) == LUA_TUSERDATA) {
-        lua_remove(L, -2);
+    PushListVia(L, list, lua_gettop(L));
+    lua_remove(L, -2);
+}
+
+void LuaBinding::PushListVia(lua_State* L, const base::ListPtr& list, int cache) {
+    if (!list) {
+        lua_pushnil(L);
         return;
     }
+    if (lua_rawgetp(L, cache, list.get()) == LUA_TUSERDATA) return;
     lua_pop(L, 1);
     lua_rawgetp(L, LUA_REGISTRYINDEX, &kListMetaKey);
     void* p = lua_newuserdatauv(L, sizeof(ListBox), 0);
@@ -387,8 +393,7 @@ void LuaBinding::PushList(lua_State* L, const base::ListPtr& list) {
     lua_setmetatable(L, -2);
     lua_remove(L, -2);
     lua_pushvalue(L, -1);
-    lua_rawsetp(L, -3, list.get());
-    lua_remove(L, -2);
+    lua_rawsetp(L, cache, list.get());
 }
 
 void LuaBinding::PushObject(lua_State* L, const base::ObjectPtr& obj, const base::TypeInfo* hint) {

@@ -4,6 +4,7 @@
 // references held by C++ keep the core, not the state: once the state is retired or closed
 // they find it unusable and do nothing.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -68,12 +69,17 @@ struct LuaCore : std::enable_shared_from_this<LuaCore> {
     void QueueUnref(int ref);
     void DrainUnrefs();
 
-    // The core of the state a Lua function runs in (kept in the state's extra space).
-    static LuaCore* Of(lua_State* L);
+    // The core of the state a Lua function runs in (kept in the state's extra space, the
+    // pointer-sized block just below the state).
+    static LuaCore* Of(lua_State* L) {
+        return *reinterpret_cast<LuaCore**>(reinterpret_cast<char*>(L) - sizeof(LuaCore*));
+    }
 
 private:
     std::mutex pendingMu_;
     std::vector<int> pending_;
+    // Set while pending_ holds references, so that a call with none to release takes no lock.
+    std::atomic<bool> anyPending_{false};
 };
 
 // Runs `fn` inside a protected call on the core's state, with a traceback handler. A C++

@@ -356,21 +356,23 @@ bool LuaCore::StopAsked() const {
     return e && e->QuitRequested();
 }
 
-LuaCore* LuaCore::Of(lua_State* L) {
-    return *static_cast<LuaCore**>(lua_getextraspace(L));
-}
+// LuaCore::Of reads the extra space without the Lua headers.
+static_assert(LUA_EXTRASPACE == sizeof(LuaCore*), "the extra space holds exactly the core pointer");
 
 void LuaCore::QueueUnref(int ref) {
     if (ref == LUA_NOREF || ref == LUA_REFNIL) return;
     std::lock_guard lock(pendingMu_);
     pending_.push_back(ref);
+    anyPending_.store(true, std::memory_order_release);
 }
 
 void LuaCore::DrainUnrefs() {
+    if (!anyPending_.load(std::memory_order_acquire)) return;
     std::vector<int> refs;
     {
         std::lock_guard lock(pendingMu_);
         refs.swap(pending_);
+        anyPending_.store(false, std::memory_order_relaxed);
     }
     if (!L) return;
     // Releasing a reference writes into slots that exist: it never allocates, so never raises.

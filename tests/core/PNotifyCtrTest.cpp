@@ -152,6 +152,30 @@ TEST_F(PNotifyCtrTest, ASendSurvivesTheBusBeingDroppedByAListener) {
     EXPECT_EQ(calls, (std::vector<std::uint32_t>{999, 1000}));
 }
 
+TEST_F(PNotifyCtrTest, ALoneListenerThatRemovesItselfOrTheBusFinishesItsCall) {
+    for (int byWhat = 0; byWhat < 3; ++byWhat) {
+        SCOPED_TRACE(byWhat);
+        auto own = std::make_shared<PNotifyCtr>();
+        auto said = std::make_shared<std::vector<std::string>>();
+        own->AddNotify("e",
+                       [&own, said, byWhat](const std::string& name, std::uint32_t id, const base::Args&) {
+                           if (byWhat == 0) own->RemoveNotify(id);
+                           if (byWhat == 1) own->RemoveNotifyByName("e");
+                           if (byWhat == 2) own.reset();
+                           // The listener's own state and the name it was given outlive its removal.
+                           said->push_back(name + std::to_string(id));
+                       });
+        PNotifyCtr* raw = own.get();
+        raw->SendNotify("e");
+        EXPECT_EQ(*said, (std::vector<std::string>{"e999"}));
+        if (own) {
+            raw->SendNotify("e");
+            EXPECT_EQ(said->size(), 1u);
+            EXPECT_EQ(own->ListenerCount(), 0u);
+        }
+    }
+}
+
 TEST_F(PNotifyCtrTest, SendsNestAndErrorsReachTheSender) {
     std::vector<std::string> order;
     bus->AddNotify("outer", [&](const std::string& name, std::uint32_t, const base::Args&) {

@@ -171,28 +171,49 @@ std::string PMLangCtr::GetTextInner(const std::string& listName, const std::stri
     return base::Format(it->second, std::span<const base::Value>(values));
 }
 
+namespace {
+
+// Writes the request text over `out`, keeping the room it already has.
+void WriteRequest(std::string& out, const std::string& listName, const std::string& id,
+                  const PMLangCtr::Strings& args) {
+    std::size_t size = listName.size() + 1 + id.size();
+    for (const std::string& a : args) size += 1 + a.size();
+    out.clear();
+    out.reserve(size);
+    out.append(listName).append(1, '@').append(id);
+    for (const std::string& a : args) out.append(1, '@').append(a);
+}
+
+// The slot's text after clearing it, made a string first when it holds anything else.
+std::string& ClearedText(base::Value& slot) {
+    if (!slot.IsString()) slot = std::string();
+    auto& text = std::get<std::string>(slot.Raw());
+    text.clear();
+    return text;
+}
+
+}  // namespace
+
 std::string PMLangCtr::RequestString(const std::string& listName, const std::string& id,
                                      const Strings& args) {
-    std::string request = listName + "@" + id;
-    if (!args.empty()) {
-        request += '@';
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            if (i) request += '@';
-            request += args[i];
-        }
-    }
+    std::string request;
+    WriteRequest(request, listName, id, args);
     return request;
 }
 
 std::string PMLangCtr::GetTextOuter(const std::string& listName, const std::string& id, const Strings& args) {
-    (*replyBox)[0] = std::string();
+    ClearedText((*replyBox)[0]);
     // Outside a listener the same argument list serves every request, so the scripts see one
     // object instead of a new one to collect per text; a request from inside a listener gets
     // its own, leaving the list the outer listener reads as it was.
     if (asking_ > 0)
         return Ask(kGetTextSplit, base::MakeList({RequestString(listName, id, args), replyBox}), 0,
                    "PMLangCtr.GetTextFromLua error:");
-    askArgs_->assign({base::Value(RequestString(listName, id, args)), base::Value(replyBox)});
+    // The list is rewritten in place: the request text keeps its room from one text to the next.
+    base::List& list = *askArgs_;
+    list.resize(2);
+    WriteRequest(ClearedText(list[0]), listName, id, args);
+    if (!list[1].IsList() || list[1].AsList() != replyBox) list[1] = base::Value(replyBox);
     return Ask(kGetTextSplit, askArgs_, 0, "PMLangCtr.GetTextFromLua error:");
 }
 

@@ -198,6 +198,43 @@ TEST_F(LangFixture, ListenersThatRaiseOrNestGiveTheDocumentedAnswers) {
     EXPECT_EQ(lang->GetText("L", "outer", 1), "<L@outer>");
 }
 
+TEST_F(LangFixture, RepeatedRequestsSeeTheirOwnTextAndNoStaleAnswer) {
+    // The listener answers only requests for ids starting with "a", and records what it saw.
+    Run(R"(seen = {}
+      PSltCtr.Slt("PNotifyCtr"):AddNotify("sys_mlangctr_gettextsplit", function(name, id, args)
+        table.insert(seen, args[1] .. "#" .. tostring(args[2][1]))
+        if args[1]:find("@a") then args[2][1] = string.rep("x", #args[1]) end end))");
+    auto lang = Lang();
+    struct Case {
+        const char* list;
+        const char* id;
+        PMLangCtr::Strings args;
+        bool answered;
+    } cases[] = {
+        {"A_very_long_list_name.js.txt", "a_long_identifier", {"1", "22"}, true},
+        {"L", "a", {}, true},
+        {"L", "b", {}, false},  // nothing left over from the answer before
+        {"L", "a", {"", ""}, true},
+        {"A_very_long_list_name.js.txt", "b_long_identifier", {}, false},
+    };
+    std::string expectSeen;
+    for (const auto& c : cases) {
+        const std::string request = PMLangCtr::RequestString(c.list, c.id, c.args);
+        SCOPED_TRACE(request);
+        EXPECT_EQ(lang->GetText(c.list, c.id, 1, c.args), c.answered ? std::string(request.size(), 'x') : "");
+        if (!expectSeen.empty()) expectSeen += ",";
+        expectSeen += request + "#";
+    }
+    Run("__seen = table.concat(seen, ',')");
+    EXPECT_EQ(Lua()->luaState->GetPath("__seen").AsString(), expectSeen);
+    // A slot the listener fills with a number, then text over it, reads back as text.
+    Run(R"(PSltCtr.Slt("PNotifyCtr"):RemoveNotifyByName("sys_mlangctr_gettextsplit")
+      PSltCtr.Slt("PNotifyCtr"):AddNotify("sys_mlangctr_gettextsplit", function(name, id, args)
+        args[2][1] = 42; args[2][1] = "long answer text " .. args[1]; args[2][1] = "ok" .. #args[1] end))");
+    EXPECT_EQ(lang->GetText("L", "x", 1), "ok3");
+    EXPECT_EQ(lang->GetText("ListName", "identifier", 1), "ok19");
+}
+
 TEST_F(LangFixture, LoginTipsComeInAUniformOrder) {
     auto lang = Lang();
     std::map<std::vector<std::string>, int> orders;
