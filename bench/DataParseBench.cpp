@@ -4,9 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#if defined(PM_WITH_MIMALLOC)
-#include <mimalloc.h>
-#endif
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -111,26 +108,11 @@ void BM_JSONParse(benchmark::State& state) {
 }
 BENCHMARK(BM_JSONParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-#if defined(PM_WITH_MIMALLOC)
-// Bytes in the blocks this thread's heap has in use.
-double HeapBytes() {
-    double sum = 0;
-    mi_heap_visit_blocks(
-        mi_heap_get_default(), true,
-        [](const mi_heap_t*, const mi_heap_area_t*, void* block, std::size_t size, void* arg) {
-            if (block) *static_cast<double*>(arg) += static_cast<double>(size);
-            return true;
-        },
-        &sum);
-    return sum;
-}
-#else
 // Bytes in use on the heap, mapped blocks included.
 double HeapBytes() {
     const struct mallinfo2 m = mallinfo2();
     return static_cast<double>(m.uordblks + m.hblkhd);
 }
-#endif
 
 // Only the release of a parsed tree: the share of the parse figure that its blocks cost; and
 // the heap the tree holds.

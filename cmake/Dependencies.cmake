@@ -7,15 +7,6 @@ find_package(BZip2 REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(CURL REQUIRED)
 find_package(utf8cpp REQUIRED)
-# The process-wide allocator. Parsed documents and the scripts' heaps are trees of many small
-# blocks; glibc's malloc hands a large freed tree back to the system page by page and faults it
-# in again on the next parse. The sanitizers replace malloc themselves.
-if(PM_MIMALLOC AND NOT (PM_SANITIZE OR PM_TSAN OR PM_FUZZ))
-  find_package(mimalloc 2.0 REQUIRED)
-  set(PM_ALLOCATOR mimalloc)
-else()
-  set(PM_ALLOCATOR "")
-endif()
 # Lua built as C++: a Lua error unwinds C++ frames as an exception, so destructors run.
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4-c++)
 # The native Lua modules "lpeg" and "mime.core", linked in and opened from package.preload.

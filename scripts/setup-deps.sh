@@ -10,8 +10,6 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # Lua
   liblua5.4-dev lua-lpeg-dev lua-socket-dev
-  # the allocator
-  libmimalloc-dev
   # JSON
   nlohmann-json3-dev
   # compression
