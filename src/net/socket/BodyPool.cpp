@@ -213,10 +213,9 @@ void BodyPool::EvictRun(const std::uint8_t* at, std::size_t bytes) {
         return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_CLFLUSHOPT) != 0;
     }();
     if (!canEvict) return;
-    constexpr std::uintptr_t kLine = 64;
-    auto line = reinterpret_cast<std::uintptr_t>(at) & ~(kLine - 1);
+    auto line = reinterpret_cast<std::uintptr_t>(at) & ~(kCacheLine - 1);
     const auto end = reinterpret_cast<std::uintptr_t>(at) + bytes;
-    for (; line < end; line += kLine)
+    for (; line < end; line += kCacheLine)
         asm volatile("clflushopt %0" : : "m"(*reinterpret_cast<const std::uint8_t*>(line)));
 #else
     (void)at;

@@ -36,6 +36,8 @@ public:
     // core's cache, where the processor can: the thread that fills the block next then writes it
     // without first taking each line back from the cores that wrote and read it. The bytes stay.
     static void EvictRun(const std::uint8_t* at, std::size_t bytes);
+    // The processor cache line EvictRun drops at a time.
+    static constexpr std::uintptr_t kCacheLine = 64;
 };
 
 }  // namespace PModule

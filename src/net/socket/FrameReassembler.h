@@ -103,7 +103,8 @@ public:
             p += length;
             if (p - evicted >= kEvictStep) {
                 // Not the line `p` is in: it holds the start of the next frame.
-                const std::uint8_t* const upTo = p - (reinterpret_cast<std::uintptr_t>(p) % kCacheLine);
+                const std::uint8_t* const upTo =
+                    p - (reinterpret_cast<std::uintptr_t>(p) % BodyPool::kCacheLine);
                 BodyPool::EvictRun(evicted, static_cast<std::size_t>(upTo - evicted));
                 evicted = upTo;
             }
@@ -113,7 +114,6 @@ public:
 
     // Bytes of a run read before they are dropped from the caches together.
     static constexpr std::ptrdiff_t kEvictStep = 1024;
-    static constexpr std::uintptr_t kCacheLine = 64;
 
     // The log line of a receive that ended the stream (n <= 0) or failed.
     static std::string ResetLine(int n, const char* errorName);
