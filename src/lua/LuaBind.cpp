@@ -29,6 +29,9 @@ const char kJsonArrayKey = 0;
 const char kJsonObjectKey = 0;
 const char kNullKey = 0;
 const char kClassTbKey = 0;
+const char kLazyClassMetaKey = 0;
+const char kLazyEnumMetaKey = 0;
+const char kPendingClassesKey = 0;
 
 namespace {
 
@@ -631,9 +634,9 @@ bool PushNamespace(lua_State* L, const std::string& path) {
     return true;
 }
 
-void PushClassTable(lua_State* L, TypeBinding* tb) {
+// The own metatable of a class table, on top of the stack.
+void PushClassMeta(lua_State* L, TypeBinding* tb) {
     const base::TypeInfo* t = tb->type;
-    lua_newtable(L);
     lua_createtable(L, 0, 8);
     if (t->kind == base::TypeKind::Enum) {
         lua_createtable(L, 0, static_cast<int>(t->enumValues.size()));
@@ -668,7 +671,93 @@ void PushClassTable(lua_State* L, TypeBinding* tb) {
     lua_pushstring(L, t->fullName.c_str());
     lua_setfield(L, -2, "__name");
     OwnMetatable(L, nullptr);
-    lua_setmetatable(L, -2);
+}
+
+// A class table starts with a stand-in metatable shared by all classes (and one by all
+// enumerations), and its class listed in the registry; the first metamethod that reaches it
+// gives it its own metatable. Keys and values of the globals and the namespaces are the class
+// tables themselves from the start, so raw reads and iteration see them as ever.
+void CompleteClass(lua_State* L, int idx) {
+    idx = lua_absindex(L, idx);
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kPendingClassesKey) != LUA_TTABLE) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushvalue(L, idx);
+    lua_rawget(L, -2);
+    const auto* t = static_cast<const base::TypeInfo*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    if (t) {
+        PushClassMeta(L, BindingOf(L).TypeOf(t));
+        lua_setmetatable(L, idx);
+        lua_pushvalue(L, idx);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+}
+
+bool IsEnumClass(lua_State* L) {
+    const TypeBinding* tb = ClassTb(L);
+    return tb->type && tb->type->kind == base::TypeKind::Enum;
+}
+
+// Each stand-in metamethod completes the class, then does what the own one does, in the same
+// call (so messages and tracebacks are those of the own metamethod).
+int LazyIndex(lua_State* L) {
+    CompleteClass(L, 1);
+    if (!IsEnumClass(L)) return ClassIndex(L);
+    lua_getmetatable(L, 1);
+    lua_getfield(L, -1, "__index");  // the values
+    lua_pushvalue(L, 2);
+    lua_rawget(L, -2);
+    return 1;
+}
+
+int LazyNewIndex(lua_State* L) {
+    CompleteClass(L, 1);
+    return IsEnumClass(L) ? EnumNewIndex(L) : ClassNewIndex(L);
+}
+
+int LazyCall(lua_State* L) {
+    CompleteClass(L, 1);
+    return ClassCall(L);
+}
+
+int LazyPairs(lua_State* L) {
+    CompleteClass(L, 1);
+    if (!IsEnumClass(L)) return ClassPairs(L);
+    lua_settop(L, 1);
+    lua_getmetatable(L, 1);
+    lua_getfield(L, -1, "__pairs");
+    lua_pushvalue(L, 1);
+    lua_call(L, 1, 3);
+    return 3;
+}
+
+int LazyToString(lua_State* L) {
+    CompleteClass(L, 1);
+    return ClassToString(L);
+}
+
+// The stand-in metatables, anchored in the registry; an enumeration is not callable.
+void MakeLazyMetas(lua_State* L) {
+    const std::pair<const char*, lua_CFunction> fns[] = {{"__index", Guarded<LazyIndex>},
+                                                         {"__newindex", Guarded<LazyNewIndex>},
+                                                         {"__pairs", Guarded<LazyPairs>},
+                                                         {"__tostring", Guarded<LazyToString>},
+                                                         {"__call", Guarded<LazyCall>}};
+    for (const void* key :
+         {static_cast<const void*>(&kLazyClassMetaKey), static_cast<const void*>(&kLazyEnumMetaKey)}) {
+        lua_createtable(L, 0, 6);
+        OwnMetatable(L, nullptr);
+        for (const auto& [name, fn] : fns) {
+            if (key == &kLazyEnumMetaKey && fn == Guarded<LazyCall>) continue;
+            lua_pushcfunction(L, fn);
+            lua_setfield(L, -2, name);
+        }
+        lua_rawsetp(L, LUA_REGISTRYINDEX, key);
+    }
 }
 
 void PushMember(lua_State* L, LuaBinding& b, const Member& m, const base::ObjectPtr& self, int cacheIdx,
@@ -940,6 +1029,24 @@ const Member* LuaBinding::FindMember(TypeBinding& tb, std::string_view name, boo
     return members.emplace(std::string(name), std::move(m)).first->second.get();
 }
 
+void LuaBinding::CompleteClasses(lua_State* L) {
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kPendingClassesKey) != LUA_TTABLE) {
+        lua_pop(L, 1);
+        return;
+    }
+    lua_pushnil(L);
+    while (lua_next(L, -2)) {
+        const auto* t = static_cast<const base::TypeInfo*>(lua_touserdata(L, -1));
+        lua_pop(L, 1);
+        PushClassMeta(L, TypeOf(t));
+        lua_setmetatable(L, -2);
+        lua_pushvalue(L, -1);
+        lua_pushnil(L);  // clearing a visited field keeps the traversal valid
+        lua_rawset(L, -4);
+    }
+    lua_pop(L, 1);
+}
+
 void LuaBinding::Install(lua_State* L) {
     // The binding's metatables, each with the kind of box it makes; never reachable from Lua.
     lua_newtable(L);
@@ -987,33 +1094,69 @@ void LuaBinding::Install(lua_State* L) {
             if (Bindable(t)) all.emplace_back(std::count(t->fullName.begin(), t->fullName.end(), '.'), t);
     }
     std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    {
-        for (const auto& entry : all) {
-            const base::TypeInfo* t = entry.second;
-            TypeBinding* tb = TypeOf(t);
-            const std::string& full = t->fullName;
-            const auto dot = full.rfind('.');
-            const std::string ns = dot == std::string::npos ? std::string() : full.substr(0, dot);
-            const std::string leaf = dot == std::string::npos ? full : full.substr(dot + 1);
-            PushClassTable(L, tb);
-            const int cls = lua_gettop(L);
-            if (!ns.empty() && PushNamespace(L, ns)) {
-                lua_pushstring(L, leaf.c_str());
+    MakeLazyMetas(L);
+    // The classes still to complete, by class table; weak keys, so a class table nothing else
+    // holds goes as before.
+    lua_createtable(L, 0, static_cast<int>(all.size()));
+    lua_createtable(L, 0, 1);
+    lua_pushliteral(L, "k");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kPendingClassesKey);
+    const int pending = lua_gettop(L);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kLazyClassMetaKey);
+    const int classMeta = lua_gettop(L);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kLazyEnumMetaKey);
+    const int enumMeta = lua_gettop(L);
+    lua_pushglobaltable(L);
+    const int globals = lua_gettop(L);
+    // Consecutive classes mostly share a namespace: the last one found stays on the stack.
+    lua_pushnil(L);
+    const int nsTable = lua_gettop(L);
+    std::string_view lastNs;
+    bool lastNsOk = false;
+    for (const auto& entry : all) {
+        const base::TypeInfo* t = entry.second;
+        const std::string_view full = t->fullName;
+        const auto dot = full.rfind('.');
+        const std::string_view ns = dot == std::string_view::npos ? std::string_view() : full.substr(0, dot);
+        const std::string_view leaf = dot == std::string_view::npos ? full : full.substr(dot + 1);
+        lua_createtable(L, 0, 0);
+        const int cls = lua_gettop(L);
+        lua_pushvalue(L, t->kind == base::TypeKind::Enum ? enumMeta : classMeta);
+        lua_setmetatable(L, cls);
+        lua_pushvalue(L, cls);
+        lua_pushlightuserdata(L, const_cast<base::TypeInfo*>(t));
+        lua_rawset(L, pending);
+        if (!ns.empty()) {
+            if (ns != lastNs || lastNs.empty()) {
+                lastNs = ns;
+                lastNsOk = PushNamespace(L, std::string(ns));
+                if (!lastNsOk) lua_pushnil(L);
+                lua_replace(L, nsTable);
+            }
+            if (lastNsOk) {
+                lua_pushlstring(L, leaf.data(), leaf.size());
                 lua_pushvalue(L, cls);
-                lua_rawset(L, -3);
-                lua_pop(L, 1);
+                lua_rawset(L, nsTable);
             }
-            // The short name too, when it is unique and free.
-            if (reg.Find(t->shortName) == t) {
-                if (lua_getglobal(L, t->shortName.c_str()) == LUA_TNIL) {
-                    lua_pushvalue(L, cls);
-                    lua_setglobal(L, t->shortName.c_str());
-                }
-                lua_pop(L, 1);
-            }
-            lua_pop(L, 1);
         }
+        // The short name too, when it is unique and free.
+        if (reg.Find(t->shortName) == t) {
+            lua_pushlstring(L, t->shortName.data(), t->shortName.size());
+            lua_pushvalue(L, -1);
+            if (lua_gettable(L, globals) == LUA_TNIL) {
+                lua_pop(L, 1);
+                lua_pushvalue(L, cls);
+                lua_settable(L, globals);
+            } else {
+                lua_pop(L, 2);
+            }
+        }
+        lua_settop(L, cls - 1);
     }
+    lua_settop(L, pending - 1);
     lua_pushcfunction(L, IsLiveFn);
     lua_setglobal(L, "IsLive");
     // The built-in types' table holds the maker of explicit byte arrays.

@@ -43,6 +43,9 @@ public:
     // Class tables under their full names and unique short names, the object metatables and
     // the global `IsLive`.
     void Install(lua_State* L);
+    // Class tables get their own metatables when a script first reaches them; this gives every
+    // one of them its own now (for walks that must see the state as scripts would reach it).
+    void CompleteClasses(lua_State* L);
 
     // C++ to Lua. Lists cross as shared arrays, dictionaries as table copies, objects as
     // userdata, bytes as strings, functions of this state as themselves.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <lua.hpp>
 
+#include "lua/LuaBind.h"
 #include "lua/LuaEnv.h"
 
 namespace PModule {
@@ -41,6 +42,8 @@ std::string KeyText(lua_State* L, int idx) {
 // Walks everything the globals and the registry reach, breadth first, without recursion: a
 // work table on the Lua side holds the values still to visit, in the order of their links.
 void Walk(lua_State* L, LuaLeakData& out, const LuaLeakData* before) {
+    // A class first reached between two walks would otherwise count as new tables.
+    if (LuaCore* core = LuaCore::Of(L); core && core->binding) core->binding->CompleteClasses(L);
     std::unordered_set<const void*> seen;
     lua_newtable(L);
     const int work = lua_gettop(L);

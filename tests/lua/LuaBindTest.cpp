@@ -187,6 +187,67 @@ TEST_F(Binding, ClassesByFullAndShortNameWithStaticsConstructionAndEnums) {
     for (const auto& c : cases) EXPECT_THAT(RunFails(c.code), HasSubstr(c.error)) << c.code;
 }
 
+// Class tables get their own metatables when a script first reaches them: whatever the first
+// touch is, it gives what the same touch gives later.
+TEST_F(Binding, AClassFirstReachedActsAsOneReachedBefore) {
+    const char* cases[] = {
+        "return tostring(Gadget)",
+        "return Gadget.version .. Gadget.Twice(2)",
+        "return select(2, pcall(function() Gadget.nothing = 1 end))",
+        "return Gadget({count = 2}).count",
+        "return select(2, pcall(PLuaCtr))",
+        "return tostring(getmetatable(LuaTest.Mood)) .. tostring(getmetatable(Gadget))",
+        "return select(2, pcall(setmetatable, LuaTest.Widget, {}))",
+        "local n = 0 for k in pairs(LuaTest.Widget) do n = n + 1 end return n",
+        "return LuaTest.Mood.Angry",
+        "return LuaTest.Mood.Nope == nil",
+        "return select(2, pcall(function() LuaTest.Mood.Calm = 5 end))",
+        "local t = {} for k, v in pairs(LuaTest.Mood) do t[#t + 1] = k .. v end table.sort(t) "
+        "return table.concat(t)",
+        "return setmetatable({}, {__index = Gadget}).Twice(3)",  // a table inheriting from a class
+        "return select(2, pcall(base.Bytes, Gadget))",
+    };
+    for (const char* code : cases) {
+        env.reset();
+        const std::string wrapped = "tostring((function() " + std::string(code) + " end)())";
+        const std::string first = Eval(wrapped).AsString();
+        EXPECT_EQ(Eval(wrapped).AsString(), first) << code;
+        EXPECT_NE(first, "nil") << code;
+    }
+}
+
+TEST_F(Binding, RawReadsAndIterationSeeClassesNoScriptReachedYet) {
+    Run(R"(
+        assert(rawget(_G, "Gadget") == rawget(LuaTest, "Gadget"))
+        local names = {}
+        for k, v in pairs(LuaTest) do
+            assert(type(v) == "table")
+            names[#names + 1] = k
+        end
+        table.sort(names)
+        assert(table.concat(names, ",") == "Gadget,Mood,Widget", table.concat(names, ","))
+        local k, v = next(LuaTest.Mood)
+        assert(k == nil, "an enumeration's values are behind its metatable")
+        -- A nested class is a plain entry of its owner's class table.
+        assert(type(rawget(PModule.PSys, "IpApiData")) == "table")
+        local found = false
+        for name, cls in pairs(_G) do found = found or (name == "Widget" and cls == LuaTest.Widget) end
+        assert(found)
+    )");
+}
+
+TEST_F(Binding, AStrictGlobalsMetatableSetFirstLeavesEveryClassReachable) {
+    Run(R"(
+        setmetatable(_G, {
+            __index = function(_, k) error("undeclared global " .. tostring(k), 2) end,
+            __newindex = function(_, k) error("no new global " .. tostring(k), 2) end,
+        })
+        assert(Gadget.Twice(2) == 4 and LuaTest.Mood.Calm == 0 and tostring(PLuaCtr) == "class PModule.PLuaCtr")
+    )");
+    EXPECT_THAT(RunFails("return Nope"), HasSubstr("undeclared global Nope"));
+    EXPECT_THAT(RunFails("Nope = 1"), HasSubstr("no new global Nope"));
+}
+
 TEST_F(Binding, OverloadsDefaultsAndByReferenceParameters) {
     Run(R"(
         local g = Gadget({count = 1})

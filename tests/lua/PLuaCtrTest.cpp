@@ -290,6 +290,14 @@ TEST_F(LuaCtr, TheMemoryLeakCheckFindsNewTablesByPath) {
     EXPECT_EQ(ctr->MemoryLeakCheck(), 0);
 }
 
+TEST_F(LuaCtr, AClassFirstReachedAfterTheLeakCheckStartedIsNoNewTable) {
+    ASSERT_TRUE(ctr->CreateState());
+    const int tables = ctr->StartMemoryLeakCheck();
+    Do("local _ = tostring(PLuaCtr) .. tostring(PSltCtr.Slt)");
+    EXPECT_EQ(ctr->MemoryLeakCheck(), 0) << ctr->MemoryLeakReport();
+    EXPECT_EQ(ctr->StartMemoryLeakCheck(), tables);
+}
+
 TEST_F(LuaCtr, TheLeakCheckOfALongChainKeepsOneShortLinkPerTable) {
     ASSERT_TRUE(ctr->CreateState());
     ctr->StartMemoryLeakCheck();
