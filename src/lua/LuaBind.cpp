@@ -132,6 +132,7 @@ int ObjToString(lua_State* L) {
 
 void PushMember(lua_State* L, LuaBinding& b, const Member& m, const base::ObjectPtr& self, int cacheIdx,
                 int keyIdx);
+void CompleteClass(lua_State* L, int idx);
 
 // (object, key): methods from the cache of the type, fields and events by name.
 int InstanceIndex(lua_State* L) {
@@ -517,6 +518,7 @@ int BytesNew(lua_State* L) {
     if (BytesBox* other = ToBytes(L, 1)) {
         bytes = base::MakeBytes(other->bytes ? *other->bytes : base::Bytes());
     } else {
+        CompleteClassArg(L, 1);
         std::size_t len = 0;
         const auto* s = reinterpret_cast<const std::uint8_t*>(luaL_checklstring(L, 1, &len));
         bytes = base::MakeBytes(base::Bytes(s, s + len));
@@ -890,6 +892,10 @@ std::string TypeNameAt(lua_State* L, int idx) {
     if (ToList(L, idx)) return "array";
     if (ToBytes(L, idx)) return "base.Bytes";
     return luaL_typename(L, idx);
+}
+
+void CompleteClassArg(lua_State* L, int idx) {
+    if (lua_type(L, idx) == LUA_TTABLE) CompleteClass(L, idx);
 }
 
 void PushInstanceMeta(lua_State* L, TypeBinding* tb) {

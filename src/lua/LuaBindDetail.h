@@ -218,6 +218,10 @@ inline LuaBinding& BindingOf(lua_State* L) {
 // What Lua calls the value at `idx` in messages: its Lua type, or the class of an object.
 std::string TypeNameAt(lua_State* L, int idx);
 
+// A class table no script has reached yet gets its own metatable now, so that an argument
+// check's message names its class; anything else is left as it is.
+void CompleteClassArg(lua_State* L, int idx);
+
 // Pushes the instance metatable of a type binding, making it on first use.
 void PushInstanceMeta(lua_State* L, TypeBinding* tb);
 

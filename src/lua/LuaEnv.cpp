@@ -168,6 +168,7 @@ int TextLoad(lua_State* L) {
         status = luaL_loadbufferx(L, text, len, name, "t");
     } else {
         const char* name = luaL_optstring(L, 2, "=(load)");
+        luabind::CompleteClassArg(L, 1);
         luaL_checktype(L, 1, LUA_TFUNCTION);
         luaL_Buffer b;
         luaL_buffinit(L, &b);
@@ -206,10 +207,12 @@ int TextLoad(lua_State* L) {
 // and ends the running script; the code is the player's exit status.
 int Exit(lua_State* L) {
     int code = EXIT_SUCCESS;
-    if (lua_isboolean(L, 1))
+    if (lua_isboolean(L, 1)) {
         code = lua_toboolean(L, 1) ? EXIT_SUCCESS : EXIT_FAILURE;
-    else
+    } else {
+        luabind::CompleteClassArg(L, 1);
         code = static_cast<int>(luaL_optinteger(L, 1, EXIT_SUCCESS));
+    }
     LuaCore* core = LuaCore::Of(L);
     if (core && !core->exitCode) core->exitCode = code;
     if (engine::Engine* e = engine::Engine::CurrentOrNull()) e->RequestQuit();

@@ -390,6 +390,7 @@ int Decode(lua_State* L, std::string_view text) {
 }
 
 int JsonDecode(lua_State* L) {
+    luabind::CompleteClassArg(L, 1);
     std::size_t len = 0;
     const char* s = luaL_checklstring(L, 1, &len);
     return Decode(L, std::string_view(s, len));
@@ -464,6 +465,7 @@ std::string DataPath(const std::string& path, std::string& why) {
 
 int JsonLoad(lua_State* L) {
     std::string why;
+    luabind::CompleteClassArg(L, 1);
     std::string path = DataPath(luaL_checkstring(L, 1), why);
     if (path.empty()) return luaL_error(L, "rapidjson.load: %s", why.c_str());
     base::BytesPtr bytes = PFileCtr::ReadBinary(path);
@@ -477,6 +479,7 @@ int JsonLoad(lua_State* L) {
 
 int JsonDump(lua_State* L) {
     std::string why;
+    luabind::CompleteClassArg(L, 2);
     std::string path = DataPath(luaL_checkstring(L, 2), why);
     if (path.empty()) return luaL_error(L, "rapidjson.dump: %s", why.c_str());
     Encoder e(L);

@@ -188,7 +188,7 @@ TEST_F(Binding, ClassesByFullAndShortNameWithStaticsConstructionAndEnums) {
 }
 
 // Class tables get their own metatables when a script first reaches them: whatever the first
-// touch is, it gives what the same touch gives later.
+// touch is, it gives what it gives in a state whose class tables are all complete.
 TEST_F(Binding, AClassFirstReachedActsAsOneReachedBefore) {
     const char* cases[] = {
         "return tostring(Gadget)",
@@ -205,13 +205,22 @@ TEST_F(Binding, AClassFirstReachedActsAsOneReachedBefore) {
         "local t = {} for k, v in pairs(LuaTest.Mood) do t[#t + 1] = k .. v end table.sort(t) "
         "return table.concat(t)",
         "return setmetatable({}, {__index = Gadget}).Twice(3)",  // a table inheriting from a class
+        // Argument checks name a class table by its class.
         "return select(2, pcall(base.Bytes, Gadget))",
+        "return select(2, pcall(require('rapidjson').decode, Gadget))",
+        "return select(2, pcall(require('rapidjson').load, LuaTest.Mood))",
+        "return select(2, pcall(load, Gadget))",
+        "return select(2, pcall(os.exit, Gadget))",
     };
     for (const char* code : cases) {
-        env.reset();
         const std::string wrapped = "tostring((function() " + std::string(code) + " end)())";
+        env.reset();
         const std::string first = Eval(wrapped).AsString();
-        EXPECT_EQ(Eval(wrapped).AsString(), first) << code;
+        env.reset();
+        PModule::LuaProtected(
+            *Env().Core(), [](lua_State* L) { PModule::LuaCore::Of(L)->binding->CompleteClasses(L); },
+            nullptr);
+        EXPECT_EQ(first, Eval(wrapped).AsString()) << code;
         EXPECT_NE(first, "nil") << code;
     }
 }
