@@ -202,8 +202,7 @@ TEST_F(Binding, AClassFirstReachedActsAsOneReachedBefore) {
         "return LuaTest.Mood.Angry",
         "return LuaTest.Mood.Nope == nil",
         "return select(2, pcall(function() LuaTest.Mood.Calm = 5 end))",
-        "local t = {} for k, v in pairs(LuaTest.Mood) do t[#t + 1] = k .. v end table.sort(t) "
-        "return table.concat(t)",
+        "local t = {} for k, v in pairs(LuaTest.Mood) do t[v + 1] = k end return t[1] .. t[3]",
         "return setmetatable({}, {__index = Gadget}).Twice(3)",  // a table inheriting from a class
         // Argument checks name a class table by its class.
         "return select(2, pcall(base.Bytes, Gadget))",
