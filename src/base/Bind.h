@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -259,15 +260,20 @@ struct Conv<std::function<R(A...)>> {
             return CallConverted(fn, args, std::index_sequence_for<A...>{});
         }));
     }
+    // One signature per callback type, shared by every reference to it.
     static TypeRef Type() {
+        static const std::shared_ptr<const std::vector<TypeRef>> signature = [] {
+            auto sig = std::make_shared<std::vector<TypeRef>>();
+            sig->reserve(sizeof...(A) + 1);
+            (sig->push_back(Conv<std::decay_t<A>>::Type()), ...);
+            if constexpr (std::is_void_v<R>)
+                sig->push_back(detail::NamedRef<void>());
+            else
+                sig->push_back(Conv<std::decay_t<R>>::Type());
+            return sig;
+        }();
         TypeRef t = detail::NamedRef<FunctionPtr>();
-        auto sig = std::make_shared<std::vector<TypeRef>>();
-        (sig->push_back(Conv<std::decay_t<A>>::Type()), ...);
-        if constexpr (std::is_void_v<R>)
-            sig->push_back(detail::NamedRef<void>());
-        else
-            sig->push_back(Conv<std::decay_t<R>>::Type());
-        t.callback = std::move(sig);
+        t.callback = signature;
         return t;
     }
 
@@ -355,9 +361,12 @@ TypeRef ParamRef() {
     return t;
 }
 
+// Built in place: a list of temporaries would copy every type reference and default once more.
 template <class Tuple, std::size_t... I>
 std::vector<ParamInfo> ParamsOf(std::index_sequence<I...>) {
-    return {ParamInfo{"", ParamRef<std::tuple_element_t<I, Tuple>>(), false, Value()}...};
+    std::vector<ParamInfo> out(sizeof...(I));
+    ((out[I].type = ParamRef<std::tuple_element_t<I, Tuple>>()), ...);
+    return out;
 }
 
 // Calls `fn` with the converted arguments; by-reference parameters are written back.
@@ -484,9 +493,9 @@ public:
 
     // An instance method: a member function pointer, or a callable whose first parameter is C&.
     template <class F>
-    ClassBuilder& Method(std::string name, F fn, std::vector<Value> defaults = {}) {
+    ClassBuilder& Method(std::string_view name, F fn, std::vector<Value> defaults = {}) {
         auto m = std::make_shared<MethodInfo>();
-        m->name = std::move(name);
+        m->name = name;
         m->owner = info_;
         if constexpr (std::is_member_function_pointer_v<F>) {
             using T = detail::MemberTraits<F>;
@@ -543,18 +552,18 @@ public:
             }
         }
         ApplyDefaults(*m, std::move(defaults));
-        last_ = m;
-        info_->methods.push_back(std::move(m));
+        last_ = m.get();
+        AddMethod(std::move(m));
         return *this;
     }
 
     // A static method: a free function, a static member function or a lambda.
     template <class F>
-    ClassBuilder& Static(std::string name, F fn, std::vector<Value> defaults = {}) {
+    ClassBuilder& Static(std::string_view name, F fn, std::vector<Value> defaults = {}) {
         using T = detail::FnTraits<F>;
         using Tuple = typename T::ArgTuple;
         auto m = std::make_shared<MethodInfo>();
-        m->name = std::move(name);
+        m->name = name;
         m->owner = info_;
         m->isStatic = true;
         m->params = detail::ParamsOf<Tuple>(std::make_index_sequence<T::Arity>{});
@@ -570,36 +579,37 @@ public:
             };
         }
         ApplyDefaults(*m, std::move(defaults));
-        last_ = m;
-        info_->methods.push_back(std::move(m));
+        last_ = m.get();
+        AddMethod(std::move(m));
         return *this;
     }
 
     // A method described by hand (generic methods, non-public members, unusual signatures).
     ClassBuilder& Raw(MethodInfo m) {
         m.owner = info_;
-        last_ = std::make_shared<MethodInfo>(std::move(m));
-        info_->methods.push_back(last_);
+        auto p = std::make_shared<MethodInfo>(std::move(m));
+        last_ = p.get();
+        AddMethod(std::move(p));
         return *this;
     }
 
     // Names the parameters of the method added last, in order (scripts' argument errors name
     // them). A count that differs from the method's is a registration fault.
-    ClassBuilder& Params(std::initializer_list<const char*> names) {
+    ClassBuilder& Params(std::initializer_list<std::string_view> names) {
         if (!last_ || names.size() != last_->params.size())
             throw std::logic_error(info_->fullName + "." + (last_ ? last_->name : std::string("?")) +
                                    ": parameter names do not match the parameters");
         std::size_t i = 0;
-        for (const char* n : names) last_->params[i++].name = n;
+        for (std::string_view n : names) last_->params[i++].name = n;
         return *this;
     }
 
     // The owner D is deduced so that the declaration stays valid for enumerations, and so that
     // members inherited from a base class can be bound too.
     template <class M, class D>
-    ClassBuilder& Field(std::string name, M D::*member, bool isPublic = true) {
-        FieldInfo f;
-        f.name = std::move(name);
+    ClassBuilder& Field(std::string_view name, M D::*member, bool isPublic = true) {
+        FieldInfo& f = info_->fields.emplace_back();
+        f.name = name;
         f.owner = info_;
         f.isPublic = isPublic;
         f.type = Conv<M>::Type();
@@ -627,14 +637,13 @@ public:
                 };
             }
         }
-        info_->fields.push_back(std::move(f));
         return *this;
     }
 
     template <class M>
-    ClassBuilder& StaticField(std::string name, M* var, bool isPublic = true) {
-        FieldInfo f;
-        f.name = std::move(name);
+    ClassBuilder& StaticField(std::string_view name, M* var, bool isPublic = true) {
+        FieldInfo& f = info_->fields.emplace_back();
+        f.name = name;
         f.owner = info_;
         f.isStatic = true;
         f.isPublic = isPublic;
@@ -643,15 +652,14 @@ public:
         if constexpr (!std::is_const_v<M>) {
             f.set = [var](const Value&, const Value& v) { *var = Conv<M>::From(v); };
         }
-        info_->fields.push_back(std::move(f));
         return *this;
     }
 
     // An instance property from a getter (C& or a member function) and an optional setter.
     template <class G, class S = std::nullptr_t>
-    ClassBuilder& Property(std::string name, G getter, S setter = nullptr) {
-        FieldInfo f;
-        f.name = std::move(name);
+    ClassBuilder& Property(std::string_view name, G getter, S setter = nullptr) {
+        FieldInfo& f = info_->fields.emplace_back();
+        f.name = name;
         f.owner = info_;
         f.isProperty = true;
         using R = decltype(std::invoke(getter, std::declval<C&>()));
@@ -681,14 +689,13 @@ public:
                 };
             }
         }
-        info_->fields.push_back(std::move(f));
         return *this;
     }
 
     template <class G, class S = std::nullptr_t>
-    ClassBuilder& StaticProperty(std::string name, G getter, S setter = nullptr) {
-        FieldInfo f;
-        f.name = std::move(name);
+    ClassBuilder& StaticProperty(std::string_view name, G getter, S setter = nullptr) {
+        FieldInfo& f = info_->fields.emplace_back();
+        f.name = name;
         f.owner = info_;
         f.isStatic = true;
         f.isProperty = true;
@@ -698,7 +705,6 @@ public:
         if constexpr (!std::is_same_v<S, std::nullptr_t>) {
             f.set = [setter](const Value&, const Value& v) { setter(Conv<std::decay_t<R>>::From(v)); };
         }
-        info_->fields.push_back(std::move(f));
         return *this;
     }
 
@@ -739,6 +745,13 @@ private:
             return Conv<std::decay_t<R>>::Type();
     }
 
+    // Most classes have a handful of methods: start with room for them rather than regrow.
+    void AddMethod(MethodPtr m) {
+        std::vector<MethodPtr>& methods = info_->methods;
+        if (methods.capacity() == 0) methods.reserve(8);
+        methods.push_back(std::move(m));
+    }
+
     static void ApplyDefaults(MethodInfo& m, std::vector<Value> defaults) {
         std::size_t n = std::min(defaults.size(), m.params.size());
         std::size_t first = m.params.size() - n;
@@ -749,7 +762,7 @@ private:
     }
 
     TypeInfo* info_;
-    std::shared_ptr<MethodInfo> last_;
+    MethodInfo* last_ = nullptr;  // owned by info_->methods
 };
 
 // Records that are values (they derive from Object for the registry) cross it as copies:

@@ -215,15 +215,19 @@ namespace {
 
 // The record of a C++ type, made when missing; the caller holds the registry's lock exclusively.
 // One look-up serves the check and the insertion: hashing a type hashes its whole name.
+// A record made to be registered at once is left unnamed: registration names it.
 TypeInfo* DeclareLocked(std::unordered_map<std::type_index, TypeInfo*>& byCpp,
-                        std::vector<std::unique_ptr<TypeInfo>>& all, const std::type_info& t) {
+                        std::vector<std::unique_ptr<TypeInfo>>& all, const std::type_info& t,
+                        bool named = true) {
     auto [it, added] = byCpp.try_emplace(std::type_index(t), nullptr);
     if (!added) return it->second;
     try {
         auto info = std::make_unique<TypeInfo>();
         info->cpp = &t;
-        info->fullName = t.name();
-        info->shortName = info->fullName;
+        if (named) {
+            info->fullName = t.name();
+            info->shortName = info->fullName;
+        }
         all.push_back(std::move(info));
     } catch (...) {
         byCpp.erase(it);
@@ -248,7 +252,7 @@ TypeInfo* TypeRegistry::Declare(const std::type_info& t) {
 TypeInfo* TypeRegistry::Add(std::string fullName, TypeKind kind, const std::type_info* cpp,
                             std::string module) {
     std::unique_lock lock(mu_);
-    TypeInfo* info = cpp ? DeclareLocked(byCpp_, all_, *cpp) : nullptr;
+    TypeInfo* info = cpp ? DeclareLocked(byCpp_, all_, *cpp, false) : nullptr;
     if (!info) {
         auto it = byFullName_.find(fullName);
         if (it != byFullName_.end()) return it->second;
@@ -256,31 +260,31 @@ TypeInfo* TypeRegistry::Add(std::string fullName, TypeKind kind, const std::type
         info = all_.back().get();
     }
     if (info->registered) return info;
-    info->fullName = fullName;
     auto dot = fullName.rfind('.');
     info->shortName = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
+    info->fullName = std::move(fullName);
     info->kind = kind;
-    info->module = module;
-    info->registered = true;
-    byFullName_[fullName] = info;
-    byShortName_[info->shortName].push_back(info);
     if (std::find(modules_.begin(), modules_.end(), module) == modules_.end()) modules_.push_back(module);
+    info->module = std::move(module);
+    info->registered = true;
+    byFullName_[info->fullName] = info;
+    auto [shortIt, unique] = byShortName_.try_emplace(info->shortName, info);
+    if (!unique) shortIt->second = nullptr;
     return info;
 }
 
 const TypeInfo* TypeRegistry::FindByFullName(std::string_view fullName) const {
     std::shared_lock lock(mu_);
-    auto it = byFullName_.find(std::string(fullName));
+    auto it = byFullName_.find(fullName);
     return it == byFullName_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     std::shared_lock lock(mu_);
-    auto it = byFullName_.find(std::string(name));
+    auto it = byFullName_.find(name);
     if (it != byFullName_.end()) return it->second;
-    auto s = byShortName_.find(std::string(name));
-    if (s != byShortName_.end() && s->second.size() == 1) return s->second.front();
-    return nullptr;
+    auto s = byShortName_.find(name);
+    return s != byShortName_.end() ? s->second : nullptr;
 }
 
 const TypeInfo* TypeRegistry::Find(const std::type_info& t) const {
@@ -344,14 +348,14 @@ const TypeInfo* TypeRegistry::ConstructGeneric(const TypeInfo* definition,
     if (it != byFullName_.end()) return it->second;
     all_.push_back(std::make_unique<TypeInfo>());
     TypeInfo* t = all_.back().get();
-    t->fullName = name;
+    t->fullName = std::move(name);
     t->shortName = definition->shortName;
     t->module = definition->module;
     t->kind = definition->kind;
     t->registered = true;
     t->genericDefinition = definition;
     t->genericArgs = std::move(args);
-    byFullName_.emplace(name, t);
+    byFullName_.emplace(t->fullName, t);
     return t;
 }
 

@@ -45,20 +45,20 @@ struct TypeRef {
     enum class Form : std::uint8_t { Named, Array, Generic, GenericParam, Placeholder };
     Form form = Form::Named;
     bool byRef = false;
+    int paramIndex = -1;             // GenericParam: position among the method's generic parameters
     const TypeInfo* type = nullptr;  // Named: the type; Generic: the generic definition
     std::vector<TypeRef> args;       // Array: the element; Generic: the type arguments
-    int paramIndex = -1;             // GenericParam: position among the method's generic parameters
     // A callback's argument types then its result, when the signature knows them: what the API
     // reference shows. No part of the type's identity.
     std::shared_ptr<const std::vector<TypeRef>> callback;
 
-    static TypeRef Of(const TypeInfo* t) { return TypeRef{Form::Named, false, t, {}, -1, nullptr}; }
+    static TypeRef Of(const TypeInfo* t) { return TypeRef{Form::Named, false, -1, t, {}, nullptr}; }
     static TypeRef ArrayOf(TypeRef elem);
     static TypeRef GenericOf(const TypeInfo* def, std::vector<TypeRef> args);
     static TypeRef Param(int index) {
-        return TypeRef{Form::GenericParam, false, nullptr, {}, index, nullptr};
+        return TypeRef{Form::GenericParam, false, index, nullptr, {}, nullptr};
     }
-    static TypeRef AnyPlaceholder() { return TypeRef{Form::Placeholder, false, nullptr, {}, -1, nullptr}; }
+    static TypeRef AnyPlaceholder() { return TypeRef{Form::Placeholder, false, -1, nullptr, {}, nullptr}; }
     TypeRef Ref() const {
         TypeRef r = *this;
         r.byRef = true;
@@ -255,8 +255,10 @@ private:
     TypeRegistry();
     mutable std::shared_mutex mu_;
     std::vector<std::unique_ptr<TypeInfo>> all_;
-    std::unordered_map<std::string, TypeInfo*> byFullName_;
-    std::unordered_map<std::string, std::vector<TypeInfo*>> byShortName_;
+    // Keys view the names inside the records, which never change once a type is registered.
+    std::unordered_map<std::string_view, TypeInfo*> byFullName_;
+    // Null when more than one registered type has the short name.
+    std::unordered_map<std::string_view, TypeInfo*> byShortName_;
     std::unordered_map<std::type_index, TypeInfo*> byCpp_;
     std::vector<std::string> modules_;
     std::unordered_map<const TypeInfo*, TypeInfo*> arrays_;

@@ -44,6 +44,12 @@ public:
 };
 
 class Unregistered : public base::Object {};
+// Only ever named in a signature.
+class OnlyReferenced : public base::Object {};
+
+// Two classes of one short name in different modules.
+class TwinA : public base::Object {};
+class TwinB : public base::Object {};
 
 enum class Color : std::int64_t { Red = 1, Green = 2, Huge = 5000000000 };
 
@@ -98,6 +104,15 @@ void RegisterAll() {
             .StaticField("created", &Shape::created, false);
 
         base::RegisterEnum<Color>("Test.Color", {{"Red", 1}, {"Green", 2}, {"Huge", 5000000000}}, "Test");
+
+        base::ClassBuilder<TwinA>("TestA.Twin", base::TypeKind::Plain, "TestA")
+            .Static("Take", [](std::shared_ptr<OnlyReferenced>) {})
+            .Params({"ref"})
+            .Static("Relay", [](std::function<void(int)>) {})
+            .Params({"cb"});
+        base::ClassBuilder<TwinB>("TestB.Twin", base::TypeKind::Plain, "TestB")
+            .Static("Relay", [](std::function<void(int)>) {})
+            .Params({"callback_with_a_long_name"});
     });
 }
 
@@ -144,6 +159,47 @@ TEST_F(Registry, FindsTypesByNameAndCppType) {
     auto modules = reg.Modules();
     EXPECT_NE(std::find(modules.begin(), modules.end(), "Test"), modules.end());
     EXPECT_EQ(modules.front(), "base");
+}
+
+TEST_F(Registry, ShortNamesFindOnlyUniqueTypes) {
+    const base::TypeInfo* a = Type("TestA.Twin");
+    const base::TypeInfo* b = Type("TestB.Twin");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->shortName, "Twin");
+    EXPECT_EQ(reg.Find("Twin"), nullptr);
+    // Names read from a longer text, as a caller slicing a path passes them.
+    const std::string text = "TestB.Twin.Relay";
+    EXPECT_EQ(reg.Find(std::string_view(text).substr(0, 10)), b);
+    EXPECT_EQ(reg.FindByFullName(std::string_view(text).substr(0, 10)), b);
+    EXPECT_EQ(reg.Find(std::string_view(text).substr(0, 9)), nullptr);
+    EXPECT_EQ(reg.Find(std::string_view(text).substr(6, 4)), nullptr);
+    EXPECT_EQ(reg.Find(std::string_view(text).substr(2, 7)), nullptr);
+    EXPECT_EQ(reg.Find(std::string_view(text).substr(5, 0)), nullptr);
+
+    // A class only named in a signature keeps its C++ name and stays unregistered.
+    auto take = Only(a, "Take");
+    ASSERT_NE(take, nullptr);
+    const base::TypeInfo* ref = take->params[0].type.type;
+    ASSERT_NE(ref, nullptr);
+    EXPECT_FALSE(ref->registered);
+    EXPECT_EQ(ref->fullName, typeid(OnlyReferenced).name());
+    EXPECT_EQ(reg.Find<OnlyReferenced>(), nullptr);
+
+    // Callbacks of one type describe the same signature wherever they appear.
+    auto ra = Only(a, "Relay");
+    auto rb = Only(b, "Relay");
+    ASSERT_TRUE(ra && rb);
+    EXPECT_EQ(ra->params[0].name, "cb");
+    EXPECT_EQ(rb->params[0].name, "callback_with_a_long_name");
+    const auto& sa = ra->params[0].type.callback;
+    const auto& sb = rb->params[0].type.callback;
+    ASSERT_TRUE(sa && sb);
+    EXPECT_EQ(*sa, *sb);
+    ASSERT_EQ(sa->size(), 2u);
+    EXPECT_EQ((*sa)[0].Name(), "base.Int32");
+    EXPECT_EQ((*sa)[1].Name(), "base.Void");
 }
 
 TEST_F(Registry, InvokesWithDefaultsAndWritesReferencesBack) {
