@@ -3,10 +3,33 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "base/TypeRegistry.h"
 
 namespace base {
+
+namespace {
+
+// Parsed documents and the scripts' data are trees of many small blocks, freed all at once.
+// With glibc's defaults such a tree costs about as much to free as to build: its small blocks
+// are merged in late passes over all of them, and the freed pages go back to the system to be
+// faulted in again by the next tree. Small blocks are merged as they are freed instead, and up
+// to 32 MB of freed heap is kept. Set before main in every program that holds values.
+bool TuneHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_MXFAST, 0);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    // Fixing the trim threshold stops glibc from raising this one by itself.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
+    return true;
+}
+[[maybe_unused]] const bool heapTuned = TuneHeap();
+
+}  // namespace
 
 const TypeInfo* Object::Type() const {
     return TypeRegistry::Instance().Find(typeid(*this));

@@ -128,7 +128,22 @@ public:
         return std::dynamic_pointer_cast<T>(AsObject());
     }
 
-    // Direct access for callers that have checked the kind.
+    // Writing a string value in place: the string this holds, whose room is kept from one text
+    // to the next; a value of another kind becomes an empty string first.
+    std::string& EditString() {
+        if (auto* s = std::get_if<std::string>(&v_)) return *s;
+        return v_.emplace<std::string>();
+    }
+    // Makes this the string `text`, reusing the room of a string it already holds. The text may
+    // lie inside this value.
+    void AssignString(std::string_view text) {
+        if (auto* s = std::get_if<std::string>(&v_))
+            s->assign(text);
+        else
+            v_.emplace<std::string>(std::string(text));  // copied before the old value goes
+    }
+
+    // Direct access for the document reader, which builds values in place.
     const Storage& Raw() const { return v_; }
     Storage& Raw() { return v_; }
 

@@ -64,8 +64,8 @@ std::uint32_t PNotifyCtr::AddNotify(const std::string& name, base::FunctionPtr c
         name,
         [fn = std::move(callback), reused = std::make_shared<Reused>(Reused{{base::Value(name), {}, {}}})](
             const std::string& n, std::uint32_t id, const base::Args& args) {
-            const auto* own = std::get_if<std::string>(&reused->argv[0].Raw());
-            if (reused->busy || !own || *own != n) {
+            const base::Value& own = reused->argv[0];
+            if (reused->busy || !own.IsString() || own.AsString() != n) {
                 const base::Value argv[3] = {base::Value(n), base::Value(id), base::Value(args)};
                 base::Call(fn, argv);
                 return;

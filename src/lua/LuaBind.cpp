@@ -462,7 +462,7 @@ int ListNewIndex(lua_State* L) {
         if (slot.IsString()) {
             std::size_t len = 0;
             const char* s = lua_tolstring(L, 3, &len);
-            std::get<std::string>(slot.Raw()).assign(s, len);
+            slot.AssignString(std::string_view(s, len));
             return 0;
         }
     }

@@ -111,6 +111,33 @@ TEST(Value, AccessorsOfOtherKindsGiveEmptyResults) {
     EXPECT_EQ(Value("s").AsStringView(), "s");
 }
 
+TEST(Value, StringWrittenInPlace) {
+    // A string keeps its room: the same block serves a shorter and an equally long text.
+    Value slot(std::string(64, 'x'));
+    const char* block = slot.AsString().data();
+    slot.AssignString("short text");
+    EXPECT_EQ(slot.AsString(), "short text");
+    slot.AssignString(std::string(64, 'y'));
+    EXPECT_EQ(slot.AsString(), std::string(64, 'y'));
+    EXPECT_EQ(slot.AsString().data(), block);
+    std::string& edit = slot.EditString();
+    edit.clear();
+    edit.append("a").append(40, 'b');
+    EXPECT_EQ(slot.AsString(), "a" + std::string(40, 'b'));
+    EXPECT_EQ(slot.AsString().data(), block);
+
+    // Other kinds become strings; text taken from the value being replaced stays intact.
+    Value number = 7;
+    EXPECT_EQ(number.EditString(), "");
+    EXPECT_TRUE(number.IsString());
+    Value list{base::MakeList({std::string(40, 'z')})};
+    list.AssignString((*list.AsList())[0].AsStringView());
+    EXPECT_EQ(list.AsString(), std::string(40, 'z'));
+    Value self(std::string(40, 'q'));
+    self.AssignString(self.AsStringView().substr(1, 20));
+    EXPECT_EQ(self.AsString(), std::string(20, 'q'));
+}
+
 TEST(Value, ArgsAreSharedAndWritable) {
     base::Args sent = base::MakeArgs({"question", Value()});
     base::Args copy = sent;

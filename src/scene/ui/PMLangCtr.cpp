@@ -186,8 +186,7 @@ void WriteRequest(std::string& out, const std::string& listName, const std::stri
 
 // The slot's text after clearing it, made a string first when it holds anything else.
 std::string& ClearedText(base::Value& slot) {
-    if (!slot.IsString()) slot = std::string();
-    auto& text = std::get<std::string>(slot.Raw());
+    std::string& text = slot.EditString();
     text.clear();
     return text;
 }
