@@ -285,6 +285,7 @@ void Engine::AddWait(const std::shared_ptr<RoutineState>& s, WaitKind kind, doub
 }
 
 void Engine::RunWaits(std::vector<WaitEntry>& waits, bool fixed) {
+    if (waits.empty()) return;
     // The list and a spare buffer keep their capacity from frame to frame: most waits wait
     // again, and a list of many thousands would otherwise be built anew every frame.
     std::vector<WaitEntry> batch = std::move(waits);

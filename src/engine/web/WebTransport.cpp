@@ -604,12 +604,10 @@ void WebTransport::GiveBackEasy(void* easy, bool plain, bool httpsOnlyRedirects)
         return;
     }
     if (plain) {
-        // Every option a plain exchange set is set again by the next request; what pointed into
-        // the finished one points nowhere meanwhile.
-        curl_easy_setopt(h, CURLOPT_PRIVATE, nullptr);
+        // Every option a plain exchange set is set again by the next request. Meanwhile libcurl
+        // holds no buffer or list of the finished one (the other pointers into it only ever
+        // come back to our callbacks, during a transfer).
         curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
-        curl_easy_setopt(h, CURLOPT_HEADERDATA, nullptr);
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
     } else {
         curl_easy_reset(h);
