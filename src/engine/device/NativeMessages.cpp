@@ -80,6 +80,7 @@ void NativeMessages::Deliver(Engine& engine) {
     {
         std::lock_guard lock(mu_);
         ++drains_;
+        if (queue_.empty()) return;
         batch_.clear();
         // Due entries keep their order; the rest stay queued in theirs.
         auto firstLate = std::stable_partition(queue_.begin(), queue_.end(),

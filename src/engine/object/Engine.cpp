@@ -285,6 +285,7 @@ void Engine::AddWait(const std::shared_ptr<RoutineState>& s, WaitKind kind, doub
 }
 
 void Engine::RunWaits(std::vector<WaitEntry>& waits, bool fixed) {
+    if (waits.empty()) return;
     // The list and a spare buffer keep their capacity from frame to frame: most waits wait
     // again, and a list of many thousands would otherwise be built anew every frame.
     std::vector<WaitEntry> batch = std::move(waits);
@@ -365,7 +366,25 @@ void Engine::RemoveFrameHook(std::uint32_t id) {
 }
 
 void Engine::RunHooks(FramePhase phase) {
-    if (hooks_.empty()) return;
+    // The phase runs its hooks as they stood when it began, one that another removes meanwhile
+    // too. Most phases have none and most others one, which needs no copy of the list.
+    std::size_t count = 0;
+    const std::function<void()>* only = nullptr;
+    for (auto& [id, h] : hooks_)
+        if (h.first == phase) {
+            ++count;
+            only = &h.second;
+        }
+    if (count == 0) return;
+    if (count == 1) {
+        const std::function<void()> f = *only;
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ReportError("frame hook", e.what());
+        }
+        return;
+    }
     auto snapshot = hooks_;
     for (auto& [id, h] : snapshot) {
         if (h.first != phase) continue;

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
 #include <mutex>
 #include <stdexcept>
 
@@ -59,14 +59,15 @@ struct WebTransfer {
     base::Bytes* body = nullptr;
     WebBodySink* sink = nullptr;        // the request's, when it has one
     std::uint64_t* received = nullptr;  // the request's count of body bytes
-    const Clock* clock = nullptr;
+    const double* now = nullptr;        // the transport's time of the libcurl call under way
     double lastActivity = 0;
     bool sinkFailed = false;
     std::string sinkError;
     std::uint64_t* fullReads = nullptr;  // the transport's count of reads that filled the buffer
     std::string statusLine;
     long hopStatus = 0;                   // the status of the answer whose headers are arriving
-    std::string currentUrl;               // the address of the exchange under way (after redirects)
+    const std::string* url = nullptr;     // the request's address
+    std::string currentUrl;               // the address a redirect led to; empty: `url`
     const AddressCheck* check = nullptr;  // the request's, when it has one
     bool insecureAllowed = false;
     std::string refused;  // a redirect target the policy refused
@@ -77,6 +78,8 @@ struct WebTransfer {
     bool sizeChecked = false;
     bool overflow = false;
     bool settled = false;  // the outcome is known; it is delivered in a later frame
+    bool plain = false;    // a GET with no body and no option of its own: its handle is kept as set
+    bool httpsOnlyRedirects = false;
     WebResult result = WebResult::InProgress;
     std::string error;
     std::shared_ptr<WebJob> read;
@@ -107,16 +110,33 @@ CURLM* Multi(void* m) {
     return static_cast<CURLM*>(m);
 }
 
+// Null when libcurl could not take every line.
+curl_slist* HeaderList(std::initializer_list<const char*> lines) {
+    curl_slist* list = nullptr;
+    for (const char* line : lines) {
+        curl_slist* longer = curl_slist_append(list, line);
+        if (!longer) {
+            curl_slist_free_all(list);
+            return nullptr;
+        }
+        list = longer;
+    }
+    return list;
+}
+
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Protocol names and header names are ASCII: no locale takes part.
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool IEquals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 bool HasHeader(const WebFields& headers, std::string_view name) {
@@ -266,7 +286,7 @@ bool TakeBody(WebTransfer& t, const std::uint8_t* bytes, std::size_t len) {
 std::size_t WriteBody(char* p, std::size_t size, std::size_t n, void* ud) {
     auto* t = static_cast<WebTransfer*>(ud);
     const std::size_t len = size * n;
-    t->lastActivity = t->clock->Now();
+    t->lastActivity = *t->now;
     // A sink that is full holds the transfer back; libcurl hands the same bytes again later.
     if (t->sink && t->sink->ready && !t->sink->ready()) {
         t->paused = true;
@@ -291,7 +311,7 @@ std::size_t WriteBody(char* p, std::size_t size, std::size_t n, void* ud) {
 std::size_t WriteHeader(char* p, std::size_t size, std::size_t n, void* ud) {
     auto* t = static_cast<WebTransfer*>(ud);
     const std::size_t len = size * n;
-    t->lastActivity = t->clock->Now();
+    t->lastActivity = *t->now;
     std::string_view line(p, len);
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
     if (line.substr(0, 5) == "HTTP/") {
@@ -310,8 +330,9 @@ std::size_t WriteHeader(char* p, std::size_t size, std::size_t n, void* ud) {
         // Judged before libcurl follows it, so a refused address is never asked.
         std::string_view value = line.substr(9);
         while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-        const std::string to = Resolve(t->currentUrl, std::string(value));
-        if (to.empty() || !MayGo(*t, t->currentUrl, to)) {
+        const std::string& from = t->currentUrl.empty() ? *t->url : t->currentUrl;
+        const std::string to = Resolve(from, std::string(value));
+        if (to.empty() || !MayGo(*t, from, to)) {
             t->refused = to.empty() ? std::string(value) : to;
             return 0;
         }
@@ -361,6 +382,19 @@ WebTransport::WebTransport(Engine& engine) : engine_(&engine), clock_(engine.IoC
     GlobalInit();
     multi_ = curl_multi_init();
     if (!multi_) throw std::runtime_error("the HTTP transport cannot start");
+    curl_slist* get = HeaderList({"Accept:"});
+    curl_slist* form = HeaderList({"Accept:", "Expect:"});
+    curl_slist* other = HeaderList({"Accept:", "Expect:", "Content-Type:"});
+    if (!get || !form || !other) {
+        curl_slist_free_all(get);
+        curl_slist_free_all(form);
+        curl_slist_free_all(other);
+        curl_multi_cleanup(Multi(multi_));
+        throw std::runtime_error("the HTTP transport cannot start");
+    }
+    quietGetHeaders_ = get;
+    quietFormHeaders_ = form;
+    quietHeaders_ = other;
     hook_ = engine.AddFrameHook(FramePhase::BeforeUpdate, [this] { Pump(); });
 }
 
@@ -368,6 +402,9 @@ WebTransport::~WebTransport() {
     Close();
     FreeIdleEasy();
     curl_multi_cleanup(Multi(multi_));
+    curl_slist_free_all(static_cast<curl_slist*>(quietGetHeaders_));
+    curl_slist_free_all(static_cast<curl_slist*>(quietHeaders_));
+    curl_slist_free_all(static_cast<curl_slist*>(quietFormHeaders_));
 }
 
 void WebTransport::Close() {
@@ -406,7 +443,7 @@ void WebTransport::Start(WebRequest& r) {
     if (r.sink_.write) t->sink = &r.sink_;
     r.received_ = 0;
     t->received = &r.received_;
-    t->clock = clock_.get();
+    t->now = &callNow_;
     t->lastActivity = t->started;
     t->fullReads = &fullReads_;
     r.transfer_ = std::move(t);
@@ -429,35 +466,44 @@ void WebTransport::StartFileRead(WebRequest& r, std::string path) {
 
 void WebTransport::StartNetwork(WebRequest& r) {
     WebTransfer& t = *r.transfer_;
-    CURL* h = TakeEasy();
+    const IdleEasy idle = TakeEasy();
+    CURL* h = static_cast<CURL*>(idle.easy);
     if (!h) return t.Settle(WebResult::ConnectionError, "cannot create an HTTP request");
     t.easy = h;
-    curl_easy_setopt(h, CURLOPT_URL, r.url_.c_str());
-    curl_easy_setopt(h, CURLOPT_PRIVATE, &r);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    t.currentUrl = r.url_;
+    t.url = &r.url_;
     t.check = r.addressCheck_ ? &r.addressCheck_ : nullptr;
-    if (engine_ && engine_->Settings())
+    const base::Value* ca = nullptr;
+    if (engine_ && engine_->Settings()) {
         if (const base::Value* v = engine_->Settings()->Find("allowInsecureHttp"))
             t.insecureAllowed = v->AsBool();
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        ca = engine_->Settings()->Find("tlsCAFile");
+        if (ca && ca->AsString().empty()) ca = nullptr;
+    }
+    t.plain = r.method_ == WebMethod::Get && !r.hasBody_ && !r.isMultipart_ && !ca;
+
+    // The same for every request: a handle kept from a plain exchange holds them already.
+    if (!idle.configured) {
+        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+        // Only what the caller names: no proxy from the environment.
+        curl_easy_setopt(h, CURLOPT_PROXY, "");
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(h, CURLOPT_BUFFERSIZE, static_cast<long>(kReadBuffer));
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
+        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &WriteHeader);
+    }
+    curl_easy_setopt(h, CURLOPT_URL, r.url_.c_str());
+    curl_easy_setopt(h, CURLOPT_PRIVATE, &r);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, t.errorBuffer);
     // Besides the judgement of each hop: an https request never follows a plain http redirect.
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR,
-                     IsHttps(r.url_) && !t.insecureAllowed ? "https" : "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    t.httpsOnlyRedirects = IsHttps(r.url_) && !t.insecureAllowed;
+    if (!idle.configured || idle.httpsOnlyRedirects != t.httpsOnlyRedirects)
+        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, t.httpsOnlyRedirects ? "https" : "http,https");
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, static_cast<long>(base::GetLimits().httpRedirects));
-    // Only what the caller names: no proxy from the environment.
-    curl_easy_setopt(h, CURLOPT_PROXY, "");
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (engine_ && engine_->Settings())
-        if (const base::Value* ca = engine_->Settings()->Find("tlsCAFile"); ca && !ca->AsString().empty())
-            curl_easy_setopt(h, CURLOPT_CAINFO, ca->AsString().c_str());
-    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, static_cast<long>(kReadBuffer));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
+    if (ca) curl_easy_setopt(h, CURLOPT_CAINFO, ca->AsString().c_str());
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &WriteHeader);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
 
     switch (r.method_) {
@@ -489,16 +535,24 @@ void WebTransport::StartNetwork(WebRequest& r) {
                          r.body_.empty() ? kEmpty : reinterpret_cast<const char*>(r.body_.data()));
     }
 
-    // The caller's headers in order, then the removal of what libcurl would add on its own.
-    for (const auto& [name, value] : r.headers_) {
-        std::string line = value.empty() ? name + ";" : name + ": " + value;
-        t.headers = curl_slist_append(t.headers, line.c_str());
+    // The caller's headers in order, then the removal of what libcurl would add on its own (to a
+    // GET without a body it adds only an Accept).
+    const bool typed = r.isForm_ || r.isMultipart_;
+    curl_slist* headers = static_cast<curl_slist*>(typed     ? quietFormHeaders_
+                                                   : t.plain ? quietGetHeaders_
+                                                             : quietHeaders_);
+    if (!r.headers_.empty()) {
+        for (const auto& [name, value] : r.headers_) {
+            std::string line = value.empty() ? name + ";" : name + ": " + value;
+            t.headers = curl_slist_append(t.headers, line.c_str());
+        }
+        if (!HasHeader(r.headers_, "Accept")) t.headers = curl_slist_append(t.headers, "Accept:");
+        if (!HasHeader(r.headers_, "Expect")) t.headers = curl_slist_append(t.headers, "Expect:");
+        if (!typed && !HasHeader(r.headers_, "Content-Type"))
+            t.headers = curl_slist_append(t.headers, "Content-Type:");
+        headers = t.headers;
     }
-    if (!HasHeader(r.headers_, "Accept")) t.headers = curl_slist_append(t.headers, "Accept:");
-    if (!HasHeader(r.headers_, "Expect")) t.headers = curl_slist_append(t.headers, "Expect:");
-    if (!r.isForm_ && !r.isMultipart_ && !HasHeader(r.headers_, "Content-Type"))
-        t.headers = curl_slist_append(t.headers, "Content-Type:");
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, t.headers);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
 
     if (curl_multi_add_handle(Multi(multi_), h) != CURLM_OK)
         t.Settle(WebResult::ConnectionError, "cannot start the HTTP request");
@@ -527,33 +581,42 @@ void WebTransport::Settle(WebRequest& r) {
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         r.response_->status_ = status;
         curl_multi_remove_handle(Multi(multi_), t.easy);
-        GiveBackEasy(t.easy);
+        GiveBackEasy(t.easy, t.plain && !t.paused, t.httpsOnlyRedirects);
         t.easy = nullptr;
         t.Release();
     }
 }
 
-// Finished exchanges leave their easy handles here, every option reset, for the next request;
-// the connections themselves stay in the multi handle's cache either way.
-void* WebTransport::TakeEasy() {
-    if (idleEasy_.empty()) return curl_easy_init();
-    void* h = idleEasy_.back();
+// Finished exchanges leave their easy handles here for the next request; the connections
+// themselves stay in the multi handle's cache either way.
+WebTransport::IdleEasy WebTransport::TakeEasy() {
+    if (idleEasy_.empty()) return {curl_easy_init(), false, false};
+    const IdleEasy idle = idleEasy_.back();
     idleEasy_.pop_back();
-    return h;
+    return idle;
 }
 
-void WebTransport::GiveBackEasy(void* easy) {
+void WebTransport::GiveBackEasy(void* easy, bool plain, bool httpsOnlyRedirects) {
     if (!easy) return;
+    CURL* h = static_cast<CURL*>(easy);
     if (closed_ || idleEasy_.size() >= kIdleEasy) {
-        curl_easy_cleanup(static_cast<CURL*>(easy));
+        curl_easy_cleanup(h);
         return;
     }
-    curl_easy_reset(static_cast<CURL*>(easy));
-    idleEasy_.push_back(easy);
+    if (plain) {
+        // Every option a plain exchange set is set again by the next request. Meanwhile libcurl
+        // holds no buffer or list of the finished one (the other pointers into it only ever
+        // come back to our callbacks, during a transfer).
+        curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+    } else {
+        curl_easy_reset(h);
+    }
+    idleEasy_.push_back({easy, plain, httpsOnlyRedirects});
 }
 
 void WebTransport::FreeIdleEasy() {
-    for (void* h : idleEasy_) curl_easy_cleanup(static_cast<CURL*>(h));
+    for (const IdleEasy& idle : idleEasy_) curl_easy_cleanup(static_cast<CURL*>(idle.easy));
     idleEasy_.clear();
 }
 
@@ -581,10 +644,15 @@ bool WebTransport::Collect() {
         WebTransfer& t = *r->transfer_;
         const CURLcode code = msg->data.result;
         long redirects = 0;
-        char* effective = nullptr;
         curl_easy_getinfo(msg->easy_handle, CURLINFO_REDIRECT_COUNT, &redirects);
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_EFFECTIVE_URL, &effective);
-        const std::string finalUrl = effective ? effective : r->url_;
+        std::string finalUrl;
+        if (redirects > 0) {
+            char* effective = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_EFFECTIVE_URL, &effective);
+            finalUrl = effective ? effective : r->url_;
+        }
+        // A handle whose exchange failed starts again from nothing.
+        if (code != CURLE_OK) t.plain = false;
         Settle(*r);
         if (code == CURLE_OK && redirects > 0 && !MayGo(t, r->url_, finalUrl)) {
             // Every hop was judged as it came; the address the body came from is judged again.
@@ -621,6 +689,10 @@ void WebTransport::RunDueTimers(double now) {
 void WebTransport::ResumeHeldBack(double now) {
     // Transfers held back by a full sink go on once it takes more; the hold is ours, not the
     // peer's, so it does not count as silence.
+    if (std::none_of(active_.begin(), active_.end(),
+                     [](WebRequest* r) { return r->transfer_ && r->transfer_->paused; }))
+        return;
+    callNow_ = now;
     for (WebRequest* r : std::vector<WebRequest*>(active_)) {
         WebTransfer* t = r->transfer_.get();
         if (!t || !t->paused || !t->easy) continue;
@@ -639,6 +711,7 @@ void WebTransport::Transfer() {
     for (int round = 0; round < 256; ++round) {
         const std::uint64_t before = fullReads_;
         int running = 0;
+        callNow_ = Now();
         curl_multi_perform(Multi(multi_), &running);
         const bool finished = Collect();
         if (finished || fullReads_ == before || running == 0 || std::chrono::steady_clock::now() >= budget)
@@ -685,6 +758,7 @@ void WebTransport::Advance(WebRequest& r, double now) {
     // The time-out covers the exchange, not the decoding after it.
     const bool idle = r.idleTimeout_ > 0 && !t.read && now - t.lastActivity >= r.idleTimeout_;
     if (!t.settled && !t.decode && ((r.timeout_ > 0 && now - t.started >= r.timeout_) || idle)) {
+        t.plain = false;
         Settle(r);
         t.read.reset();
         t.Settle(WebResult::ConnectionError, "Request timeout");
@@ -713,13 +787,21 @@ void WebTransport::Pump() {
     ResumeHeldBack(now);
     Transfer();
     const std::int64_t frame = Frame();
+    // The lists borrow the spare buffers (a pump inside a callback finds none and makes its own).
     std::vector<std::weak_ptr<base::Object>> done;
-    auto active = active_;
+    std::vector<WebRequest*> active;
+    done.swap(spareDone_);
+    active.swap(spareActive_);
+    active.assign(active_.begin(), active_.end());
     for (WebRequest* r : active) {
         Advance(*r, now);
         if (r->transfer_->settled && frame > r->transfer_->sentFrame) done.push_back(r->weak_from_this());
     }
+    active.clear();
+    spareActive_.swap(active);
     Deliver(done);
+    done.clear();
+    spareDone_.swap(done);
 }
 
 }  // namespace engine

@@ -52,8 +52,16 @@ private:
     void Settle(WebRequest& r);  // the exchange ended: its status kept, its handle released
     bool Collect();              // judges the exchanges that ended; true when there were any
     std::int64_t Frame() const;
-    void* TakeEasy();  // CURL*, from the idle ones when there are any
-    void GiveBackEasy(void* easy);
+    struct IdleEasy {
+        void* easy;       // CURL*
+        bool configured;  // it holds the options every request sets the same way
+        bool httpsOnlyRedirects;
+    };
+    // From the idle ones when there are any, else a new one.
+    IdleEasy TakeEasy();
+    // A plain exchange (a GET with no body and no option of its own) leaves its handle as it is;
+    // any other is reset, so none of its options reach the next request.
+    void GiveBackEasy(void* easy, bool plain, bool httpsOnlyRedirects);
     void FreeIdleEasy();
     static constexpr std::size_t kIdleEasy = 16;
     // The steps of a pump.
@@ -80,7 +88,16 @@ private:
     std::vector<Timer> timers_;
     std::uint64_t nextTimer_ = 0;
     std::uint64_t fullReads_ = 0;
-    std::vector<void*> idleEasy_;  // CURL* handles of finished exchanges
+    double callNow_ = 0;              // when the libcurl call under way began: the time its callbacks see
+    std::vector<IdleEasy> idleEasy_;  // handles of finished exchanges
+    // The headers that stop libcurl's own, for requests that name none (curl_slist*); libcurl
+    // only reads them, so every such request shares them.
+    void* quietGetHeaders_ = nullptr;   // for a GET without a body
+    void* quietHeaders_ = nullptr;      // also without a content type
+    void* quietFormHeaders_ = nullptr;  // for forms and multipart bodies, which name their type
+    // Spare buffers for a pump's lists, kept from pump to pump.
+    std::vector<WebRequest*> spareActive_;
+    std::vector<std::weak_ptr<base::Object>> spareDone_;
 };
 
 }  // namespace engine

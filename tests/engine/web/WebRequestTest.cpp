@@ -85,6 +85,38 @@ TEST_F(WebRequestTest, MethodsAndBodiesReachTheServerAsBuilt) {
     }
 }
 
+// Finished exchanges hand their handles to the next requests: what one asked for reaches no other.
+TEST_F(WebRequestTest, ARequestCarriesNothingOfTheOnesBefore) {
+    std::string url = server.Url("/echo");
+    auto withHeader = WebRequest::Get(url);
+    withHeader->SetRequestHeader("X-Once", "1");
+    withHeader->SetRequestHeader("Accept", "text/plain");
+    struct Step {
+        const char* name;
+        std::shared_ptr<WebRequest> request;
+        std::string method, contentType;
+        bool once, accept;
+    };
+    std::vector<Step> steps = {
+        {"get with headers", withHeader, "GET", "", true, true},
+        {"plain get", WebRequest::Get(url), "GET", "", false, false},
+        {"form", WebRequest::PostForm(url, {{"a", "1"}}), "POST", "application/x-www-form-urlencoded", false,
+         false},
+        {"get after a form", WebRequest::Get(url), "GET", "", false, false},
+    };
+    for (auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        Run(s.request);
+        EXPECT_EQ(s.request->Result(), WebResult::Success) << s.request->Error();
+        test::SeenRequest seen = server.Last("/echo");
+        EXPECT_EQ(seen.method, s.method);
+        EXPECT_EQ(seen.Header("Content-Type"), s.contentType);
+        EXPECT_EQ(seen.HasHeader("X-Once"), s.once);
+        EXPECT_EQ(seen.HasHeader("Accept"), s.accept);
+        EXPECT_FALSE(seen.HasHeader("Expect"));
+    }
+}
+
 TEST_F(WebRequestTest, MultipartPartsKeepTheirOrderNamesAndTypes) {
     test::RawHttpPeer peer("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     auto r = WebRequest::PostMultipart(
