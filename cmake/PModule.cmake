@@ -32,6 +32,34 @@ if(PM_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# The test programs and the demo build in batches: one compiler run for several files parses the
+# shared headers and emits the shared templates once, which halves their build. PM_UNITY=OFF builds
+# file by file (quicker rebuilds of one file while working on it). The product's libraries stay file
+# by file: an object of theirs is linked only when a program needs it, and at -O2 batches save
+# little. The test programs' own sources may also be built less optimised than the product they
+# test (PM_TEST_FLAGS).
+option(PM_UNITY "Build the test programs and the demo in batches" ON)
+set(PM_TEST_FLAGS "" CACHE STRING "Extra compile options of the test programs' own sources")
+include(${CMAKE_CURRENT_LIST_DIR}/UnityAlone.cmake)
+function(pm_unity target)
+  if(NOT PM_UNITY)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  foreach(file IN LISTS sources)
+    get_filename_component(abs ${file} ABSOLUTE)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${abs})
+    if(rel IN_LIST PM_UNITY_ALONE)
+      set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # GCC flags a type of another batched file's anonymous namespace as if it came from a header.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # pm_library(<name> [RECURSE] DEPS ...): the static library pm_<name> from the .cpp files of the
 # calling folder (and its subfolders with RECURSE). A library links only what stands below it,
 # so an upward include fails to build.
@@ -57,7 +85,8 @@ function(pm_test name)
     return()  # a library whose tests have not been written yet
   endif()
   add_executable(test_${name} ${found} ${ARG_SOURCES})
-  target_compile_options(test_${name} PRIVATE ${PM_WARNINGS})
+  target_compile_options(test_${name} PRIVATE ${PM_WARNINGS} ${PM_TEST_FLAGS})
+  pm_unity(test_${name})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} pm_test_support GTest::gtest GTest::gmock)
   gtest_discover_tests(test_${name}

@@ -26,23 +26,10 @@ PM_LAZY_LIBRARY(Curl, Lib, "libcurl.so.4", PM_CURL_FUNCTIONS)
 
 extern "C" {
 
-CURLcode curl_global_init(long flags) {
-    auto f = Lib().curl_global_init;
-    return f ? f(flags) : CURLE_FAILED_INIT;
-}
-
-CURL* curl_easy_init() {
-    auto f = Lib().curl_easy_init;
-    return f ? f() : nullptr;
-}
-
-void curl_easy_cleanup(CURL* handle) {
-    if (auto f = Lib().curl_easy_cleanup) f(handle);
-}
-
-void curl_easy_reset(CURL* handle) {
-    if (auto f = Lib().curl_easy_reset) f(handle);
-}
+PM_FORWARD(Lib, CURLcode, curl_global_init, (long flags), (flags), CURLE_FAILED_INIT)
+PM_FORWARD(Lib, CURL*, curl_easy_init, (), (), nullptr)
+PM_FORWARD_VOID(Lib, curl_easy_cleanup, (CURL * handle), (handle))
+PM_FORWARD_VOID(Lib, curl_easy_reset, (CURL * handle), (handle))
 
 // The two variadic forwarders keep libcurl's own signatures, whose last named parameter is an
 // enum; its promotion to int matches how every ABI this builds for passes it.
@@ -83,115 +70,39 @@ CURLcode curl_easy_getinfo(CURL* handle, CURLINFO info, ...) {
 
 #pragma GCC diagnostic pop
 
-const char* curl_easy_strerror(CURLcode code) {
-    auto f = Lib().curl_easy_strerror;
-    return f ? f(code) : "libcurl is not available";
-}
-
-curl_slist* curl_slist_append(curl_slist* list, const char* text) {
-    auto f = Lib().curl_slist_append;
-    return f ? f(list, text) : nullptr;
-}
-
-void curl_slist_free_all(curl_slist* list) {
-    if (auto f = Lib().curl_slist_free_all) f(list);
-}
-
-CURLM* curl_multi_init() {
-    auto f = Lib().curl_multi_init;
-    return f ? f() : nullptr;
-}
-
-CURLMcode curl_multi_cleanup(CURLM* multi) {
-    auto f = Lib().curl_multi_cleanup;
-    return f ? f(multi) : CURLM_INTERNAL_ERROR;
-}
-
-CURLMcode curl_multi_add_handle(CURLM* multi, CURL* handle) {
-    auto f = Lib().curl_multi_add_handle;
-    return f ? f(multi, handle) : CURLM_INTERNAL_ERROR;
-}
-
-CURLMcode curl_multi_remove_handle(CURLM* multi, CURL* handle) {
-    auto f = Lib().curl_multi_remove_handle;
-    return f ? f(multi, handle) : CURLM_INTERNAL_ERROR;
-}
-
-CURLMcode curl_multi_perform(CURLM* multi, int* running) {
-    auto f = Lib().curl_multi_perform;
-    return f ? f(multi, running) : CURLM_INTERNAL_ERROR;
-}
-
-CURLMcode curl_multi_poll(CURLM* multi, curl_waitfd extra[], unsigned int count, int timeoutMs, int* ready) {
-    auto f = Lib().curl_multi_poll;
-    return f ? f(multi, extra, count, timeoutMs, ready) : CURLM_INTERNAL_ERROR;
-}
-
-CURLMsg* curl_multi_info_read(CURLM* multi, int* left) {
-    auto f = Lib().curl_multi_info_read;
-    return f ? f(multi, left) : nullptr;
-}
-
-curl_mime* curl_mime_init(CURL* handle) {
-    auto f = Lib().curl_mime_init;
-    return f ? f(handle) : nullptr;
-}
-
-void curl_mime_free(curl_mime* mime) {
-    if (auto f = Lib().curl_mime_free) f(mime);
-}
-
-curl_mimepart* curl_mime_addpart(curl_mime* mime) {
-    auto f = Lib().curl_mime_addpart;
-    return f ? f(mime) : nullptr;
-}
-
-CURLcode curl_mime_name(curl_mimepart* part, const char* name) {
-    auto f = Lib().curl_mime_name;
-    return f ? f(part, name) : CURLE_FAILED_INIT;
-}
-
-CURLcode curl_mime_data(curl_mimepart* part, const char* data, size_t size) {
-    auto f = Lib().curl_mime_data;
-    return f ? f(part, data, size) : CURLE_FAILED_INIT;
-}
-
-CURLcode curl_mime_filename(curl_mimepart* part, const char* name) {
-    auto f = Lib().curl_mime_filename;
-    return f ? f(part, name) : CURLE_FAILED_INIT;
-}
-
-CURLcode curl_mime_type(curl_mimepart* part, const char* type) {
-    auto f = Lib().curl_mime_type;
-    return f ? f(part, type) : CURLE_FAILED_INIT;
-}
-
-CURLcode curl_easy_pause(CURL* handle, int bitmask) {
-    auto f = Lib().curl_easy_pause;
-    return f ? f(handle, bitmask) : CURLE_FAILED_INIT;
-}
-
-void curl_free(void* p) {
-    if (auto f = Lib().curl_free) f(p);
-}
-
-CURLU* curl_url() {
-    auto f = Lib().curl_url;
-    return f ? f() : nullptr;
-}
-
-void curl_url_cleanup(CURLU* url) {
-    if (auto f = Lib().curl_url_cleanup) f(url);
-}
-
-CURLUcode curl_url_get(CURLU* url, CURLUPart what, char** part, unsigned int flags) {
-    auto f = Lib().curl_url_get;
-    return f ? f(url, what, part, flags) : CURLUE_BAD_HANDLE;
-}
-
-CURLUcode curl_url_set(CURLU* url, CURLUPart what, const char* part, unsigned int flags) {
-    auto f = Lib().curl_url_set;
-    return f ? f(url, what, part, flags) : CURLUE_BAD_HANDLE;
-}
+PM_FORWARD(Lib, const char*, curl_easy_strerror, (CURLcode code), (code), "libcurl is not available")
+PM_FORWARD(Lib, curl_slist*, curl_slist_append, (curl_slist * list, const char* text), (list, text), nullptr)
+PM_FORWARD_VOID(Lib, curl_slist_free_all, (curl_slist * list), (list))
+PM_FORWARD(Lib, CURLM*, curl_multi_init, (), (), nullptr)
+PM_FORWARD(Lib, CURLMcode, curl_multi_cleanup, (CURLM * multi), (multi), CURLM_INTERNAL_ERROR)
+PM_FORWARD(Lib, CURLMcode, curl_multi_add_handle, (CURLM * multi, CURL* handle), (multi, handle),
+           CURLM_INTERNAL_ERROR)
+PM_FORWARD(Lib, CURLMcode, curl_multi_remove_handle, (CURLM * multi, CURL* handle), (multi, handle),
+           CURLM_INTERNAL_ERROR)
+PM_FORWARD(Lib, CURLMcode, curl_multi_perform, (CURLM * multi, int* running), (multi, running),
+           CURLM_INTERNAL_ERROR)
+PM_FORWARD(Lib, CURLMcode, curl_multi_poll,
+           (CURLM * multi, curl_waitfd extra[], unsigned int count, int timeoutMs, int* ready),
+           (multi, extra, count, timeoutMs, ready), CURLM_INTERNAL_ERROR)
+PM_FORWARD(Lib, CURLMsg*, curl_multi_info_read, (CURLM * multi, int* left), (multi, left), nullptr)
+PM_FORWARD(Lib, curl_mime*, curl_mime_init, (CURL * handle), (handle), nullptr)
+PM_FORWARD_VOID(Lib, curl_mime_free, (curl_mime * mime), (mime))
+PM_FORWARD(Lib, curl_mimepart*, curl_mime_addpart, (curl_mime * mime), (mime), nullptr)
+PM_FORWARD(Lib, CURLcode, curl_mime_name, (curl_mimepart * part, const char* name), (part, name),
+           CURLE_FAILED_INIT)
+PM_FORWARD(Lib, CURLcode, curl_mime_data, (curl_mimepart * part, const char* data, size_t size),
+           (part, data, size), CURLE_FAILED_INIT)
+PM_FORWARD(Lib, CURLcode, curl_mime_filename, (curl_mimepart * part, const char* name), (part, name),
+           CURLE_FAILED_INIT)
+PM_FORWARD(Lib, CURLcode, curl_mime_type, (curl_mimepart * part, const char* type), (part, type),
+           CURLE_FAILED_INIT)
+PM_FORWARD(Lib, CURLcode, curl_easy_pause, (CURL * handle, int bitmask), (handle, bitmask), CURLE_FAILED_INIT)
+PM_FORWARD_VOID(Lib, curl_free, (void* p), (p))
+PM_FORWARD(Lib, CURLU*, curl_url, (), (), nullptr)
+PM_FORWARD_VOID(Lib, curl_url_cleanup, (CURLU * url), (url))
+PM_FORWARD(Lib, CURLUcode, curl_url_get, (CURLU * url, CURLUPart what, char** part, unsigned int flags),
+           (url, what, part, flags), CURLUE_BAD_HANDLE)
+PM_FORWARD(Lib, CURLUcode, curl_url_set, (CURLU * url, CURLUPart what, const char* part, unsigned int flags),
+           (url, what, part, flags), CURLUE_BAD_HANDLE)
 
 }  // extern "C"

@@ -34,3 +34,15 @@ void* LibraryFunction(void* library, const char* name);
         }(); \
         return lib; \
     }
+
+// A definition that forwards to the library's function, or gives `fallback` (what the library
+// itself answers on failure) when the library or the function is missing.
+#define PM_FORWARD(Accessor, R, name, params, args, fallback) \
+    R name params { \
+        auto f = Accessor().name; \
+        return f ? f args : fallback; \
+    }
+#define PM_FORWARD_VOID(Accessor, name, params, args) \
+    void name params { \
+        if (auto f = Accessor().name) f args; \
+    }

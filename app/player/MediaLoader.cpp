@@ -27,79 +27,33 @@ constexpr const char* kNoSndFile = "libsndfile is not available";
 
 extern "C" {
 
-SNDFILE* sf_open_virtual(SF_VIRTUAL_IO* io, int mode, SF_INFO* info, void* user) {
-    auto f = SndFileLib().sf_open_virtual;
-    return f ? f(io, mode, info, user) : nullptr;
-}
-
-int sf_close(SNDFILE* file) {
-    auto f = SndFileLib().sf_close;
-    return f ? f(file) : 0;
-}
-
-int sf_error(SNDFILE* file) {
-    auto f = SndFileLib().sf_error;
-    return f ? f(file) : SF_ERR_SYSTEM;
-}
-
-sf_count_t sf_readf_float(SNDFILE* file, float* frames, sf_count_t count) {
-    auto f = SndFileLib().sf_readf_float;
-    return f ? f(file, frames, count) : 0;
-}
-
-const char* sf_strerror(SNDFILE* file) {
-    auto f = SndFileLib().sf_strerror;
-    return f ? f(file) : kNoSndFile;
-}
-
-FT_Error FT_Init_FreeType(FT_Library* library) {
-    auto f = FreeTypeLib().FT_Init_FreeType;
-    return f ? f(library) : FT_Err_Cannot_Open_Resource;
-}
-
-FT_Error FT_Done_FreeType(FT_Library library) {
-    auto f = FreeTypeLib().FT_Done_FreeType;
-    return f ? f(library) : FT_Err_Invalid_Library_Handle;
-}
-
-FT_Error FT_New_Memory_Face(FT_Library library, const FT_Byte* base, FT_Long size, FT_Long index,
-                            FT_Face* face) {
-    auto f = FreeTypeLib().FT_New_Memory_Face;
-    return f ? f(library, base, size, index, face) : FT_Err_Invalid_Library_Handle;
-}
-
-FT_Error FT_Done_Face(FT_Face face) {
-    auto f = FreeTypeLib().FT_Done_Face;
-    return f ? f(face) : FT_Err_Invalid_Face_Handle;
-}
-
-FT_Error FT_Select_Charmap(FT_Face face, FT_Encoding encoding) {
-    auto f = FreeTypeLib().FT_Select_Charmap;
-    return f ? f(face, encoding) : FT_Err_Invalid_Face_Handle;
-}
-
-FT_UInt FT_Get_Char_Index(FT_Face face, FT_ULong code) {
-    auto f = FreeTypeLib().FT_Get_Char_Index;
-    return f ? f(face, code) : 0;
-}
-
-FT_Error FT_Load_Glyph(FT_Face face, FT_UInt glyph, FT_Int32 flags) {
-    auto f = FreeTypeLib().FT_Load_Glyph;
-    return f ? f(face, glyph, flags) : FT_Err_Invalid_Face_Handle;
-}
-
-void FT_Outline_Transform(const FT_Outline* outline, const FT_Matrix* matrix) {
-    if (auto f = FreeTypeLib().FT_Outline_Transform) f(outline, matrix);
-}
-
-void FT_Outline_Translate(const FT_Outline* outline, FT_Pos x, FT_Pos y) {
-    if (auto f = FreeTypeLib().FT_Outline_Translate) f(outline, x, y);
-}
-
-FT_Error FT_Outline_EmboldenXY(FT_Outline* outline, FT_Pos xstrength, FT_Pos ystrength) {
-    auto f = FreeTypeLib().FT_Outline_EmboldenXY;
-    return f ? f(outline, xstrength, ystrength) : FT_Err_Invalid_Outline;
-}
+PM_FORWARD(SndFileLib, SNDFILE*, sf_open_virtual, (SF_VIRTUAL_IO * io, int mode, SF_INFO* info, void* user),
+           (io, mode, info, user), nullptr)
+PM_FORWARD(SndFileLib, int, sf_close, (SNDFILE * file), (file), 0)
+PM_FORWARD(SndFileLib, int, sf_error, (SNDFILE * file), (file), SF_ERR_SYSTEM)
+PM_FORWARD(SndFileLib, sf_count_t, sf_readf_float, (SNDFILE * file, float* frames, sf_count_t count),
+           (file, frames, count), 0)
+PM_FORWARD(SndFileLib, const char*, sf_strerror, (SNDFILE * file), (file), kNoSndFile)
+PM_FORWARD(FreeTypeLib, FT_Error, FT_Init_FreeType, (FT_Library * library), (library),
+           FT_Err_Cannot_Open_Resource)
+PM_FORWARD(FreeTypeLib, FT_Error, FT_Done_FreeType, (FT_Library library), (library),
+           FT_Err_Invalid_Library_Handle)
+PM_FORWARD(FreeTypeLib, FT_Error, FT_New_Memory_Face,
+           (FT_Library library, const FT_Byte* base, FT_Long size, FT_Long index, FT_Face* face),
+           (library, base, size, index, face), FT_Err_Invalid_Library_Handle)
+PM_FORWARD(FreeTypeLib, FT_Error, FT_Done_Face, (FT_Face face), (face), FT_Err_Invalid_Face_Handle)
+PM_FORWARD(FreeTypeLib, FT_Error, FT_Select_Charmap, (FT_Face face, FT_Encoding encoding), (face, encoding),
+           FT_Err_Invalid_Face_Handle)
+PM_FORWARD(FreeTypeLib, FT_UInt, FT_Get_Char_Index, (FT_Face face, FT_ULong code), (face, code), 0)
+PM_FORWARD(FreeTypeLib, FT_Error, FT_Load_Glyph, (FT_Face face, FT_UInt glyph, FT_Int32 flags),
+           (face, glyph, flags), FT_Err_Invalid_Face_Handle)
+PM_FORWARD_VOID(FreeTypeLib, FT_Outline_Transform, (const FT_Outline* outline, const FT_Matrix* matrix),
+                (outline, matrix))
+PM_FORWARD_VOID(FreeTypeLib, FT_Outline_Translate, (const FT_Outline* outline, FT_Pos x, FT_Pos y),
+                (outline, x, y))
+PM_FORWARD(FreeTypeLib, FT_Error, FT_Outline_EmboldenXY,
+           (FT_Outline * outline, FT_Pos xstrength, FT_Pos ystrength), (outline, xstrength, ystrength),
+           FT_Err_Invalid_Outline)
 
 void FT_Outline_Get_CBox(const FT_Outline* outline, FT_BBox* cbox) {
     if (auto f = FreeTypeLib().FT_Outline_Get_CBox)
@@ -108,9 +62,8 @@ void FT_Outline_Get_CBox(const FT_Outline* outline, FT_BBox* cbox) {
         *cbox = {};
 }
 
-FT_Error FT_Outline_Get_Bitmap(FT_Library library, FT_Outline* outline, const FT_Bitmap* bitmap) {
-    auto f = FreeTypeLib().FT_Outline_Get_Bitmap;
-    return f ? f(library, outline, bitmap) : FT_Err_Invalid_Library_Handle;
-}
+PM_FORWARD(FreeTypeLib, FT_Error, FT_Outline_Get_Bitmap,
+           (FT_Library library, FT_Outline* outline, const FT_Bitmap* bitmap), (library, outline, bitmap),
+           FT_Err_Invalid_Library_Handle)
 
 }  // extern "C"

@@ -33,40 +33,13 @@ int ogg_sync_init(ogg_sync_state* oy) {
     return -1;
 }
 
-int ogg_sync_clear(ogg_sync_state* oy) {
-    auto f = OggLib().ogg_sync_clear;
-    return f ? f(oy) : 0;
-}
-
-char* ogg_sync_buffer(ogg_sync_state* oy, long size) {
-    auto f = OggLib().ogg_sync_buffer;
-    return f ? f(oy, size) : nullptr;
-}
-
-int ogg_sync_wrote(ogg_sync_state* oy, long bytes) {
-    auto f = OggLib().ogg_sync_wrote;
-    return f ? f(oy, bytes) : -1;
-}
-
-int ogg_sync_pageout(ogg_sync_state* oy, ogg_page* og) {
-    auto f = OggLib().ogg_sync_pageout;
-    return f ? f(oy, og) : 0;
-}
-
-int ogg_page_bos(const ogg_page* og) {
-    auto f = OggLib().ogg_page_bos;
-    return f ? f(og) : 0;
-}
-
-int ogg_page_eos(const ogg_page* og) {
-    auto f = OggLib().ogg_page_eos;
-    return f ? f(og) : 0;
-}
-
-int ogg_page_serialno(const ogg_page* og) {
-    auto f = OggLib().ogg_page_serialno;
-    return f ? f(og) : 0;
-}
+PM_FORWARD(OggLib, int, ogg_sync_clear, (ogg_sync_state * oy), (oy), 0)
+PM_FORWARD(OggLib, char*, ogg_sync_buffer, (ogg_sync_state * oy, long size), (oy, size), nullptr)
+PM_FORWARD(OggLib, int, ogg_sync_wrote, (ogg_sync_state * oy, long bytes), (oy, bytes), -1)
+PM_FORWARD(OggLib, int, ogg_sync_pageout, (ogg_sync_state * oy, ogg_page* og), (oy, og), 0)
+PM_FORWARD(OggLib, int, ogg_page_bos, (const ogg_page* og), (og), 0)
+PM_FORWARD(OggLib, int, ogg_page_eos, (const ogg_page* og), (og), 0)
+PM_FORWARD(OggLib, int, ogg_page_serialno, (const ogg_page* og), (og), 0)
 
 int ogg_stream_init(ogg_stream_state* os, int serialno) {
     if (auto f = OggLib().ogg_stream_init) return f(os, serialno);
@@ -74,20 +47,9 @@ int ogg_stream_init(ogg_stream_state* os, int serialno) {
     return -1;
 }
 
-int ogg_stream_clear(ogg_stream_state* os) {
-    auto f = OggLib().ogg_stream_clear;
-    return f ? f(os) : 0;
-}
-
-int ogg_stream_pagein(ogg_stream_state* os, ogg_page* og) {
-    auto f = OggLib().ogg_stream_pagein;
-    return f ? f(os, og) : -1;
-}
-
-int ogg_stream_packetout(ogg_stream_state* os, ogg_packet* op) {
-    auto f = OggLib().ogg_stream_packetout;
-    return f ? f(os, op) : -1;
-}
+PM_FORWARD(OggLib, int, ogg_stream_clear, (ogg_stream_state * os), (os), 0)
+PM_FORWARD(OggLib, int, ogg_stream_pagein, (ogg_stream_state * os, ogg_page* og), (os, og), -1)
+PM_FORWARD(OggLib, int, ogg_stream_packetout, (ogg_stream_state * os, ogg_packet* op), (os, op), -1)
 
 void th_info_init(th_info* info) {
     if (auto f = TheoraLib().th_info_init)
@@ -96,9 +58,7 @@ void th_info_init(th_info* info) {
         std::memset(info, 0, sizeof *info);
 }
 
-void th_info_clear(th_info* info) {
-    if (auto f = TheoraLib().th_info_clear) f(info);
-}
+PM_FORWARD_VOID(TheoraLib, th_info_clear, (th_info * info), (info))
 
 void th_comment_init(th_comment* tc) {
     if (auto f = TheoraLib().th_comment_init)
@@ -107,36 +67,17 @@ void th_comment_init(th_comment* tc) {
         std::memset(tc, 0, sizeof *tc);
 }
 
-void th_comment_clear(th_comment* tc) {
-    if (auto f = TheoraLib().th_comment_clear) f(tc);
-}
-
-int th_decode_headerin(th_info* info, th_comment* tc, th_setup_info** setup, ogg_packet* op) {
-    auto f = TheoraLib().th_decode_headerin;
-    return f ? f(info, tc, setup, op) : TH_EFAULT;
-}
-
-void th_setup_free(th_setup_info* setup) {
-    if (auto f = TheoraLib().th_setup_free) f(setup);
-}
-
-th_dec_ctx* th_decode_alloc(const th_info* info, const th_setup_info* setup) {
-    auto f = TheoraLib().th_decode_alloc;
-    return f ? f(info, setup) : nullptr;
-}
-
-void th_decode_free(th_dec_ctx* dec) {
-    if (auto f = TheoraLib().th_decode_free) f(dec);
-}
-
-int th_decode_packetin(th_dec_ctx* dec, const ogg_packet* op, ogg_int64_t* granpos) {
-    auto f = TheoraLib().th_decode_packetin;
-    return f ? f(dec, op, granpos) : TH_EFAULT;
-}
-
-int th_decode_ycbcr_out(th_dec_ctx* dec, th_ycbcr_buffer ycbcr) {
-    auto f = TheoraLib().th_decode_ycbcr_out;
-    return f ? f(dec, ycbcr) : TH_EFAULT;
-}
+PM_FORWARD_VOID(TheoraLib, th_comment_clear, (th_comment * tc), (tc))
+PM_FORWARD(TheoraLib, int, th_decode_headerin,
+           (th_info * info, th_comment* tc, th_setup_info** setup, ogg_packet* op), (info, tc, setup, op),
+           TH_EFAULT)
+PM_FORWARD_VOID(TheoraLib, th_setup_free, (th_setup_info * setup), (setup))
+PM_FORWARD(TheoraLib, th_dec_ctx*, th_decode_alloc, (const th_info* info, const th_setup_info* setup),
+           (info, setup), nullptr)
+PM_FORWARD_VOID(TheoraLib, th_decode_free, (th_dec_ctx * dec), (dec))
+PM_FORWARD(TheoraLib, int, th_decode_packetin, (th_dec_ctx * dec, const ogg_packet* op, ogg_int64_t* granpos),
+           (dec, op, granpos), TH_EFAULT)
+PM_FORWARD(TheoraLib, int, th_decode_ycbcr_out, (th_dec_ctx * dec, th_ycbcr_buffer ycbcr), (dec, ycbcr),
+           TH_EFAULT)
 
 }  // extern "C"

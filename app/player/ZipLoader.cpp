@@ -23,75 +23,24 @@ constexpr const char* kMissing = "libzip is not available";
 // Without the library every call fails as libzip reports a failure: null, -1 or nothing.
 extern "C" {
 
-void zip_discard(zip_t* a0) {
-    if (auto f = LibZip().zip_discard) f(a0);
-}
-
-void zip_error_fini(zip_error_t* a0) {
-    if (auto f = LibZip().zip_error_fini) f(a0);
-}
-
-void zip_error_init_with_code(zip_error_t* a0, int a1) {
-    if (auto f = LibZip().zip_error_init_with_code) f(a0, a1);
-}
-
-const char* zip_error_strerror(zip_error_t* a0) {
-    auto f = LibZip().zip_error_strerror;
-    return f ? f(a0) : kMissing;
-}
-
-int zip_fclose(zip_file_t* a0) {
-    auto f = LibZip().zip_fclose;
-    return f ? f(a0) : -1;
-}
-
-zip_t* zip_fdopen(int a0, int a1, int* a2) {
-    auto f = LibZip().zip_fdopen;
-    return f ? f(a0, a1, a2) : decltype(f(a0, a1, a2))();
-}
-
-const char* zip_file_strerror(zip_file_t* a0) {
-    auto f = LibZip().zip_file_strerror;
-    return f ? f(a0) : kMissing;
-}
-
-zip_file_t* zip_fopen_index(zip_t* a0, zip_uint64_t a1, zip_flags_t a2) {
-    auto f = LibZip().zip_fopen_index;
-    return f ? f(a0, a1, a2) : decltype(f(a0, a1, a2))();
-}
-
-zip_int64_t zip_fread(zip_file_t* a0, void* a1, zip_uint64_t a2) {
-    auto f = LibZip().zip_fread;
-    return f ? f(a0, a1, a2) : -1;
-}
-
-zip_int64_t zip_get_num_entries(zip_t* a0, zip_flags_t a1) {
-    auto f = LibZip().zip_get_num_entries;
-    return f ? f(a0, a1) : -1;
-}
-
-zip_int64_t zip_name_locate(zip_t* a0, const char* a1, zip_flags_t a2) {
-    auto f = LibZip().zip_name_locate;
-    return f ? f(a0, a1, a2) : -1;
-}
-
-zip_t* zip_open(const char* a0, int a1, int* a2) {
-    auto f = LibZip().zip_open;
-    return f ? f(a0, a1, a2) : decltype(f(a0, a1, a2))();
-}
-
-int zip_stat_index(zip_t* a0, zip_uint64_t a1, zip_flags_t a2, zip_stat_t* a3) {
-    auto f = LibZip().zip_stat_index;
-    return f ? f(a0, a1, a2, a3) : -1;
-}
-
-void zip_stat_init(zip_stat_t* a0) {
-    if (auto f = LibZip().zip_stat_init) f(a0);
-}
-
-const char* zip_strerror(zip_t* a0) {
-    auto f = LibZip().zip_strerror;
-    return f ? f(a0) : kMissing;
-}
+PM_FORWARD_VOID(LibZip, zip_discard, (zip_t * a0), (a0))
+PM_FORWARD_VOID(LibZip, zip_error_fini, (zip_error_t * a0), (a0))
+PM_FORWARD_VOID(LibZip, zip_error_init_with_code, (zip_error_t * a0, int a1), (a0, a1))
+PM_FORWARD(LibZip, const char*, zip_error_strerror, (zip_error_t * a0), (a0), kMissing)
+PM_FORWARD(LibZip, int, zip_fclose, (zip_file_t * a0), (a0), -1)
+PM_FORWARD(LibZip, zip_t*, zip_fdopen, (int a0, int a1, int* a2), (a0, a1, a2), decltype(f(a0, a1, a2))())
+PM_FORWARD(LibZip, const char*, zip_file_strerror, (zip_file_t * a0), (a0), kMissing)
+PM_FORWARD(LibZip, zip_file_t*, zip_fopen_index, (zip_t * a0, zip_uint64_t a1, zip_flags_t a2), (a0, a1, a2),
+           decltype(f(a0, a1, a2))())
+PM_FORWARD(LibZip, zip_int64_t, zip_fread, (zip_file_t * a0, void* a1, zip_uint64_t a2), (a0, a1, a2), -1)
+PM_FORWARD(LibZip, zip_int64_t, zip_get_num_entries, (zip_t * a0, zip_flags_t a1), (a0, a1), -1)
+PM_FORWARD(LibZip, zip_int64_t, zip_name_locate, (zip_t * a0, const char* a1, zip_flags_t a2), (a0, a1, a2),
+           -1)
+PM_FORWARD(LibZip, zip_t*, zip_open, (const char* a0, int a1, int* a2), (a0, a1, a2),
+           decltype(f(a0, a1, a2))())
+PM_FORWARD(LibZip, int, zip_stat_index, (zip_t * a0, zip_uint64_t a1, zip_flags_t a2, zip_stat_t* a3),
+           (a0, a1, a2, a3), -1)
+PM_FORWARD_VOID(LibZip, zip_stat_init, (zip_stat_t * a0), (a0))
+PM_FORWARD(LibZip, const char*, zip_strerror, (zip_t * a0), (a0), kMissing)
 
 }  // extern "C"

@@ -1,0 +1,40 @@
+# Files built on their own rather than in a batch (see PM_UNITY): their file-local helpers share
+# names with those of other files of the same program.
+set(PM_UNITY_ALONE
+    app/player/DemoFrames.cpp
+    app/player/DemoLogin.cpp
+    app/player/DemoMap.cpp
+    app/player/DemoPanels.cpp
+    app/player/DemoTexts.cpp
+    app/player/DemoUi.cpp
+    app/player/DemoUiHelpers.cpp
+    tests/base/TextTest.cpp
+    tests/core/PNodeUpdateBdlTest.cpp
+    tests/core/PSltCtrTest.cpp
+    tests/engine/assets/AssetSystemTest.cpp
+    tests/engine/object/SceneTest.cpp
+    tests/engine/ui/MeshTest.cpp
+    tests/engine/ui/RectTransformTest.cpp
+    tests/engine/ui/UiTest.cpp
+    tests/engine/web/WebRequestTest.cpp
+    tests/hotfix/HotFixCrashTest.cpp
+    tests/hotfix/HotFixSignatureTest.cpp
+    tests/net/socket/KcpClientTest.cpp
+    tests/net/socket/KcpCoreTest.cpp
+    tests/net/socket/PSocketCtrDatagramTest.cpp
+    tests/net/socket/PSocketCtrTest.cpp
+    tests/net/socket/SocketClientTCPTest.cpp
+    tests/net/socket/SocketClientTlsTest.cpp
+    tests/net/socket/SocketClientUDPTest.cpp
+    tests/net/socket/SocketFrameTest.cpp
+    tests/res/codec/PEncodeTest.cpp
+    tests/scene/action/PathActionTest.cpp
+    tests/scene/anim/PNodeAnimPackMediaTest.cpp
+    tests/scene/anim/PNodeAnimPackTest.cpp
+    tests/scene/map/InstancedSpriteTest.cpp
+    tests/scene/map/MetricsTest.cpp
+    tests/scene/map/SlgMapCtrTest.cpp
+    tests/scene/ui/PUICtrImagesTest.cpp
+    tests/scene/ui/PUICtrSettersTest.cpp
+    tests/scene/ui/RectMaskImageTest.cpp
+)
