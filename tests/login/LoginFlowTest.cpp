@@ -470,8 +470,13 @@ TEST_F(Stalls, ACutBasicBundleEndsInItsTipOrIsAskedAgain) {
         EXPECT_EQ(TipText("Text_Content"), "Something went wrong (code 6). Please try again.");
     }
     EXPECT_TRUE(LuaStarted() || Logged("OOPS6,")) << console.Text();
+    // Once in the game, the skippable labels download in the background and count as running
+    // until they are in: only then must nothing be left counted.
+    if (LuaStarted()) {
+        ASSERT_TRUE(Until([&] { return Pref("SkipableAssetDownFinish") == "1"; })) << console.Text();
+    }
     world.Steps(3);
-    EXPECT_EQ(PModule::PSltCtr::Slt<PModule::AddressableHelp>()->GetCurrentDownNumber(), 0);
+    EXPECT_EQ(PModule::PSltCtr::Slt<PModule::AddressableHelp>()->GetCurrentDownNumber(), 0) << console.Text();
 }
 
 }  // namespace
