@@ -454,7 +454,9 @@ TEST_F(Stalls, AStalledBasicBundleIsAskedAgainAndTheGameIsEnteredOnce) {
     server.Server().ClearKnobs();
     ASSERT_TRUE(Until([&] { return LuaStarted(); })) << console.Text();
     server.Server().ReleaseStalls();
-    EXPECT_GE(server.Server().Count(path), 1);
+    // Arrivals, not answers: the server records an answer only after its last byte has left,
+    // which may be after the game is entered.
+    EXPECT_GE(server.Attempts(path), 2) << "the held request and the one asked again";
     EXPECT_FALSE(Panel("Bp_tipsgl1_inner"));
     EXPECT_EQ(Eval("mainRan").AsInt(), 1);
 }
