@@ -454,7 +454,9 @@ TEST_F(Stalls, AStalledBasicBundleIsAskedAgainAndTheGameIsEnteredOnce) {
     server.Server().ClearKnobs();
     ASSERT_TRUE(Until([&] { return LuaStarted(); })) << console.Text();
     server.Server().ReleaseStalls();
-    EXPECT_GE(server.Server().Count(path), 1);
+    // Arrivals, not answers: the server records an answer only after its last byte has left,
+    // which may be after the game is entered.
+    EXPECT_GE(server.Attempts(path), 2) << "the held request and the one asked again";
     EXPECT_FALSE(Panel("Bp_tipsgl1_inner"));
     EXPECT_EQ(Eval("mainRan").AsInt(), 1);
 }
@@ -470,8 +472,13 @@ TEST_F(Stalls, ACutBasicBundleEndsInItsTipOrIsAskedAgain) {
         EXPECT_EQ(TipText("Text_Content"), "Something went wrong (code 6). Please try again.");
     }
     EXPECT_TRUE(LuaStarted() || Logged("OOPS6,")) << console.Text();
+    // Once in the game, the skippable labels download in the background and count as running
+    // until they are in: only then must nothing be left counted.
+    if (LuaStarted()) {
+        ASSERT_TRUE(Until([&] { return Pref("SkipableAssetDownFinish") == "1"; })) << console.Text();
+    }
     world.Steps(3);
-    EXPECT_EQ(PModule::PSltCtr::Slt<PModule::AddressableHelp>()->GetCurrentDownNumber(), 0);
+    EXPECT_EQ(PModule::PSltCtr::Slt<PModule::AddressableHelp>()->GetCurrentDownNumber(), 0) << console.Text();
 }
 
 }  // namespace
