@@ -481,7 +481,9 @@ namespace {
 // Start-up from the login scene's entry node, as the player runs it, and a restart while a
 // skippable label is still on its way.
 struct Restart : logintest::LoginFixture {
-    Restart() {
+    // The posts wait at the server for as long as a test holds them, however many frames the
+    // waits take: only the frame clock moves.
+    Restart() : LoginFixture(true) {
         Consented();
         SetPref("canOffline", "no");
         login.SetSettings(logintest::SettingsJson());
@@ -524,11 +526,6 @@ TEST_F(Restart, ARestartDuringTheBackgroundDownloadRunsTheFlowAgainAndFetchesNot
 }
 
 TEST_F(Restart, TheFlowBeforeARestartPostsNoTrackAfterIt) {
-#if defined(__SANITIZE_THREAD__)
-    // The thread checks slow the posts so much that the steps of the wait outlast the request
-    // timeout: retried posts then fill the server's threads and the counts below do not hold.
-    GTEST_SKIP() << "timing-bound under the thread checks";
-#endif
     // The analytics answers wait at the server: the old flow's tracks are still queued at the
     // restart, one of them in flight.
     HoldEvents(true);
@@ -540,6 +537,11 @@ TEST_F(Restart, TheFlowBeforeARestartPostsNoTrackAfterIt) {
     auto first = LuaNow()->luaState;
     PModule::PSltCtr::Slt<PModule::PGameCtr>(true)->RestartGame();
     ASSERT_TRUE(Until([&] { return EventsHeld() == 4; })) << "the new start-up's and flow's first posts";
+    // The four held posts are answered before any later one: their woken threads do not race
+    // the new flow's next post.
+    ReleaseHeld();
+    ASSERT_TRUE(Until([&] { return login.Tracks().size() >= 4; }))
+        << ::testing::PrintToString(login.Tracks());
     HoldEvents(false);
     ASSERT_TRUE(Until([&] {
         auto lua = LuaNow();
