@@ -18,7 +18,11 @@ using logintest::Click;
 using logintest::SettingsJson;
 using PModule::PSltCtr;
 
-struct Flow : logintest::LoginFixture {};
+// The tracks go one at a time: a post that waits on a busy server must not time out and let the
+// next one pass it.
+struct Flow : logintest::LoginFixture {
+    Flow() : LoginFixture(true) {}
+};
 
 TEST_F(Flow, AFirstRunAsksConsentThenEntersTheGameWithEveryTrackInOrder) {
     ASSERT_TRUE(Open());
