@@ -103,29 +103,34 @@ struct LoginFixture : scenetest::SceneFixture {
 
     // The game server's answers outlive the HTTP server that calls them.
     servers::LoginServer login{kSalt};
-    // While closed, the analytics posts wait at the server (and count as held) until it opens.
+    // While closed, the analytics posts wait at the server (and count as held) until it opens or
+    // lets through the posts that came before a given one.
     struct EventGate {
         std::mutex mu;
         std::condition_variable cv;
         bool closed = false;
         int held = 0;
+        int arrived = 0;
+        int letThrough = 0;
     } events;
     test::HttpFixture server;
     test::RemoteContent content{server, dir / "content"};
     test::FakeNative fake{world.Engine()};
     std::shared_ptr<PModule::PPnlCtr> pnl;
 
-    LoginFixture() {
-        server.Post(servers::LoginServer::kApiPath,
-                    [this](const httplib::Request& req, httplib::Response& res) {
-                        if (req.has_param("Opt") && req.get_param_value("Opt") == "AddEvents") {
-                            std::unique_lock lock(events.mu);
-                            ++events.held;
-                            events.cv.wait(lock, [this] { return !events.closed; });
-                            --events.held;
-                        }
-                        login.Answer(req, res);
-                    });
+    // `stillIo`: no request times out unless the test moves the outside world's clock.
+    explicit LoginFixture(bool stillIo = false) : SceneFixture(stillIo) {
+        server.Post(
+            servers::LoginServer::kApiPath, [this](const httplib::Request& req, httplib::Response& res) {
+                if (req.has_param("Opt") && req.get_param_value("Opt") == "AddEvents") {
+                    std::unique_lock lock(events.mu);
+                    const int ticket = events.arrived++;
+                    ++events.held;
+                    events.cv.wait(lock, [&] { return !events.closed || ticket < events.letThrough; });
+                    --events.held;
+                }
+                login.Answer(req, res);
+            });
         servers::LoginServer::ServeContent(server.Server(), content.Folder(), "v2", kKey);
         using N = PModule::NativeCommonFunc;
         fake.Answer(N::kJavaClass, N::kGetCRC_key, {base::Value(kKey)});
@@ -175,6 +180,14 @@ print("Main: resource version " .. PSltCtr.Slt("PResCtr", true).resVersion))");
         {
             std::lock_guard lock(events.mu);
             events.closed = hold;
+        }
+        events.cv.notify_all();
+    }
+    // The posts held now go on; later ones wait while the gate stays closed.
+    void ReleaseHeld() {
+        {
+            std::lock_guard lock(events.mu);
+            events.letThrough = events.arrived;
         }
         events.cv.notify_all();
     }

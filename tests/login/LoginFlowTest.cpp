@@ -18,7 +18,11 @@ using logintest::Click;
 using logintest::SettingsJson;
 using PModule::PSltCtr;
 
-struct Flow : logintest::LoginFixture {};
+// The tracks go one at a time: a post that waits on a busy server must not time out and let the
+// next one pass it.
+struct Flow : logintest::LoginFixture {
+    Flow() : LoginFixture(true) {}
+};
 
 TEST_F(Flow, AFirstRunAsksConsentThenEntersTheGameWithEveryTrackInOrder) {
     ASSERT_TRUE(Open());
@@ -337,7 +341,8 @@ namespace {
 // resource version the server does not know yet, after the catalogs, the basic labels and the
 // skippable list are in place; then it is asked to wait.
 struct Waiting : logintest::LoginFixture {
-    Waiting() {
+    // The tracks' order is checked: no post times out while the server is slow.
+    Waiting() : LoginFixture(true) {
         Consented();
         login.SetSettings(logintest::SettingsJson({{"SysResVer", "9.9.9"}}));
     }
@@ -488,7 +493,9 @@ namespace {
 // Start-up from the login scene's entry node, as the player runs it, and a restart while a
 // skippable label is still on its way.
 struct Restart : logintest::LoginFixture {
-    Restart() {
+    // The posts wait at the server for as long as a test holds them, however many frames the
+    // waits take: only the frame clock moves.
+    Restart() : LoginFixture(true) {
         Consented();
         SetPref("canOffline", "no");
         login.SetSettings(logintest::SettingsJson());
@@ -547,6 +554,11 @@ TEST_F(Restart, TheFlowBeforeARestartPostsNoTrackAfterIt) {
     auto first = LuaNow()->luaState;
     PModule::PSltCtr::Slt<PModule::PGameCtr>(true)->RestartGame();
     ASSERT_TRUE(Until([&] { return EventsHeld() == 4; })) << "the new start-up's and flow's first posts";
+    // The four held posts are answered before any later one: their woken threads do not race
+    // the new flow's next post.
+    ReleaseHeld();
+    ASSERT_TRUE(Until([&] { return login.Tracks().size() >= 4; }))
+        << ::testing::PrintToString(login.Tracks());
     HoldEvents(false);
     ASSERT_TRUE(Until([&] {
         auto lua = LuaNow();

@@ -48,7 +48,7 @@ struct SceneFixture : ::testing::Test {
     test::World world;
     test::TempDir dir;
 
-    SceneFixture() {
+    explicit SceneFixture(bool stillIo = false) : world(stillIo) {
         PModule::RegisterAllTypes();
         PModule::PSltCtr::RunOnStart();
         PModule::PDebug::SetDebugLevel(PModule::DebugLevel::Log);

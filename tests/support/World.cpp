@@ -17,11 +17,12 @@
 
 namespace test {
 
-World::World()
+World::World(bool stillIo)
     : clock_(std::make_shared<engine::ManualClock>()),
-      wall_(std::make_shared<engine::FixedWallClock>(1767225600000LL /* 2026-01-01 UTC */, 0)) {
+      wall_(std::make_shared<engine::FixedWallClock>(1767225600000LL /* 2026-01-01 UTC */, 0)),
+      io_(stillIo ? std::make_shared<engine::ManualClock>() : nullptr) {
     engine::RegisterEngineTypes();
-    engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{clock_, wall_});
+    engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{clock_, wall_, io_});
     engine_->SetErrorHandler([this](std::string_view where, std::string_view what) {
         errors_.push_back(std::string(where) + ": " + std::string(what));
     });

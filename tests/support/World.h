@@ -18,7 +18,10 @@ constexpr double kRetryFlowSeconds = 300;
 // frame, so nothing depends on the machine's speed.
 class World {
 public:
-    World();
+    // With `stillIo`, what waits on the outside world (requests, their time-outs and retries)
+    // keeps a clock of its own that Step leaves alone: waits on peers' threads then never run
+    // into a time-out, however slow the machine.
+    explicit World(bool stillIo = false);
     ~World();
 
     engine::Engine& Engine() { return *engine_; }
@@ -44,6 +47,7 @@ public:
 private:
     std::shared_ptr<engine::ManualClock> clock_;
     std::shared_ptr<engine::FixedWallClock> wall_;
+    std::shared_ptr<engine::ManualClock> io_;
     std::unique_ptr<engine::Engine> engine_;
     std::vector<std::string> errors_;
 };
