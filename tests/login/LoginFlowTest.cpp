@@ -538,11 +538,6 @@ TEST_F(Restart, ARestartDuringTheBackgroundDownloadRunsTheFlowAgainAndFetchesNot
 }
 
 TEST_F(Restart, TheFlowBeforeARestartPostsNoTrackAfterIt) {
-#if defined(__SANITIZE_THREAD__)
-    // The thread checks slow the posts so much that the steps of the wait outlast the request
-    // timeout: retried posts then fill the server's threads and the counts below do not hold.
-    GTEST_SKIP() << "timing-bound under the thread checks";
-#endif
     // The analytics answers wait at the server: the old flow's tracks are still queued at the
     // restart, one of them in flight.
     HoldEvents(true);
