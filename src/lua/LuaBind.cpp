@@ -1042,13 +1042,8 @@ void LuaBinding::CompleteClasses(lua_State* L) {
     }
     lua_pushnil(L);
     while (lua_next(L, -2)) {
-        const auto* t = static_cast<const base::TypeInfo*>(lua_touserdata(L, -1));
         lua_pop(L, 1);
-        PushClassMeta(L, TypeOf(t));
-        lua_setmetatable(L, -2);
-        lua_pushvalue(L, -1);
-        lua_pushnil(L);  // clearing a visited field keeps the traversal valid
-        lua_rawset(L, -4);
+        CompleteClass(L, -1);  // clears the visited field, which keeps the traversal valid
     }
     lua_pop(L, 1);
 }

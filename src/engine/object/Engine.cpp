@@ -368,6 +368,13 @@ void Engine::RemoveFrameHook(std::uint32_t id) {
 void Engine::RunHooks(FramePhase phase) {
     // The phase runs its hooks as they stood when it began, one that another removes meanwhile
     // too. Most phases have none and most others one, which needs no copy of the list.
+    const auto run = [this](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ReportError("frame hook", e.what());
+        }
+    };
     std::size_t count = 0;
     const std::function<void()>* only = nullptr;
     for (auto& [id, h] : hooks_)
@@ -377,23 +384,12 @@ void Engine::RunHooks(FramePhase phase) {
         }
     if (count == 0) return;
     if (count == 1) {
-        const std::function<void()> f = *only;
-        try {
-            f();
-        } catch (const std::exception& e) {
-            ReportError("frame hook", e.what());
-        }
+        run(std::function<void()>(*only));
         return;
     }
     auto snapshot = hooks_;
-    for (auto& [id, h] : snapshot) {
-        if (h.first != phase) continue;
-        try {
-            h.second();
-        } catch (const std::exception& e) {
-            ReportError("frame hook", e.what());
-        }
-    }
+    for (auto& [id, h] : snapshot)
+        if (h.first == phase) run(h.second);
 }
 
 void Engine::RunFrame(double dt) {
