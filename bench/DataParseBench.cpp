@@ -108,17 +108,21 @@ void BM_JSONParse(benchmark::State& state) {
 }
 BENCHMARK(BM_JSONParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Bytes in use on the heap, mapped blocks included.
+// Bytes in use on glibc's heap, mapped blocks included (mimalloc keeps no such count).
 double HeapBytes() {
+#if defined(PM_MIMALLOC)
+    return 0;
+#else
     const struct mallinfo2 m = mallinfo2();
     return static_cast<double>(m.uordblks + m.hblkhd);
+#endif
 }
 
 // Only the release of a parsed tree: the share of the parse figure that its blocks cost; and
 // the heap the tree holds.
 void BM_JSONTreeRelease(benchmark::State& state) {
     const std::string& text = Doc(static_cast<int>(state.range(0)));
-    double bytes = 0;
+    [[maybe_unused]] double bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const double before = HeapBytes();
@@ -128,7 +132,9 @@ void BM_JSONTreeRelease(benchmark::State& state) {
         v = base::Value();
         benchmark::DoNotOptimize(v);
     }
+#if !defined(PM_MIMALLOC)
     state.counters["treeMB"] = bytes / (1 << 20);
+#endif
     Label(state);
 }
 BENCHMARK(BM_JSONTreeRelease)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

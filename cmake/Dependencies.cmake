@@ -23,6 +23,10 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 # Video: Ogg Theora decoding; the encoder only makes the clips of the tests, benchmarks and demo.
 pkg_check_modules(THEORADEC REQUIRED IMPORTED_TARGET theoradec ogg)
 pkg_check_modules(THEORAENC REQUIRED IMPORTED_TARGET theoraenc theoradec ogg)
+# The process allocator (src/base/Allocator.cpp). The sanitizers bring their own.
+if(PM_MIMALLOC)
+  find_package(mimalloc 2.0 REQUIRED CONFIG)
+endif()
 # Loopback servers of the tests and the demo.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 

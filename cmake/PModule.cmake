@@ -5,6 +5,15 @@ if(PM_WERROR)
   list(APPEND PM_WARNINGS -Werror)
 endif()
 
+# Relative relocations packed (DT_RELR): the loader applies the programs' tens of thousands of
+# pointer fix-ups from a compact table rather than one 24-byte entry each, which shortens
+# start-up. The linker keeps the usual table where the C library cannot read the packed one.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" PM_LINKER_PACKS_RELOCS)
+if(PM_LINKER_PACKS_RELOCS)
+  add_link_options(-Wl,-z,pack-relative-relocs)
+endif()
+
 if(PM_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)

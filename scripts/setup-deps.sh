@@ -12,6 +12,8 @@ PACKAGES=(
   liblua5.4-dev lua-lpeg-dev lua-socket-dev
   # JSON
   nlohmann-json3-dev
+  # the process allocator
+  libmimalloc-dev
   # compression
   zlib1g-dev libbz2-dev libzip-dev
   # crypto, digests, TLS

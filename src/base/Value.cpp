@@ -16,10 +16,11 @@ namespace {
 // Parsed documents and the scripts' data are trees of many small blocks, freed all at once.
 // With glibc's defaults such a tree costs about as much to free as to build: its small blocks
 // are merged in late passes over all of them, and the freed pages go back to the system to be
-// faulted in again by the next tree. Small blocks are merged as they are freed instead, and up
-// to 32 MB of freed heap is kept. Set before main in every program that holds values.
+// faulted in again by the next tree. Where glibc's allocator serves (the sanitizer builds, or
+// PM_MIMALLOC off), small blocks are merged as they are freed instead, and up to 32 MB of freed
+// heap is kept. Set before main in every program that holds values.
 bool TuneHeap() {
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(PM_MIMALLOC)
     mallopt(M_MXFAST, 0);
     mallopt(M_TRIM_THRESHOLD, 32 << 20);
     // Fixing the trim threshold stops glibc from raising this one by itself.

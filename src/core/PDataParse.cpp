@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #if defined(__SSE2__)
@@ -196,6 +198,27 @@ inline const char* ReadDigits(const char* p, const char* end, std::uint64_t& val
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+#if LDBL_MANT_DIG == 64 && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+// Decimals of up to 19 digits whose digits pass 53 bits (the 17-digit texts that shortest
+// round-trip writers emit): the digits and the power of ten are exact in the 64-bit significand
+// of the extended type, so their quotient is correctly rounded to 64 bits. Rounding that to a
+// double gives the correctly rounded double unless the quotient lies exactly halfway between two
+// doubles; then false is returned and the general conversion decides.
+inline bool ExtendedQuotient(std::uint64_t digits, int fraction, double& out) {
+    static constexpr long double kPowers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                              1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                              1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
+    const long double q = static_cast<long double>(digits) / kPowers[fraction];
+    std::uint64_t significand;
+    std::memcpy(&significand, &q, sizeof significand);
+    // The 11 bits below a double's 53: exactly 1 then 0s is a halfway case.
+    if ((significand & 0x7FF) == 0x400) return false;
+    out = static_cast<double>(q);
+    return true;
+}
+#define PM_EXTENDED_QUOTIENT 1
+#endif
+
 // One pass of recursive descent over the bytes. Structural faults (unterminated containers and
 // strings, unknown words, a missing separator) fail silently; faults of a token's content (a
 // number with a "." that is no number, a bad "\u" escape) and excessive nesting fail with an
@@ -314,6 +337,15 @@ private:
                 out.Raw().emplace<double>(negative ? -d : d);
                 return true;
             }
+#if defined(PM_EXTENDED_QUOTIENT)
+            double d = 0;
+            if (fraction > 0 && count + fraction <= 19 && (f == end_ || Is(*f, kDelimiter)) &&
+                ExtendedQuotient(m, static_cast<int>(fraction), d)) {
+                p_ = f;
+                out.Raw().emplace<double>(negative ? -d : d);
+                return true;
+            }
+#endif
         }
         // A fraction or an exponent: the double's text ends where the conversion stops, when a
         // delimiter follows; anything else takes the general path below.

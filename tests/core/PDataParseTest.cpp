@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -235,6 +236,39 @@ TEST_F(PDataParseTest, DecimalFractionsReadAsTheNearestDouble) {
         EXPECT_TRUE(v.AsList()->at(0).IsDouble()) << t;
         EXPECT_EQ(v.AsList()->at(0).AsDouble(), std::strtod(t.c_str(), nullptr)) << t;
         EXPECT_EQ(PDataParse::JSONParse(t).AsDouble(), std::strtod(t.c_str(), nullptr)) << t;
+    }
+}
+
+// Decimals of 17 to 19 digits: where the digits pass 53 bits, so that the quotient is taken in a
+// longer type and rounded twice. Exact halfway points between neighbouring doubles (2, 1, 1/2 and
+// 1/4 apart), one unit of the last digit beside them, and random 19-digit decimals of every
+// magnitude, some of which lie closer to a halfway point than the longer type can tell.
+TEST_F(PDataParseTest, LongDecimalsReadAsTheNearestDouble) {
+    std::uint64_t seed = 0x9E3779B97F4A7C15ull;
+    auto next = [&seed] { return seed = seed * 6364136223846793005ull + 1442695040888963407ull; };
+    auto check = [](const std::string& text) {
+        const Value v = PDataParse::JSONParse("[" + text + "]");
+        ASSERT_TRUE(v.IsList()) << text;
+        ASSERT_EQ(v.AsList()->at(0).AsDouble(), std::strtod(text.c_str(), nullptr)) << text;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        const int s = i % 4 - 1;  // the doubles are 2^-s apart
+        const std::uint64_t n = (std::uint64_t{1} << 52) | (next() >> 12);
+        // The halfway point (2n + 1) * 2^(-s-1), written with s + 1 decimals (one for s = -1).
+        std::uint64_t scaled = 2 * n + 1;
+        for (int k = 0; k < s + 1; ++k) scaled *= 5;
+        const int decimals = std::max(1, s + 1);
+        if (s < 0) scaled *= 10;
+        for (const std::int64_t offset : {0, -1, 1}) {
+            const std::string digits = std::to_string(scaled + offset);
+            check((i % 8 < 4 ? "" : "-") + digits.substr(0, digits.size() - decimals) + "." +
+                  digits.substr(digits.size() - decimals));
+        }
+    }
+    for (int i = 0; i < 60000; ++i) {
+        const std::string digits = std::to_string(1000000000000000000ull + next() % 9000000000000000000ull);
+        const std::size_t whole = 1 + i % 18;
+        check(digits.substr(0, whole) + "." + digits.substr(whole));
     }
 }
 
