@@ -151,16 +151,16 @@ private:
     void Retire(ItemList list);
     std::uint32_t NextId();
 
-    // What a run of the per-frame channel reads, side by side: the flags, the channel and the
-    // storage of its list while it holds one callback (most nodes have one), so the run reads
-    // no other block.
+    // What a run of the per-frame channel reads, side by side: the flags, the retired lists
+    // (looked at as the run ends), the channel and the storage of its list while it holds one
+    // callback (most nodes have one), so the run reads no other block.
     bool paused = false;
     int running_ = 0;  // channel runs in progress
+    std::vector<ItemList> retired_;
     Channel perFrame_;
     ItemAllocator::Storage firstList_;
     Channel lateAndFixed_[2];
     Pending pending_[3];  // per-frame, late, fixed step
-    std::vector<ItemList> retired_;
     PAutoId ids{1, 0xFFFFFFFEu};
     std::unordered_map<std::uint32_t, Where> where_;
 };
