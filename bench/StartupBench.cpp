@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -67,5 +69,41 @@ void BM_LuaInterpreterEmpty(benchmark::State& state) {
         if (RunProcess({"lua5.4", "-e", ""}) != 0) state.SkipWithError("lua5.4 failed (is it installed?)");
 }
 BENCHMARK(BM_LuaInterpreterEmpty)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two in turn, as the other figures are taken: a player start, then an interpreter start, each
+// timed on its own; the medians and their ratio are the counters. Starts of one program back to
+// back also measure how fast the system takes back the pages the last one freed, which favours
+// the smaller program.
+void BM_PlayerAndInterpreterInTurn(benchmark::State& state) {
+    Folder f;
+    const std::vector<std::string> player{PM_PLAYER_PATH,
+                                          "--content",
+                                          (f.dir / "content").string(),
+                                          "--data",
+                                          (f.dir / "data").string(),
+                                          "--lua",
+                                          (f.dir / "return0.lua").string()};
+    const std::vector<std::string> lua{"lua5.4", "-e", ""};
+    std::vector<double> playerMs, luaMs;
+    auto timed = [](const std::vector<std::string>& args, std::vector<double>& into) {
+        const auto start = std::chrono::steady_clock::now();
+        const int rc = RunProcess(args);
+        into.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        return rc == 0;
+    };
+    for (auto _ : state)
+        if (!timed(player, playerMs) || !timed(lua, luaMs)) state.SkipWithError("a start failed");
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double p = median(playerMs), l = median(luaMs);
+    state.counters["player_ms"] = p;
+    state.counters["lua_ms"] = l;
+    state.counters["ratio"] = l > 0 ? p / l : 0;
+}
+BENCHMARK(BM_PlayerAndInterpreterInTurn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
 }  // namespace

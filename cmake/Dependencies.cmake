@@ -9,6 +9,8 @@ find_package(CURL REQUIRED)
 find_package(utf8cpp REQUIRED)
 # Lua built as C++: a Lua error unwinds C++ frames as an exception, so destructors run.
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4-c++)
+# The same library as an archive, for a program that links the C++ run time in (PM_STATIC_RUNTIME).
+find_library(LUA_CXX_STATIC NAMES liblua5.4-c++.a REQUIRED)
 # The native Lua modules "lpeg" and "mime.core", linked in and opened from package.preload.
 find_library(LUA_LPEG_STATIC NAMES liblua5.4-lpeg.a REQUIRED)
 find_library(LUA_MIME_STATIC NAMES liblua5.4-mime.a REQUIRED)
