@@ -48,17 +48,16 @@ struct Folder {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
+    // The player running the script that returns at once.
+    std::vector<std::string> PlayerArgs() const {
+        return {PM_PLAYER_PATH,          "--content", (dir / "content").string(),    "--data",
+                (dir / "data").string(), "--lua",     (dir / "return0.lua").string()};
+    }
 };
 
 void BM_PlayerLuaReturn0(benchmark::State& state) {
     Folder f;
-    const std::vector<std::string> args{PM_PLAYER_PATH,
-                                        "--content",
-                                        (f.dir / "content").string(),
-                                        "--data",
-                                        (f.dir / "data").string(),
-                                        "--lua",
-                                        (f.dir / "return0.lua").string()};
+    const std::vector<std::string> args = f.PlayerArgs();
     for (auto _ : state)
         if (RunProcess(args) != 0) state.SkipWithError("the player failed");
 }
@@ -71,18 +70,11 @@ void BM_LuaInterpreterEmpty(benchmark::State& state) {
 BENCHMARK(BM_LuaInterpreterEmpty)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The two in turn, as the other figures are taken: a player start, then an interpreter start, each
-// timed on its own; the medians and their ratio are the counters. Starts of one program back to
-// back also measure how fast the system takes back the pages the last one freed, which favours
-// the smaller program.
+// timed on its own; the medians and their ratio are the counters. Back to back, each start runs on
+// what the one before it left (pages, caches); in turn, the two programs start alike.
 void BM_PlayerAndInterpreterInTurn(benchmark::State& state) {
     Folder f;
-    const std::vector<std::string> player{PM_PLAYER_PATH,
-                                          "--content",
-                                          (f.dir / "content").string(),
-                                          "--data",
-                                          (f.dir / "data").string(),
-                                          "--lua",
-                                          (f.dir / "return0.lua").string()};
+    const std::vector<std::string> player = f.PlayerArgs();
     const std::vector<std::string> lua{"lua5.4", "-e", ""};
     std::vector<double> playerMs, luaMs;
     auto timed = [](const std::vector<std::string>& args, std::vector<double>& into) {
