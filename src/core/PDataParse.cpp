@@ -321,31 +321,29 @@ private:
                 out.Raw().emplace<std::int64_t>(i);
             return true;
         }
-        // Digits, a point and digits, then a delimiter: when the digits fit 53 bits and the
-        // fraction is short, one exact division by an exact power of ten gives the correctly
-        // rounded double, as the general conversion would.
+        // Digits, a point and digits, then a delimiter, 19 digits at most: when the digits fit 53
+        // bits, one exact division by an exact power of ten gives the correctly rounded double, as
+        // the general conversion would; longer digits take the extended division where there is one.
         if (q < end_ && *q == '.' && count > 0) {
             const char* f = q + 1;
             const char* fracEnd = std::min(end_, f + 19);
             std::uint64_t m = magnitude;
             f = ReadDigits(f, fracEnd, m);
             const auto fraction = f - q - 1;
-            if (fraction > 0 && fraction <= 22 && count + fraction <= 19 && m <= (std::uint64_t{1} << 53) &&
-                (f == end_ || Is(*f, kDelimiter))) {
-                p_ = f;
-                double d = static_cast<double>(m) / kExactPowers[fraction];
-                out.Raw().emplace<double>(negative ? -d : d);
-                return true;
-            }
+            if (fraction > 0 && count + fraction <= 19 && (f == end_ || Is(*f, kDelimiter))) {
+                double d = 0;
+                bool read = m <= (std::uint64_t{1} << 53);
+                if (read) d = static_cast<double>(m) / kExactPowers[fraction];
 #if defined(PM_EXTENDED_QUOTIENT)
-            double d = 0;
-            if (fraction > 0 && count + fraction <= 19 && (f == end_ || Is(*f, kDelimiter)) &&
-                ExtendedQuotient(m, static_cast<int>(fraction), d)) {
-                p_ = f;
-                out.Raw().emplace<double>(negative ? -d : d);
-                return true;
-            }
+                else
+                    read = ExtendedQuotient(m, static_cast<int>(fraction), d);
 #endif
+                if (read) {
+                    p_ = f;
+                    out.Raw().emplace<double>(negative ? -d : d);
+                    return true;
+                }
+            }
         }
         // A fraction or an exponent: the double's text ends where the conversion stops, when a
         // delimiter follows; anything else takes the general path below.
