@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -361,13 +362,36 @@ TypeRef ParamRef() {
     return t;
 }
 
-// Built in place: a list of temporaries would copy every type reference and default once more.
-template <class Tuple, std::size_t... I>
-std::vector<ParamInfo> ParamsOf(std::index_sequence<I...>) {
-    std::vector<ParamInfo> out(sizeof...(I));
-    ((out[I].type = ParamRef<std::tuple_element_t<I, Tuple>>()), ...);
-    return out;
+template <class R>
+TypeRef ReturnRef() {
+    if constexpr (std::is_void_v<R>)
+        return NamedRef<void>();
+    else
+        return Conv<std::decay_t<R>>::Type();
 }
+
+// A signature's parameter types as a table of makers, one table per signature: registering a
+// member then runs one shared routine rather than code of its own per parameter.
+using TypeRefFn = TypeRef (*)();
+template <class Tuple>
+struct ParamTypes;
+template <class... A>
+struct ParamTypes<std::tuple<A...>> {
+    static constexpr TypeRefFn kMakers[sizeof...(A) + 1] = {&ParamRef<A>..., nullptr};
+    static constexpr std::span<const TypeRefFn> Get() { return {kMakers, sizeof...(A)}; }
+};
+
+// The shared halves of registration, out of line: thousands of members are registered once at
+// start-up, and code of their own per member would be run once and never again.
+MethodInfo& NewMethod(TypeInfo* owner, std::string_view name, bool isStatic,
+                      std::span<const TypeRefFn> params, TypeRefFn ret, std::vector<Value>&& defaults);
+FieldInfo& NewField(TypeInfo* owner, std::string_view name, TypeRefFn type, bool isStatic, bool isProperty,
+                    bool isPublic);
+TypeInfo* NewType(std::string_view fullName, TypeKind kind, const std::type_info* cpp,
+                  std::string_view module);
+void NameParams(const TypeInfo* owner, MethodInfo* method, std::initializer_list<std::string_view> names);
+// A method described whole, added to its owner.
+MethodInfo& AddMethod(TypeInfo* owner, MethodInfo&& m);
 
 // Calls `fn` with the converted arguments; by-reference parameters are written back.
 template <class R, class Tuple, class Fn, std::size_t... I>
@@ -462,8 +486,8 @@ C* SelfAs(const Value& self) {
 template <class C>
 class ClassBuilder {
 public:
-    ClassBuilder(std::string fullName, TypeKind kind, std::string module = "PModule")
-        : info_(TypeRegistry::Instance().Add(std::move(fullName), kind, &typeid(C), std::move(module))) {
+    ClassBuilder(std::string_view fullName, TypeKind kind, std::string_view module = "PModule")
+        : info_(detail::NewType(fullName, kind, &typeid(C), module)) {
         if constexpr (std::is_base_of_v<Object, C> && std::is_default_constructible_v<C> &&
                       !std::is_abstract_v<C>) {
             if (!info_->factory) info_->factory = [] { return ObjectPtr(std::make_shared<C>()); };
@@ -494,14 +518,12 @@ public:
     // An instance method: a member function pointer, or a callable whose first parameter is C&.
     template <class F>
     ClassBuilder& Method(std::string_view name, F fn, std::vector<Value> defaults = {}) {
-        auto m = std::make_shared<MethodInfo>();
-        m->name = name;
-        m->owner = info_;
         if constexpr (std::is_member_function_pointer_v<F>) {
             using T = detail::MemberTraits<F>;
             using Tuple = typename T::ArgTuple;
-            m->params = detail::ParamsOf<Tuple>(std::make_index_sequence<T::Arity>{});
-            m->ret = ReturnRef<typename T::Ret>();
+            MethodInfo* m = &detail::NewMethod(info_, name, false, detail::ParamTypes<Tuple>::Get(),
+                                               &detail::ReturnRef<typename T::Ret>, std::move(defaults));
+            last_ = m;
             m->invoke = [fn](const Value& self, std::span<Value> args) -> Value {
                 C* obj = detail::SelfAs<C>(self);
                 if (!obj) return {};
@@ -529,8 +551,9 @@ public:
             static_assert(std::tuple_size_v<Full> >= 1, "an instance method takes the object first");
             using Tuple = TupleTail<Full>;
             constexpr std::size_t N = std::tuple_size_v<Tuple>;
-            m->params = detail::ParamsOf<Tuple>(std::make_index_sequence<N>{});
-            m->ret = ReturnRef<typename T::Ret>();
+            MethodInfo* m = &detail::NewMethod(info_, name, false, detail::ParamTypes<Tuple>::Get(),
+                                               &detail::ReturnRef<typename T::Ret>, std::move(defaults));
+            last_ = m;
             m->invoke = [fn](const Value& self, std::span<Value> args) -> Value {
                 C* obj = detail::SelfAs<C>(self);
                 if (!obj) return {};
@@ -551,9 +574,6 @@ public:
                 };
             }
         }
-        ApplyDefaults(*m, std::move(defaults));
-        last_ = m.get();
-        AddMethod(std::move(m));
         return *this;
     }
 
@@ -562,12 +582,9 @@ public:
     ClassBuilder& Static(std::string_view name, F fn, std::vector<Value> defaults = {}) {
         using T = detail::FnTraits<F>;
         using Tuple = typename T::ArgTuple;
-        auto m = std::make_shared<MethodInfo>();
-        m->name = name;
-        m->owner = info_;
-        m->isStatic = true;
-        m->params = detail::ParamsOf<Tuple>(std::make_index_sequence<T::Arity>{});
-        m->ret = ReturnRef<typename T::Ret>();
+        MethodInfo* m = &detail::NewMethod(info_, name, true, detail::ParamTypes<Tuple>::Get(),
+                                           &detail::ReturnRef<typename T::Ret>, std::move(defaults));
+        last_ = m;
         m->invoke = [fn](const Value&, std::span<Value> args) -> Value {
             return detail::CallWithValues<typename T::Ret, Tuple>(fn, args,
                                                                   std::make_index_sequence<T::Arity>{});
@@ -578,29 +595,19 @@ public:
                                                                   std::make_index_sequence<T::Arity>{});
             };
         }
-        ApplyDefaults(*m, std::move(defaults));
-        last_ = m.get();
-        AddMethod(std::move(m));
         return *this;
     }
 
     // A method described by hand (generic methods, non-public members, unusual signatures).
     ClassBuilder& Raw(MethodInfo m) {
-        m.owner = info_;
-        auto p = std::make_shared<MethodInfo>(std::move(m));
-        last_ = p.get();
-        AddMethod(std::move(p));
+        last_ = &detail::AddMethod(info_, std::move(m));
         return *this;
     }
 
     // Names the parameters of the method added last, in order (scripts' argument errors name
     // them). A count that differs from the method's is a registration fault.
     ClassBuilder& Params(std::initializer_list<std::string_view> names) {
-        if (!last_ || names.size() != last_->params.size())
-            throw std::logic_error(info_->fullName + "." + (last_ ? last_->name : std::string("?")) +
-                                   ": parameter names do not match the parameters");
-        std::size_t i = 0;
-        for (std::string_view n : names) last_->params[i++].name = n;
+        detail::NameParams(info_, last_, names);
         return *this;
     }
 
@@ -608,11 +615,7 @@ public:
     // members inherited from a base class can be bound too.
     template <class M, class D>
     ClassBuilder& Field(std::string_view name, M D::*member, bool isPublic = true) {
-        FieldInfo& f = info_->fields.emplace_back();
-        f.name = name;
-        f.owner = info_;
-        f.isPublic = isPublic;
-        f.type = Conv<M>::Type();
+        FieldInfo& f = detail::NewField(info_, name, &Conv<M>::Type, false, false, isPublic);
         f.get = [member](const Value& self) -> Value {
             C* obj = detail::SelfAs<C>(self);
             return obj ? Conv<M>::To(obj->*member) : Value();
@@ -642,12 +645,8 @@ public:
 
     template <class M>
     ClassBuilder& StaticField(std::string_view name, M* var, bool isPublic = true) {
-        FieldInfo& f = info_->fields.emplace_back();
-        f.name = name;
-        f.owner = info_;
-        f.isStatic = true;
-        f.isPublic = isPublic;
-        f.type = Conv<std::remove_const_t<M>>::Type();
+        FieldInfo& f =
+            detail::NewField(info_, name, &Conv<std::remove_const_t<M>>::Type, true, false, isPublic);
         f.get = [var](const Value&) -> Value { return Conv<std::remove_const_t<M>>::To(*var); };
         if constexpr (!std::is_const_v<M>) {
             f.set = [var](const Value&, const Value& v) { *var = Conv<M>::From(v); };
@@ -658,12 +657,8 @@ public:
     // An instance property from a getter (C& or a member function) and an optional setter.
     template <class G, class S = std::nullptr_t>
     ClassBuilder& Property(std::string_view name, G getter, S setter = nullptr) {
-        FieldInfo& f = info_->fields.emplace_back();
-        f.name = name;
-        f.owner = info_;
-        f.isProperty = true;
         using R = decltype(std::invoke(getter, std::declval<C&>()));
-        f.type = Conv<std::decay_t<R>>::Type();
+        FieldInfo& f = detail::NewField(info_, name, &Conv<std::decay_t<R>>::Type, false, true, true);
         f.get = [getter](const Value& self) -> Value {
             C* obj = detail::SelfAs<C>(self);
             return obj ? Conv<std::decay_t<R>>::To(std::invoke(getter, *obj)) : Value();
@@ -694,13 +689,8 @@ public:
 
     template <class G, class S = std::nullptr_t>
     ClassBuilder& StaticProperty(std::string_view name, G getter, S setter = nullptr) {
-        FieldInfo& f = info_->fields.emplace_back();
-        f.name = name;
-        f.owner = info_;
-        f.isStatic = true;
-        f.isProperty = true;
         using R = decltype(getter());
-        f.type = Conv<std::decay_t<R>>::Type();
+        FieldInfo& f = detail::NewField(info_, name, &Conv<std::decay_t<R>>::Type, true, true, true);
         f.get = [getter](const Value&) -> Value { return Conv<std::decay_t<R>>::To(getter()); };
         if constexpr (!std::is_same_v<S, std::nullptr_t>) {
             f.set = [setter](const Value&, const Value& v) { setter(Conv<std::decay_t<R>>::From(v)); };
@@ -736,30 +726,6 @@ private:
     };
     template <class Tuple>
     using TupleTail = typename TupleTailT<Tuple>::type;
-
-    template <class R>
-    static TypeRef ReturnRef() {
-        if constexpr (std::is_void_v<R>)
-            return detail::NamedRef<void>();
-        else
-            return Conv<std::decay_t<R>>::Type();
-    }
-
-    // Most classes have a handful of methods: start with room for them rather than regrow.
-    void AddMethod(MethodPtr m) {
-        std::vector<MethodPtr>& methods = info_->methods;
-        if (methods.capacity() == 0) methods.reserve(8);
-        methods.push_back(std::move(m));
-    }
-
-    static void ApplyDefaults(MethodInfo& m, std::vector<Value> defaults) {
-        std::size_t n = std::min(defaults.size(), m.params.size());
-        std::size_t first = m.params.size() - n;
-        for (std::size_t i = 0; i < n; ++i) {
-            m.params[first + i].hasDefault = true;
-            m.params[first + i].defaultValue = std::move(defaults[defaults.size() - n + i]);
-        }
-    }
 
     TypeInfo* info_;
     MethodInfo* last_ = nullptr;  // owned by info_->methods
