@@ -377,6 +377,7 @@ template <class Tuple>
 struct ParamTypes;
 template <class... A>
 struct ParamTypes<std::tuple<A...>> {
+    // One entry more than the parameters, so that a table without parameters is no empty array.
     static constexpr TypeRefFn kMakers[sizeof...(A) + 1] = {&ParamRef<A>..., nullptr};
     static constexpr std::span<const TypeRefFn> Get() { return {kMakers, sizeof...(A)}; }
 };

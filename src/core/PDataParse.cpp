@@ -205,10 +205,8 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // double gives the correctly rounded double unless the quotient lies exactly halfway between two
 // doubles; then false is returned and the general conversion decides.
 inline bool ExtendedQuotient(std::uint64_t digits, int fraction, double& out) {
-    static constexpr long double kPowers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                              1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                              1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L};
-    const long double q = static_cast<long double>(digits) / kPowers[fraction];
+    // The exact double powers stay exact in the wider type.
+    const long double q = static_cast<long double>(digits) / static_cast<long double>(kExactPowers[fraction]);
     std::uint64_t significand;
     std::memcpy(&significand, &q, sizeof significand);
     // The 11 bits below a double's 53: exactly 1 then 0s is a halfway case.
