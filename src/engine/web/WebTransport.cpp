@@ -103,8 +103,10 @@ struct WebTransfer {
 
 namespace {
 
-// Bigger reads than libcurl's 16 KiB: fewer rounds for a large body.
-constexpr std::size_t kReadBuffer = 256 * 1024;
+// libcurl takes its read buffer afresh for every transfer. Four times its 16 KiB default gives a
+// large body a quarter of the rounds; at 256 KiB the buffer itself cost every small request a
+// few microseconds, and large bodies came no faster.
+constexpr std::size_t kReadBuffer = 64 * 1024;
 
 CURLM* Multi(void* m) {
     return static_cast<CURLM*>(m);
