@@ -166,6 +166,66 @@ void CurlEasyReusedGets(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kInTurn);
 }
 
+std::size_t SkipHeader(char*, std::size_t size, std::size_t n, void*) {
+    return size * n;
+}
+
+// Where the in-turn figure's difference lies: libcurl driven as the transport drives it (a kept
+// handle on a multi handle, the same options set per request, the same wait), without the
+// engine; and the same with one empty engine frame before each round, as the frame hook runs.
+void CurlMultiAsTransport(benchmark::State& state, bool withFrames) {
+    const std::string url = Server().BaseUrl() + "/4k";
+    engine::Engine eng(engine::EngineOptions{std::make_shared<engine::ManualClock>(), nullptr});
+    CURLM* multi = curl_multi_init();
+    CURL* h = curl_easy_init();
+    curl_slist* quiet = curl_slist_append(nullptr, "Accept:");
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_PROXY, "");
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 64L * 1024);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Append);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &SkipHeader);
+    char error[CURL_ERROR_SIZE];
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (int i = 0; i < kInTurn; ++i) {
+            std::string body;
+            curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(h, CURLOPT_PRIVATE, &body);
+            curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+            curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+            curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+            curl_easy_setopt(h, CURLOPT_HEADERDATA, &body);
+            curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+            curl_easy_setopt(h, CURLOPT_HTTPHEADER, quiet);
+            curl_multi_add_handle(multi, h);
+            for (bool done = false; !done;) {
+                if (withFrames) eng.RunFrame(0);
+                int running = 0, left = 0;
+                curl_multi_perform(multi, &running);
+                while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+                    if (m->msg != CURLMSG_DONE) continue;
+                    long status = 0;
+                    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+                    curl_multi_remove_handle(multi, h);
+                    done = true;
+                }
+                if (!done) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+            }
+            curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+            curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+            bytes += body.size();
+        }
+        if (bytes != kInTurn * kSmall) state.SkipWithError("short bodies");
+    }
+    curl_easy_cleanup(h);
+    curl_multi_cleanup(multi);
+    curl_slist_free_all(quiet);
+    state.SetItemsProcessed(state.iterations() * kInTurn);
+}
+
 void TransportLarge(benchmark::State& state) {
     const std::string url = Server().BaseUrl() + "/64m";
     engine::Engine eng(engine::EngineOptions{std::make_shared<engine::ManualClock>(), nullptr});
@@ -199,5 +259,7 @@ BENCHMARK(TransportGets)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CurlMultiPollGets)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TransportGetsInTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CurlEasyReusedGets)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(CurlMultiAsTransport, Alone, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(CurlMultiAsTransport, WithFrames, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TransportLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CurlEasyLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
